@@ -172,7 +172,7 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     EXPECT_EQ(header.orderStatusLabel->attributedText().string(), "Status: On its way");
     EXPECT_EQ(header.orderStatusView->numberOfPoints(), 2);
     EXPECT_EQ(header.orderStatusView->currentIndex(), 0) << "on its way, not yet complete, on a two-point bar";
-    EXPECT_NE(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "the bar is mirrored";
+    EXPECT_EQ(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "in English the bar runs left to right";
     // English dates, day before month.
     const auto created = *order.createdAt();
     EXPECT_EQ(header.orderDateLabel->text(),
@@ -470,6 +470,35 @@ TEST_F(OrderDetailsScreenTest, TheDeliverySlotsHoursWrapTogether) {
         }
         EXPECT_EQ(hoursPerLine, std::vector<std::ptrdiff_t>{2}) << delivery->textLabel->text();
         png(std::string("order-details-slot-") + language);
+    }
+}
+
+// The lit point is the step the status names, on the side where a reader of the language starts:
+// an order waiting for processing or on its way has been received, not delivered.
+TEST_F(OrderDetailsScreenTest, TheLitPointIsTheStatusStepOnTheReadingSide) {
+    struct Case {
+        const char* status;
+        int lit;  // points lit, counted the reading way
+    };
+    const Case cases[] = {{"WAITING_FOR_PROCESSING", 1}, {"IN_DELIVERY", 1}, {"PROVIDED_TO_CUSTOMER", 2}};
+    for (const char* language : {"en", "he"}) {
+        if (std::string(language) != "en") speak(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.status);
+            auto screen = open(stored(c.status));
+            auto& bar = *screen->orderHistoryHeader->orderStatusView;
+            ASSERT_EQ(bar.numberOfPoints(), 2);
+            EXPECT_EQ(std::min(bar.currentIndex() + 1, bar.numberOfPoints()), c.lit);
+            ASSERT_EQ(bar.centerPoints().size(), 2u);
+            // Where the first point stands on the screen: left in English, right in Hebrew.
+            const auto first = bar.convertPointTo(bar.centerPoints()[0], nullptr);
+            const auto second = bar.convertPointTo(bar.centerPoints()[1], nullptr);
+            if (std::string(language) == "he") {
+                EXPECT_GT(first.x, second.x);
+            } else {
+                EXPECT_LT(first.x, second.x);
+            }
+        }
     }
 }
 
