@@ -502,6 +502,32 @@ TEST_F(OrderDetailsScreenTest, TheLitPointIsTheStatusStepOnTheReadingSide) {
     }
 }
 
+// Every day the details write (the order's date, a delivery slot's day, a pick-up day) has one
+// style in either language: the weekday, a comma, then day.month.two-digit year.
+TEST_F(OrderDetailsScreenTest, TheDetailsWriteEveryDayInOneStyle) {
+    const std::regex day("^[^,0-9\n]+, [0-9]{2}\\.[0-9]{2}\\.[0-9]{2}");
+    const std::regex otherStyle("[0-9]/[0-9]");
+    for (const char* language : {"en", "he"}) {
+        if (std::string(language) != "en") speak(language);
+        // A home delivery and a pick-up.
+        for (const char* status : {"IN_DELIVERY", "WAITING_FOR_PROCESSING"}) {
+            SCOPED_TRACE(std::string(language) + " " + status);
+            auto screen = open(stored(status));
+            const auto date = screen->orderHistoryHeader->orderDateLabel->text();
+            EXPECT_TRUE(std::regex_search(date, day)) << date;
+            auto delivery =
+                std::dynamic_pointer_cast<DefaultOrderHistoryDeliveryStandardCell>(screen->cellForRowAt(*screen->tableView, {0, 1}));
+            ASSERT_NE(delivery, nullptr);
+            const auto text = delivery->textLabel->text();
+            const auto second = text.find('\n');
+            ASSERT_NE(second, std::string::npos) << text;
+            const auto when = text.substr(second + 1);
+            EXPECT_TRUE(std::regex_search(when, day)) << when;
+            EXPECT_FALSE(std::regex_search(text, otherStyle)) << text;
+        }
+    }
+}
+
 TEST_F(OrderDetailsScreenTest, ACancelledOrderInHebrew) {
     speak("he");
     auto screen = open(stored("CANCELED"));
