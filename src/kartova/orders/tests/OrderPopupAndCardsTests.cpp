@@ -236,7 +236,7 @@ TEST_F(OrderPopupAndCardsTest, ThePriceCardsPutTitlesAtTheLeadingEdgeAndAmountsA
     speak("en");
 }
 
-// A cancelled order was not charged: both summary cards title its total so, in either language,
+// A cancelled order was not charged: both summary cards title its total "not charged", in either language,
 // and a cell reused for an open order says "paid" again.
 TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
     struct Case {
@@ -244,8 +244,8 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         const char* status;
         const char* title;
     };
-    const Case cases[] = {{"en", "CANCELED", "Total not charged"}, {"en", "IN_DELIVERY", "Total paid"},
-                          {"he", "CANCELED", "סה\"כ לא חויב"}, {"he", "IN_DELIVERY", "סה\"כ שולם"}};
+    const Case cases[] = {{"en", "CANCELED", "Not charged"}, {"en", "IN_DELIVERY", "Total paid"},
+                          {"he", "CANCELED", "לא חויב"}, {"he", "IN_DELIVERY", "סה\"כ שולם"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.status);
         speak(c.language);
