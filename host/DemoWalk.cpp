@@ -54,6 +54,7 @@
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/profile/SettingData.hpp"
+#include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -2128,6 +2129,28 @@ std::string DemoWalk::orders() {
     }
     const auto points = details->orderHistoryHeader->orderStatusView->numberOfPoints();
     if (points < 2) throw Failure{detail + "; the status bar of the new order " + number + " has " + std::to_string(points) + " points"};
+    // The status line names the status the backend gives the order just placed: it waits to be
+    // processed.
+    using StatusTexts = OrderHistoryLocalization::HeaderCell;
+    auto& texts = ResourceManager::shared();
+    const auto statusLine = [&] { return details->orderHistoryHeader->orderStatusLabel->attributedText().string(); };
+    const auto backendStatus = [&]() -> std::string {
+        for (const auto& entry : backendOrders().value_or(Json::array())) {
+            if (entry.is_object() && entry.value("orderId", "") == order.orderId()) return entry.value("orderStatusName", "");
+        }
+        return "";
+    };
+    if (const auto placedStatus = backendStatus(); placedStatus != "WAITING_FOR_PROCESSING") {
+        throw Failure{detail + "; the backend lists the new order " + number + " as \"" + placedStatus + "\", not waiting for processing"};
+    }
+    const auto waiting = texts.LocalizedStringBy(StatusTexts::statusText) + texts.LocalizedStringBy(StatusTexts::orderStatusWaitingForProcessing);
+    if (statusLine() != waiting) {
+        throw Failure{detail + "; the new order " + number + " says \"" + statusLine() + "\", not \"" + waiting + "\""};
+    }
+    if (details->orderHistoryHeader->orderStatusView->currentIndex() != 0) {
+        throw Failure{detail + "; the new order " + number + " lights step " +
+                      std::to_string(details->orderHistoryHeader->orderStatusView->currentIndex() + 1) + ", not the first"};
+    }
     stepScreens_.push_back(snap(currentStep_, "orders-details"));
     detail += "; order " + number + " on top, its details with " + std::to_string(lines) + " lines, " + price + " and a " +
               std::to_string(points) + "-point status bar";
@@ -2147,6 +2170,18 @@ std::string DemoWalk::orders() {
     settle();
     const auto cut = details->orderHistoryHeader->orderStatusView->numberOfPoints();
     if (cut != 1) throw Failure{detail + "; the cancelled order's status bar has " + std::to_string(cut) + " points"};
+    const auto cancelled = texts.LocalizedStringBy(StatusTexts::statusText) + texts.LocalizedStringBy(StatusTexts::orderStatusCanceled);
+    if (statusLine() != cancelled) {
+        throw Failure{detail + "; the cancelled order " + number + " says \"" + statusLine() + "\", not \"" + cancelled + "\""};
+    }
+    // Nothing was charged: the summary does not call the total paid.
+    const auto notCharged = texts.LocalizedStringBy(OrderHistoryLocalization::SummaryCell::totalCancelledLabel);
+    const auto paid = texts.LocalizedStringBy(OrderHistoryLocalization::SummaryCell::totalLabel);
+    details->tableView->layoutIfNeeded();
+    if (ui::finders::allContainingText(details->view(), notCharged).empty() ||
+        !ui::finders::allContainingText(details->view(), paid).empty()) {
+        throw Failure{detail + "; the cancelled order's summary does not title its total \"" + notCharged + "\""};
+    }
     const auto listed = backendOrders().value_or(Json::array());
     const Json* onBackend = nullptr;
     for (const auto& entry : listed) {
@@ -2155,7 +2190,7 @@ std::string DemoWalk::orders() {
     if (!onBackend || onBackend->value("orderStatusName", "") != "CANCELED") {
         throw Failure{detail + "; the backend does not list order " + number + " as cancelled"};
     }
-    return detail + "; cancelled, the backend lists it so";
+    return detail + "; it said \"" + waiting + "\"; cancelled, it says \"" + cancelled + "\" and the backend lists it so";
 }
 
 std::string DemoWalk::reorder() {

@@ -1327,6 +1327,7 @@ METADATA_TEXTS = {
     "OrderHistory.SummaryCell.DiscountLabel": ("Discount", "הנחה"),
     "OrderHistory.SummaryCell.DeliveryLabel": ("Delivery", "משלוח"),
     "OrderHistory.SummaryCell.TotalLabel": ("Total paid", "סה\"כ שולם"),
+    "OrderHistory.SummaryCell.TotalCancelledLabel": ("Not charged", "לא חויב"),
     "OrderHistory.DeliveryCell.AddressTitle": ("Delivery address", "כתובת למשלוח"),
     "OrderHistory.DeliveryCell.TimeslotTitle": ("Delivery time", "מועד המשלוח"),
     "OrderHistory.DeliveryCell.StoreTitle": ("Pick-up store", "סניף לאיסוף"),

@@ -50,6 +50,8 @@ struct OrderHistoryLocalization {
         static constexpr const char* discountLabel = "OrderHistory.SummaryCell.DiscountLabel";
         static constexpr const char* deliveryLabel = "OrderHistory.SummaryCell.DeliveryLabel";
         static constexpr const char* totalLabel = "OrderHistory.SummaryCell.TotalLabel";
+        /// The total of a cancelled order, which was not charged.
+        static constexpr const char* totalCancelledLabel = "OrderHistory.SummaryCell.TotalCancelledLabel";
         static constexpr const char* headerLabel = "OrderHistory.SummaryCell.HeaderLabel";
         static constexpr const char* items = "OrderHistory.SummaryCell.Items";
         static constexpr const char* couldEarnPoints = "OrderHistory.SummaryCell.CouldEarnPoints";

@@ -11,6 +11,7 @@
 #include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/text/Label.hpp"
@@ -97,8 +98,9 @@ void DefaultOrderHistoryHeader::setupOrderStatusView() {
     orderStatusView = ui::View::make<SteppedProgressBar>(orderStatusContainerView->bounds());
     orderStatusView->setAccessibilityIdentifier("DefaultOrderHistoryHeader_statusBar");
     orderStatusContainerView->addSubview(orderStatusView);
-    // Mirrored in every language: the points advance from right to left.
-    orderStatusView->setRunsRightToLeft(true);
+    // The points advance the reading way, as on the order cards: mirrored in English, the first
+    // step lit would stand where an English reader looks for the last.
+    orderStatusView->setRunsRightToLeft(Utilities::isRTL());
     orderStatusView->setNumberOfPoints(orderStatusCount_);
     orderStatusView->setUserInteractionEnabled(false);
     orderStatusView->setRadius(25);
@@ -162,7 +164,7 @@ void DefaultOrderHistoryHeader::layoutSubviews() {
     if (orderStatusView) {
         orderStatusView->setTransform(ui::AffineTransform::identity());
         orderStatusView->setFrame(orderStatusContainerView->bounds());
-        orderStatusView->setTransform(ui::AffineTransform::scale(-1, 1));
+        orderStatusView->setRunsRightToLeft(Utilities::isRTL());
         const auto tenth = orderStatusContainerView->bounds().size.height / 10;
         orderStatusView->setLineHeight(tenth);
         orderStatusView->setProgressLineHeight(tenth);

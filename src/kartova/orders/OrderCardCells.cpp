@@ -369,8 +369,7 @@ void OrderCardView::setInsideCellData() {
 std::optional<std::string> OrderCardView::setOrderDate() const {
     const auto created = currentOrder ? currentOrder->createdAt() : std::nullopt;
     if (!created) return std::nullopt;
-    return foundation::DateFormatter("dd/M/yy", foundation::TimeZone::current(), OrderDates::localeIdentifier())
-        .format(foundation::Date{created->secondsSince1970});
+    return OrderDates::headerText(foundation::Date{created->secondsSince1970});
 }
 
 long OrderCardView::numberOfItemsInSection(ui::CollectionView&, long) { return productCount(currentOrder); }

@@ -117,7 +117,7 @@ public:
 
     void setData(const Order& order) override;
     void setInsideCellData();
-    /// "dd/M/yy" in the device's zone and the active language; none without a date.
+    /// The order screens' day (`OrderDates::headerText`); none without a date.
     std::optional<std::string> setOrderDate() const;
     void setupUI();
     void layoutSubviews() override;

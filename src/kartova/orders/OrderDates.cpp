@@ -7,16 +7,17 @@ namespace kartova::OrderDates {
 
 std::string localeIdentifier() { return PlatformActiveUILanguageCode() == "he" ? "he_IL" : "en_GB"; }
 
-std::string headerText(foundation::Date date) {
-    return foundation::DateFormatter("EEEE, dd.MM.yy", foundation::TimeZone::current(), localeIdentifier()).format(date);
+std::string dayText(foundation::Date date, const foundation::TimeZone& zone) {
+    return foundation::DateFormatter("EEEE, dd.MM.yy", zone, localeIdentifier()).format(date);
 }
+
+std::string headerText(foundation::Date date) { return dayText(date, foundation::TimeZone::current()); }
 
 std::string pickupDayText(const std::string& startTime) {
     const auto zone = foundation::TimeZone::current();
     const auto start = foundation::DateFormatter("yyyy-MM-dd HH:mm:ss", zone).parse(startTime);
     if (!start) return "";
-    return foundation::DateFormatter("EEEE", zone, localeIdentifier()).format(*start) + " " +
-           foundation::DateFormatter("yyyy/MM/dd", zone).format(*start);
+    return dayText(*start, zone);
 }
 
 std::string deliverySlotText(const std::optional<std::string>& startTime, const std::optional<std::string>& endTime) {
@@ -26,8 +27,7 @@ std::string deliverySlotText(const std::optional<std::string>& startTime, const 
     if (!start) return "";
     const foundation::DateFormatter hour("HH:mm", utc);
     const auto end = endTime ? reader.parse(*endTime) : std::nullopt;
-    const std::string day = foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
-                            foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", ";
+    const std::string day = dayText(*start, utc) + ", ";
     return day + (end ? timeRangeText(hour.format(*start), hour.format(*end)) : hour.format(*start));
 }
 

@@ -8,6 +8,7 @@
 #include "kartova/elements/widgets/PromosLabel.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
+#include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -146,7 +147,11 @@ void DefaultOrderPopupSummaryCell::applyTextToViews() {
     ThemeBindings::set_text(*priceTitle, std::string(Texts::priceLabel));
     ThemeBindings::set_text(*discountTitle, std::string(Texts::discountLabel));
     ThemeBindings::set_text(*deliveryTitle, std::string(Texts::deliveryLabel));
-    const auto text = ResourceManager::shared().LocalizedStringBy(Texts::totalLabel);
+    setTotalTitle(Texts::totalLabel);
+}
+
+void DefaultOrderPopupSummaryCell::setTotalTitle(const char* key) {
+    const auto text = ResourceManager::shared().LocalizedStringBy(key);
     // The first word bold and larger, the rest regular.
     ui::TextAttributes regular;
     regular.font = ui::Font::named("OpenSansHebrew-Regular", 14);
@@ -163,6 +168,11 @@ void DefaultOrderPopupSummaryCell::applyTextToViews() {
 }
 
 void DefaultOrderPopupSummaryCell::setData(const Order& order) {
+    // A cancelled order was not charged: its total must not read as paid. A reused cell shows
+    // the wording of the order it is given now.
+    using Texts = OrderHistoryLocalization::SummaryCell;
+    const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
+    setTotalTitle(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel);
     const auto summary = order.summaryPrice();
     if (!summary) return;
     const auto symbol = PlatformCurrencySymbol();

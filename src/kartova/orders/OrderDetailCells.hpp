@@ -49,10 +49,15 @@ public:
     virtual void setupTotalLabels();
     virtual void applyTextToViews();
     /// The four amounts of the order's price summary with the retailer's currency; an order
-    /// without a summary leaves the texts as they are.
+    /// without a summary leaves the texts as they are. A cancelled order's total is titled as
+    /// not charged.
     virtual void setData(const Order& order);
 
     void layoutSubviews() override;
+
+private:
+    /// The total's title from the text of that key, its first word bold.
+    void setTotalTitle(const char* key);
 };
 
 /// The delivery row the default layers show: three lines of text (where, when, how paid).

@@ -3,6 +3,7 @@
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/OrderDetailCells.hpp"
+#include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -183,6 +184,9 @@ void OrderHistorySummuryCell::setData(const Order& order) {
     if (order.isInvalidated()) return;
     const auto count = order.products().count();
     itemsLabel->setText(std::to_string(count) + " " + ResourceManager::shared().LocalizedStringBy(Texts::items));
+    // A cancelled order was not charged: its total must not read as paid.
+    const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
+    ThemeBindings::set_text(*totalTitle, std::string(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel));
     if (const auto summary = order.summaryPrice()) {
         auto show = [](const std::shared_ptr<ui::Label>& label, const std::string& amount) {
             if (label) label->setText(DefaultOrderProductCell::priceText(amount));

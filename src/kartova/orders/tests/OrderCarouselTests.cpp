@@ -125,7 +125,8 @@ TEST_F(OrderCarouselTest, TheProfileCardShowsDateMethodStepsAndProducts) {
         const auto order = orders[i];
         SCOPED_TRACE(order.orderStatusName().value_or("?"));
         card.setData(order);
-        const auto date = foundation::DateFormatter("dd/M/yy", foundation::TimeZone::current(), "en_GB")
+        // The order screens' one date style.
+        const auto date = foundation::DateFormatter("EEEE, dd.MM.yy", foundation::TimeZone::current(), "en_GB")
                               .format(foundation::Date{order.createdAt()->secondsSince1970});
         const bool home = order.deliveryInfo()->method() == std::optional<std::string>("address");
         EXPECT_EQ(card.label->text(), date + " " + (home ? "Home delivery" : "Pick-up at the store"));

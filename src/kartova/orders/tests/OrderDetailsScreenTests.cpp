@@ -172,7 +172,7 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     EXPECT_EQ(header.orderStatusLabel->attributedText().string(), "Status: On its way");
     EXPECT_EQ(header.orderStatusView->numberOfPoints(), 2);
     EXPECT_EQ(header.orderStatusView->currentIndex(), 0) << "on its way, not yet complete, on a two-point bar";
-    EXPECT_NE(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "the bar is mirrored";
+    EXPECT_EQ(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "in English the bar runs left to right";
     // English dates, day before month.
     const auto created = *order.createdAt();
     EXPECT_EQ(header.orderDateLabel->text(),
@@ -470,6 +470,61 @@ TEST_F(OrderDetailsScreenTest, TheDeliverySlotsHoursWrapTogether) {
         }
         EXPECT_EQ(hoursPerLine, std::vector<std::ptrdiff_t>{2}) << delivery->textLabel->text();
         png(std::string("order-details-slot-") + language);
+    }
+}
+
+// The lit point is the step the status names, on the side where a reader of the language starts:
+// an order waiting for processing or on its way has been received, not delivered.
+TEST_F(OrderDetailsScreenTest, TheLitPointIsTheStatusStepOnTheReadingSide) {
+    struct Case {
+        const char* status;
+        int lit;  // points lit, counted the reading way
+    };
+    const Case cases[] = {{"WAITING_FOR_PROCESSING", 1}, {"IN_DELIVERY", 1}, {"PROVIDED_TO_CUSTOMER", 2}};
+    for (const char* language : {"en", "he"}) {
+        if (std::string(language) != "en") speak(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.status);
+            auto screen = open(stored(c.status));
+            auto& bar = *screen->orderHistoryHeader->orderStatusView;
+            ASSERT_EQ(bar.numberOfPoints(), 2);
+            EXPECT_EQ(std::min(bar.currentIndex() + 1, bar.numberOfPoints()), c.lit);
+            ASSERT_EQ(bar.centerPoints().size(), 2u);
+            // Where the first point stands on the screen: left in English, right in Hebrew.
+            const auto first = bar.convertPointTo(bar.centerPoints()[0], nullptr);
+            const auto second = bar.convertPointTo(bar.centerPoints()[1], nullptr);
+            if (std::string(language) == "he") {
+                EXPECT_GT(first.x, second.x);
+            } else {
+                EXPECT_LT(first.x, second.x);
+            }
+        }
+    }
+}
+
+// Every day the details write (the order's date, a delivery slot's day, a pick-up day) has one
+// style in either language: the weekday, a comma, then day.month.two-digit year.
+TEST_F(OrderDetailsScreenTest, TheDetailsWriteEveryDayInOneStyle) {
+    const std::regex day("^[^,0-9\n]+, [0-9]{2}\\.[0-9]{2}\\.[0-9]{2}");
+    const std::regex otherStyle("[0-9]/[0-9]");
+    for (const char* language : {"en", "he"}) {
+        if (std::string(language) != "en") speak(language);
+        // A home delivery and a pick-up.
+        for (const char* status : {"IN_DELIVERY", "WAITING_FOR_PROCESSING"}) {
+            SCOPED_TRACE(std::string(language) + " " + status);
+            auto screen = open(stored(status));
+            const auto date = screen->orderHistoryHeader->orderDateLabel->text();
+            EXPECT_TRUE(std::regex_search(date, day)) << date;
+            auto delivery =
+                std::dynamic_pointer_cast<DefaultOrderHistoryDeliveryStandardCell>(screen->cellForRowAt(*screen->tableView, {0, 1}));
+            ASSERT_NE(delivery, nullptr);
+            const auto text = delivery->textLabel->text();
+            const auto second = text.find('\n');
+            ASSERT_NE(second, std::string::npos) << text;
+            const auto when = text.substr(second + 1);
+            EXPECT_TRUE(std::regex_search(when, day)) << when;
+            EXPECT_FALSE(std::regex_search(text, otherStyle)) << text;
+        }
     }
 }
 

@@ -236,6 +236,31 @@ TEST_F(OrderPopupAndCardsTest, ThePriceCardsPutTitlesAtTheLeadingEdgeAndAmountsA
     speak("en");
 }
 
+// A cancelled order was not charged: both summary cards title its total "not charged", in either language,
+// and a cell reused for an open order says "paid" again.
+TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
+    struct Case {
+        const char* language;
+        const char* status;
+        const char* title;
+    };
+    const Case cases[] = {{"en", "CANCELED", "Not charged"}, {"en", "IN_DELIVERY", "Total paid"},
+                          {"he", "CANCELED", "לא חויב"}, {"he", "IN_DELIVERY", "סה\"כ שולם"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.status);
+        speak(c.language);
+        auto card = OrderHistorySummuryCell::loadFromNib();
+        auto popupCard = ui::View::make<DefaultOrderPopupSummaryCell>();
+        for (const char* status : {"CANCELED", "IN_DELIVERY", c.status}) {
+            card->setData(stored(status));
+            popupCard->setData(stored(status));
+        }
+        EXPECT_EQ(card->totalTitle->text(), c.title);
+        EXPECT_EQ(popupCard->totalLabelTitle->attributedText().string(), c.title);
+    }
+    speak("en");
+}
+
 TEST_F(OrderPopupAndCardsTest, ASummaryLayoutWithoutTheDiscountAmountStillSetsUpTheRest) {
     auto cell = OrderHistorySummuryCell::loadFromNibWithoutAmounts(false, true, false);
     EXPECT_EQ(cell->discountValue, nullptr);

@@ -221,8 +221,10 @@ void BrenmoorOrderCardFrameCell::setInsideCellData() {
             methodString = ResourceManager::shared().LocalizedStringBy(OrderTexts::homeDelivery);
         }
     }
-    // A cancelled order has one point (its cancel image) whatever the step.
-    statusBar->setCurrentIndex(OrderStatusSteps::progressIndex(order->orderStatusName()));
+    // The point of the step the status names on this build's list: an order on its way on a
+    // two-point bar has been received, not delivered. A cancelled order has one point (its cancel
+    // image).
+    statusBar->setCurrentIndex(OrderStatusSteps::currentStep(*order, ExtractedLogic::platformID()) - 1);
     statusBar->setNumberOfPoints(stepsOf(*order));
     // The container's width follows the points.
     initStatusBarContainer();
