@@ -298,6 +298,34 @@ TEST_F(RegistrationScreensTest, CombinedPageClosesTheKeyboardWhenTheFormIsDragge
     EXPECT_EQ(page->continueView().window(), ui::Keyboard::shared().window().get()) << "the bar stays tappable";
 }
 
+// Typing into the bottom field keeps it the page's margin above the Continue bar that rides on
+// the keyboard, keystroke after keystroke, and a tap on it stays in the field.
+TEST_F(RegistrationScreensTest, CombinedPageKeepsTheBottomFieldAboveTheContinueBarWhileTyping) {
+    auth().setEmail(kRegEmail);
+    auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+    typeInto(*page->firstNameField, "Noa");
+    page->membershipButton->sendActionsForControlEvents(ui::touchUpInside);
+    settle(0.5);
+    typeInto(*page->passportIDField, "0000");
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    const auto bar = page->continueView().shared_from_this();
+    ASSERT_EQ(bar->window(), ui::Keyboard::shared().window().get()) << "the bar rides on the keyboard";
+    for (const char* more : {"0", "0", "0", "1"}) {
+        ASSERT_TRUE(keyboard().type(more));
+        settle(0.5);
+        const auto field = page->passportIDField->convertRectTo(page->passportIDField->bounds(), nullptr);
+        const auto docked = bar->convertRectTo(bar->bounds(), nullptr);
+        // The page's margin over the keyboard, so that the field's error line shows too.
+        EXPECT_NEAR(docked.minY() - field.maxY(), page->offsetFromKeyboard, 1)
+            << "after typing " << page->passportIDField->text();
+    }
+    touch().tap(*page->passportIDField);
+    settle(0.5);
+    EXPECT_TRUE(page->passportIDField->isFirstResponder()) << "the tap reached the field";
+    EXPECT_EQ(walkThrough->count("next"), 0);
+    EXPECT_TRUE(backend->requests("/api/auth/signup").empty()) << "Continue was not pressed";
+}
+
 // The default launch manager cannot open the application yet (no catalogue, nothing to show):
 // the launch state stays short of in-app, and the final page leaves the walk-through's stack
 // all the same instead of keeping the shopper on it.
