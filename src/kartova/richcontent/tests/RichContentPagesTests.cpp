@@ -17,6 +17,7 @@
 #include "speech/AudioEngine.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/PageControl.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/text/Label.hpp"
@@ -137,6 +138,30 @@ TEST_F(RichContentPagesTest, ASwipeOntoARepeatPageJumpsToThePageItCopies) {
     EXPECT_EQ(shownTitle(), "Breakfast ideas");
     // The shelf shows the centred content's products.
     EXPECT_EQ(shelf->getCentralProductID(), "100040");
+}
+
+// Asked for a page outside its own numbering (the leading repeat, past the end), the pager stays
+// where it is; a page of its own is centred at once with its content's title.
+TEST_F(RichContentPagesTest, ScrollingToAPageOutsideTheNumberingLeavesThePagerWhereItIs) {
+    openPanel();
+    swipeTo(2);
+    ASSERT_EQ(shownTitle(), "Quick picks");
+    const double width = pager().scrollView->bounds().size.width;
+    for (const int page : {0, -1, pager().numberOfItems + 1}) {
+        SCOPED_TRACE(page);
+        pager().scrollToPage(page, false);
+        settle();
+        EXPECT_EQ(pager().currentPosition, 2);
+        EXPECT_EQ(pager().pageControl->currentPage(), 2);
+        EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 2 * width);
+        EXPECT_EQ(shownTitle(), "Quick picks");
+    }
+    pager().scrollToPage(3, false);
+    settle();
+    EXPECT_EQ(pager().currentPosition, 3);
+    EXPECT_EQ(pager().centerIndex, 3);
+    EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 3 * width);
+    EXPECT_EQ(shownTitle(), "Breakfast ideas");
 }
 
 TEST_F(RichContentPagesTest, ACentredContentWithoutABodyHidesTheMaximiseButton) {
