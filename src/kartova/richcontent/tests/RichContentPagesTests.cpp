@@ -4,6 +4,8 @@
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentEmptyView.hpp"
@@ -162,6 +164,31 @@ TEST_F(RichContentPagesTest, ScrollingToAPageOutsideTheNumberingLeavesThePagerWh
     EXPECT_EQ(pager().centerIndex, 3);
     EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 3 * width);
     EXPECT_EQ(shownTitle(), "Breakfast ideas");
+}
+
+// A swipe reports the content it started on and the one centred as it lets go, once per swipe.
+TEST_F(RichContentPagesTest, ASwipeReportsTheContentItLeftAndTheOneItReached) {
+    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
+    KovaEventManager::current()->setDelegate(recorder);
+    openPanel();
+    swipeTo(1);
+    const auto swipes = [&] {
+        std::vector<std::string> found;
+        for (const auto& call : recorder->calls()) {
+            if (call.rfind("typed content_swipe ", 0) == 0) found.push_back(call);
+        }
+        return found;
+    };
+    ASSERT_TRUE(swipes().empty());
+    pager().scrollViewWillBeginDragging(*pager().scrollView);
+    dragTo(2);
+    pager().scrollViewWillBeginDecelerating(*pager().scrollView);
+    pager().scrollViewDidEndDecelerating(*pager().scrollView);
+    settle();
+    ASSERT_EQ(swipes().size(), 1u);
+    const auto params = Json::parse(swipes()[0].substr(std::string("typed content_swipe ").size()));
+    EXPECT_EQ(params.value("focused_content_id", ""), "1");
+    EXPECT_EQ(params.value("new_content_id", ""), "2");
 }
 
 TEST_F(RichContentPagesTest, ACentredContentWithoutABodyHidesTheMaximiseButton) {
