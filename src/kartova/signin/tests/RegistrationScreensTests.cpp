@@ -222,6 +222,54 @@ TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
     EXPECT_EQ(backend->requests("/api/auth/check").size(), asked);
 }
 
+// The tap on the taken-address error goes back to the page before, where the shopper can choose
+// to sign in instead.
+TEST_F(RegistrationScreensTest, AccountsTakenAddressErrorTakesATapBackToThePageBefore) {
+    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    typeInto(*page->emailField, kRegEmail);
+    typeInto(*page->passwordField, kRegPassword);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    settle(0.5);
+    EXPECT_EQ(walkThrough->count("previous"), 0u);
+    // The shopper taps the error's first line, under the field and over the password field.
+    const auto& error = page->emailField->errorLabel();
+    const auto line = error.convertRectTo(error.bounds(), nullptr);
+    touch().tap(ui::Point{line.midX(), line.minY() + MaterialDesignTextField::kErrorLineHeight / 2});
+    settle(0.5);
+    EXPECT_EQ(walkThrough->count("previous"), 1u);
+    EXPECT_EQ(walkThrough->count("next"), 0u);
+}
+
+/// The third login variant: its address step runs the sign-up itself.
+class SelfSigningUpLayer : public DefaultCustomizationLayer {
+public:
+    SelfSigningUpLayer() {
+        loginViewsCustomizationLayer_ =
+            LoginViewsCustomizationFactory::main().makeCustomization(LoginCustomization{.loginVariant = "variant3"});
+    }
+};
+
+// Where the variant wants it, the address step signs up with the account it checked instead of
+// handing over to a next page, and empties the form once the sign-up is accepted.
+TEST_F(RegistrationScreensTest, AccountSignsUpItselfWhenTheVariantSaysSo) {
+    CustomizationLayer::set(std::make_shared<SelfSigningUpLayer>());
+    auth().setProfile(Json{{"firstName", "Noa"}, {"lastName", "Levi"}, {"subscription", Json::object()}});
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    typeInto(*page->emailField, kRegEmail);
+    typeInto(*page->passwordField, kRegPassword);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return !backend->requests("/api/auth/signup").empty(); }));
+    const auto sent = Json::parse(backend->requests("/api/auth/signup")[0].body);
+    EXPECT_EQ(sent["account"].value("username", ""), kRegEmail);
+    EXPECT_EQ(sent["account"].value("password", ""), kRegPassword);
+    EXPECT_EQ(sent["profile"].value("firstName", ""), "Noa");
+    ASSERT_TRUE(waitFor([&] { return form().empty(); })) << "emptied after the sign-up";
+    EXPECT_EQ(walkThrough->count("next"), 0u) << "no next page of the variant";
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "no failure shown";
+}
+
 TEST_F(RegistrationScreensTest, CombinedPageChecksEverythingAgainAndSendsTheIdentityNumber) {
     auth().setEmail(kRegEmail);  // the e-mail step before it stores the address
     auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
