@@ -248,6 +248,12 @@ void MaterialDesignTextField::setText(std::string text) {
     textFieldDidChange();
 }
 
+bool MaterialDesignTextField::pointInside(const ui::Point& point, const ui::Event* event) const {
+    if (ui::TextField::pointInside(point, event)) return true;
+    return errorShown_ && errorLabel_ && errorLabel_->isUserInteractionEnabled() && !errorLabel_->isHidden() &&
+           errorLabel_->frame().contains(point);
+}
+
 void MaterialDesignTextField::layoutSubviews() {
     ui::TextField::layoutSubviews();
     // The error line and the floating placeholder hang outside the box.

@@ -133,6 +133,9 @@ public:
     bool resignFirstResponder() override;
     void setText(std::string text) override;
     void layoutSubviews() override;
+    /// The error line hangs under the field: a shown error that takes taps (a link to another
+    /// page) is part of the field's touch area.
+    bool pointInside(const ui::Point& point, const ui::Event* event = nullptr) const override;
     const ui::View* underline() const { return underline_.get(); }
     const ui::Label* floatingPlaceholderLabel() const { return floating_.get(); }
 

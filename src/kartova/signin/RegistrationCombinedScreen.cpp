@@ -229,9 +229,23 @@ RegistrationCombinedScreen::~RegistrationCombinedScreen() {
     if (scrollView && scrollView->delegate() == this) scrollView->setDelegate(nullptr);
 }
 
+ui::Float RegistrationCombinedScreen::halfAccessoryHeight() const {
+    const auto accessory = const_cast<RegistrationCombinedScreen*>(this)->view().inputAccessoryView();
+    return accessory ? accessory->frame().size.height / 2 : 0;
+}
+
 void RegistrationCombinedScreen::setConstraintConstant(ui::Float constant) {
-    offset_ = constant;
-    scrollView->setContentOffset({0, std::max<ui::Float>(0, -constant)});
+    keptConstant_ = constant;
+    formDragged_ = false;
+    scrollView->setContentOffset({0, -(constant + halfAccessoryHeight())}, true);
+    scrollView->setContentInset({0, 0, kCombinedBottomInset, 0});
+}
+
+ui::Float RegistrationCombinedScreen::getConstraintConstant() const {
+    // Where the handling put the form (or is still moving it): its own constant, so that each
+    // keystroke's new centring starts from it. After a drag: the constant of where the form is.
+    if (!formDragged_) return keptConstant_;
+    return -(scrollView->contentOffset().y + halfAccessoryHeight());
 }
 
 void RegistrationCombinedScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
@@ -244,7 +258,10 @@ void RegistrationCombinedScreen::touchesMoved(const ui::TouchSet& touches, const
     closeKeyboardFromTouch();
 }
 
-void RegistrationCombinedScreen::scrollViewWillBeginDragging(ui::ScrollView&) { closeKeyboardFromTouch(); }
+void RegistrationCombinedScreen::scrollViewWillBeginDragging(ui::ScrollView&) {
+    formDragged_ = true;
+    closeKeyboardFromTouch();
+}
 
 void RegistrationCombinedScreen::closeKeyboardFromTouch() {
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();

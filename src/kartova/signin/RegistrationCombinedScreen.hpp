@@ -45,7 +45,7 @@ public:
     void backButtonDidPressed() override;
     LoginScreenData fetchDataForPreviousScreen() override;
 
-    ui::Float getConstraintConstant() const override { return offset_; }
+    ui::Float getConstraintConstant() const override;
     void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
@@ -92,7 +92,12 @@ private:
     bool passportValid_ = false;
     bool otherValid_ = false;
     bool signingUp_ = false;
-    ui::Float offset_ = 0;
+    // The keyboard handling's constant and the scroll position it became: read back while the
+    // form still stands there, so that the handling sees what it set.
+    ui::Float keptConstant_ = 0;
+    bool formDragged_ = false;
+    /// Half the docked Continue bar, which rides on the keyboard over the form's bottom.
+    ui::Float halfAccessoryHeight() const;
 };
 
 }  // namespace kartova

@@ -26,6 +26,7 @@
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/query/ProductManager.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -53,7 +54,9 @@
 #include "speech/AudioEngine.hpp"
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/components/MessageView.hpp"
@@ -540,6 +543,41 @@ TEST_F(MultiShelfScreenTest, VoiceSearchWithoutResultsSaysSo) {
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->bodyLabel().text(), "\u05D0\u05D9\u05DF \u05EA\u05D5\u05E6\u05D0\u05D5\u05EA \u05E2\u05D1\u05D5\u05E8 \"qqxqq\"");
     EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), before) << "the table stays";
+}
+
+// Without the microphone the voice button asks, over the screen, to open the settings; the
+// second button only closes the alert.
+TEST_F(MultiShelfScreenTest, VoiceSearchWithoutTheMicrophoneOffersTheSettings) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Microphone_Support, DataStorageIdentificators::platform);
+    speech::AudioSession::sharedInstance().setRecordPermission(speech::AudioSession::RecordPermission::denied);
+    speech::SpeechRecognizer::setAuthorizationStatus(speech::SpeechAuthorizationStatus::authorized);
+    shelf = shelfOn("c1-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    ASSERT_FALSE(multi->voiceButtonView->isHidden());
+    touch().tap(*multi->voiceButtonView->layers());
+    settle(0.5);
+    ASSERT_TRUE(multi->navigationController());
+    EXPECT_EQ(multi->navigationController()->topViewController(), multi) << "over the multi-shelf";
+    auto* alert = dynamic_cast<ui::AlertController*>(multi->navigationController()->presentedViewController());
+    ASSERT_TRUE(alert);
+    const auto textOf = [](const char* key) {
+        const auto text = ResourceManager::shared().LocalizedStringBy(key);
+        EXPECT_NE(text, key);
+        return text;
+    };
+    EXPECT_EQ(alert->preferredStyle(), ui::AlertController::Style::alert);
+    EXPECT_EQ(alert->title(), textOf("Shelf.Buttons.NoPermissionMicrophoneAlertTitle"));
+    EXPECT_EQ(alert->message(), textOf("Shelf.Buttons.NoPermissionMicrophoneAlertMessage"));
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0]->title(), textOf("Shelf.Buttons.NoPermissionMicrophoneAlertAction"));
+    EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::defaultStyle);
+    EXPECT_EQ(alert->actions()[1]->title(), textOf("Shelf.Buttons.NoPermissionMicrophoneAlertNo"));
+    EXPECT_EQ(alert->actions()[1]->style(), ui::AlertAction::Style::destructive);
+    alert->actions()[1]->perform();
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty()) << "the second button opens nothing";
+    alert->actions()[0]->perform();
+    EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{ui::Application::openSettingsURLString}));
 }
 
 // "DataBaseDownloadFinished" while the screen is shown: stage two runs again and the table

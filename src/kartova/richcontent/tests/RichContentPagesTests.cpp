@@ -4,6 +4,8 @@
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentEmptyView.hpp"
@@ -17,6 +19,7 @@
 #include "speech/AudioEngine.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/PageControl.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/text/Label.hpp"
@@ -137,6 +140,55 @@ TEST_F(RichContentPagesTest, ASwipeOntoARepeatPageJumpsToThePageItCopies) {
     EXPECT_EQ(shownTitle(), "Breakfast ideas");
     // The shelf shows the centred content's products.
     EXPECT_EQ(shelf->getCentralProductID(), "100040");
+}
+
+// Asked for a page outside its own numbering (the leading repeat, past the end), the pager stays
+// where it is; a page of its own is centred at once with its content's title.
+TEST_F(RichContentPagesTest, ScrollingToAPageOutsideTheNumberingLeavesThePagerWhereItIs) {
+    openPanel();
+    swipeTo(2);
+    ASSERT_EQ(shownTitle(), "Quick picks");
+    const double width = pager().scrollView->bounds().size.width;
+    for (const int page : {0, -1, pager().numberOfItems + 1}) {
+        SCOPED_TRACE(page);
+        pager().scrollToPage(page, false);
+        settle();
+        EXPECT_EQ(pager().currentPosition, 2);
+        EXPECT_EQ(pager().pageControl->currentPage(), 2);
+        EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 2 * width);
+        EXPECT_EQ(shownTitle(), "Quick picks");
+    }
+    pager().scrollToPage(3, false);
+    settle();
+    EXPECT_EQ(pager().currentPosition, 3);
+    EXPECT_EQ(pager().centerIndex, 3);
+    EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 3 * width);
+    EXPECT_EQ(shownTitle(), "Breakfast ideas");
+}
+
+// A swipe reports the content it started on and the one centred as it lets go, once per swipe.
+TEST_F(RichContentPagesTest, ASwipeReportsTheContentItLeftAndTheOneItReached) {
+    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
+    KovaEventManager::current()->setDelegate(recorder);
+    openPanel();
+    swipeTo(1);
+    const auto swipes = [&] {
+        std::vector<std::string> found;
+        for (const auto& call : recorder->calls()) {
+            if (call.rfind("typed content_swipe ", 0) == 0) found.push_back(call);
+        }
+        return found;
+    };
+    ASSERT_TRUE(swipes().empty());
+    pager().scrollViewWillBeginDragging(*pager().scrollView);
+    dragTo(2);
+    pager().scrollViewWillBeginDecelerating(*pager().scrollView);
+    pager().scrollViewDidEndDecelerating(*pager().scrollView);
+    settle();
+    ASSERT_EQ(swipes().size(), 1u);
+    const auto params = Json::parse(swipes()[0].substr(std::string("typed content_swipe ").size()));
+    EXPECT_EQ(params.value("focused_content_id", ""), "1");
+    EXPECT_EQ(params.value("new_content_id", ""), "2");
 }
 
 TEST_F(RichContentPagesTest, ACentredContentWithoutABodyHidesTheMaximiseButton) {

@@ -228,6 +228,54 @@ TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
     EXPECT_EQ(backend->requests("/api/auth/check").size(), asked);
 }
 
+// The tap on the taken-address error goes back to the page before, where the shopper can choose
+// to sign in instead.
+TEST_F(RegistrationScreensTest, AccountsTakenAddressErrorTakesATapBackToThePageBefore) {
+    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    typeInto(*page->emailField, kRegEmail);
+    typeInto(*page->passwordField, kRegPassword);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    settle(0.5);
+    EXPECT_EQ(walkThrough->count("previous"), 0u);
+    // The shopper taps the error's first line, under the field and over the password field.
+    const auto& error = page->emailField->errorLabel();
+    const auto line = error.convertRectTo(error.bounds(), nullptr);
+    touch().tap(ui::Point{line.midX(), line.minY() + MaterialDesignTextField::kErrorLineHeight / 2});
+    settle(0.5);
+    EXPECT_EQ(walkThrough->count("previous"), 1u);
+    EXPECT_EQ(walkThrough->count("next"), 0u);
+}
+
+/// The third login variant: its address step runs the sign-up itself.
+class SelfSigningUpLayer : public DefaultCustomizationLayer {
+public:
+    SelfSigningUpLayer() {
+        loginViewsCustomizationLayer_ =
+            LoginViewsCustomizationFactory::main().makeCustomization(LoginCustomization{.loginVariant = "variant3"});
+    }
+};
+
+// Where the variant wants it, the address step signs up with the account it checked instead of
+// handing over to a next page, and empties the form once the sign-up is accepted.
+TEST_F(RegistrationScreensTest, AccountSignsUpItselfWhenTheVariantSaysSo) {
+    CustomizationLayer::set(std::make_shared<SelfSigningUpLayer>());
+    auth().setProfile(Json{{"firstName", "Noa"}, {"lastName", "Levi"}, {"subscription", Json::object()}});
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    typeInto(*page->emailField, kRegEmail);
+    typeInto(*page->passwordField, kRegPassword);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return !backend->requests("/api/auth/signup").empty(); }));
+    const auto sent = Json::parse(backend->requests("/api/auth/signup")[0].body);
+    EXPECT_EQ(sent["account"].value("username", ""), kRegEmail);
+    EXPECT_EQ(sent["account"].value("password", ""), kRegPassword);
+    EXPECT_EQ(sent["profile"].value("firstName", ""), "Noa");
+    ASSERT_TRUE(waitFor([&] { return form().empty(); })) << "emptied after the sign-up";
+    EXPECT_EQ(walkThrough->count("next"), 0u) << "no next page of the variant";
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "no failure shown";
+}
+
 TEST_F(RegistrationScreensTest, CombinedPageChecksEverythingAgainAndSendsTheIdentityNumber) {
     auth().setEmail(kRegEmail);  // the e-mail step before it stores the address
     auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
@@ -302,6 +350,34 @@ TEST_F(RegistrationScreensTest, CombinedPageClosesTheKeyboardWhenTheFormIsDragge
     settle(0.5);
     EXPECT_FALSE(page->firstNameField->isFirstResponder());
     EXPECT_EQ(page->continueView().window(), ui::Keyboard::shared().window().get()) << "the bar stays tappable";
+}
+
+// Typing into the bottom field keeps it the page's margin above the Continue bar that rides on
+// the keyboard, keystroke after keystroke, and a tap on it stays in the field.
+TEST_F(RegistrationScreensTest, CombinedPageKeepsTheBottomFieldAboveTheContinueBarWhileTyping) {
+    auth().setEmail(kRegEmail);
+    auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+    typeInto(*page->firstNameField, "Noa");
+    page->membershipButton->sendActionsForControlEvents(ui::touchUpInside);
+    settle(0.5);
+    typeInto(*page->passportIDField, "0000");
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    const auto bar = page->continueView().shared_from_this();
+    ASSERT_EQ(bar->window(), ui::Keyboard::shared().window().get()) << "the bar rides on the keyboard";
+    for (const char* more : {"0", "0", "0", "1"}) {
+        ASSERT_TRUE(keyboard().type(more));
+        settle(0.5);
+        const auto field = page->passportIDField->convertRectTo(page->passportIDField->bounds(), nullptr);
+        const auto docked = bar->convertRectTo(bar->bounds(), nullptr);
+        // The page's margin over the keyboard, so that the field's error line shows too.
+        EXPECT_NEAR(docked.minY() - field.maxY(), page->offsetFromKeyboard, 1)
+            << "after typing " << page->passportIDField->text();
+    }
+    touch().tap(*page->passportIDField);
+    settle(0.5);
+    EXPECT_TRUE(page->passportIDField->isFirstResponder()) << "the tap reached the field";
+    EXPECT_EQ(walkThrough->count("next"), 0);
+    EXPECT_TRUE(backend->requests("/api/auth/signup").empty()) << "Continue was not pressed";
 }
 
 // The default launch manager cannot open the application yet (no catalogue, nothing to show):

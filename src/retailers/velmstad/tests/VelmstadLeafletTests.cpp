@@ -6,6 +6,7 @@
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/storage/ContentManager.hpp"
@@ -64,19 +65,28 @@ TEST_F(VelmstadLeafletTest, ShopLinksOpenOnTheShelfAndNeverLoadInTheLeaflet) {
     ASSERT_TRUE(KartovaService::main().pushDelegate());
     auto leaflet = ui::View::make<FolderWebView>(ui::Rect{0, 0, 375, 600});
     open(*leaflet, kRoot, 1);
+    // The leaflet hands the shelf the first two pieces of a promotion page's path, and the shelf
+    // finds the promotion whose link holds them; the other one holds a later part of the path.
+    catalogueUpsert("Promotion", {{"promotionId", "weekly"},
+                                  {"promotionLink", "https://shop.velmstad.example/a/weekly"},
+                                  {"promotionDescription", "Weekly offers"}});
+    catalogueUpsert("Promotion", {{"promotionId", "offers-more"},
+                                  {"promotionLink", "https://shop.velmstad.example/weekly/offers/more"},
+                                  {"promotionDescription", "More offers"}});
 
     struct Case {
         const char* link;
         bool loads;
         const char* centred;       // the product the shelf then shows, when one
         const char* searchedFor;   // the search the shelf then runs, when one
+        const char* promotion = nullptr;  // the promotion the shelf then shows, by its title
     };
     const std::vector<Case> cases{
         {"https://shop.velmstad.example/p/100003?ref=leaflet", false, "100003", nullptr},
         {"http://shop.velmstad.example/p/100007", false, "100007", nullptr},
         {"https://shop.velmstad.example/p/999999", false, "100007", nullptr},  // not in the catalogue: nothing
         {"https://shop.velmstad.example/search?text=fresh+bread", false, nullptr, "fresh bread"},
-        {"https://shop.velmstad.example/a/weekly/offers/more?ref=leaflet", false, nullptr, nullptr},
+        {"https://shop.velmstad.example/a/weekly/offers/more?ref=leaflet", false, nullptr, nullptr, "Weekly offers"},
         {"https://www.example.org/recipes", true, nullptr, nullptr},
         {"about:blank", false, nullptr, nullptr},
     };
@@ -96,6 +106,15 @@ TEST_F(VelmstadLeafletTest, ShopLinksOpenOnTheShelfAndNeverLoadInTheLeaflet) {
                 const auto provider = shelf->dataManager.shelfProvider();
                 return provider && provider->type == ShelfProviderType::Search && provider->searchText == c.searchedFor;
             }, 10));
+        }
+        if (c.promotion) {
+            // The promotion's products come from the query thread under the promotion's title.
+            EXPECT_TRUE(runUntil([&] {
+                drain();
+                const auto provider = shelf->dataManager.shelfProvider();
+                return provider && provider->type == ShelfProviderType::Promotion && provider->title == c.promotion;
+            }, 10));
+            EXPECT_EQ(shelf->titleLabel->text(), c.promotion);
         }
     }
     // The shop writes search texts percent-escaped, Hebrew ones too.
