@@ -342,7 +342,7 @@ TEST_F(AddressCardViewTest, TheMapAndTitleAreSizedPerDeviceClass) {
         {ui::DeviceProfile::compact(), 135, 180},   // iphone5
         {ui::DeviceProfile::standard(), 162, 216},  // iphone6
         {ui::DeviceProfile::tall(), 162, 216},      // iphoneX
-        {ui::DeviceProfile::medium(), 187.5, 250},  // 390 wide: the larger class
+        {ui::DeviceProfile::medium(), 162, 216},    // 390 by 844 with a notch: the notched class
     };
     for (const auto& c : cases) {
         useDevice(c.device);

@@ -69,8 +69,14 @@ TEST_F(ThemeValues, FontSizeFollowsTheScreen) {
         ui::DeviceProfile profile;
         double size;
     };
+    // The notched phones carry their home indicator's inset: the class is read from it, not the width.
+    const auto notched = [](double width, double height) {
+        auto profile = screen(width, height, 3);
+        profile.safeAreaInsets = {47, 0, 34, 0};
+        return profile;
+    };
     const Case cases[] = {{screen(320, 568), 13}, {screen(375, 667), 15}, {screen(414, 736), 17},
-                          {screen(414, 896), 15}, {screen(390, 844), 17}, {screen(768, 1024), 17}};
+                          {notched(414, 896), 15}, {notched(390, 844), 15}, {screen(768, 1024), 17}};
     for (const auto& [profile, size] : cases) {
         ui::Screen::main().setProfile(profile);
         RemoteResourceManager::cacheManager().removeAllObjects();

@@ -766,7 +766,7 @@ TEST_F(BrenmoorAddressListRoadTest, TheFormsRowsAndTheGapUnderAFieldFollowTheDev
     };
     for (const auto& c : {Case{ui::DeviceProfile::compact(), "320 wide", 70, 60, 60, 0},
                           Case{ui::DeviceProfile::standard(), "375 by 667", 70, 70, 70, 15},
-                          Case{ui::DeviceProfile::medium(), "390 wide", 70, 70, 70, 16},
+                          Case{ui::DeviceProfile::medium(), "390 by 844, notched", 70, 70, 70, 20},
                           Case{ui::DeviceProfile::tall(), "375 by 812", 70, 70, 70, 20}}) {
         SCOPED_TRACE(c.label);
         useDevice(c.device);
