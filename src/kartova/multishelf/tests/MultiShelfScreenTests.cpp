@@ -761,7 +761,9 @@ TEST_F(MultiShelfScreenTest, TheUserBlockOpensTheProfileOnlyFromTheAvatarAfterAQ
         settle(1);
         auto* profile = dynamic_cast<ProfileViewController*>(navigation()->topViewController());
         EXPECT_EQ(profile != nullptr, c.opens) << "showing " << navigation()->topViewController()->typeName();
-        if (!c.opens) EXPECT_EQ(navigation()->topViewController(), multi);
+        if (!c.opens) {
+            EXPECT_EQ(navigation()->topViewController(), multi);
+        }
     }
     Reachability::useManager(nullptr);
 }
