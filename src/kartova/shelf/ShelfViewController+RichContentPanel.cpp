@@ -30,6 +30,7 @@
 #include "ui/app/Window.hpp"
 
 #include <cmath>
+#include <memory>
 
 namespace kartova {
 
@@ -86,6 +87,13 @@ double richPanelBottomInset() {
 double richPanelStatusBarHeight() { return ui::Application::shared().statusBarFrame().size.height; }
 
 double richPanelFakeBarHeight() { return isStatusBarInCall() ? 64 : richPanelStatusBarHeight() + kRichPanelNavBar; }
+
+// The basket's carousel goes up behind its top panel while the page is open, and back down when
+// the panel closes.
+void richPanelSetBasketDetails(const std::weak_ptr<BasketView>& basket, bool raised) {
+    const auto drawer = basket.lock();
+    if (drawer && drawer->detailsToCartView) drawer->detailsToCartView->setConstant(raised ? -BasketView::basketViewHeight : 0);
+}
 
 void richPanelSet(const ShelfViewController::Outlet& constraint, double constant) {
     if (constraint) constraint->setConstant(constant);
@@ -236,12 +244,14 @@ void ShelfViewController::runRichContentStep(bool hide, bool fromFolder, bool ca
         if (closing) {
             richPanelActivate(richContentToShelfConnection, true);
             richPanelSet(cartViewToBottom, barHeight);
+            richPanelSetBasketDetails(cartView, false);
             root.layoutIfNeeded();
         }
         if (hidesBar) richPanelSet(bottomBarPosition, closing ? barHeight : 0);
     } else {
         richPanelSet(cartViewToBottom, previewOffset + (closing ? barHeight : minimal + inset));
         richPanelActivate(multiShelfButtonConnectionToBottomBar, true);
+        richPanelSetBasketDetails(cartView, !closing);
         richPanelSet(bottomBarPosition, closing ? barHeight : 0);
     }
     richPanelSet(richContentPosition, target);
@@ -285,6 +295,7 @@ void ShelfViewController::runRichContentStep(bool hide, bool fromFolder, bool ca
             }
             self->setStarBlinking(false);
             richPanelSet(self->cartViewToBottom, minimal - (hidesBar ? barHeight : 0) + inset);
+            richPanelSetBasketDetails(self->cartView, true);
             self->view().layoutIfNeeded();
         },
         [weakSelf, closing, target, hidesBar, minimal, inset, barHeight, cancelShowCurrent](bool) {
@@ -312,6 +323,7 @@ void ShelfViewController::runRichContentStep(bool hide, bool fromFolder, bool ca
             } else {
                 self->setStarBlinking(false);
                 richPanelSet(self->cartViewToBottom, minimal - (hidesBar ? barHeight : 0) + inset);
+                richPanelSetBasketDetails(self->cartView, true);
                 self->view().layoutIfNeeded();
                 self->reportContentActionEvent(ContentActionEvent::Open{ContentActionEvent::TapActionEventParams(contentId)});
             }
@@ -468,6 +480,7 @@ void ShelfViewController::moveRichContentBy(double v) {
 
 void ShelfViewController::moveRichContentNormalState(double /*progress*/) {
     richPanelSet(cartViewToBottom, LayoutConstants::bottomBarHeight());
+    richPanelSetBasketDetails(cartView, false);
 }
 
 void ShelfViewController::doAutoMove() {
@@ -563,7 +576,10 @@ void ShelfViewController::runFullSizeStep(bool forceHide) {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(entering, false);
     richPanelSet(shelfToBottom, minimal + kRichPanelNavBar);
     richPanelActivate(shelfToBottom, entering);
-    if (leaving) richPanelSet(cartViewToBottom, minimal - (hidesBar ? barHeight : 0));
+    if (leaving) {
+        richPanelSet(cartViewToBottom, minimal - (hidesBar ? barHeight : 0));
+        richPanelSetBasketDetails(cartView, true);
+    }
     const double statusBar = isStatusBarInCall() ? 20 : richPanelStatusBarHeight();
     const double position = entering ? richContentFullPosition() : minimal;
     const double fakeOffset = entering ? -(statusBar + kRichPanelNavBar) : 0;

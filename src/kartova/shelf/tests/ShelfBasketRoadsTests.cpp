@@ -7,6 +7,7 @@
 #include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/CircleContactsView.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
@@ -14,6 +15,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
@@ -25,11 +27,15 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "objectdb/Database.hpp"
 #include "notifications/UserNotificationCenter.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/components/BannerPresenter.hpp"
@@ -438,6 +444,88 @@ TEST_F(ShelfBasketRoadsTest, TheMessagesManagerComesFromTheShelfLayer) {
     auto second = showShelf(shelfIds);
     ASSERT_TRUE(layer->shelfLayer->made);
     EXPECT_EQ(second->messagesManager, layer->shelfLayer->made);
+}
+
+// The carousel's add button makes a new basket and reports each line of the basket that was on
+// the page as a removal from the list by a button, in the lines' order.
+TEST_F(ShelfBasketRoadsTest, AddingABasketReportsThePreviousPagesLinesAsRemovals) {
+    const Cart first = cart(1);
+    add(first, shelfIds[1]);
+    add(first, other, 3);
+    add(first, shelfIds[0]);
+    ActivationService::current()->setActive(first);
+    showTheShelf();
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    const auto basketsBefore = engine().listOfCarts.size();
+    events->sent.clear();
+    engine().didPressAddBtn(*engine().scalledCollection->rightButton);
+    settle(1);
+    EXPECT_EQ(engine().listOfCarts.size(), basketsBefore + 1) << "a new basket";
+    const auto removals = events->named("remove_product_from_cart");
+    ASSERT_EQ(removals.size(), 3u);
+    const std::vector<std::string> lines{shelfIds[1], other, shelfIds[0]};
+    const auto probe = ShelfAnalytics::removeFromCartEvent("x", CartEvent::Location::list, CartEvent::Gesture::tapButton, 0, 0);
+    for (std::size_t i = 0; i < removals.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(removals[i]["product_id"], lines[i]);
+        EXPECT_EQ(removals[i]["location"], probe->toParameters()["location"]);
+        EXPECT_EQ(removals[i]["gesture"], probe->toParameters()["gesture"]);
+    }
+}
+
+// Scrolling the picker's carousel shows the contact circles of the basket it heads for, and
+// only when that basket changes: a scroll that stays on the same page leaves the circles alone.
+TEST_F(ShelfBasketRoadsTest, ScrollingTheCarouselReloadsTheCirclesWhenItsTargetChanges) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
+    const auto member = [](const Cart& basket, std::int64_t userId, const std::string& name) {
+        localRealmWriterWithRealm([&](db::Database& database) {
+            auto list = basket.usersInCart();
+            list.append(UserInCart(database.create("UserInCart",
+                                                   {{"userId", userId},
+                                                    {"mobilePhone", "+97254200000" + std::to_string(userId)},
+                                                    {"permissionId", "shared"},
+                                                    {"firstName", name}},
+                                                   db::UpdatePolicy::modified)));
+        });
+    };
+    const Cart first = cart(1);
+    member(first, 2, "Bo");
+    const Cart second = cart(2);
+    member(second, 3, "Cy");
+    ActivationService::current()->setActive(first);
+    showTheShelf();
+    auto circles = std::dynamic_pointer_cast<CircleContactsView>(panel()->circleContactsView);
+    ASSERT_TRUE(circles);
+    const auto shown = [&] {
+        settle(0.3);
+        std::vector<std::string> out;
+        for (int tag = 1; tag <= 3; ++tag) {
+            auto* circle = circles->circle(tag);
+            out.push_back(circle && circle->alpha() > 0 ? circle->label->text() : "");
+        }
+        return out;
+    };
+    using Circles = std::vector<std::string>;
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    focusBasket(1);
+    EXPECT_EQ(shown(), (Circles{"BO", "", ""}));
+
+    focusBasket(2);
+    EXPECT_EQ(shown(), (Circles{"CY", "", ""})) << "the target changed";
+
+    // A new member of the second basket; a small scroll that keeps the same target.
+    member(second, 4, "Di");
+    auto& scroll = *engine().scalledCollection->collectionView;
+    const auto at = scroll.contentOffset();
+    scroll.setContentOffset({at.x + 2, at.y});
+    settle(0.5);
+    EXPECT_EQ(shown(), (Circles{"CY", "", ""})) << "same target: not reloaded";
+
+    focusBasket(1);
+    focusBasket(2);
+    EXPECT_EQ(shown(), (Circles{"CY", "DI", ""})) << "heading there again reloads";
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
@@ -22,7 +26,10 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "support/LoopbackServer.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/components/InAppBanner.hpp"
 #include "ui/components/MessageView.hpp"
 #include "ui/controllers/ActivityViewController.hpp"
@@ -35,6 +42,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +348,177 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
     shelf->detectRichContent("\u200fQuick picks\u200e");
     settle();
     EXPECT_EQ(pages().viewPager->currentPosition, 2);
+}
+
+// ---- The basket's carousel under the page ----------------------------------------------------
+
+// While the page is open, at partial height or back from full size, the basket's carousel sits
+// up behind its top panel; a drag down into the partial zone and a close bring it down again.
+TEST_F(ShelfRichContentRoads, TheBasketsCarouselGoesUpWithThePageAndDownWhenItCloses) {
+    const auto drawer = shelf->cartView.lock();
+    ASSERT_TRUE(drawer && drawer->detailsToCartView);
+    const auto details = [&] { return drawer->detailsToCartView->constant(); };
+    const double raised = -BasketView::basketViewHeight;
+    ASSERT_EQ(details(), 0);
+
+    openPanel();
+    EXPECT_EQ(details(), raised) << "open at partial height";
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentFullViewState);
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
+    EXPECT_EQ(details(), raised) << "back from full size";
+
+    // A drag that stays in the partial zone.
+    shelf->moveRichContentBy(ShelfViewController::richContentViewMinimalHeight() / 2);
+    EXPECT_EQ(details(), 0) << "dragged down";
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
+    EXPECT_EQ(details(), raised);
+
+    shelf->showHideRichContent(true, 0, false, true, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::normalState);
+    EXPECT_EQ(details(), 0) << "closed";
+}
+
+// ---- Observers and resets ----------------------------------------------------------------------
+
+// What the shelf does when a window is hidden, the status bar changes, it leaves the screen, or
+// the shopper comes back from the profile or the checkout after changing the store (or not).
+TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
+    auto& app = ui::Application::shared();
+    const double statusBar = app.statusBarFrame().size.height;
+    const auto fakeBarY = [&] { return shelf->fakeNavigationBar ? shelf->fakeNavigationBar->frame().origin.y : -1.0; };
+    const auto position = [&] { return shelf->richContentPosition->constant(); };
+    const auto browserPages = [&] { return shelf->categoriesVC->views.size(); };
+    const auto drillIntoACategory = [&] {
+        const auto page = std::dynamic_pointer_cast<CategoriesView>(shelf->categoriesVC->views.back());
+        ASSERT_TRUE(page);
+        for (const auto& node : page->catArray) {
+            if (!node->isSubCategoriesExist()) continue;
+            shelf->categoriesVC->didSelect(node, true);
+            settle();
+            ASSERT_EQ(browserPages(), 2u);
+            return;
+        }
+        FAIL() << "no category with subcategories on the root page";
+    };
+    // The shelf covered by another screen and shown again, coming back as `from`.
+    const auto leaveAndComeBack = [&](ShelfViewControllerTransitionState from) {
+        shelf->setCurrentTransitionState(from);
+        navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+        settle();
+        navigation()->popViewController(false);
+        settle(1);
+    };
+    const auto dataLayer = [] { return CustomizationLayer::current()->data(); };
+    const std::vector<std::string> shown{"100010", "100011", "100012"};
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> event;
+        std::function<void()> check;
+    };
+    double before = 0;
+    const std::vector<Case> cases = {
+        {"a window hidden in full size places the fake bar by the gap above the page",
+         [&] {
+             openFullSize();
+             ASSERT_DOUBLE_EQ(fakeBarY(), -(statusBar + 44)) << "full size hides the whole bar";
+         },
+         [&] { foundation::NotificationCenter::defaultCenter().post(ui::Window::didBecomeHiddenNotification, nullptr); },
+         [&] {
+             settle();
+             EXPECT_DOUBLE_EQ(fakeBarY(), std::round(statusBar) - (statusBar + 44));
+         }},
+        {"a window hidden at partial height moves nothing",
+         [&] {
+             openPanel();
+             before = fakeBarY();
+         },
+         [&] { foundation::NotificationCenter::defaultCenter().post(ui::Window::didBecomeHiddenNotification, nullptr); },
+         [&] {
+             settle();
+             EXPECT_DOUBLE_EQ(fakeBarY(), before);
+         }},
+        {"a status bar change in full size fits the page to the new height",
+         [&] { openFullSize(); },
+         [&] { app.setStatusBarHeight(statusBar + 20); },
+         [&] {
+             settle();
+             EXPECT_DOUBLE_EQ(position(), LayoutConstants::mainScreenHeight() - (statusBar + 20));
+             app.setStatusBarHeight(statusBar);
+         }},
+        {"a status bar change at partial height leaves the page",
+         [&] {
+             openPanel();
+             before = position();
+         },
+         [&] { app.setStatusBarHeight(statusBar + 20); },
+         [&] {
+             settle();
+             EXPECT_DOUBLE_EQ(position(), before);
+             app.setStatusBarHeight(statusBar);
+         }},
+        {"leaving the shelf takes the category browser back to its root",
+         [&] { drillIntoACategory(); },
+         [&] {
+             navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+             settle();
+         },
+         [&] {
+             EXPECT_EQ(browserPages(), 1u);
+             navigation()->popViewController(false);
+             settle(1);
+         }},
+        {"back from the profile after a store change: the personal shelf, the browser and the contents anew",
+         [&] {
+             ContentManager::main().loadedContent.reset();
+             dataLayer()->setDidChangeStore(true);
+         },
+         [&] { leaveAndComeBack(ShelfViewControllerTransitionState::profileTransition); },
+         [&] {
+             EXPECT_FALSE(dataLayer()->didChangeStore());
+             EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
+             EXPECT_GT(shelf->dataManager.itemsCount(), 3);
+             EXPECT_EQ(browserPages(), 1u);
+             ASSERT_TRUE(ContentManager::main().loadedContent);
+             EXPECT_EQ(ContentManager::main().loadedContent->count(), 2u);
+         }},
+        {"back from the checkout after a store change: the same",
+         [&] {
+             ContentManager::main().loadedContent.reset();
+             dataLayer()->setDidChangeStore(true);
+         },
+         [&] { leaveAndComeBack(ShelfViewControllerTransitionState::purchaseTransition); },
+         [&] {
+             EXPECT_FALSE(dataLayer()->didChangeStore());
+             EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
+             ASSERT_TRUE(ContentManager::main().loadedContent);
+         }},
+        {"back from the profile without a store change: the shelf as it was",
+         [&] { ContentManager::main().loadedContent.reset(); },
+         [&] { leaveAndComeBack(ShelfViewControllerTransitionState::profileTransition); },
+         [&] {
+             EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::Category);
+             EXPECT_EQ(shelf->dataManager.itemsCount(), 3);
+             EXPECT_FALSE(ContentManager::main().loadedContent);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, shown), false);
+        c.setUp();
+        c.event();
+        c.check();
+        shelf->returnToNormalState();
+        settle();
+    }
 }
 
 }  // namespace

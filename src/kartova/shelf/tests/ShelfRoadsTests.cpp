@@ -24,9 +24,12 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
+#include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "foundation/UserDefaults.hpp"
+#include "haptics/Feedback.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/components/BannerPresenter.hpp"
@@ -439,6 +442,58 @@ TEST_F(ShelfRoads, WithoutAHomePageTheHomeButtonLeavesTheShelfUsable) {
     settle(1);
     EXPECT_FALSE(shelf->isTransitioning);
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+}
+
+// A tap on the plus zone plays the medium haptic once, bursts a copy of the plus over it for
+// 0.15 s and, 0.1 s after the tap, refreshes the strip's tiles; a tap on the minus zone plays the
+// same haptic with its own burst, and with nothing left to remove the buttons go.
+TEST_F(ShelfRoads, ThePlusAndMinusZonesPlayTheirHapticBurstAndFollowUp) {
+    Manager::setRoughFeedbackTurnOff(false);
+    foundation::UserDefaults::standard().setBool("hapticEnabled", true);
+    auto shelf = showInNavigation({"100001", "100002", "100003"});
+    const auto drawer = shelf->cartView.lock();
+    const auto plus = shelf->plusImageView.lock();
+    const auto minus = shelf->minusImageView.lock();
+    ASSERT_TRUE(drawer && plus && minus);
+    const auto mediums = [] {
+        const auto played = haptics::playedFeedback();
+        return std::count(played.begin(), played.end(), "impact medium");
+    };
+    const auto neighbour = [&] {
+        const auto strip = shelf->shelfView.lock();
+        return strip ? strip->visibleView(strip->centerProductIndex + 1) : nullptr;
+    };
+    const auto before = mediums();
+    const auto plusSubviews = plus->subviews().size();
+    ASSERT_TRUE(neighbour());
+    touch().tap(ui::TouchDriver::centerOf(*plus));
+    neighbour()->setAlpha(0.5);
+    EXPECT_EQ(mediums() - before, 1);
+    EXPECT_TRUE(shelf->plusImageViewIsAnimated);
+    EXPECT_EQ(plus->subviews().size(), plusSubviews + 1) << "the burst's copy";
+    advance(0.08);
+    EXPECT_EQ(neighbour()->alpha(), 0.5) << "before the follow-up";
+    advance(0.04);
+    EXPECT_EQ(neighbour()->alpha(), 1) << "the follow-up refreshed the tiles";
+    advance(0.05);
+    EXPECT_FALSE(shelf->plusImageViewIsAnimated);
+    EXPECT_EQ(plus->subviews().size(), plusSubviews);
+    settle(2);
+    ASSERT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 1);
+    EXPECT_EQ(mediums() - before, 1) << "the add itself plays no medium haptic";
+
+    const auto minusSubviews = minus->subviews().size();
+    touch().tap(ui::TouchDriver::centerOf(*minus));
+    EXPECT_EQ(mediums() - before, 2);
+    EXPECT_TRUE(shelf->minusImageViewIsAnimated);
+    EXPECT_EQ(minus->subviews().size(), minusSubviews + 1);
+    advance(0.2);
+    EXPECT_FALSE(shelf->minusImageViewIsAnimated);
+    EXPECT_EQ(minus->subviews().size(), minusSubviews);
+    settle(1);
+    EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 0);
+    EXPECT_EQ(plus->alpha(), 0) << "nothing left to remove";
+    EXPECT_EQ(minus->alpha(), 0);
 }
 
 }  // namespace
