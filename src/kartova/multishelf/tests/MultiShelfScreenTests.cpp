@@ -55,6 +55,7 @@
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/components/SharedElementTransition.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -66,6 +67,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -255,6 +257,51 @@ TEST_F(MultiShelfScreenTest, OpensFromTheShelfOnItsCategoryAndProduct) {
         if (other && other != row) {
             EXPECT_EQ(other->categyNameLabel->accessibilityIdentifier(), "");
         }
+    }
+}
+
+// The centred row's tiles are bound while the transition from the shelf runs: the shelf's
+// centred product and its neighbours carry their transition ids, every other tile none; once the
+// screen is shown, a tile bound again carries none.
+TEST_F(MultiShelfScreenTest, TilesBoundDuringTheTransitionCarryTheirIdsAndLaterOnesNone) {
+    shelf = shelfOn("c2-1");
+    const auto focused = shelf->getCentralProductID();
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    const auto targets = MultiShelfHelper::catToProdTarget().find(row->categoryID);
+    ASSERT_NE(targets, MultiShelfHelper::catToProdTarget().end());
+    EXPECT_EQ(targets->second.centerProduct, focused);
+    const std::map<std::string, std::string> expected{{targets->second.centerProduct, "ShelfCenterImage"},
+                                                      {targets->second.leftProduct, "ShelfLeftImage"},
+                                                      {targets->second.rightProduct, "ShelfRightImage"}};
+    const auto idsOfTiles = [&] {
+        std::map<std::string, std::string> ids;
+        for (auto* cell : row->collectionView->visibleCells()) {
+            auto* tile = dynamic_cast<MultiShelfCollectionViewCell*>(cell);
+            if (!tile || !tile->productView || !tile->productView->imageView) continue;
+            ids[tile->prdID] = ui::sharedElementId(*tile->productView->imageView);
+        }
+        return ids;
+    };
+    EXPECT_FALSE(MultiShelfHelper::isHeroEnabled()) << "off once the screen is shown";
+    int withId = 0;
+    for (const auto& [product, id] : idsOfTiles()) {
+        SCOPED_TRACE(product);
+        const auto found = expected.find(product);
+        EXPECT_EQ(id, found == expected.end() ? std::string() : found->second);
+        withId += id.empty() ? 0 : 1;
+    }
+    EXPECT_GE(withId, 2) << "the centred product and a neighbour";
+
+    row->collectionView->reloadData();
+    row->collectionView->layoutIfNeeded();
+    const auto again = idsOfTiles();
+    ASSERT_FALSE(again.empty());
+    for (const auto& [product, id] : again) {
+        SCOPED_TRACE(product);
+        EXPECT_EQ(id, "");
     }
 }
 

@@ -3,13 +3,22 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/DefaultBuyButtonView.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/productinfo/AlternativeProductsCell.hpp"
+#include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "ui/layout/LayoutConstraint.hpp"
+#include "ui/views/CollectionView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +198,38 @@ TEST_F(ShelfProductInfoTest, ARangeTileTapShowsTheRangeOnTheShelf) {
     ASSERT_TRUE(shelf->dataManager.shelfProvider());
     EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::AlternativeProducts);
     EXPECT_EQ(shelf->getCentralProductID(), "100012");
+}
+
+// The shopper taps a tile of the range strip in the drawer: the range opens on the shelf, on the
+// tapped product.
+TEST_F(ShelfProductInfoTest, ATappedTileOfTheRangeStripOpensTheRangeOnTheShelf) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Alternative_Products_Support, DataStorageIdentificators::platform);
+    const auto product = centred();
+    for (const auto& id : {product.productId(), std::string("100010"), std::string("100011"), std::string("100012")}) {
+        test::catalogueUpsert("Product", {{"productId", id}, {"productRange", "breakfast"}});
+    }
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle(1);
+    auto& list = *shelf->productInfoView->collectionView;
+    const long section = shelf->productInfoView->getOrderValueForSectionType(ProductInfoSections::products);
+    ASSERT_EQ(list.numberOfItems(section), 1);
+    const auto path = ui::IndexPath::forItem(0, section);
+    list.scrollToItem(path, ui::scrollPositionCenteredVertically, false);
+    list.layoutIfNeeded();
+    auto* strip = dynamic_cast<AlternativeProductsCell*>(list.cellForItem(path));
+    ASSERT_TRUE(strip);
+    strip->collectionView->layoutIfNeeded();
+    ASSERT_GE(strip->collectionView->numberOfItems(0), 2);
+    auto* tile = dynamic_cast<MultiShelfCollectionViewCell*>(strip->collectionView->cellForItem(ui::IndexPath::forItem(1, 0)));
+    ASSERT_TRUE(tile && tile->productView);
+    const std::string tapped = tile->productView->prdID;
+    ASSERT_NE(tapped, emptyStringID);
+    touch().tap(*tile);
+    settle(1);
+    ASSERT_TRUE(shelf->dataManager.shelfProvider());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::AlternativeProducts);
+    EXPECT_EQ(shelf->getCentralProductID(), tapped);
+    EXPECT_EQ(shelf->dataManager.itemsCount(), 4);
 }
 
 }  // namespace
