@@ -56,6 +56,8 @@
 #include "speech/SpeechRecognizer.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/SharedElementTransition.hpp"
+#include "ui/controls/AnimatedImageView.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"

@@ -117,6 +117,53 @@ TEST_F(ShelfRichContentPanelTest, RequestsToggleThePanel) {
     png("rich-content-closed");
 }
 
+// While the page is open, at partial height or back from full size, the basket's carousel sits
+// up behind its top panel; a drag of the page within its partial zone and a close bring it down.
+TEST_F(ShelfRichContentPanelTest, TheBasketsCarouselGoesUpWithThePageAndDownWhenItCloses) {
+    const auto drawer = shelf->cartView.lock();
+    ASSERT_TRUE(drawer && drawer->detailsToCartView);
+    const auto details = [&] { return drawer->detailsToCartView->constant(); };
+    const double raised = -BasketView::basketViewHeight;
+    ASSERT_EQ(details(), 0);
+
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_EQ(details(), raised) << "open at partial height";
+    swipeTo(1);
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentFullViewState);
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_EQ(details(), raised) << "back from full size";
+
+    // The page dragged down a little, then a little up again before the finger lifts.
+    const auto& bar = shelf->richContentVC->topBar;
+    const auto start = bar->convertPointTo(bar->bounds().center(), nullptr);
+    auto finger = touch().down(start);
+    for (const double dy : {10.0, 20.0, 30.0}) {
+        touch().wait(1.0 / 60);
+        touch().move(finger, {start.x, start.y + dy});
+    }
+    EXPECT_EQ(details(), 0) << "while dragged in the partial zone";
+    for (const double dy : {25.0, 20.0}) {
+        touch().wait(1.0 / 60);
+        touch().move(finger, {start.x, start.y + dy});
+    }
+    touch().wait(1.0 / 60);
+    touch().up(finger);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState) << "an upward release opens it again";
+    EXPECT_EQ(details(), raised);
+
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_EQ(details(), 0) << "closed";
+}
+
 // A later request cancels a pending one unless it asks not to.
 // The product drawer opens over the page (the page down to its top bar, the basket's carousel
 // behind its top panel, the page's fake view up) and any second request returns to the page.

@@ -350,41 +350,6 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
     EXPECT_EQ(pages().viewPager->currentPosition, 2);
 }
 
-// ---- The basket's carousel under the page ----------------------------------------------------
-
-// While the page is open, at partial height or back from full size, the basket's carousel sits
-// up behind its top panel; a drag down into the partial zone and a close bring it down again.
-TEST_F(ShelfRichContentRoads, TheBasketsCarouselGoesUpWithThePageAndDownWhenItCloses) {
-    const auto drawer = shelf->cartView.lock();
-    ASSERT_TRUE(drawer && drawer->detailsToCartView);
-    const auto details = [&] { return drawer->detailsToCartView->constant(); };
-    const double raised = -BasketView::basketViewHeight;
-    ASSERT_EQ(details(), 0);
-
-    openPanel();
-    EXPECT_EQ(details(), raised) << "open at partial height";
-    shelf->openFullSize();
-    settle();
-    ASSERT_EQ(shelf->currentState(), RS::richContentFullViewState);
-    shelf->openFullSize();
-    settle();
-    ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
-    EXPECT_EQ(details(), raised) << "back from full size";
-
-    // A drag that stays in the partial zone.
-    shelf->moveRichContentBy(ShelfViewController::richContentViewMinimalHeight() / 2);
-    EXPECT_EQ(details(), 0) << "dragged down";
-    shelf->showHideRichContent(false, 0, false, true, false);
-    settle();
-    ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
-    EXPECT_EQ(details(), raised);
-
-    shelf->showHideRichContent(true, 0, false, true, false);
-    settle();
-    ASSERT_EQ(shelf->currentState(), RS::normalState);
-    EXPECT_EQ(details(), 0) << "closed";
-}
-
 // ---- Observers and resets ----------------------------------------------------------------------
 
 // What the shelf does when a window is hidden, the status bar changes, it leaves the screen, or
@@ -516,8 +481,18 @@ TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
         c.setUp();
         c.event();
         c.check();
+        // The page is closed for the next case; a shelf mode does not close it.
+        if (shelf->currentState() == RS::richContentFullViewState) {
+            shelf->closeFullSize();
+            settle();
+        }
+        if (shelf->currentState() == RS::richContentViewState) {
+            shelf->showHideRichContent(true, 0, false, true, false);
+            settle();
+        }
         shelf->returnToNormalState();
         settle();
+        ASSERT_EQ(shelf->currentState(), RS::normalState);
     }
 }
 
