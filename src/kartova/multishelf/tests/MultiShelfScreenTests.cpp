@@ -9,6 +9,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
@@ -282,7 +283,7 @@ TEST_F(MultiShelfScreenTest, TilesBoundDuringTheTransitionCarryTheirIdsAndLaterO
         std::map<std::string, std::string> ids;
         for (auto* cell : row->collectionView->visibleCells()) {
             auto* tile = dynamic_cast<MultiShelfCollectionViewCell*>(cell);
-            if (!tile || !tile->productView || !tile->productView->imageView) continue;
+            if (!tile || !tile->productView || !tile->productView->imageView || tile->prdID == emptyStringID) continue;
             ids[tile->prdID] = ui::sharedElementId(*tile->productView->imageView);
         }
         return ids;

@@ -8,6 +8,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
+#include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"

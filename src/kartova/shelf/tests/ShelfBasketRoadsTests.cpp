@@ -42,6 +42,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
