@@ -461,7 +461,11 @@ TEST_F(ShelfRoads, ThePlusAndMinusZonesPlayTheirHapticBurstAndFollowUp) {
     };
     const auto neighbour = [&] {
         const auto strip = shelf->shelfView.lock();
-        return strip ? strip->visibleView(strip->centerProductIndex + 1) : nullptr;
+        std::shared_ptr<ProductView> found;
+        for (const auto& tile : strip ? strip->visibleProductViews() : std::vector<std::shared_ptr<ProductView>>{}) {
+            if (tile->index == strip->centerProductIndex + 1) found = tile;
+        }
+        return found;
     };
     const auto before = mediums();
     const auto plusSubviews = plus->subviews().size();
