@@ -4,6 +4,9 @@
 #include "ShelfCatalogueEdits.hpp"
 #include "ShelfScreenTest.hpp"
 
+#include "CatalogGenerator.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+
 #include "kartova/launch/HandWalkThrough.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -355,6 +358,26 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
 // What the shelf does when a window is hidden, the status bar changes, it leaves the screen, or
 // the shopper comes back from the profile or the checkout after changing the store (or not).
 TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
+    // A catalogue whose root holds the top categories, and a shelf on it with the same contents.
+    catalog_generator::CatalogSpec spec;
+    spec.products = 200;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    ShelfViewControllerDataManager::resetShared();
+    addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
+    addRichContent(2, "Quick picks", "https://content.brenmoor.example/picks.html", {"100011", "100030", "100031"});
+    auto made = std::make_shared<ShelfViewController>();
+    made->alreadySet = true;
+    // The personal smart shelf the backend gave.
+    const std::vector<std::string> smart{"100050", "100051", "100052", "100053", "100054"};
+    made->smartShelfProductIds = smart;
+    made->dataManager.setProducts(made->createShelfProvider(ShelfProviderType::Category,
+                                                            std::vector<std::string>{"100010", "100011", "100012"}),
+                                  false);
+    shelf = show(made, Container::navigation);
+    settle();
+    ASSERT_TRUE(shelf->richContentVC);
     auto& app = ui::Application::shared();
     const double statusBar = app.statusBarFrame().size.height;
     const auto fakeBarY = [&] { return shelf->fakeNavigationBar ? shelf->fakeNavigationBar->frame().origin.y : -1.0; };
@@ -450,7 +473,7 @@ TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
          [&] {
              EXPECT_FALSE(dataLayer()->didChangeStore());
              EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
-             EXPECT_GT(shelf->dataManager.itemsCount(), 3);
+             EXPECT_EQ(shelf->dataManager.itemsCount(), static_cast<std::int64_t>(smart.size()));
              EXPECT_EQ(browserPages(), 1u);
              ASSERT_TRUE(ContentManager::main().loadedContent);
              EXPECT_EQ(ContentManager::main().loadedContent->count(), 2u);
