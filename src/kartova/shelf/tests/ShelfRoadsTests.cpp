@@ -4,6 +4,9 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+#include "kartova/basket/BasicMessagesManager.hpp"
+#include "kartova/basket/BasicPromoMoreNotificationView.hpp"
+#include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
@@ -21,6 +24,8 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
@@ -38,6 +43,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -444,9 +450,10 @@ TEST_F(ShelfRoads, WithoutAHomePageTheHomeButtonLeavesTheShelfUsable) {
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
 }
 
-// A tap on the plus zone plays the medium haptic once, bursts a copy of the plus over it for
-// 0.15 s and, 0.1 s after the tap, refreshes the strip's tiles; a tap on the minus zone plays the
-// same haptic with its own burst, and with nothing left to remove the buttons go.
+// With the product in the basket, a tap on the plus zone plays the medium haptic once, bursts a
+// copy of the plus over it for 0.15 s and, 0.1 s after the tap, tells the promotion banner of the
+// product again; a tap on the minus zone plays the same haptic with its own burst, and
+// once nothing is left to remove the buttons shrink away and the strip ignores their zones.
 TEST_F(ShelfRoads, ThePlusAndMinusZonesPlayTheirHapticBurstAndFollowUp) {
     Manager::setRoughFeedbackTurnOff(false);
     foundation::UserDefaults::standard().setBool("hapticEnabled", true);
@@ -454,50 +461,68 @@ TEST_F(ShelfRoads, ThePlusAndMinusZonesPlayTheirHapticBurstAndFollowUp) {
     const auto drawer = shelf->cartView.lock();
     const auto plus = shelf->plusImageView.lock();
     const auto minus = shelf->minusImageView.lock();
-    ASSERT_TRUE(drawer && plus && minus);
+    const auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(drawer && plus && minus && strip);
+    ASSERT_TRUE(std::dynamic_pointer_cast<BasicMessagesManager>(shelf->messagesManager));
+    // The buttons come once the product is in the basket.
+    dragCentreToBasket(*shelf);
+    settle(2);
+    ASSERT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 1);
+    ASSERT_EQ(plus->alpha(), 1) << "the plus is shown";
+    // The last banner shown: "buy 3 for a price" on the centred product.
+    Promotion promo;
+    promo.set("promotionId", std::string("three-for"));
+    promo.set("promotionType", std::int64_t(2));
+    promo.set("promotionLimit", std::int64_t(5));
+    promo.set("promotionAttributes", std::string(R"({"units": 3})"));
+    auto banner = ui::View::make<BasicPromoMoreNotificationView>();
+    banner->messageLabel->setText("Three for a price");
+    lastMessage() = LastMessage{banner, shelf->messagesManager->setupPromoConfig(), promo, *Manager::DBGetProductByID("100002")};
+
     const auto mediums = [] {
         const auto played = haptics::playedFeedback();
         return std::count(played.begin(), played.end(), "impact medium");
     };
-    const auto neighbour = [&] {
-        const auto strip = shelf->shelfView.lock();
-        std::shared_ptr<ProductView> found;
-        for (const auto& tile : strip ? strip->visibleProductViews() : std::vector<std::shared_ptr<ProductView>>{}) {
-            if (tile->index == strip->centerProductIndex + 1) found = tile;
-        }
-        return found;
-    };
     const auto before = mediums();
     const auto plusSubviews = plus->subviews().size();
-    ASSERT_TRUE(neighbour());
     touch().tap(ui::TouchDriver::centerOf(*plus));
-    neighbour()->setAlpha(0.5);
     EXPECT_EQ(mediums() - before, 1);
     EXPECT_TRUE(shelf->plusImageViewIsAnimated);
     EXPECT_EQ(plus->subviews().size(), plusSubviews + 1) << "the burst's copy";
+    // The played drag's own add tells the banner at once; the follow-up tells it again at 0.1 s.
     advance(0.08);
-    EXPECT_EQ(neighbour()->alpha(), 0.5) << "before the follow-up";
-    advance(0.04);
-    EXPECT_EQ(neighbour()->alpha(), 1) << "the follow-up refreshed the tiles";
+    EXPECT_NE(banner->messageLabel->text(), "Three for a price") << "told by the add";
+    banner->messageLabel->setText("Three for a price");
+    advance(0.01);
+    EXPECT_EQ(banner->messageLabel->text(), "Three for a price") << "before the follow-up";
+    advance(0.02);
+    const std::string told = banner->messageLabel->text();
+    EXPECT_TRUE(told.starts_with("Three for a price\n") && told.size() > 18) << "told again: " << told;
     advance(0.05);
     EXPECT_FALSE(shelf->plusImageViewIsAnimated);
     EXPECT_EQ(plus->subviews().size(), plusSubviews);
     settle(2);
-    ASSERT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 1);
+    ASSERT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 2);
     EXPECT_EQ(mediums() - before, 1) << "the add itself plays no medium haptic";
+    lastMessage().reset();
 
     const auto minusSubviews = minus->subviews().size();
-    touch().tap(ui::TouchDriver::centerOf(*minus));
-    EXPECT_EQ(mediums() - before, 2);
-    EXPECT_TRUE(shelf->minusImageViewIsAnimated);
-    EXPECT_EQ(minus->subviews().size(), minusSubviews + 1);
-    advance(0.2);
-    EXPECT_FALSE(shelf->minusImageViewIsAnimated);
-    EXPECT_EQ(minus->subviews().size(), minusSubviews);
-    settle(1);
-    EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 0);
-    EXPECT_EQ(plus->alpha(), 0) << "nothing left to remove";
-    EXPECT_EQ(minus->alpha(), 0);
+    for (const std::int64_t left : {1, 0}) {
+        SCOPED_TRACE(left);
+        const auto played = mediums();
+        touch().tap(ui::TouchDriver::centerOf(*minus));
+        EXPECT_EQ(mediums() - played, 1);
+        EXPECT_TRUE(shelf->minusImageViewIsAnimated);
+        EXPECT_EQ(minus->subviews().size(), minusSubviews + 1);
+        advance(0.2);
+        EXPECT_FALSE(shelf->minusImageViewIsAnimated);
+        EXPECT_EQ(minus->subviews().size(), minusSubviews);
+        settle(1);
+        EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100002"), left);
+        EXPECT_EQ(strip->ignorePlusMinus, left == 0);
+    }
+    EXPECT_NEAR(plus->transform().a, 0.001, 1e-9) << "nothing left to remove";
+    EXPECT_NEAR(minus->transform().a, 0.001, 1e-9);
 }
 
 }  // namespace
