@@ -13,6 +13,7 @@ set(KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS
   bench/ObjectDbBench.cpp                                             # "p" + std::to_string(i)
   bench/QueryBench.cpp                                                # (size > 1 ? "," : "") + number
   platform/foundation/FileLocations.cpp                               # "." + name + ".XXXXXX"
+  platform/foundation/WebAddress.cpp                                  # "/" + segment, path = "/"
   platform/objectdb/Database.cpp                                      # "?" + std::to_string(n)
   platform/objectdb/Value.cpp                                         # "\"" + s + "\""
   platform/ui/controls/BarButtonItem.cpp                              # title_ = "+"
