@@ -231,11 +231,14 @@ class DemoWalkTurnWatch {
 public:
     void start() {
         longest_ = 0;
+        held_ = 0;
         last_ = demoWalkThreadCpuSeconds();
         id_ = dispatch::MainQueue::shared().addTurnObserver([this] { turnEnded(); });
     }
-    // Drawing the step's picture is the walk's work, not the shopper's.
-    void skip() { last_ = demoWalkThreadCpuSeconds(); }
+    // The walk's own work (drawing and judging the step's picture, painting the phone's sample
+    // photos) is not the shopper's: the turn it falls in keeps only what ran before and after it.
+    void pause() { held_ += demoWalkThreadCpuSeconds() - last_; }
+    void resume() { last_ = demoWalkThreadCpuSeconds(); }
     double stopMs() {
         turnEnded();
         dispatch::MainQueue::shared().removeTurnObserver(id_);
@@ -245,11 +248,13 @@ public:
 private:
     void turnEnded() {
         const double now = demoWalkThreadCpuSeconds();
-        longest_ = std::max(longest_, now - last_);
+        longest_ = std::max(longest_, held_ + now - last_);
+        held_ = 0;
         last_ = now;
     }
     dispatch::MainQueue::ObserverId id_ = 0;
     double last_ = 0;
+    double held_ = 0;
     double longest_ = 0;
 };
 
@@ -257,6 +262,15 @@ DemoWalkTurnWatch& demoWalkTurns() {
     static DemoWalkTurnWatch watch;
     return watch;
 }
+
+// Leaves the walk's own work out of the main thread's turns while it lives.
+class DemoWalkOwnWork {
+public:
+    DemoWalkOwnWork() { demoWalkTurns().pause(); }
+    ~DemoWalkOwnWork() { demoWalkTurns().resume(); }
+    DemoWalkOwnWork(const DemoWalkOwnWork&) = delete;
+    DemoWalkOwnWork& operator=(const DemoWalkOwnWork&) = delete;
+};
 
 std::string htmlEscaped(const std::string& text) {
     std::string escaped;
@@ -468,6 +482,7 @@ void restartRunningTexts(ui::View& view) {
 }  // namespace
 
 std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool midAnimation) {
+    const DemoWalkOwnWork walksOwn;
     char name[96];
     std::snprintf(name, sizeof name, "%02d-%s.png", number, slug.c_str());
     const auto path = options_.screensFolder / name;
@@ -489,7 +504,6 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
                                      {"waiting-picture", tools::viewPath(*picture), "drawn before its picture arrived"}});
         }
     }
-    demoWalkTurns().skip();
     return path;
 }
 
@@ -2274,7 +2288,12 @@ std::string DemoWalk::profile() {
     if (photoLibrary_.empty()) {
         photoLibrary_ = std::filesystem::temp_directory_path() / ("kartova-walk-photos-" + std::to_string(::getpid()));
         std::string error;
-        if (!media::writeSamplePhotoLibrary(photoLibrary_, &error)) throw Failure{detail + "; no photo library: " + error};
+        bool written = false;
+        {
+            const DemoWalkOwnWork walksOwn;
+            written = media::writeSamplePhotoLibrary(photoLibrary_, &error);
+        }
+        if (!written) throw Failure{detail + "; no photo library: " + error};
         media::PhotoAssets::setLibraryFolder(photoLibrary_);
         // She allowed the application her photos (the phone asks once; the walk does not play
         // the system's question).
