@@ -479,8 +479,8 @@ TEST_F(RichContentPagesTest, TheBarsRowRunsTheLanguagesWay) {
         EXPECT_EQ(fromReadingEdge(*bar->maximizeMinimizeButton), (ui::Rect{w - 2 * h - 16, 0, h, h}));
         const double inset = 2 * h + 24;
         EXPECT_EQ(fromReadingEdge(*bar->titleLabel), (ui::Rect{inset, 0, w - 2 * inset, h}));
-        EXPECT_EQ(bar->effectiveUserInterfaceLayoutDirection(),
-                  c.mirrored ? ui::LayoutDirection::rightToLeft : ui::LayoutDirection::leftToRight);
+        // The back picture points the way back: to the right in a right-to-left bar.
+        EXPECT_EQ(bar->backButton->imageView().showsImageMirrored(), c.mirrored);
 
         bar->hideMaximizeButton();
         settle();
