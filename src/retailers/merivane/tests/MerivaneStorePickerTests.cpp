@@ -14,6 +14,7 @@
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/Finders.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <string>
@@ -145,7 +146,8 @@ TEST_F(MerivanePickerTest, TheDrawersTurnWithTheLanguage) {
         speak(c.language);
         const auto side = [&](ui::Rect r, ui::Float across) { return c.rtl ? mirrored(r, across) : r; };
         const auto week = Json{{"usualDays", Json::array({{{"weekDay", 2}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}})}}})}};
-        const auto shop = store("1", "Merivane Lille", 50.63, 3.06, Json{{"storeOpeningHours", week.dump()}});
+        const auto shop = store("1", "Merivane Lille", 50.63, 3.06,
+                                Json{{"storeOpeningHours", week.dump()}, {"storeProperties", {"drive", "livraison"}}});
         auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 500});
         view->build();
         view->setSelectedShop(shop);
@@ -170,6 +172,19 @@ TEST_F(MerivanePickerTest, TheDrawersTurnWithTheLanguage) {
         EXPECT_EQ(row->distanceLabel->frame(), side({10 + 0.7 * w, 98 / 4.0, 0.3 * w, 0.5 * 98}, w));
         EXPECT_EQ(row->nameLabel->textAlignment(), c.lead);
         EXPECT_EQ(row->distanceLabel->text(), std::string("4.2\n") + c.unit);
+        // The service icons start on the reading side too: the first one under the address's
+        // leading edge, the second after it.
+        auto& icons = *row->propertiesView->collectionView;
+        icons.layoutIfNeeded();
+        const auto iconFrame = [&](long item) {
+            const auto* cell = icons.cellForItem(ui::IndexPath::forItem(item, 0));
+            return cell ? cell->convertRectTo(cell->bounds(), row.get()) : ui::Rect{};
+        };
+        const ui::Rect firstIcon = iconFrame(0);
+        const ui::Rect secondIcon = iconFrame(1);
+        ASSERT_EQ(firstIcon.size.width, 30);
+        EXPECT_EQ(firstIcon.origin.x, side({10, 0, 30, 30}, w).origin.x);
+        EXPECT_EQ(secondIcon.minX() > firstIcon.minX(), !c.rtl);
     }
 }
 
