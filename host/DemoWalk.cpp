@@ -9,6 +9,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "foundation/FileLocations.hpp"
+#include "net/Request.hpp"
 #include "net/TransfersInFlight.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -55,6 +56,7 @@
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/profile/SettingData.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -455,6 +457,16 @@ void DemoWalk::letPicturesArrive() {
     // Pictures come from the backend in real time while the clock runs on; on a busy machine
     // some take longer than those frames, and the screen is drawn once the last has arrived.
     waitFor([] { return false; }, 2);
+    // A theme picture still coming down stands as the error picture until it lands, and no
+    // image view says it waits for it; a page whose timers run every frame moves the clock on
+    // without waiting for answers, so the theme's own downloads are waited for here.
+    // A language's own picture that is missing sends for the plain one when its answer comes.
+    const auto themeFile = [](const net::Request& request) { return RemoteResourceManager::isResourceAddress(request.url); };
+    for (int round = 0; round < 3; ++round) {
+        const bool landed = net::waitUntilNoTransferInFlight(10, themeFile);
+        dispatch::MainQueue::shared().drain();
+        if (!landed || net::waitUntilNoTransferInFlight(0, themeFile)) break;
+    }
     waitFor([this] {
         const auto shown = window();
         return !shown || waitingPictures(*shown).empty();

@@ -27,6 +27,15 @@ constexpr double kRichBarMaximizeFadeSeconds = 0.3;
 constexpr double kRichBarSwitchSeconds = 0.25;
 constexpr double kRichBarPulseSeconds = 0.4;
 
+// The title at a new width, its leading edge where it is: in a right-to-left bar it grows and
+// shrinks at its left, where the maximise button stands.
+ui::Rect titleFrameOfWidth(const ui::View& title, double width) {
+    auto f = title.frame();
+    if (Utilities::isRTL()) f.origin.x = f.maxX() - width;
+    f.size.width = width;
+    return f;
+}
+
 }  // namespace
 
 // Hears the voice manager for the bar, which it outlives only as a dead forwarder.
@@ -61,7 +70,12 @@ RichContentTopView::~RichContentTopView() { voiceListener_->bar = nullptr; }
 
 void RichContentTopView::setupUI() {
     builtWidth_ = frame().size.width;
+    // The row reads the language's way: back and the microphone on the reading side, close
+    // and maximise at its end, and the back picture turns with the bar.
+    setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     setupTopViewUI();
+    if (Utilities::isRTL()) layoutForWidth(builtWidth_);
     initVoiceRecognitionManager();
     suscribeToBackButtonNotification();
 }
@@ -74,12 +88,22 @@ void RichContentTopView::layoutSubviews() {
     layoutForWidth(width);
 }
 
+ui::Rect RichContentTopView::readingFrame(const ui::Rect& fromLeft) const {
+    if (!Utilities::isRTL()) return fromLeft;
+    ui::Rect mirrored = fromLeft;
+    mirrored.origin.x = bounds().size.width - fromLeft.origin.x - fromLeft.size.width;
+    return mirrored;
+}
+
 void RichContentTopView::layoutForWidth(double width) {
     const double h = frame().size.height;
-    if (closeButton) closeButton->setFrame({width - h - kRichBarButtonGap, 0, h, h});
-    if (maximizeMinimizeButton) {
-        maximizeMinimizeButton->setFrame({(closeButton ? closeButton->frame().origin.x : width) - h - kRichBarButtonGap, 0, h, h});
-    }
+    // Laid out from the left edge, then placed the language's way.
+    const double side = kRichBarButtonGap + h + kRichBarButtonGap;
+    if (backButton) backButton->setFrame(readingFrame({kRichBarButtonGap, 0, h, h}));
+    if (microphoneButton) microphoneButton->setFrame(readingFrame({side, 0, h, h}));
+    if (shareButton) shareButton->setFrame(readingFrame({side, 0, h, h}));
+    if (closeButton) closeButton->setFrame(readingFrame({width - h - kRichBarButtonGap, 0, h, h}));
+    if (maximizeMinimizeButton) maximizeMinimizeButton->setFrame(readingFrame({width - 2 * h - 2 * kRichBarButtonGap, 0, h, h}));
     if (titleLabel) {
         const double m = titleInset();
         double titleWidth = std::max(0.0, width - 2 * m);
@@ -87,7 +111,7 @@ void RichContentTopView::layoutForWidth(double width) {
         if (maximizeMinimizeButton && maximizeMinimizeButton->alpha() == 0) {
             titleWidth += maximizeMinimizeButton->frame().size.width + kRichBarButtonGap;
         }
-        titleLabel->setFrame({m, 0, titleWidth, h});
+        titleLabel->setFrame(readingFrame({m, 0, titleWidth, h}));
     }
 }
 
@@ -161,7 +185,12 @@ void RichContentTopView::initMaximizeMinimizeButton() {
     maximizeMinimizeButton->setTintColor(ui::Color::white());
 }
 
-double RichContentTopView::titleInset() const { return (microphoneButton ? microphoneButton->frame().maxX() : 0) + kRichBarButtonGap; }
+double RichContentTopView::titleInset() const {
+    if (!microphoneButton) return kRichBarButtonGap;
+    // Measured from the reading side's edge.
+    const auto& f = microphoneButton->frame();
+    return (Utilities::isRTL() ? bounds().size.width - f.origin.x : f.maxX()) + kRichBarButtonGap;
+}
 
 void RichContentTopView::initTitleLabel() {
     if (titleLabel) return;
@@ -252,11 +281,10 @@ void RichContentTopView::hideMaximizeButton() {
     auto button = maximizeMinimizeButton;
     auto title = titleLabel;
     const double width = std::max(0.0, frame().size.width - 2 * titleInset()) + button->frame().size.width + kRichBarButtonGap;
-    ui::View::animate(kRichBarMaximizeFadeSeconds, [button, title, width] {
+    const auto grown = titleFrameOfWidth(*title, width);
+    ui::View::animate(kRichBarMaximizeFadeSeconds, [button, title, grown] {
         button->setAlpha(0);
-        auto f = title->frame();
-        f.size.width = width;
-        title->setFrame(f);
+        title->setFrame(grown);
     });
 }
 
@@ -265,11 +293,10 @@ void RichContentTopView::showMaximizeButton() {
     auto button = maximizeMinimizeButton;
     auto title = titleLabel;
     const double width = std::max(0.0, frame().size.width - 2 * titleInset());
-    ui::View::animate(kRichBarMaximizeFadeSeconds, [button, title, width] {
+    const auto shrunk = titleFrameOfWidth(*title, width);
+    ui::View::animate(kRichBarMaximizeFadeSeconds, [button, title, shrunk] {
         button->setAlpha(1);
-        auto f = title->frame();
-        f.size.width = width;
-        title->setFrame(f);
+        title->setFrame(shrunk);
     });
 }
 

@@ -112,6 +112,9 @@ protected:
     std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* imageKey, void (RichContentTopView::*action)());
     /// The title's x (the microphone's max x + 8).
     double titleInset() const;
+    /// Where a frame laid out from the left edge goes in the language's way: mirrored across
+    /// the bar's width in a right-to-left language.
+    ui::Rect readingFrame(const ui::Rect& fromLeft) const;
     /// The microphone-refused alert over the window's topmost screen.
     static void presentMicrophoneRefusedAlert(bool declineCancels);
 

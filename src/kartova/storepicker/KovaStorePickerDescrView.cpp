@@ -210,7 +210,11 @@ StorePropertiesCollectionView::StorePropertiesCollectionView(const ui::Rect& fra
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
     layout->setScrollDirection(ui::ScrollDirection::horizontal);
     layout->setItemSize({30, 30});
+    // The icons run the language's way: from the right edge in a right-to-left language.
+    layout->setFlipsHorizontallyInOppositeLayoutDirection(true);
     collectionView = ui::View::make<ui::CollectionView>(ui::Rect{0, 0, frame.size.width, frame.size.height}, layout);
+    collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     collectionView->setDataSource(this);
     collectionView->setUserInteractionEnabled(false);
     collectionView->setBackgroundColor(ui::Color::clear());
@@ -258,7 +262,7 @@ void StorePropertiesCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     // Pinned 16 from the leading edge and 10 below the top of the row.
     const auto area = contentView()->bounds();
-    propertiesView->setFrame({16, 10, area.size.width - 16, area.size.height - 10});
+    propertiesView->setFrame(StorePickerRows::inReadingOrder(ui::Rect{16, 10, area.size.width - 16, area.size.height - 10}, area.size.width));
 }
 
 std::vector<std::shared_ptr<const ui::Image>> storeServiceIcons(const Store& store) {

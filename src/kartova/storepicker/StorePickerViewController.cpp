@@ -151,11 +151,27 @@ void StorePickerViewController::initNavBar() {
     initTitleContainer(nullptr, true, titleLabel, true);
     initBackButton();
     std::weak_ptr<StorePickerViewController> weak = self();
-    initLeftContainer([weak] { if (const auto screen = weak.lock()) screen->back(); }, false, {backButton}, 10);
+    const auto back = [weak] { if (const auto screen = weak.lock()) screen->back(); };
+    // In a right-to-left language back stands on the right, as on the sign-in pages, and the
+    // nearest-store icon on the left; each keeps to its container's outer edge.
+    const bool rtl = Utilities::isRTL();
+    if (rtl) {
+        backButton->setFrame({kSideItemSize.width - backButton->frame().size.width, 0, backButton->frame().size.width, 44});
+        initRightContainer(back, false, {backButton}, 10);
+    } else {
+        initLeftContainer(back, false, {backButton}, 10);
+    }
     if (!isMerivaneVariant()) {
         initNearestShopButton();
-        initRightContainer([weak] { if (const auto screen = weak.lock()) screen->cameraToNearestShop(); }, isEditable_,
-                           {nearestShopButton}, 10);
+        const auto nearest = [weak] { if (const auto screen = weak.lock()) screen->cameraToNearestShop(); };
+        if (rtl) {
+            auto frame = nearestShopButton->frame();
+            frame.origin.x = kSideItemSize.width - frame.maxX();
+            nearestShopButton->setFrame(frame);
+            initLeftContainer(nearest, isEditable_, {nearestShopButton}, 10);
+        } else {
+            initRightContainer(nearest, isEditable_, {nearestShopButton}, 10);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentEmptyView.hpp"
+#include "kartova/richcontent/RichContentTopView.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/storage/ContentManager.hpp"
 
@@ -448,6 +449,46 @@ TEST_F(RichContentVideoTest, AFreezeHoldsAPlayingVideoAndTheReleaseResumesIt) {
     page->toggleFreeze(false);
     drain();
     EXPECT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Paused);
+}
+
+// The pages' bar reads the language's way: back and the microphone on the reading side, close
+// and maximise at its end, the title between them; a hidden maximise gives its place to the
+// title at the title's end.
+TEST_F(RichContentPagesTest, TheBarsRowRunsTheLanguagesWay) {
+    struct Case {
+        const char* language;
+        bool mirrored;
+    };
+    for (const auto& c : {Case{"en", false}, Case{"he", true}}) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const double w = 390;
+        auto bar = ui::View::make<RichContentTopView>(ui::Rect{0, 0, w, 60});
+        bar->setupUI();
+        const double h = bar->frame().size.height;
+        // Each frame as a left-to-right bar lays it, seen from the reading side's edge.
+        const auto fromReadingEdge = [&](const ui::View& view) {
+            auto f = view.frame();
+            if (c.mirrored) f.origin.x = w - f.maxX();
+            return f;
+        };
+        EXPECT_EQ(fromReadingEdge(*bar->backButton), (ui::Rect{8, 0, h, h}));
+        EXPECT_EQ(fromReadingEdge(*bar->microphoneButton), (ui::Rect{h + 16, 0, h, h}));
+        EXPECT_EQ(fromReadingEdge(*bar->shareButton), (ui::Rect{h + 16, 0, h, h}));
+        EXPECT_EQ(fromReadingEdge(*bar->closeButton), (ui::Rect{w - h - 8, 0, h, h}));
+        EXPECT_EQ(fromReadingEdge(*bar->maximizeMinimizeButton), (ui::Rect{w - 2 * h - 16, 0, h, h}));
+        const double inset = 2 * h + 24;
+        EXPECT_EQ(fromReadingEdge(*bar->titleLabel), (ui::Rect{inset, 0, w - 2 * inset, h}));
+        // The back picture points the way back: to the right in a right-to-left bar.
+        EXPECT_EQ(bar->backButton->imageView().showsImageMirrored(), c.mirrored);
+
+        bar->hideMaximizeButton();
+        settle();
+        EXPECT_EQ(fromReadingEdge(*bar->titleLabel), (ui::Rect{inset, 0, w - 2 * inset + h + 8, h}));
+        bar->showMaximizeButton();
+        settle();
+        EXPECT_EQ(fromReadingEdge(*bar->titleLabel), (ui::Rect{inset, 0, w - 2 * inset, h}));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "kartova/storepicker/tests/StorePickerTest.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
 #include "maps/ClusterManager.hpp"
 #include "location/Location.hpp"
 #include "maps/MapView.hpp"
@@ -14,8 +15,11 @@
 #include "ui/components/InAppBanner.hpp"
 #include "ui/components/MessageView.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +172,29 @@ TEST_F(StorePickerScreenTest, AReadOnlyPickerWithoutAStoreLeavesLoadingAndGoesBa
     touch().tap(find("backButton"));
     settle(1);
     EXPECT_EQ(navigation()->topViewController(), root.get());
+}
+
+// The bar reads the language's way: back on the reading side, the nearest-store icon at the
+// other end, each at its container's outer edge; back goes back in both languages.
+TEST_F(StorePickerScreenTest, TheBarsBackStandsOnTheReadingSide) {
+    for (const auto& [language, rtl] : {std::pair{"en", false}, std::pair{"he", true}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        openPicker();
+        ASSERT_TRUE(loaded());
+        const double w = window().bounds().size.width;
+        const auto onScreen = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+        const auto back = onScreen(*picker->backButton);
+        const auto nearest = onScreen(*picker->nearestShopButton);
+        // 2 x 10 points of the bar's margin, then the button.
+        EXPECT_EQ(rtl ? w - back.maxX() : back.minX(), 20);
+        EXPECT_EQ(rtl ? nearest.minX() : w - nearest.maxX(), 20);
+        EXPECT_EQ(picker->backButton->titleLabel().text(),
+                  ResourceManager::shared().LocalizedStringBy(keys::text::HomePage::storeLocatorBackButtonTitle));
+        touch().tap(find("backButton"));
+        settle(1);
+        EXPECT_EQ(navigation()->topViewController(), root.get());
+    }
 }
 
 TEST_F(StorePickerScreenTest, AReadOnlyPickerShowsItsOneStoreSelected) {

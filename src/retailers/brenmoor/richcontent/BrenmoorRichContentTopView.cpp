@@ -39,6 +39,10 @@ void BrenmoorRichContentTopView::setIdentifier(ui::View& view, std::string_view 
 
 void BrenmoorRichContentTopView::setupUI() {
     builtWidth_ = frame().size.width;
+    // Back stands on the right in every language; in a right-to-left one its picture points
+    // that way too.
+    setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     ThemeBindings::setT_backgroundColor(*this, std::string(keys::theme::RichContent::topPanelBackgroundColor));
     initMicrophoneButton();
     initBackButton();

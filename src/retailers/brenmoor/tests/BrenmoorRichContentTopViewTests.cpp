@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <utility>
 
 namespace kartova::test {
 namespace {
@@ -99,6 +100,18 @@ TEST_F(BrenmoorRichContentTopViewTest, TheBackStateOnlyEnablesOrDisablesTheBackB
     post(BackButtonState::disabled);
     post(std::string("not a state"));
     EXPECT_FALSE(bar->backButton->isEnabled());
+}
+
+// Back stays on the right in both languages; its picture points right only in Hebrew.
+TEST_F(BrenmoorRichContentTopViewTest, TheBackPicturePointsTheLanguagesWayBack) {
+    for (const auto& [language, mirrored] : {std::pair{"en", false}, std::pair{"he", true}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto made = BrenmoorRichContentCustomizationLayer().initRichContentTopView({0, 0, 390, 60});
+        ASSERT_TRUE(made && made->backButton);
+        EXPECT_EQ(made->backButton->frame().maxX(), 390 - 5);
+        EXPECT_EQ(made->backButton->imageView().showsImageMirrored(), mirrored);
+    }
 }
 
 TEST_F(BrenmoorRichContentTopViewTest, AVoiceResultWithoutAPagerChangesNothing) {

@@ -2,7 +2,9 @@
 
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storepicker/StorePickerRowLayout.hpp"
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -21,7 +23,13 @@ using MerivaneDescrTexts = keys::text::HomePage::NewShopDescrView;
 namespace {
 constexpr ui::Float kRow = 50;
 constexpr ui::Float kHoursRow = 40;
-const char* const kFrenchDays[] = {"Dimanche", "Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi"};
+
+// From Sunday, as the hours' "weekDay" numbers them.
+const char* const kDayKeys[] = {MerivaneDescrTexts::sunday,   MerivaneDescrTexts::monday, MerivaneDescrTexts::tuesday,
+                                MerivaneDescrTexts::wednesday, MerivaneDescrTexts::thursday, MerivaneDescrTexts::friday,
+                                MerivaneDescrTexts::saturday};
+
+using StorePickerRows::inReadingOrder;
 }  // namespace
 
 MerivaneStorePickerButtonCell::MerivaneStorePickerButtonCell() {
@@ -51,19 +59,21 @@ MerivaneStorePickerContactCell::MerivaneStorePickerContactCell() {
     setBackgroundColor(ui::Color::clear());
     const ui::Float sw = ui::Screen::main().bounds().size.width;
     iconImageView = ui::View::make<ui::Button>();
-    iconImageView->setFrame({16, (kRow - 35) / 2, 35, 35});
+    iconImageView->setFrame(inReadingOrder(ui::Rect{16, (kRow - 35) / 2, 35, 35}, sw));
     iconImageView->setUserInteractionEnabled(true);
     iconImageView->setAccessibilityIdentifier("StorePicker_contactIcon");
     MerivaneStorePickerContactCell* row = this;
     iconImageView->addTarget(this, [row](ui::Control&) {
         if (row->isAddress_) row->toMap(); else row->toCall();
     }, ui::touchUpInside);
-    titleLabel = ui::View::make<ui::Label>(ui::Rect{iconImageView->frame().maxX() + 12, 0, 0, kRow});
-    titleLabel->setTextAlignment(ui::TextAlignment::left);
+    // Laid out from the left edge, then turned with the language: the icon leads the row.
+    const ui::Float iconEnd = 16 + 35;
+    titleLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{iconEnd + 12, 0, 0, kRow}, sw));
+    titleLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
     ThemeBindings::set_font(*titleLabel, std::string(MerivaneDescrKeys::contactLeftTextFont));
     ThemeBindings::set_textColor(*titleLabel, std::string(MerivaneDescrKeys::contactLeftTextColor));
-    const ui::Float left = titleLabel->frame().maxX();
-    dataLabel = ui::View::make<ui::Label>(ui::Rect{left, 0, sw - left - 5, kRow});
+    const ui::Float left = iconEnd + 12;
+    dataLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{left, 0, sw - left - 5, kRow}, sw));
     dataLabel->setTextAlignment(ui::TextAlignment::natural);
     dataLabel->setNumberOfLines(0);
     dataLabel->setAdjustsFontSizeToFitWidth(true);
@@ -100,13 +110,13 @@ MerivaneStorePickerOpenHoursCell::MerivaneStorePickerOpenHoursCell() {
     setSelectionStyle(SelectionStyle::none);
     setBackgroundColor(ui::Color::clear());
     const ui::Float sw = ui::Screen::main().bounds().size.width;
-    dayNameLabel = ui::View::make<ui::Label>(ui::Rect{20, 0, 0.3 * sw, kHoursRow});
-    dayNameLabel->setTextAlignment(ui::TextAlignment::left);
+    const ui::Rect day{20, 0, 0.3 * sw, kHoursRow};
+    dayNameLabel = ui::View::make<ui::Label>(inReadingOrder(day, sw));
+    dayNameLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
     ThemeBindings::set_font(*dayNameLabel, std::string(MerivaneDescrKeys::timeLeftTextFont));
     ThemeBindings::set_textColor(*dayNameLabel, std::string(MerivaneDescrKeys::timeLeftTextColor));
-    const ui::Float left = dayNameLabel->frame().maxX();
-    timeLabel = ui::View::make<ui::Label>(ui::Rect{left, 0, sw - left - 20, kHoursRow});
-    timeLabel->setTextAlignment(ui::TextAlignment::right);
+    timeLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{day.maxX(), 0, sw - day.maxX() - 20, kHoursRow}, sw));
+    timeLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::right));
     ThemeBindings::set_font(*timeLabel, std::string(MerivaneDescrKeys::timeRightTextFont));
     ThemeBindings::set_textColor(*timeLabel, std::string(MerivaneDescrKeys::timeRightTextColor));
     addSubview(dayNameLabel);
@@ -118,13 +128,14 @@ void MerivaneStorePickerDescrView::build() {
     KovaStorePickerDescrView::build();
     const ui::Float w = frame().size.width;
     const ui::Float c = closeButton ? closeButton->frame().maxY() : 0;
-    titleLabel = ui::View::make<ui::Label>(ui::Rect{16, c, 0.8 * w, 50});
+    titleLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{16, c, 0.8 * w, 50}, w));
+    titleLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
     ThemeBindings::set_font(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextColor));
     titleLabel->setAccessibilityIdentifier("StorePicker_descriptionTitle");
     addSubview(titleLabel);
     XButton = ui::View::make<ui::Button>();
-    XButton->setFrame({w - 16 - 24, c + 13, 24, 24});
+    XButton->setFrame(inReadingOrder(ui::Rect{w - 16 - 24, c + 13, 24, 24}, w));
     XButton->setImage(Utilities::getImage("plusCircled"), ui::controlStateNormal);
     XButton->setTintColor(ui::Color::lightGray());
     XButton->setTransform(ui::AffineTransform::rotation(std::numbers::pi / 4));
@@ -168,7 +179,7 @@ void MerivaneStorePickerDescrView::setSelectedShop(std::optional<Store> store) {
     if (titleLabel) titleLabel->setText(selectedShop_->storeName());
 }
 
-std::optional<std::string> MerivaneStorePickerDescrView::frenchDayName(const Json& day) {
+std::optional<std::string> MerivaneStorePickerDescrView::dayName(const Json& day) {
     std::optional<int> number;
     if (const auto weekDay = day.find("weekDay"); weekDay != day.end() && weekDay->is_number_integer()) {
         number = weekDay->get<int>();
@@ -176,7 +187,8 @@ std::optional<std::string> MerivaneStorePickerDescrView::frenchDayName(const Jso
         number = CalendarService::weekdayNumber(name->get<std::string>());
     }
     if (!number || *number < 1 || *number > 7) return std::nullopt;
-    return kFrenchDays[*number - 1];
+    // Read from the language each time: the drawer follows a language switch.
+    return ResourceManager::shared().LocalizedStringBy(kDayKeys[*number - 1]);
 }
 
 void MerivaneStorePickerDescrView::getOpenHours(const std::string& text) {
@@ -190,9 +202,9 @@ void MerivaneStorePickerDescrView::getOpenHours(const std::string& text) {
         for (const auto& day : *days) {
             if (!day.is_object()) continue;
             // A day is named from its own data; one the data does not name is left out.
-            const auto name = frenchDayName(day);
+            const auto name = dayName(day);
             if (!name) continue;
-            std::string hours = kClosedText;
+            std::string hours = ResourceManager::shared().LocalizedStringBy(MerivaneDescrTexts::closedText);
             const auto periods = day.find("hours");
             if (periods != day.end() && periods->is_array() && !periods->empty()) {
                 const auto& first = periods->front();
@@ -280,7 +292,8 @@ std::shared_ptr<ui::TableViewCell> MerivaneStorePickerDescrView::cellForRowAt(ui
                 cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::none);
                 cell->setBackgroundColor(ui::Color::clear());
                 auto label = ui::View::make<ui::Label>(ui::Rect{20, 0, frame().size.width - 40, kRow});
-                label->setText(kOpeningHoursHeading);
+                label->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
+                ThemeBindings::set_text(*label, std::string(MerivaneDescrTexts::openingHoursTitle));
                 ThemeBindings::set_font(*label, std::string(MerivaneDescrKeys::storeTitleTextFont));
                 ThemeBindings::set_textColor(*label, std::string(MerivaneDescrKeys::storeTitleTextColor));
                 cell->contentView()->addSubview(label);

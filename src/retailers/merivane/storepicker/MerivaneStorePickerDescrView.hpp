@@ -51,14 +51,12 @@ public:
 
 /// The Merivane store description: a header with the store's name and a round X, then the
 /// make-favourite button, address and phone, service icons, an opening-hours heading and one row
-/// per day. Its texts are French throughout.
+/// per day. Its texts come from the language files; in a right-to-left language its rows and
+/// header are mirrored.
 class MerivaneStorePickerDescrView : public KovaStorePickerDescrView,
                                      public ShopsDescrViewDelegate,
                                      public NewCellWithContactsDelegate {
 public:
-    static constexpr const char* kOpeningHoursHeading = "Heures D\u2019ouverture";
-    static constexpr const char* kClosedText = "Ferm\u00e9";
-
     explicit MerivaneStorePickerDescrView(const ui::Rect& frame) : KovaStorePickerDescrView(frame) {}
     const char* typeName() const override { return "MerivaneStorePickerDescrView"; }
 
@@ -85,9 +83,9 @@ public:
     void makeCall() override;
     void makeRoute() override;
 
-    /// The French name of a day: from its "weekDay" (1 = Sunday), else its English "name"; none
-    /// when it has neither.
-    static std::optional<std::string> frenchDayName(const Json& day);
+    /// The name of a day in the shopper's language: from its "weekDay" (1 = Sunday), else its
+    /// English "name"; none when it has neither.
+    static std::optional<std::string> dayName(const Json& day);
 };
 
 }  // namespace kartova

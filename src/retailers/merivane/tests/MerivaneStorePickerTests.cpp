@@ -1,5 +1,5 @@
 // The Merivane store picker: its service filter over the map, its pins and rows drawn from the
-// stores' services, and its description's French opening hours.
+// stores' services, and its drawers' texts and sides in English and Hebrew.
 #include "kartova/config/Platform.hpp"
 #include "kartova/storepicker/SegmentCollectionView.hpp"
 #include "kartova/storepicker/SegmentItem.hpp"
@@ -11,8 +11,14 @@
 #include "retailers/merivane/storepicker/MerivaneStorePickerDescrView.hpp"
 #include "retailers/merivane/storepicker/MerivaneStorePickerListView.hpp"
 #include "retailers/merivane/storepicker/MerivaneStorePickerMapHandler.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/testkit/Finders.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "ui/text/Label.hpp"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +69,7 @@ protected:
     static Json services(std::vector<std::string> codes) { return Json{{"storeProperties", codes}}; }
 };
 
-TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInFrenchWithAFrenchClosedText) {
+TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInTheShoppersLanguage) {
     const auto hours = Json::array({{{"open", "09:00"}, {"close", "19:00"}}, {{"open", "20:00"}, {"close", "21:00"}}});
     const Json days = Json::array({
         {{"weekDay", 2}, {"hours", hours}},                       // Monday, whatever its place
@@ -74,18 +80,112 @@ TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInFrenchWithAFrenchClosed
         {{"weekDay", 5}},                                         // no hours at all
         {{"weekDay", 6}, {"hours", hours}}, {{"weekDay", 4}, {"hours", hours}},  // an eighth entry still named
     });
-    const auto shown = store("1", "Merivane Lille", 50.63, 3.06, Json{{"storeOpeningHours", Json{{"usualDays", days}}.dump()}});
-    auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 400});
-    view->build();
-    view->setSelectedShop(shown);
-    const std::vector<std::pair<std::string, std::string>> expected{
-        {"Lundi", "09:00\u00A0-\u2060\u00A019:00"},    {"Mardi", "09:00\u00A0-\u2060\u00A019:00"},
-        {"Dimanche", "Ferm\u00e9"},                      {"Samedi", "09:00\u00A0-\u2060\u00A019:00"},
-        {"Jeudi", "\u00A0-\u2060\u00A0"},              {"Vendredi", "09:00\u00A0-\u2060\u00A019:00"},
-        {"Mercredi", "09:00\u00A0-\u2060\u00A019:00"}};
-    EXPECT_EQ(view->hoursArray, expected);
-    EXPECT_EQ(view->titleLabel->text(), "Merivane Lille");
-    EXPECT_EQ(view->tableView->numberOfRows(5), 7);
+    const std::string open = "09:00\u00A0-\u2060\u00A019:00";
+    const std::string none = "\u00A0-\u2060\u00A0";
+    struct Case {
+        const char* language;
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"en",
+         {{"Monday", open}, {"Tuesday", open}, {"Sunday", "Closed"}, {"Saturday", open}, {"Thursday", none},
+          {"Friday", open}, {"Wednesday", open}},
+         "Opening hours"},
+        {"he",
+         {{"יום שני", open}, {"יום שלישי", open},
+          {"יום ראשון", "סגור"}, {"שבת", open},
+          {"יום חמישי", none}, {"יום שישי", open},
+          {"יום רביעי", open}},
+         "שעות פתיחה"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const auto shown = store("1", "Merivane Lille", 50.63, 3.06, Json{{"storeOpeningHours", Json{{"usualDays", days}}.dump()}});
+        auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 400});
+        view->build();
+        view->setSelectedShop(shown);
+        EXPECT_EQ(view->hoursArray, c.rows);
+        EXPECT_EQ(view->titleLabel->text(), "Merivane Lille");
+        ASSERT_EQ(view->tableView->numberOfRows(5), 7);
+        // What the rows show: the day and its hours, under the heading.
+        view->layoutIfNeeded();
+        auto* first = dynamic_cast<MerivaneStorePickerOpenHoursCell*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 5)));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->dayNameLabel->text(), c.rows[0].first);
+        EXPECT_EQ(first->timeLabel->text(), open);
+        auto* heading = view->tableView->cellForRow(ui::IndexPath::forRow(0, 4));
+        ASSERT_TRUE(heading);
+        auto* title = ui::finders::firstOfType<ui::Label>(*heading);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), c.heading);
+    }
+}
+
+// In Hebrew the drawers read from the right: the header's title at the right and its X at the
+// left, the contact icon and the day at the right, the distance column at the left of a row.
+TEST_F(MerivanePickerTest, TheDrawersTurnWithTheLanguage) {
+    const ui::Float w = ui::Screen::main().bounds().size.width;
+    const auto mirrored = [](ui::Rect r, ui::Float across) {
+        r.origin.x = across - r.maxX();
+        return r;
+    };
+    struct Case {
+        const char* language;
+        bool rtl;
+        ui::TextAlignment lead, trail;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"en", false, ui::TextAlignment::left, ui::TextAlignment::right, "km"},
+        {"he", true, ui::TextAlignment::right, ui::TextAlignment::left, "ק״מ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const auto side = [&](ui::Rect r, ui::Float across) { return c.rtl ? mirrored(r, across) : r; };
+        const auto week = Json{{"usualDays", Json::array({{{"weekDay", 2}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}})}}})}};
+        const auto shop = store("1", "Merivane Lille", 50.63, 3.06,
+                                Json{{"storeOpeningHours", week.dump()}, {"storeProperties", {"drive", "livraison"}}});
+        auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 500});
+        view->build();
+        view->setSelectedShop(shop);
+        view->layoutIfNeeded();
+        const ui::Float top = view->titleLabel->frame().minY();
+        EXPECT_EQ(view->titleLabel->frame(), side({16, top, 0.8 * 375, 50}, 375));
+        EXPECT_EQ(view->titleLabel->textAlignment(), c.lead);
+        EXPECT_EQ(view->XButton->center().x, side({375 - 16 - 24, 0, 24, 24}, 375).midX());
+
+        auto* contact = dynamic_cast<MerivaneStorePickerContactCell*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 2)));
+        auto* day = dynamic_cast<MerivaneStorePickerOpenHoursCell*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 5)));
+        ASSERT_TRUE(contact && day);
+        EXPECT_EQ(contact->iconImageView->frame(), side({16, 7.5, 35, 35}, w));
+        EXPECT_EQ(contact->dataLabel->frame(), side({63, 0, w - 63 - 5, 50}, w));
+        EXPECT_EQ(day->dayNameLabel->frame(), side({20, 0, 0.3 * w, 40}, w));
+        EXPECT_EQ(day->dayNameLabel->textAlignment(), c.lead);
+        EXPECT_EQ(day->timeLabel->textAlignment(), c.trail);
+
+        auto row = std::make_shared<MerivaneStorePickerStoreCell>();
+        row->setData({"4.2", shop});
+        EXPECT_EQ(row->nameLabel->frame(), side({10, 0, 0.7 * w, 0.3 * 98}, w));
+        EXPECT_EQ(row->distanceLabel->frame(), side({10 + 0.7 * w, 98 / 4.0, 0.3 * w, 0.5 * 98}, w));
+        EXPECT_EQ(row->nameLabel->textAlignment(), c.lead);
+        EXPECT_EQ(row->distanceLabel->text(), std::string("4.2\n") + c.unit);
+        // The service icons start on the reading side too: the first one under the address's
+        // leading edge, the second after it.
+        auto& icons = *row->propertiesView->collectionView;
+        icons.layoutIfNeeded();
+        const auto iconFrame = [&](long item) {
+            const auto* cell = icons.cellForItem(ui::IndexPath::forItem(item, 0));
+            return cell ? cell->convertRectTo(cell->bounds(), row.get()) : ui::Rect{};
+        };
+        const ui::Rect firstIcon = iconFrame(0);
+        const ui::Rect secondIcon = iconFrame(1);
+        ASSERT_EQ(firstIcon.size.width, 30);
+        EXPECT_EQ(firstIcon.origin.x, side({10, 0, 30, 30}, w).origin.x);
+        EXPECT_EQ(secondIcon.minX() > firstIcon.minX(), !c.rtl);
+    }
 }
 
 TEST_F(MerivanePickerTest, ServiceIconsFollowTheStoresCodesInOrder) {
