@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace kartova::render {
@@ -261,14 +262,27 @@ private:
     }
 
     void paintContents(const ui::Layer& v, bool mirrored) {
-        const ui::Image& image = *v.contents();
+        const ui::Image* picture = v.contents().get();
+        // A resizable picture has no shape of its own to keep: scaled, it covers the bounds
+        // with its caps as they are.
+        std::shared_ptr<const ui::Image> fitted;
+        ui::ContentsGravity gravity = v.contentsGravity();
+        const bool scales = gravity == ui::ContentsGravity::resize || gravity == ui::ContentsGravity::resizeAspect ||
+                            gravity == ui::ContentsGravity::resizeAspectFill;
+        if (picture->isResizable() && scales) {
+            fitted = picture->drawnAtSize(v.bounds().size);
+            if (!fitted) return;
+            picture = fitted.get();
+            gravity = ui::ContentsGravity::resize;
+        }
+        const ui::Image& image = *picture;
         const ui::Rect unit = v.contentsRect().standardized();
         const double pw = image.pixelWidth() * unit.size.width, ph = image.pixelHeight() * unit.size.height;
         if (pw <= 0 || ph <= 0) return;
         // A contents scale left at 1 takes the image's own scale, so a 2x image shows at its
         // size in points (image views do not set the layer's scale).
         const double scale = v.contentsScale() > 0 && v.contentsScale() != 1 ? v.contentsScale() : image.scale();
-        const ui::Rect dest = placeContent(v.contentsGravity(), {pw / scale, ph / scale}, v.bounds());
+        const ui::Rect dest = placeContent(gravity, {pw / scale, ph / scale}, v.bounds());
         SurfacePtr surface = surfaceFromImage(image);
         cairo_save(cr_);
         cairo_rectangle(cr_, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);

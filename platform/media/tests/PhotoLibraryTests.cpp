@@ -149,6 +149,7 @@ TEST_F(PhotoLibraryTest, MediaTypesFilterAndInterleaveByDate) {
         video = v;
         answered = true;
     });
+    EXPECT_FALSE(answered) << "the video is opened on a background queue";
     ASSERT_TRUE(runUntil([&] { return answered; }, 30));
     ASSERT_NE(video, nullptr);
     EXPECT_DOUBLE_EQ(video->duration().seconds(), 0.5);
@@ -201,6 +202,8 @@ TEST_F(PhotoLibraryTest, ImageRequestsAnswerOnTheMainQueueWithDataOrNothing) {
             ++answered;
         });
     }
+    // The files are read on a background queue: no answer comes inside the call.
+    EXPECT_EQ(answered, 0);
     ASSERT_TRUE(runUntil([&] { return answered == 3; }, 30));
     EXPECT_TRUE(sizes[0].has_value());
     EXPECT_FALSE(sizes[1].has_value()) << "photo-1 is scripted to fail";
@@ -213,6 +216,7 @@ TEST_F(PhotoLibraryTest, ImageRequestsAnswerOnTheMainQueueWithDataOrNothing) {
                                                     fitted = image;
                                                     done = true;
                                                 });
+    EXPECT_FALSE(done);
     ASSERT_TRUE(runUntil([&] { return done; }, 30));
     ASSERT_NE(fitted, nullptr);
     EXPECT_EQ(fitted->pixelWidth(), 6);  // 12 x 8 fitted into 6 x 6

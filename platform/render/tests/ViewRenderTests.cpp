@@ -9,7 +9,10 @@
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/views/View.hpp"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace kartova::render::test {
 namespace {
@@ -359,6 +362,45 @@ TEST_F(ViewRenderTest, DirectionalPicturesAreDrawnMirroredRightToLeft) {
         EXPECT_TRUE(pixelIs(*out, 43, 5, c.mirrored ? Color::blueColor() : Color::redColor()));
         EXPECT_TRUE(pixelIs(*out, 57, 5, c.mirrored ? Color::redColor() : Color::blueColor()));
         EXPECT_TRUE(pixelIs(*out, 20, 5, Color::clear()));
+    }
+}
+
+TEST_F(ViewRenderTest, AResizablePictureCoversTheBoundsOfAScalingImageViewWithItsCaps) {
+    // Red, green and blue thirds of 6 points each, 4 points high; the caps are the ends.
+    std::vector<std::uint8_t> rgba(18 * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            std::uint8_t* p = &rgba[std::size_t(y * 18 + x) * 4];
+            p[x / 6] = 255;
+            p[3] = 255;
+        }
+    }
+    const auto card = std::make_shared<ui::Image>(18, 4, std::move(rgba), 1)->resizableImage({0, 6, 0, 6});
+    struct Case {
+        ui::ContentMode mode;
+        bool stretched;
+    };
+    const Case cases[] = {{ui::ContentMode::scaleAspectFill, true},
+                          {ui::ContentMode::scaleAspectFit, true},
+                          {ui::ContentMode::scaleToFill, true},
+                          {ui::ContentMode::center, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        auto view = ui::View::make<ui::ImageView>(Rect{0, 0, 60, 20});
+        view->setContentMode(c.mode);
+        view->setImage(card);
+        const auto out = renderView(*view, {.scale = 1});
+        if (c.stretched) {
+            EXPECT_TRUE(pixelIs(*out, 2, 2, Color::redColor()));
+            EXPECT_TRUE(pixelIs(*out, 8, 18, Color::greenColor()));  // aspect-filled, red would reach 20
+            EXPECT_TRUE(pixelIs(*out, 30, 10, Color::greenColor()));
+            EXPECT_TRUE(pixelIs(*out, 51, 10, Color::greenColor()));
+            EXPECT_TRUE(pixelIs(*out, 57, 1, Color::blueColor()));
+        } else {
+            EXPECT_TRUE(pixelIs(*out, 2, 2, Color::clear()));
+            EXPECT_TRUE(pixelIs(*out, 22, 9, Color::redColor()));
+            EXPECT_TRUE(pixelIs(*out, 37, 9, Color::blueColor()));
+        }
     }
 }
 

@@ -53,10 +53,10 @@ void MaterialTextField::drawViewsForRect(const Rect& rect) {
     MaterialLikeTextField::drawViewsForRect(rect);
     auto& error = errorLabel();
     error.setFont(errorFont_.value_or(font().withSize(font().pointSize * errorFontScale_)));
-    error.sizeToFit();
-    const Float y = placeholderLabel().frame().maxY() + errorInsets().y;
-    const Float width = isAlwaysShowingErrorLabelAsInfoText ? rect.width() : error.frame().width();
-    error.setFrame({0, y, width, error.frame().height()});
+    // The label spans the field and its alignment takes it to the text's side.
+    const Size fitted = error.sizeThatFits({rect.width(), 1000});
+    error.setFrame({error.frame().origin, {rect.width(), fitted.height}});
+    layoutErrorInTextRect();
     // A help text, once shown, stays through redraws; an error shows only through showError.
     error.setAlpha(isShowingError() || (isAlwaysShowingErrorLabelAsInfoText && infoShown_) ? 1 : 0);
 }
@@ -78,7 +78,8 @@ void MaterialTextField::layoutErrorInTextRect() {
     }
     if (error.textAlignment() != alignment) error.setTextAlignment(alignment);
     if (isAlwaysShowingErrorLabelAsInfoText) x = 0;
-    const Rect placed{x, t.height() + errorInsets().y, w, error.bounds().height()};
+    // Under the line, not on it.
+    const Rect placed{x, bounds().height() + errorInsets().y, w, error.bounds().height()};
     if (error.frame() != placed) error.setFrame(placed);
 }
 

@@ -15,6 +15,25 @@ namespace {
 
 std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
 
+// The source pixel of target pixel `t` along one axis: the caps `a` and `b` (pixels) copied,
+// the middle stretched; caps wider than the target share it in their proportion, without the
+// middle. Caps that leave no middle scale with the whole.
+int capSource(int t, int target, int source, int a, int b) {
+    if (target <= 0 || source <= 0) return 0;
+    if (a + b == 0 || a + b >= source) {
+        return std::clamp(static_cast<int>((t + 0.5) * source / target), 0, source - 1);
+    }
+    if (a + b >= target) {
+        const double split = double(target) * a / (a + b);
+        if (t < split) return std::clamp(static_cast<int>((t + 0.5) * a / split), 0, a - 1);
+        return std::clamp(source - b + static_cast<int>((t - split + 0.5) * b / (target - split)), source - b, source - 1);
+    }
+    if (t < a) return t;
+    if (t >= target - b) return source - (target - t);
+    const double middle = double(source - a - b) / double(target - a - b);
+    return std::clamp(a + static_cast<int>((t - a + 0.5) * middle), a, source - b - 1);
+}
+
 }  // namespace
 
 Image::Image(int w, int h, std::vector<std::uint8_t> rgba, double scale)
@@ -78,6 +97,37 @@ bool Image::isOpaque() const {
         if (rgba_[i] != 255) return false;
     }
     return true;
+}
+
+std::shared_ptr<Image> Image::resizableImage(const EdgeInsets& capInsets) const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->capInsets_ = {std::max<Float>(0, capInsets.top), std::max<Float>(0, capInsets.left),
+                        std::max<Float>(0, capInsets.bottom), std::max<Float>(0, capInsets.right)};
+    return copy;
+}
+
+std::shared_ptr<Image> Image::drawnAtSize(Size size) const {
+    if (!isResizable()) return scaled(size);
+    const int w = static_cast<int>(std::lround(size.width * scale_));
+    const int h = static_cast<int>(std::lround(size.height * scale_));
+    if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension || width_ == 0 || height_ == 0) return nullptr;
+    const auto px = [this](Float points) { return static_cast<int>(std::lround(points * scale_)); };
+    const int left = px(capInsets_.left), right = px(capInsets_.right);
+    const int top = px(capInsets_.top), bottom = px(capInsets_.bottom);
+    std::vector<int> columns(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) columns[std::size_t(x)] = capSource(x, w, width_, left, right);
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const int sy = capSource(y, h, height_, top, bottom);
+        for (int x = 0; x < w; ++x) {
+            const auto* src = rgba_.data() + (std::size_t(sy) * std::size_t(width_) + std::size_t(columns[std::size_t(x)])) * 4;
+            std::copy(src, src + 4, out.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4);
+        }
+    }
+    auto image = std::make_shared<Image>(w, h, std::move(out), scale_);
+    image->renderingMode_ = renderingMode_;
+    image->flipsForRightToLeft_ = flipsForRightToLeft_;
+    return image;
 }
 
 std::shared_ptr<Image> Image::scaled(Size size, double scale) const {

@@ -48,6 +48,16 @@ public:
     /// True when every pixel is fully opaque.
     bool isOpaque() const;
 
+    /// The same pixels, drawn at any size with the `capInsets` (points) kept as they are and
+    /// the part between them stretched: a card face or a bubble that fits any frame. Image views
+    /// that scale their picture draw such an image over their whole bounds.
+    std::shared_ptr<Image> resizableImage(const EdgeInsets& capInsets) const;
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    bool isResizable() const { return capInsets_ != EdgeInsets::zero(); }
+    /// A resizable image drawn at `size` points (caps shrunk in proportion when the size is
+    /// smaller than they are); any other image scaled to it. nullptr for an empty size.
+    std::shared_ptr<Image> drawnAtSize(Size size) const;
+
     /// Resampled to `size` points at `scale` (0: this image's scale).
     std::shared_ptr<Image> scaled(Size size, double scale = 0) const;
     /// The part inside `rect` (points), clipped to the image; nullptr when nothing is left.
@@ -71,6 +81,7 @@ private:
     double scale_;
     RenderingMode renderingMode_ = RenderingMode::automatic;
     bool flipsForRightToLeft_ = false;
+    EdgeInsets capInsets_;
 };
 
 }  // namespace kartova::ui

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -164,6 +166,55 @@ TEST(ImageTest, ScaleCropTintGreyAndAlpha) {
     const auto faded = image->withAlpha(0.5);
     EXPECT_NEAR(faded->pixel(0, 0).alpha, 0.5, 1.0 / 255);
     EXPECT_NEAR(faded->pixel(3, 0).alpha, 64 / 255.0, 1.0 / 255);
+}
+
+/// 10 x 4 pixels at 2x: two red columns, six green, two blue.
+std::shared_ptr<Image> banded() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            if (x < 2) {
+                px.insert(px.end(), {255, 0, 0, 255});
+            } else if (x < 8) {
+                px.insert(px.end(), {0, 255, 0, 255});
+            } else {
+                px.insert(px.end(), {0, 0, 255, 255});
+            }
+        }
+    }
+    return std::make_shared<Image>(10, 4, std::move(px), 2);
+}
+
+TEST(ImageTest, AResizableImageKeepsItsCapsAndStretchesTheMiddle) {
+    const auto plain = banded();
+    EXPECT_FALSE(plain->isResizable());
+    const auto card = plain->resizableImage({0, 1, 0, 1});  // one point = two pixels each side
+    ASSERT_TRUE(card->isResizable());
+    EXPECT_EQ(card->capInsets(), (EdgeInsets{0, 1, 0, 1}));
+    EXPECT_EQ(card->size(), plain->size());
+    // Copies made for drawing keep the caps.
+    EXPECT_EQ(card->withRenderingMode(Image::RenderingMode::alwaysTemplate)->capInsets(), card->capInsets());
+
+    const auto wide = card->drawnAtSize({20, 2});
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->pixelWidth(), 40);
+    EXPECT_EQ(wide->pixelHeight(), 4);
+    EXPECT_EQ(wide->pixel(0, 1), Color::redColor());
+    EXPECT_EQ(wide->pixel(1, 1), Color::redColor());
+    EXPECT_EQ(wide->pixel(2, 1), Color::greenColor());  // the cap is not widened
+    EXPECT_EQ(wide->pixel(20, 1), Color::greenColor());
+    EXPECT_EQ(wide->pixel(37, 1), Color::greenColor());
+    EXPECT_EQ(wide->pixel(38, 1), Color::blueColor());
+    EXPECT_EQ(wide->pixel(39, 3), Color::blueColor());
+    // Scaled as a whole, the red end would be eight pixels wide.
+    EXPECT_EQ(plain->drawnAtSize({20, 2})->pixel(5, 1), Color::redColor());
+
+    // Narrower than its caps: the caps shrink with it.
+    const auto narrow = card->drawnAtSize({1, 2});
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(narrow->pixel(0, 0), Color::redColor());
+    EXPECT_EQ(narrow->pixel(1, 0), Color::blueColor());
+    EXPECT_EQ(card->drawnAtSize({0, 2}), nullptr);
 }
 
 TEST(ImageTest, FileNameGivesTheScale) {

@@ -1,5 +1,6 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 
+#include "kartova/resources/BindingStore.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/HtmlText.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -12,6 +13,11 @@
 #include "ui/text/Label.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace kartova {
 namespace {
@@ -99,6 +105,11 @@ void MaterialDesignTextField::showErrorWithKey(std::optional<std::string> keyPat
     errorLabel_->setFont(controller->leadingUnderlineLabelFont.value_or(ui::Font::system(12)));
     if (!keyPath || !hasNonBlank(*keyPath)) return;
     const auto text = ResourceManager::shared().LocalizedStringBy(*keyPath);
+    // From an error on, the stored colours follow theme changes, blank ones included.
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    BindingStore::registerFor(this, weak, BindingStore::Update::themes, [weak] {
+        if (const auto held = weak.lock()) ThemeBindings::updateThemes(*held);
+    });
     if (tap) {
         errorLabel_->addGestureRecognizer(std::move(tap));
         errorLabel_->setUserInteractionEnabled(true);
@@ -244,8 +255,33 @@ bool MaterialDesignTextField::resignFirstResponder() {
 
 void MaterialDesignTextField::setText(std::string text) {
     ui::TextField::setText(std::move(text));
+    if (textAlignment() == ui::TextAlignment::natural) detectRightToLeft(this->text());
     setNeedsLayout();
     textFieldDidChange();
+}
+
+void MaterialDesignTextField::detectRightToLeft(const std::string& text) {
+    if (!hasNonBlank(text)) return;
+    auto direction = ui::LayoutDirection::leftToRight;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t at = 0;
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) continue;
+        const auto kind = u_charDirection(c);
+        if (kind == U_LEFT_TO_RIGHT) break;
+        if (kind == U_RIGHT_TO_LEFT || kind == U_RIGHT_TO_LEFT_ARABIC) {
+            direction = ui::LayoutDirection::rightToLeft;
+            break;
+        }
+    }
+    writingDirection_ = direction;
+    // The text label draws the text: its direction decides where natural text starts.
+    textLabel().setSemanticContentAttribute(direction == ui::LayoutDirection::rightToLeft
+                                                ? ui::SemanticContentAttribute::forceRightToLeft
+                                                : ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 bool MaterialDesignTextField::pointInside(const ui::Point& point, const ui::Event* event) const {

@@ -5,6 +5,7 @@
 #include "ui/core/Font.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/text/TextInputMode.hpp"
+#include "ui/views/View.hpp"
 
 #include <functional>
 #include <memory>
@@ -117,6 +118,14 @@ public:
     /// Runs after every change of the text, typed or set.
     void textFieldDidChange();
 
+    /// The writing direction of `text`, by its first letter of a strong direction (Hebrew,
+    /// Arabic and Persian letters read right to left, any other letter left to right): the
+    /// field's text then starts on that side while its alignment is natural. Blank text leaves
+    /// the direction as it was.
+    void detectRightToLeft(const std::string& text);
+    /// Left to right until a text says otherwise.
+    ui::LayoutDirection writingDirection() const { return writingDirection_; }
+
     /// Pads the placeholder with spaces so that it reads centred; earlier padding is dropped
     /// first, so centring again never adds up.
     void centerPlaceholder();
@@ -150,6 +159,7 @@ private:
     std::shared_ptr<ui::Label> errorLabel_;
     std::shared_ptr<ui::Label> floating_;
     ui::TextAlignment errorTextAlignment_ = ui::TextAlignment::left;
+    ui::LayoutDirection writingDirection_ = ui::LayoutDirection::leftToRight;
     std::optional<std::string> errorTextKey_;
     bool errorShown_ = false;
     ui::Float centredForWidth_ = -1;

@@ -18,6 +18,7 @@ namespace kartova {
 namespace {
 
 constexpr std::size_t kCardDigits = 16;
+constexpr ui::EdgeInsets kBrandCaps{0, 24, 0, 24};
 using Images = keys::theme::CreditCardPopupScreen::Images;
 using Fonts = keys::theme::BottomCardViews;
 
@@ -151,7 +152,8 @@ void CreditCardCell::setupCell(const CreditCardCellViewModel& viewModel) {
 }
 
 void CreditCardCell::configure(const CreditCardCellViewModel& viewModel) {
-    if (auto image = viewModel.backgroundCardImage()) backgroundCardImageView->setImage(std::move(image));
+    // The brand picture's rounded ends keep their shape on any card width.
+    if (auto image = viewModel.backgroundCardImage()) backgroundCardImageView->setImage(image->resizableImage(kBrandCaps));
     expirationDateLabel->setText(viewModel.expirationDate().value_or(""));
     cardNumberLabel->setText(viewModel.cardNumber().value_or(""));
 }

@@ -1,4 +1,5 @@
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeBindingsTemplateImages.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
@@ -30,6 +31,7 @@
 #include "ui/views/View.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <iostream>
 
 namespace kartova::ThemeBindings {
@@ -55,6 +57,7 @@ constexpr std::string_view kAttributedLabelTextFontKey = "attributedLabelTextFon
 constexpr std::string_view kOnTintColorKey = "onTintColorKey";
 constexpr std::string_view kButtonImageKey = "buttonImageKey";
 constexpr std::string_view kButtonImageStateKey = "buttonImageStateKey";
+constexpr std::string_view kButtonImageTemplateKey = "buttonImageTemplateKey";
 constexpr std::string_view kButtonBackgroundImageKey = "buttonBackgroundImageKey";
 constexpr std::string_view kButtonBackgroundImageStateKey = "buttonBackgroundImageStateKey";
 constexpr std::string_view kButtonTitleKey = "buttonTitleKey";
@@ -309,7 +312,9 @@ void reapplyButton(ui::Button& button) {
     onMainQueue([held = strong(button)] {
         auto& b = *held;
         if (const auto pair = readPair(b, kImagePair)) {
-            onMainQueue([held, image = image(pair->first), state = pair->second] { held->setImage(image, state); });
+            auto resolved = image(pair->first);
+            if (BindingStore::number(&b, kButtonImageTemplateKey)) resolved = templateOf(resolved);
+            onMainQueue([held, image = std::move(resolved), state = pair->second] { held->setImage(image, state); });
         }
         if (const auto pair = readPair(b, kBackgroundImagePair)) {
             onMainQueue([held, image = image(pair->first), state = pair->second] {
@@ -644,11 +649,21 @@ void _setTitleColor(ui::Button& button, const std::optional<std::string>& keyPat
 
 void _setImage(ui::Button& button, const std::optional<std::string>& keyPath, unsigned state) {
     if (!storePair(button, kImagePair, keyPath, state)) return;
+    BindingStore::remove(&button, kButtonImageTemplateKey);
     auto resolved = image(*keyPath);
     if (!resolved) return;
     registerThemes(button);
     if (_tintColor(button)) resolved = templateOf(resolved);
     button.setImage(std::move(resolved), state);
+}
+
+void _setTemplateImage(ui::Button& button, const std::optional<std::string>& keyPath, unsigned state) {
+    if (!storePair(button, kImagePair, keyPath, state)) return;
+    BindingStore::set(&button, ownerOf(button), kButtonImageTemplateKey, std::uint64_t{1});
+    auto resolved = image(*keyPath);
+    if (!resolved) return;
+    registerThemes(button);
+    button.setImage(templateOf(resolved), state);
 }
 
 void _setBackgroundImage(ui::Button& button, const std::optional<std::string>& keyPath, unsigned state) {
@@ -665,6 +680,7 @@ void setS_backgroundColor(ui::Button& button, std::optional<std::string> keyPath
 
 void resetLT(ui::Button& button) {
     removePair(button, kImagePair);
+    BindingStore::remove(&button, kButtonImageTemplateKey);
     removePair(button, kBackgroundImagePair);
     removePair(button, kTitlePair);
     removePair(button, kTitleColorPair);

@@ -3,7 +3,12 @@
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "render/Renderer.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -141,6 +146,80 @@ TEST_F(MaterialDesignTextFieldTest, AnErrorByKeyShowsPlainOrHtmlTextTappableWith
     field->hideError();
     EXPECT_EQ(field->errorLabel().attributedText().string(), "");
     EXPECT_FALSE(field->isShowingError());
+}
+
+// A text set from code starts on the side its first strong letter reads from, while the field's
+// alignment is natural; a chosen alignment is left alone, and blank text keeps the direction.
+TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstStrongLetter) {
+    struct Case {
+        const char* text;
+        ui::LayoutDirection direction;
+    };
+    using D = ui::LayoutDirection;
+    const Case cases[] = {
+        {"\u05E8\u05D7\u05D5\u05D1 \u05D4\u05E8\u05E6\u05DC", D::rightToLeft},  // Hebrew street name
+        {"12 \u05D4\u05E8\u05E6\u05DC", D::rightToLeft},                         // digits are weak
+        {"Herzl 12", D::leftToRight},
+        {"  \"Main\" \u05E8\u05D7\u05D5\u05D1", D::leftToRight},                  // the first letter decides
+        {"\u0634\u0627\u0631\u0639", D::rightToLeft},                            // Arabic
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto field = MaterialDesignTextField::make();
+        field->setTextAlignment(ui::TextAlignment::natural);
+        field->setText(c.text);
+        EXPECT_EQ(field->writingDirection(), c.direction);
+        EXPECT_EQ(field->textLabel().effectiveUserInterfaceLayoutDirection(), c.direction);
+    }
+
+    auto field = MaterialDesignTextField::make();
+    field->setTextAlignment(ui::TextAlignment::natural);
+    field->setText("\u05D7\u05D9\u05E4\u05D4");
+    field->setText("   ");
+    EXPECT_EQ(field->writingDirection(), D::rightToLeft) << "blank text keeps the direction";
+    field->setTextAlignment(ui::TextAlignment::left);
+    field->setText("\u05D7\u05D9\u05E4\u05D4");
+    field->setText("Haifa");
+    EXPECT_EQ(field->writingDirection(), D::rightToLeft) << "only a natural alignment follows the text";
+}
+
+// Drawn, a Hebrew text in a natural left-to-right field stands at the right edge.
+TEST_F(MaterialDesignTextFieldTest, AHebrewTextIsDrawnFromTheRightEdge) {
+    auto field = MaterialDesignTextField::make();
+    field->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    field->setFrame({0, 0, 300, 40});
+    field->setTextAlignment(ui::TextAlignment::natural);
+    field->setText("\u05D7\u05D9\u05E4\u05D4");
+    field->layoutIfNeeded();
+    const auto ink = render::renderView(*field, {.scale = 1});
+    ASSERT_NE(ink, nullptr);
+    const auto inkIn = [&](int from, int to) {
+        for (int y = 0; y < 38; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (ink->pixel(x, y).alpha > 0.5) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(200, 300));
+    EXPECT_FALSE(inkIn(0, 150));
+}
+
+// An error by key registers the field for theme changes: from then on its stored colours are
+// resolved again at each change, a blank one (the missing colour) included.
+TEST_F(MaterialDesignTextFieldTest, AnErrorByKeyMakesTheStoredColoursFollowTheTheme) {
+    auto field = ui::View::make<MaterialDesignTextField>();
+    ThemeBindings::set_borderActiveColor(*field, std::string(" "));  // stored only
+    const auto themeChanges = [this] {
+        foundation::NotificationCenter::defaultCenter().post(std::string(ThemeManager::themesUpdateNotification));
+        drain();
+    };
+    themeChanges();
+    EXPECT_FALSE(field->controller->activeColor.has_value());
+    field->showErrorWithKey(std::string("Login.WalkThroughScreen.FourthPage.LabelText"));
+    themeChanges();
+    ASSERT_TRUE(field->controller->activeColor.has_value());
+    EXPECT_EQ(*field->controller->activeColor, *ui::Color::fromHex("#00ff00"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kartova {
 namespace {
 
@@ -48,6 +50,39 @@ TEST_F(MaterialTextFieldTest, RightToLeftThePlaceholderAndErrorSitRightAndTheLin
     field->setTextAlignment(ui::TextAlignment::center);
     field->setPlaceholder("Street");
     EXPECT_NEAR(placeholder.frame().midX(), text.midX(), 0.01) << "centred on the text rectangle";
+}
+
+// An error stands under the line, clear of it, on the side the text starts from: the right one
+// in Hebrew, also after the field is drawn again.
+TEST_F(MaterialTextFieldTest, TheErrorSitsUnderTheLineOnTheTextsSide) {
+    struct Case {
+        const char* language;
+        bool rightToLeft;
+        ui::TextAlignment alignment;
+    };
+    const Case cases[] = {{"en", false, ui::TextAlignment::left},
+                          {"he", true, ui::TextAlignment::right},
+                          {"he", true, ui::TextAlignment::natural}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + std::string(c.alignment == ui::TextAlignment::natural ? " natural" : ""));
+        speak(c.language);
+        auto field = makeField(c.rightToLeft);
+        field->setTextAlignment(c.alignment);
+        field->showError("Please fill in this field");
+        field->setNeedsDisplay();
+        settle();
+        const auto& error = field->errorLabel();
+        const auto text = field->textRectForBounds(field->bounds());
+        const ui::Float lineBottom = field->bounds().height();
+        EXPECT_GE(error.frame().minY(), lineBottom + 2) << "room between the line and the error";
+        EXPECT_EQ(error.textAlignment(), c.rightToLeft ? ui::TextAlignment::right : ui::TextAlignment::left);
+        if (c.rightToLeft) {
+            EXPECT_DOUBLE_EQ(error.frame().maxX(), text.maxX());
+        } else {
+            EXPECT_DOUBLE_EQ(error.frame().minX(), text.minX());
+        }
+        field->removeFromSuperview();
+    }
 }
 
 TEST_F(MaterialTextFieldTest, AHelpTextSpansTheFieldFromTheStartOfEditingOn) {

@@ -4,9 +4,18 @@
 
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
+#include "kartova/elements/widgets/CreditCardLabel.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "support/ScreenTest.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -65,6 +74,18 @@ TEST_F(CreditCardCellTest, AStateChangeMovesTheMarkAndTellsTheDelegateOnce) {
     cell->setState(CreditCardState::inactive);
     EXPECT_EQ(delegate.changes, 2);
     EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::empty);
+}
+
+TEST_F(CreditCardCellTest, TheBrandPictureKeepsItsRoundedEndsOnAWideCard) {
+    auto cell = std::make_shared<CreditCardCell>(ui::Rect{0, 0, 300, 180});
+    UserCreditCard card;
+    card.set("id", std::int64_t{4});
+    card.set("type", std::optional<std::string>("MasterCard"));
+    card.set("lastDigits", std::optional<std::string>("4242"));
+    cell->setupCell(CreditCardCellViewModel(card, false));
+    ASSERT_NE(cell->backgroundCardImageView->image(), nullptr);
+    EXPECT_EQ(cell->backgroundCardImageView->image()->capInsets(), (ui::EdgeInsets{0, 24, 0, 24}));
+    EXPECT_EQ(cell->cardNumberLabel->text(), "XXXX XXXX XXXX 4242");
 }
 
 }  // namespace

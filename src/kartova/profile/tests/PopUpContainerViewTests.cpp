@@ -315,5 +315,37 @@ TEST_F(PopUpContainerTest, TheInCallStatusBarReframesTheStackAndTheCallsEndResto
     EXPECT_EQ(during->stackView->frame(), during->maximumStackViewFrame);
 }
 
+// The status bar can change while no popup is on screen: a popup that closed and one built but
+// not yet shown are both left where they wait off screen, and the one shown afterwards opens at
+// its resting frame.
+TEST_F(PopUpContainerTest, AStatusBarChangeWithNoPopupShownLeavesThePopupsOffScreen) {
+    auto closed = open();
+    closed->animateOut();
+    settle();
+    ASSERT_EQ(closed->superview(), nullptr);
+    const auto slidOut = closed->stackView->frame();
+    auto waiting = ui::View::make<PopUpContainerView>(std::make_shared<TestPopupStyle>(), screen.get(), ui::View::make<ui::View>());
+    const auto rest = waiting->initialStackViewFrame;
+    const auto offScreen = waiting->stackView->frame();
+    ASSERT_GE(offScreen.minY(), screen->view().frame().maxY());
+
+    setStatusBarInCall(true);
+    ui::Application::shared().setStatusBarHeight(40);
+    settle();
+    EXPECT_EQ(closed->stackView->frame(), slidOut) << "a closed popup is left alone";
+    EXPECT_EQ(waiting->stackView->frame(), offScreen) << "a popup not shown yet stays off screen";
+
+    // Released, the closed popup is not reached either.
+    closed.reset();
+    setStatusBarInCall(false);
+    ui::Application::shared().setStatusBarHeight(20);
+    settle();
+    EXPECT_EQ(waiting->stackView->frame(), offScreen);
+    navigation()->view().addSubview(waiting);
+    waiting->animateIn();
+    settle();
+    EXPECT_EQ(waiting->stackView->frame(), rest) << "it opens where it rests";
+}
+
 }  // namespace
 }  // namespace kartova

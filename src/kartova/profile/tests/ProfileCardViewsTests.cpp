@@ -3,20 +3,27 @@
 #include "kartova/profile/MembershipCardView.hpp"
 #include "kartova/profile/MembershipPopupCardView.hpp"
 #include "kartova/profile/MembershipView.hpp"
+#include "kartova/profile/MemberbshipCardCell.hpp"
 #include "kartova/profile/PreferencesCardView.hpp"
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/reusable/ReusebleCellAttribute.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "render/Renderer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -146,6 +153,58 @@ TEST_F(ProfileCardViewsTest, AMembershipCardsPictureIsInsetByFourPaddings) {
         }
         EXPECT_EQ(card->cardRetailer, first);
         EXPECT_EQ(imageViewsIn(*card), 1u);
+    }
+}
+
+// The older nib membership card: white, its picture 8 points in from the edges at any size the
+// carousel lays it out at; the cell takes the card's shadow and rounding, its container the same
+// rounding, so the corners are cut round in both languages.
+TEST_F(ProfileCardViewsTest, TheNibMembershipCardIsARoundedShadowedCardAtAnySize) {
+    MemberbshipCardCell::registerNib(ui::ScreenRegistry::shared());
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 40 * 25; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    const auto logo = std::make_shared<ui::Image>(40, 25, std::move(red), 1);
+    struct Case {
+        const char* language;
+        ui::Size unscaled;
+        ui::Rect picture;
+    };
+    const Case cases[] = {
+        {"en", {260, 164}, {8, 8, 244, 148}},  // the nib's own size
+        {"he", {260, 164}, {8, 8, 244, 148}},
+        {"en", {300, 190}, {8, 8, 284, 174}},  // a larger carousel item
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.unscaled.width));
+        speak(c.language);
+        auto cell = ui::ScreenRegistry::shared().loadNib<MemberbshipCardCell>(MemberbshipCardCell::kNibName);
+        ASSERT_TRUE(cell && cell->containerView && cell->backgroundImageView);
+        EXPECT_EQ(cell->backgroundImageView->superview(), cell->containerView.get());
+        EXPECT_EQ(cell->backgroundImageView->contentMode(), ui::ContentMode::scaleAspectFit);
+        cell->backgroundImageView->setImage(logo);
+        ReusebleCellAttribute attribute(0);
+        attribute.frame = {{0, 0}, c.unscaled};
+        attribute.originalFrame = {{0, 0}, c.unscaled};
+        // The carousel applies its attributes again at every scroll step.
+        cell->applyAttribute(attribute);
+        cell->applyAttribute(attribute);
+        const ui::Float radius = c.unscaled.height / 15;
+        EXPECT_DOUBLE_EQ(cell->cornerRadius, radius);
+        EXPECT_DOUBLE_EQ(cell->layer().cornerRadius(), radius);
+        EXPECT_DOUBLE_EQ(cell->containerView->layer().cornerRadius(), radius);
+        EXPECT_EQ(cell->layer().shadowRadius(), 2);
+        EXPECT_EQ(cell->layer().shadowOffset(), (ui::Size{0.5, 1}));
+        EXPECT_FLOAT_EQ(cell->layer().shadowOpacity(), 0.35f);
+        EXPECT_EQ(cell->layer().shadowColor(), ui::Color::black());
+        EXPECT_EQ(cell->containerView->layer().shadowOpacity(), 0) << "the shadow is the cell's alone";
+        expectRect(cell->backgroundImageView->frame(), c.picture);
+
+        const auto drawn = render::renderView(*cell, {.scale = 1});
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LT(drawn->pixel(1, 1).alpha, 0.5) << "a round corner";
+        EXPECT_EQ(drawn->pixel(static_cast<int>(c.unscaled.width / 2), 4), ui::Color::white()) << "the card's margin";
+        EXPECT_EQ(drawn->pixel(static_cast<int>(c.unscaled.width / 2), static_cast<int>(c.unscaled.height / 2)),
+                  ui::Color::redColor()) << "the picture";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeBindingsTemplateImages.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
@@ -87,8 +88,10 @@ MerivaneStorePickerContactCell::MerivaneStorePickerContactCell() {
 void MerivaneStorePickerContactCell::setData(const std::string& text, bool isAddress) {
     // The icon asks for what the row shows now, however often the row was reused.
     isAddress_ = isAddress;
-    ThemeBindings::_setImage(*iconImageView, std::string(isAddress ? MerivaneDescrKeys::directionImage : MerivaneDescrKeys::callImage),
-                             ui::controlStateNormal);
+    // Drawn in the white tint on the brand-coloured circle, the picture's own colour would vanish.
+    ThemeBindings::_setTemplateImage(*iconImageView,
+                                     std::string(isAddress ? MerivaneDescrKeys::directionImage : MerivaneDescrKeys::callImage),
+                                     ui::controlStateNormal);
     dataLabel->setText(text);
     iconImageView->setTintColor(ui::Color::white());
     ThemeBindings::setT_backgroundColor(*iconImageView, std::string(MerivaneDescrKeys::directionImageColor));

@@ -1,6 +1,9 @@
 // The Merivane store picker: its service filter over the map, its pins and rows drawn from the
 // stores' services, and its drawers' texts and sides in English and Hebrew.
 #include "kartova/config/Platform.hpp"
+#include "kartova/keys/ThemeKeysStoreMap.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storepicker/SegmentCollectionView.hpp"
 #include "kartova/storepicker/SegmentItem.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
@@ -8,9 +11,12 @@
 #include "kartova/util/Utilities.hpp"
 #include "maps/ClusterManager.hpp"
 #include "maps/MapView.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "render/Renderer.hpp"
 #include "retailers/merivane/storepicker/MerivaneStorePickerDescrView.hpp"
 #include "retailers/merivane/storepicker/MerivaneStorePickerListView.hpp"
 #include "retailers/merivane/storepicker/MerivaneStorePickerMapHandler.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/Finders.hpp"
@@ -23,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -185,6 +193,49 @@ TEST_F(MerivanePickerTest, TheDrawersTurnWithTheLanguage) {
         ASSERT_EQ(firstIcon.size.width, 30);
         EXPECT_EQ(firstIcon.origin.x, side({10, 0, 30, 30}, w).origin.x);
         EXPECT_EQ(secondIcon.minX() > firstIcon.minX(), !c.rtl);
+    }
+}
+
+// The round icons of the address and phone rows draw their picture in white on the brand-coloured
+// circle, also on a recycled row and after a theme change brings the pictures again.
+TEST_F(MerivanePickerTest, TheContactIconsAreWhiteOnTheBrandCircle) {
+    const auto brand = ResourceManager::shared().UIColorBy(keys::theme::AppleMapsWithShops::DescriptionView::directionImageColor);
+    ASSERT_GT(std::abs(brand.red - 1) + std::abs(brand.green - 1) + std::abs(brand.blue - 1), 0.5) << "a brand colour unlike white";
+    struct Ink {
+        int white = 0;
+        int brand = 0;
+    };
+    const auto inkOf = [&](ui::Button& icon) {
+        Ink ink;
+        const auto drawn = render::renderView(icon, {.scale = 2});
+        if (!drawn) return ink;
+        for (int y = 0; y < drawn->pixelHeight(); ++y) {
+            for (int x = 0; x < drawn->pixelWidth(); ++x) {
+                const auto p = drawn->pixel(x, y);
+                if (p.alpha < 0.9) continue;
+                if (p.red > 0.9 && p.green > 0.9 && p.blue > 0.9) ++ink.white;
+                if (std::abs(p.red - brand.red) + std::abs(p.green - brand.green) + std::abs(p.blue - brand.blue) < 0.1) ++ink.brand;
+            }
+        }
+        return ink;
+    };
+    const auto themeChanges = [this] {
+        foundation::NotificationCenter::defaultCenter().post(std::string(ThemeManager::themesUpdateNotification));
+        drain();
+    };
+    auto row = ui::View::make<MerivaneStorePickerContactCell>();
+    for (const bool isAddress : {true, false, true}) {
+        SCOPED_TRACE(isAddress ? "address row" : "phone row");
+        row->setData(isAddress ? "1 Market Square, Northgate" : "+33 3 20 00 00 00", isAddress);
+        for (const bool afterThemeChange : {false, true}) {
+            SCOPED_TRACE(afterThemeChange ? "after a theme change" : "as set");
+            if (afterThemeChange) themeChanges();
+            ASSERT_NE(row->iconImageView->currentImage(), nullptr);
+            const auto ink = inkOf(*row->iconImageView);
+            // 70 x 70 pixels: the picture's strokes white, the rest of the circle the brand's.
+            EXPECT_GT(ink.white, 60) << "the picture shows";
+            EXPECT_GT(ink.brand, 2000) << "on the brand-coloured circle";
+        }
     }
 }
 

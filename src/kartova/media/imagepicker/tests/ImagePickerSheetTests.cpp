@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace kartova::test {
 namespace {
 
@@ -521,6 +525,79 @@ TEST_F(ImagePickerSheetTest, PresentingTheSameSheetAgainShowsEachAssetOnce) {
         sheet->sheetController().handleCancelAction();
         settle();
     }
+}
+
+// A finger that scrolls the strip and comes back to where it went down selects the preview under
+// it when it lifts; one that lifts elsewhere selects nothing.
+TEST_F(ImagePickerSheetTest, APanEndingWhereItBeganSelectsThePreviewUnderIt) {
+    media::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    library({{400, 300}, {400, 300}, {400, 300}, {400, 300}, {400, 300}});
+    auto sheet = present();
+    ASSERT_EQ(sheet->assets().size(), 5u);
+    auto& strip = sheet->previewCollectionView();
+    // Scrolled into the row, with room to scroll either way without pulling past an end.
+    const ui::Point into{100, 0};
+    ASSERT_GT(strip.contentSize().width, strip.bounds().width() + 2 * into.x);
+    strip.setContentOffset(into);
+    strip.layoutIfNeeded();
+    auto* second = strip.cellForItem(ui::IndexPath::forItem(0, 1));
+    ASSERT_TRUE(second);
+    const auto middle = strip.convertPointTo({second->frame().midX(), second->frame().midY()}, &window());
+    struct Case {
+        const char* what;
+        ui::Point to;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"lifted elsewhere", {middle.x - 25, middle.y}, {}},
+        {"back where it began", middle, {"will select B", "will enlarge", "did select B", "did enlarge"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->heard.clear();
+        strip.setContentOffset(into);
+        strip.layoutIfNeeded();
+        auto finger = touch().down(middle);
+        for (int step = 1; step <= 3; ++step) touch().move(finger, {middle.x - 10 * step, middle.y});
+        touch().move(finger, c.to);
+        ASSERT_EQ(strip.indexPathForItem(strip.panGestureRecognizer()->locationIn(&strip)), ui::IndexPath::forItem(0, 1))
+            << "lifted over the second preview";
+        touch().up(finger);
+        settle(0.5);
+        EXPECT_EQ(recorder->heard, c.heard);
+    }
+    const auto selected = sheet->selectedAssets();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].localIdentifier, "B.png");
+}
+
+// The library is read off the main thread: presenting the sheet and asking a preview for its
+// picture both return before there is anything to show, and the media and the picture arrive on
+// the main queue afterwards.
+TEST_F(ImagePickerSheetTest, TheLibraryIsReadOffTheMainThreadAndAnswersOnTheMainQueueLater) {
+    media::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    library({{400, 300}, {300, 400}});
+    owner = show(ui::ViewController::make());
+    auto sheet = ImagePickerSheetController::create(ImagePickerMediaType::image);
+    sheet->addAction(std::make_shared<ImagePickerAction>("Cancel"));
+    owner->present(sheet, false);
+    ASSERT_TRUE(sheet->isViewLoaded());
+    EXPECT_TRUE(sheet->isFetching());
+    EXPECT_TRUE(sheet->assets().empty()) << "nothing fetched inside the appearance";
+    ASSERT_TRUE(runUntil([&] { return !sheet->isFetching(); }));
+    ASSERT_EQ(sheet->assets().size(), 2u);
+    settle(0.3);
+
+    auto cell = std::dynamic_pointer_cast<PreviewCollectionViewCell>(
+        sheet->cellForItemAt(sheet->previewCollectionView(), ui::IndexPath::forItem(0, 1)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->imageView().image(), nullptr) << "no picture inside the request";
+    ASSERT_TRUE(runUntil([&] { return cell->imageView().image() != nullptr; }));
+    // B's own colour.
+    const auto picture = cell->imageView().image();
+    const auto middle = picture->pixel(picture->pixelWidth() / 2, picture->pixelHeight() / 2);
+    EXPECT_NEAR(middle.red, 0.3, 0.01);
+    EXPECT_NEAR(middle.blue, 0.3, 0.01);
 }
 
 TEST_F(ImagePickerSheetTest, PreviewsShowTheirPicturesAndVideosTheirMark) {

@@ -1,5 +1,6 @@
 #include "kartova/media/player/CachingPlayerItem.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
@@ -7,25 +8,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace kartova::test {
 namespace {
 
-/// What the item reported, in order.
+/// What the item reported, in order, and how many reports came off the main thread.
 class RecordingItemDelegate : public CachingPlayerItemDelegate {
 public:
     void playerItemDidFinishDownloadingData(CachingPlayerItem&, const std::vector<std::uint8_t>& data) override {
+        if (!dispatch::isMainThread()) ++offMainThread;
         events.push_back("finished " + std::to_string(data.size()));
         finished = data;
     }
     void playerItemDidDownloadBytesSoFar(CachingPlayerItem&, std::int64_t bytes, std::int64_t expected) override {
+        if (!dispatch::isMainThread()) ++offMainThread;
         progress.emplace_back(bytes, expected);
     }
     void playerItemReadyToPlay(CachingPlayerItem&) override { events.push_back("ready"); }
     void playerItemPlaybackStalled(CachingPlayerItem&) override { events.push_back("stalled"); }
     void playerItemDownloadingFailed(CachingPlayerItem&, const net::NetError& error) override {
+        if (!dispatch::isMainThread()) ++offMainThread;
         events.push_back("failed");
         this->error = error;
     }
@@ -33,6 +41,7 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> progress;
     std::vector<std::uint8_t> finished;
     std::optional<net::NetError> error;
+    std::atomic<int> offMainThread{0};
 };
 
 /// A video file's bytes: each byte tells its offset.
@@ -151,6 +160,42 @@ TEST_F(CachingPlayerItemTest, AReadWaitsForItsLastByteAndACancelledOneLeaves) {
     EXPECT_EQ(beyond->dataRequest()->received(), slice(video, 40000, 100));
     EXPECT_FALSE(dropped->isFinished());
     EXPECT_TRUE(dropped->dataRequest()->received().empty());
+}
+
+// The download's answers are handled on the main queue, where the player's reads arrive: the kept
+// bytes and the waiting reads are only ever touched from that one thread, and the reports come
+// there, also while reads keep arriving in the middle of the download and when it breaks off.
+TEST_F(CachingPlayerItemTest, TheDownloadIsHandledOnTheMainQueueWhereTheReadsArrive) {
+    Reply reply = Reply::text(video);
+    reply.contentType = "video/mp4";
+    reply.chunkSize = 4 * 1024;
+    server.on("GET", "/clip.mp4", reply);
+    auto player = item("/clip.mp4");
+    std::vector<std::shared_ptr<media::AssetResourceLoadingRequest>> reads;
+    ASSERT_TRUE(waitFor([&] {
+        if (reads.size() < 16) reads.push_back(read(*player, static_cast<std::int64_t>(reads.size()) * 4096, 4096));
+        return !recorder->finished.empty();
+    }));
+    while (reads.size() < 16) reads.push_back(read(*player, static_cast<std::int64_t>(reads.size()) * 4096, 4096));
+    drain();
+    EXPECT_EQ(recorder->offMainThread, 0);
+    EXPECT_GT(recorder->progress.size(), 1u) << "the file came in pieces";
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        ASSERT_TRUE(reads[i]->isFinished()) << i;
+        EXPECT_EQ(reads[i]->dataRequest()->received(), slice(video, i * 4096, 4096)) << i;
+    }
+    EXPECT_EQ(player->pendingRequestCount(), 0u);
+
+    // A broken download reports its failure there too.
+    recorder = std::make_shared<RecordingItemDelegate>();
+    Reply cut = Reply::text(video);
+    cut.closeAfterBytes = 10000;
+    server.on("GET", "/cut.mp4", cut);
+    auto broken = item("/cut.mp4");
+    auto waiting = read(*broken, 60000, 100);
+    ASSERT_TRUE(waitFor([&] { return recorder->error.has_value(); }));
+    EXPECT_EQ(recorder->offMainThread, 0);
+    EXPECT_TRUE(waiting->isFinished() && waiting->error());
 }
 
 TEST_F(CachingPlayerItemTest, AnErrorStatusIsNeverServedAsMedia) {
