@@ -188,5 +188,61 @@ TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
     EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter");
 }
 
+// A tap of the filter button with the browser closed opens it straight on the filters of the
+// shown category, in filters-only mode; a second tap closes it and brings it back to its root.
+TEST_F(ShelfFilterButtonTest, ATapOpensTheFiltersAloneAndASecondTapClosesThem) {
+    ExtractedLogic::setPlatformID(PlatformId::velmstad);
+    auto& source = CategoryDataSourceManager::shared();
+    source.currentCategory = nullptr;
+    source.lastNoFilterCategory = nullptr;
+    source.filterCategory = nullptr;
+    source.currentState = CategoryControllerState::normal;
+    Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
+                          HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+    catalog_generator::CatalogSpec spec;
+    spec.products = 120;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    const std::vector<std::string> ids{"100000", "100001", "100002"};
+    auto shelf = showShelf(ids);
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, "c1-1"), false);
+    shelf->filterButtonStates();
+    settle();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_TRUE(bar && bar->filterButton && shelf->categoriesVC && shelf->searchFieldLabel);
+    ASSERT_FALSE(bar->filterButton->isHidden());
+    ASSERT_TRUE(bar->filterButton->isUserInteractionEnabled());
+    ASSERT_NE(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    auto& browser = *shelf->categoriesVC;
+
+    touch().tap(*bar->filterButton);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        const auto pages = browser.pageNodes();
+        return !pages.empty() && pages.back() && pages.back()->isFilter();
+    }, 30));
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    EXPECT_TRUE(browser.isOnlyFilters);
+    const auto filters = std::dynamic_pointer_cast<AbstractFilterCategory>(browser.pageNodes().back());
+    ASSERT_TRUE(filters);
+    EXPECT_TRUE(filters->hasType(FilterAttributeType::Kind::main));
+    EXPECT_EQ(source.currentState, CategoryControllerState::filters);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter");
+
+    touch().tap(*bar->filterButton);
+    settle(2);
+    EXPECT_NE(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    EXPECT_FALSE(browser.isOnlyFilters);
+    const auto pages = browser.pageNodes();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_TRUE(pages.front());
+    EXPECT_FALSE(pages.front()->isFilter());
+    EXPECT_TRUE(pages.front()->isRoot());
+}
+
 }  // namespace
 }  // namespace kartova
