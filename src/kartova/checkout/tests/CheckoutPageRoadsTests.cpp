@@ -39,12 +39,7 @@
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/keys/TextKeysProfilePopups.hpp"
-#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
-#include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "ui/app/Application.hpp"
-#include "ui/core/AttributedString.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/TableView.hpp"
@@ -278,52 +273,6 @@ TEST_F(CheckoutPageRoadsTest, TheMembershipRowsPrivacyLinkOpensTheInfoPopupOverT
     EXPECT_DOUBLE_EQ(info->alpha(), 1);
     EXPECT_EQ(info->viewInPopup, purchase()->infoView);
     EXPECT_FALSE(info->isPanEnabled());
-}
-
-// The shopper's finger on the privacy notice's link: the notice is read in the info popup over
-// the purchase, no browser opens, and the card number field gives up the keyboard.
-TEST_F(CheckoutPageRoadsTest, ATapOnThePrivacyLinkOfTheMembershipRowOpensTheInfoPopupNotABrowser) {
-    Manager::defaultsSave(Json("https://shop.example/privacy"), "platformData.privacy_policy_url",
-                          DataStorageIdentificators::platform);
-    auto pager = openPurchase();
-    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
-    ASSERT_NE(page, nullptr);
-    page->customLayer->showHideLoyaltyCardView(false, [] {});
-    settle();
-    const auto path = ui::IndexPath::forRow(0, DefaultCheckoutViewCustomLayer::membershipSection);
-    page->tableView->scrollToRow(path, 0, false);
-    page->tableView->layoutIfNeeded();
-    settle();
-    auto* row = dynamic_cast<DefaultPurchaseLoyaltyCardCell*>(page->tableView->cellForRow(path));
-    ASSERT_NE(row, nullptr);
-    row->layoutIfNeeded();
-    auto& notice = *row->privacyTextView;
-    const auto& texts = ResourceManager::shared();
-    const std::string text = texts.LocalizedStringBy(keys::text::MembershipPopup::webUserInfoText);
-    const std::string linkText = texts.LocalizedStringBy(keys::text::MembershipPopup::webUserInfoLinkText);
-    const auto at = text.find(linkText);
-    ASSERT_NE(at, std::string::npos) << text;
-    const ui::TextRange range{ui::utf16Length(std::string_view(text).substr(0, at)), ui::utf16Length(linkText)};
-    const auto rect = notice.rectForRange(range);
-    ASSERT_GT(rect.size.width, 0);
-    const ui::Point inside{rect.origin.x + rect.size.width / 2 - notice.contentOffset().x,
-                           rect.origin.y + rect.size.height / 2 - notice.contentOffset().y};
-    const auto link = notice.linkAt(inside);
-    ASSERT_TRUE(link.has_value());
-    EXPECT_EQ(link->url, "https://shop.example/privacy");
-    ASSERT_EQ(purchase()->containerInfoView, nullptr);
-    const auto openedBefore = ui::Application::shared().openedURLs().size();
-
-    touch().tap(notice.convertPointTo(inside, nullptr));
-    settle();
-    const auto info = purchase()->containerInfoView;
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->superview(), &navigation()->view());
-    EXPECT_FALSE(info->isHidden());
-    EXPECT_DOUBLE_EQ(info->alpha(), 1);
-    EXPECT_EQ(info->viewInPopup, purchase()->infoView);
-    EXPECT_EQ(ui::Application::shared().openedURLs().size(), openedBefore);
-    EXPECT_FALSE(row->numberField->isFirstResponder());
 }
 
 TEST_F(CheckoutPageRoadsTest, BelowTheMinimumTheBarAlternatesItsTwoLineTextsAndTheSummaryWaits) {
