@@ -333,6 +333,7 @@ TEST_F(CheckoutProductRowTest, AReplacementSwipedBackShowsTheLinesPromotionAgain
     auto* replacement = firstRow();
     ASSERT_NE(replacement, nullptr);
     EXPECT_TRUE(replacement->promoView->isHidden());
+    EXPECT_TRUE(replacement->promosLabel->isHidden()) << replacement->promosLabel->text();
     EXPECT_EQ(screen->heightForRowAt(table, rowPath), CheckoutProductCell::rowHeight);
 
     // The leading side, towards the right in a left-to-right layout, undoes the replacement.
@@ -358,6 +359,30 @@ TEST_F(CheckoutProductRowTest, AReplacementSwipedBackShowsTheLinesPromotionAgain
     EXPECT_EQ(restored->mainView->layer().borderColor(),
               ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::promotionBorderColor));
     EXPECT_EQ(screen->heightForRowAt(table, rowPath), CheckoutProductCell::rowHeight + CheckoutProductCell::promoHeight);
+}
+
+// The catalogue takes the promotion off a product whose row is on screen: the refreshed row no
+// longer shows the promotion's strip.
+TEST_F(CheckoutProductRowTest, APromotionTakenOffTheProductLeavesItsRowAtOnce) {
+    item("p", 4.0);
+    promote("p", 4.0, 3);
+    line("p", 3);
+    auto screen = openScreen();
+    auto* shown = row(*screen, kRowAvailable);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->promosLabel->isHidden());
+    ASSERT_NE(shown->promosLabel->text().find("3 for 10"), std::string::npos);
+
+    create("Product", {{"productId", "p"},
+                       {"productVariants", Json::array({{{"productVariantId", "p"},
+                                                         {"productVariantInventoryPrice", 4.0},
+                                                         {"productVariantInventoryAvailable", true},
+                                                         {"productVariantInventoryPromotions", Json::array()}}})}});
+    settle();
+    auto* refreshed = row(*screen, kRowAvailable);
+    ASSERT_NE(refreshed, nullptr);
+    EXPECT_TRUE(refreshed->promosLabel->isHidden()) << refreshed->promosLabel->text();
+    EXPECT_TRUE(refreshed->promoView->isHidden());
 }
 
 }  // namespace
