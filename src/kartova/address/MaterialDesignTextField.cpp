@@ -11,6 +11,7 @@
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kartova {
