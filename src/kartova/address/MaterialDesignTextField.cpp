@@ -12,6 +12,7 @@
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -310,8 +311,13 @@ void MaterialDesignTextField::layoutSubviews() {
     // The error line hangs under the underline, the floating placeholder over the text.
     // Only changes are applied: a layout pass must not ask for another one.
     if (errorLabel_->textAlignment() != errorTextAlignment_) errorLabel_->setTextAlignment(errorTextAlignment_);
-    errorLabel_->setFrame({horizontalTextInset, bounds().height() + 2, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
-                           2 * kErrorLineHeight - 2});
+    // Two lines' room at least, and all the lines of a longer error: its container leaves it
+    // the room.
+    const ui::Float errorWidth = std::max<ui::Float>(0, width - 2 * horizontalTextInset);
+    const ui::Float errorHeight =
+        errorShown_ ? std::max<ui::Float>(2 * kErrorLineHeight - 2, errorLabel_->sizeThatFits({errorWidth, 1000}).height)
+                    : 2 * kErrorLineHeight - 2;
+    errorLabel_->setFrame({horizontalTextInset, bounds().height() + 2, errorWidth, errorHeight});
     const bool floats = controller && controller->isFloatingPlaceholderEnabled && !text().empty() &&
                         placeholder() && hasNonBlank(*placeholder());
     if (floating_->isHidden() != !floats) floating_->setHidden(!floats);

@@ -46,6 +46,10 @@ const std::string kAccountTheme = "Login.WalkThroughScreen.RegistrationAccount."
 constexpr double kAccountMargin = 24;
 constexpr double kAccountFieldHeight = 56;
 constexpr double kAccountHelperHeight = 40;
+constexpr double kAccountErrorGap = 4;
+
+// Between the typed field's error line and the keyboard.
+double accountKeyboardClearance() { return DeviceClass::screen() == DeviceTypes::iphone5 ? 32 : 64; }
 constexpr double kAccountAgreementHeight = 36;
 constexpr double kAccountEyeSize = 32;
 constexpr int kAccountShakes = 4;
@@ -84,13 +88,8 @@ void RegistrationAccountScreen::viewDidLoad() {
     KARTOVA_OUTLET(bottomLabel);
     KARTOVA_OUTLET(agreementButton);
     KARTOVA_OUTLET(secureInputButton);
-    if (DeviceClass::screen() == DeviceTypes::iphone5) {
-        stackSpacing_ = 28;
-        offsetFromKeyboard = 32;
-    } else {
-        stackSpacing_ = 40;
-        offsetFromKeyboard = 64;
-    }
+    stackSpacing_ = DeviceClass::screen() == DeviceTypes::iphone5 ? 28 : 40;
+    offsetFromKeyboard = accountKeyboardClearance();
 }
 
 void RegistrationAccountScreen::setupUI() {
@@ -208,13 +207,26 @@ void RegistrationAccountScreen::checkForData() {
 void RegistrationAccountScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const double width = std::max(0.0, view().bounds().width() - 2 * kAccountMargin);
-    const double field = kAccountFieldHeight + MaterialDesignTextField::kErrorLineHeight;
+    // Under each field the room of one error line, or of all the lines of the error it shows
+    // (the address-taken message wraps on a narrow phone).
+    const auto roomUnder = [width](const MaterialDesignTextField& box) {
+        const double line = MaterialDesignTextField::kErrorLineHeight;
+        if (!box.isShowingError()) return line;
+        const double text = box.errorLabel().sizeThatFits({std::max(0.0, width - 2 * box.horizontalTextInset), 1000}).height;
+        return std::max(line, text + kAccountErrorGap);
+    };
+    const double field = kAccountFieldHeight + roomUnder(*emailField);
     emailField->setFrame({0, 0, width, kAccountFieldHeight});
     passwordField->setFrame({0, field, width, kAccountFieldHeight});
     const bool rtl = Utilities::isRTL();
     secureInputButton->setFrame({rtl ? 0 : width - kAccountEyeSize, field + (kAccountFieldHeight - kAccountEyeSize) / 2,
                                  kAccountEyeSize, kAccountEyeSize});
-    double inner = 2 * field;
+    double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
+    // An error of more lines under the typed field is kept above the keyboard too.
+    const double before = offsetFromKeyboard;
+    const double below = passwordField->isFirstResponder() ? roomUnder(*passwordField) : roomUnder(*emailField);
+    offsetFromKeyboard = accountKeyboardClearance() + below - MaterialDesignTextField::kErrorLineHeight;
+    if (offsetFromKeyboard != before) centerTextField();
     if (helperText) {
         helperText->setFrame({0, inner, width, kAccountHelperHeight});
         inner += kAccountHelperHeight;
@@ -266,6 +278,7 @@ bool RegistrationAccountScreen::validateEmail(bool showError) {
     isEmailValid_ = CredentialRules::emailIsValid(text);
     if (!isEmailValid_ && showError) {
         emailField->showError(accountText(text.empty() ? PersonalTexts::emptyErrorText : Texts::accountNameErrorText));
+        view().setNeedsLayout();
     }
     return isEmailValid_;
 }
@@ -283,7 +296,10 @@ bool RegistrationAccountScreen::shouldChangeCharacters(ui::TextField& field, ui:
                                                        const std::string& replacement) {
     const bool passwordHadText = !passwordField->text().empty();
     field.setText(ui::replacingRange(field.text(), range, replacement));
-    if (&field == emailField.get()) emailField->hideError();
+    if (&field == emailField.get()) {
+        emailField->hideError();
+        view().setNeedsLayout();
+    }
     if (&field == passwordField.get()) {
         // The eye shows once there is something to show.
         const bool visible = passwordHadText || !passwordField->text().empty();
@@ -300,6 +316,7 @@ bool RegistrationAccountScreen::textFieldShouldReturn(ui::TextField& field) {
     if (&field == emailField.get()) {
         if (!validateEmail(true)) return false;
         emailField->hideError();
+        view().setNeedsLayout();
         passwordField->becomeFirstResponder();
         return true;
     }
@@ -339,6 +356,7 @@ void RegistrationAccountScreen::toggleSecureInput() {
 void RegistrationAccountScreen::textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason) {
     if (&field == emailField.get()) {
         if (validateEmail(true)) emailField->hideError();
+        view().setNeedsLayout();
     } else if (&field == passwordField.get()) {
         if (!passwordField->isSecureTextEntry()) toggleSecureInput();
         secureInputButton->setAlpha(0);
@@ -480,6 +498,7 @@ void RegistrationAccountScreen::showMessageForUsernameExist() {
     });
     emailField->hideError();
     emailField->showErrorWithKey(std::string(PersonalTexts::messageForUsernameExists), std::nullopt, tap);
+    view().setNeedsLayout();
 }
 
 void RegistrationAccountScreen::goToLoginScreen() { backButtonDidPressed(); }

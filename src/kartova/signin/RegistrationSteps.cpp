@@ -142,6 +142,8 @@ void styleField(MaterialDesignTextField& field, const FieldTheme& theme, const s
     field.setBackgroundColor(ui::Color::clear());
     field.setClipsToBounds(true);
     field.setTextAlignment(ui::TextAlignment::natural);
+    // The error under the field reads from the same side as the field.
+    field.setErrorTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
 }
 
 double layoutColumn(ui::View& root, ui::View& column, const std::vector<std::pair<ui::View*, double>>& parts,

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kartova {
@@ -32,7 +33,7 @@ namespace {
 
 template <class Page>
 void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
-                        std::function<void(Page&)> before = nullptr) {
+                        std::function<void(Page&)> before = nullptr, std::function<void(Page&)> after = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
     // A second look of a page (`name` empty) is a preview only: the variants never make it.
     if (!name.empty()) registry.registerStoryboard(name, {{name, factory}});
@@ -40,12 +41,14 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
     // `before` stands for what the page before hands over (the variant copies it in first).
-    const auto setUp = [before](ui::ViewController& screen) {
+    // `after` stands for what the shopper and the server did on the page since.
+    const auto setUp = [before, after](ui::ViewController& screen) {
         auto* page = dynamic_cast<Page*>(&screen);
         if (!page) return;
         if (before) before(*page);
         page->setupUI();
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
+        if (after) after(*page);
     };
     registry.registerFixture("Login", preview, setUp);
     if (!name.empty()) registry.registerFixture(name, name, setUp);
@@ -102,6 +105,19 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
                                                        [](RegistrationPersonalDataScreen&) { registrationSoFar(false); });
     signInPageRegister<RegistrationAccountScreen>(registry, "RegistrationAccountScreen", "RegistrationAccount",
                                                   [](RegistrationAccountScreen&) { registrationSoFar(true); });
+    // The server answered that the address has an account: the message under the field takes
+    // two lines on a narrow phone.
+    signInPageRegister<RegistrationAccountScreen>(
+        registry, "", "RegistrationAccountTaken", [](RegistrationAccountScreen&) { registrationSoFar(true); },
+        [](RegistrationAccountScreen& page) {
+            // Once the page is up, as the server's answer comes after the shopper's tap.
+            const std::weak_ptr<ui::ViewController> weak = page.weak_from_this();
+            Utilities::delay(0.5, [weak] {
+                if (const auto shown = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock())) {
+                    shown->showMessageForUsernameExist();
+                }
+            });
+        });
     signInPageRegister<RegistrationAddressScreen>(registry, "RegistrationAddressScreen", "RegistrationAddress",
                                                   [](RegistrationAddressScreen&) { registrationSoFar(true); });
     signInPageRegister<RegistrationCombinedScreen>(registry, "RegistrationCombinedScreen", "RegistrationCombined",

@@ -13,7 +13,6 @@
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/FirstResponder.hpp"
-#include "ui/text/Label.hpp"
 
 #include <algorithm>
 
@@ -29,11 +28,10 @@ DefaultPurchaseLoyaltyCardCell::DefaultPurchaseLoyaltyCardCell()
       scanButton(ui::View::make<ui::Button>()),
       sendButton(ui::View::make<ui::Button>()),
       privacyTextView(ui::View::make<ui::TextView>(ui::Rect{})),
-      numberField(ui::View::make<ui::TextField>()),
-      errorLabel(ui::View::make<ui::Label>()) {
+      numberField(ui::View::make<ui::TextField>()) {
     contentView()->addSubview(containerView);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             membershipImageView, numberField, scanButton, sendButton, errorLabel, privacyTextView}) {
+             membershipImageView, numberField, scanButton, sendButton, privacyTextView}) {
         containerView->addSubview(view);
     }
     awakeFromNib();
@@ -59,10 +57,6 @@ void DefaultPurchaseLoyaltyCardCell::setupMemberShipView() {
     };
     setButton(*sendButton, "Velmstad_Check", &DefaultPurchaseLoyaltyCardCell::sendMembershipCard);
     setButton(*scanButton, "Velmstad_Scan", &DefaultPurchaseLoyaltyCardCell::openMembershipScanPopup);
-    errorLabel->setHidden(true);
-    errorLabel->setNumberOfLines(1);
-    errorLabel->setTextColor(ui::Color::rgba(0.78, 0.06, 0.18));
-    errorLabel->setText(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText));
 }
 
 void DefaultPurchaseLoyaltyCardCell::setMembershipField() {
@@ -120,26 +114,12 @@ void DefaultPurchaseLoyaltyCardCell::layoutSubviews() {
         numberField->setAttributedPlaceholder(
             ui::AttributedString(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText), small));
     }
-    errorLabel->setFrame({12, 60, card.width - 24, 18});
-    privacyTextView->setFrame({8, 80, card.width - 16, std::max<ui::Float>(0, card.height - 84)});
+    privacyTextView->setFrame({8, 60, card.width - 16, std::max<ui::Float>(0, card.height - 64)});
 }
-
-bool DefaultPurchaseLoyaltyCardCell::isValidCardNumber(const std::string& text) {
-    return text.size() == cardNumberLength &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
-void DefaultPurchaseLoyaltyCardCell::showError(bool shown) { errorLabel->setHidden(!shown); }
 
 void DefaultPurchaseLoyaltyCardCell::sendMembershipCard() {
     const std::string text = numberField->text();
     if (text.empty()) return;
-    // A number the card cannot have is refused where it was typed, not dropped later.
-    if (!isValidCardNumber(text)) {
-        showError(true);
-        return;
-    }
-    showError(false);
     numberField->resignFirstResponder();
     if (host.setMembershipCard) host.setMembershipCard(text);
 }

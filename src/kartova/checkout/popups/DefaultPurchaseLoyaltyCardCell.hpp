@@ -13,24 +13,22 @@ namespace kartova {
 namespace ui {
 class Button;
 class ImageView;
-class Label;
 }  // namespace ui
 
 /// The checkout row that attaches a loyalty card to the order: card picture, number field, scan
-/// and send buttons and a privacy notice with its link. A number is taken only when it is the 13
-/// digits the placeholder asks for; anything else keeps the row open with an error.
+/// and send buttons and a privacy notice with its link. The typed text goes to the checkout as it
+/// is: the digits the placeholder names are a hint, not a rule.
 class DefaultPurchaseLoyaltyCardCell : public ui::TableViewCell,
                                        public ui::TextFieldDelegate,
                                        public ui::TextViewDelegate {
 public:
     static constexpr const char* reuseIdentifier = "DefaultPurchaseLoyaltyCardCell";
     static constexpr const char* placeholderText = "Vul het 13-cijferig kaartnummer in";
-    static constexpr std::size_t cardNumberLength = 13;
 
     /// What the row reaches of the checkout; every member may be left empty.
     struct Host {
-        /// The accepted number, to be stored in the checkout and sent with the order; the
-        /// section closes after it.
+        /// The typed number, to be stored in the checkout and sent with the order; the section
+        /// closes after it.
         std::function<void(const std::string&)> setMembershipCard;
         std::function<void()> openCardReader;
         std::function<void()> hidePopup;
@@ -48,12 +46,8 @@ public:
     std::shared_ptr<ui::Button> sendButton;
     std::shared_ptr<ui::TextView> privacyTextView;
     std::shared_ptr<ui::TextField> numberField;
-    /// Shown while the typed number is refused.
-    std::shared_ptr<ui::Label> errorLabel;
     Host host;
 
-    /// Exactly 13 digits.
-    static bool isValidCardNumber(const std::string& text);
     void sendMembershipCard();
     void openMembershipScanPopup();
 
@@ -65,7 +59,6 @@ private:
     void setupMemberShipView();
     void setMembershipField();
     void setMembershipTextView();
-    void showError(bool shown);
 };
 
 }  // namespace kartova

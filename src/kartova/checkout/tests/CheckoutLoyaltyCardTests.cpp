@@ -1,12 +1,11 @@
-// The loyalty card row: a 13-digit number is stored in the checkout and sent with the order;
-// any other entry keeps the row open with an error; scanning, editing and the privacy link.
+// The loyalty card row: the typed number is stored in the checkout as it is and sent with the
+// order; scanning, editing and the privacy link.
 #include "CheckoutTest.hpp"
 
 #include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controls/Button.hpp"
-#include "ui/text/Label.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 namespace kartova {
@@ -35,35 +34,27 @@ protected:
     std::vector<std::string> calls;
 };
 
-TEST_F(LoyaltyCardTest, OnlyAThirteenDigitNumberIsTakenAndSentWithTheOrder) {
-    struct Case {
-        std::string typed;
-        bool taken;
-    };
-    const std::vector<Case> cases = {
-        {"123456789012", false},    // twelve digits
-        {"12345678901234", false},  // fourteen
-        {"12345678901AB", false},   // letters
-        {"1234567890123", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        calls.clear();
+// The placeholder names 13 digits, but any entry goes to the checkout exactly as typed, closes
+// the row and is sent with the order.
+TEST_F(LoyaltyCardTest, AnyTypedNumberIsTakenAsItIsAndSentWithTheOrder) {
+    for (const std::string typed : {"123456789012", "12345678901234", "12345678901AB", " 1234567890123 ", "1234567890123"}) {
+        SCOPED_TRACE(typed);
         model->membershipCard.reset();
-        cell->numberField->setText(c.typed);
+        cell->numberField->becomeFirstResponder();
+        calls.clear();
+        cell->numberField->setText(typed);
         touch().tap(*cell->sendButton);
-        EXPECT_EQ(model->membershipCard.has_value(), c.taken);
-        EXPECT_EQ(cell->errorLabel->isHidden(), c.taken);
-        EXPECT_EQ(calls, c.taken ? std::vector<std::string>{"close section"} : std::vector<std::string>{});
+        EXPECT_EQ(model->membershipCard, typed);
+        EXPECT_EQ(calls, std::vector<std::string>{"close section"});
+        EXPECT_FALSE(cell->numberField->isFirstResponder());
+        EXPECT_EQ(model->orderBody().value("membershipCard", ""), typed);
     }
-    EXPECT_EQ(model->orderBody().value("membershipCard", ""), "1234567890123");
 }
 
 TEST_F(LoyaltyCardTest, TheReturnKeySendsLikeTheButtonAndAnEmptyFieldSendsNothing) {
     cell->numberField->setText("");
     EXPECT_TRUE(cell->textFieldShouldReturn(*cell->numberField));
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(cell->errorLabel->isHidden());
     EXPECT_FALSE(model->orderBody().contains("membershipCard"));
     cell->numberField->setText("9876543210987");
     EXPECT_TRUE(cell->textFieldShouldReturn(*cell->numberField));

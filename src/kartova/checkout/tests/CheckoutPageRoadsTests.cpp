@@ -39,7 +39,12 @@
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/TableView.hpp"
@@ -47,6 +52,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -60,6 +67,72 @@ protected:
         // ... and the suggestion tiles and card rows.
         registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     }
+    /// The shopper's finger on the privacy notice's link of the membership row, with the
+    /// privacy address saved before the purchase opened or while it was open.
+    void tapThePrivacyLink(bool savedFirst) {
+        const std::string address = "https://shop.example/privacy";
+        const auto& texts = ResourceManager::shared();
+        const std::string text = texts.LocalizedStringBy(keys::text::MembershipPopup::webUserInfoText);
+        const std::string linkText = texts.LocalizedStringBy(keys::text::MembershipPopup::webUserInfoLinkText);
+        const auto at = text.find(linkText);
+        ASSERT_NE(at, std::string::npos) << text;
+        const ui::TextRange range{ui::utf16Length(std::string_view(text).substr(0, at)), ui::utf16Length(linkText)};
+        Manager::defaultsSave(Json(savedFirst ? address : std::string()), "platformData.privacy_policy_url",
+                              DataStorageIdentificators::platform);
+        auto pager = openPurchase();
+        auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
+        ASSERT_NE(page, nullptr);
+        if (!savedFirst) {
+            Manager::defaultsSave(Json(address), "platformData.privacy_policy_url", DataStorageIdentificators::platform);
+        }
+        page->customLayer->showHideLoyaltyCardView(false, [] {});
+        settle();
+        const auto path = ui::IndexPath::forRow(0, DefaultCheckoutViewCustomLayer::membershipSection);
+        page->tableView->scrollToRow(path, 0, false);
+        page->tableView->layoutIfNeeded();
+        settle();
+        auto* row = dynamic_cast<DefaultPurchaseLoyaltyCardCell*>(page->tableView->cellForRow(path));
+        ASSERT_NE(row, nullptr);
+        row->layoutIfNeeded();
+        auto& notice = *row->privacyTextView;
+        ASSERT_EQ(notice.text(), text);
+        std::vector<std::pair<ui::TextRange, std::string>> links;
+        for (const auto& run : notice.attributedText().runs()) {
+            if (run.attributes.link) links.emplace_back(run.range, *run.attributes.link);
+        }
+        ASSERT_EQ(links, (std::vector<std::pair<ui::TextRange, std::string>>{{range, address}}));
+
+        // The first and the last letter of the link: on a narrow row its words fall on two lines.
+        for (const std::size_t letter : {range.location, range.end() - 1}) {
+            SCOPED_TRACE(letter);
+            const auto rect = notice.rectForRange({letter, 1});
+            ASSERT_GT(rect.size.width, 0);
+            // Bounds coordinates of the scrolling notice are its content's.
+            const ui::Point inside{rect.midX(), rect.midY()};
+            const auto link = notice.linkAt(inside);
+            ASSERT_TRUE(link.has_value());
+            EXPECT_EQ(link->url, address);
+            // Closed (or never opened), the popup is off the screen.
+            ASSERT_TRUE(purchase()->containerInfoView == nullptr || !purchase()->containerInfoView->superview());
+            const auto openedBefore = ui::Application::shared().openedURLs().size();
+            row->numberField->becomeFirstResponder();
+            ASSERT_TRUE(row->numberField->isFirstResponder());
+
+            touch().tap(notice.convertPointTo(inside, nullptr));
+            settle();
+            const auto info = purchase()->containerInfoView;
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->superview(), &navigation()->view());
+            EXPECT_FALSE(info->isHidden());
+            EXPECT_DOUBLE_EQ(info->alpha(), 1);
+            EXPECT_EQ(info->viewInPopup, purchase()->infoView);
+            EXPECT_EQ(ui::Application::shared().openedURLs().size(), openedBefore);
+            EXPECT_FALSE(row->numberField->isFirstResponder());
+            purchase()->showHideInfoViewContainer(false);
+            settle();
+        }
+    }
+
     std::int64_t shopper() { return backend->state().findUser("ann@example.com").value_or(-1); }
     /// The position of the last request of `path` in what the backend received; -1 when none.
     long lastRequestIndex(std::string_view path) {
@@ -273,6 +346,20 @@ TEST_F(CheckoutPageRoadsTest, TheMembershipRowsPrivacyLinkOpensTheInfoPopupOverT
     EXPECT_DOUBLE_EQ(info->alpha(), 1);
     EXPECT_EQ(info->viewInPopup, purchase()->infoView);
     EXPECT_FALSE(info->isPanEnabled());
+}
+
+// The shopper's finger on the privacy notice's link, whether the address came before the purchase
+// opened or while it was open: exactly the link's words carry the address, a tap on either of its
+// two lines shows the notice in the info popup over the purchase, no browser opens, and the card
+// number field gives up the keyboard.
+TEST_F(CheckoutPageRoadsTest, ATapOnThePrivacyLinkOpensTheInfoPopupNotABrowser) {
+    SCOPED_TRACE("saved before the purchase opened");
+    tapThePrivacyLink(true);
+}
+
+TEST_F(CheckoutPageRoadsTest, ATapOnThePrivacyLinkSavedWhileThePurchaseWasOpenOpensTheInfoPopup) {
+    SCOPED_TRACE("saved while it was open");
+    tapThePrivacyLink(false);
 }
 
 TEST_F(CheckoutPageRoadsTest, BelowTheMinimumTheBarAlternatesItsTwoLineTextsAndTheSummaryWaits) {

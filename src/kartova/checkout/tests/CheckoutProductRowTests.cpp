@@ -3,6 +3,8 @@
 // button raises the line's quantity and prices the checkout again.
 #include "CheckoutTest.hpp"
 
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/analytics/CartEvent.hpp"
@@ -17,6 +19,7 @@
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -288,6 +291,98 @@ TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCh
     settle();
     EXPECT_TRUE(screen->view().isUserInteractionEnabled());
     EXPECT_TRUE(alerts().isShowing());
+}
+
+// A promoted line replaced by an alternative and swiped back shows its promotion again: the
+// promotion text, the prompt for the missing unit, the border, the taller row and its prices.
+TEST_F(CheckoutProductRowTest, AReplacementSwipedBackShowsTheLinesPromotionAgain) {
+    item("p", 4.0);
+    promote("p", 4.0, 3);
+    const auto alternative = item("alt", 5.0);
+    line("p", 2);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    const auto rowPath = ui::IndexPath::forRow(0, kRowAvailable);
+    const auto firstRow = [&] {
+        auto* shown = row(*screen, kRowAvailable);
+        EXPECT_NE(shown, nullptr);
+        return shown;
+    };
+    auto* promoted = firstRow();
+    ASSERT_NE(promoted, nullptr);
+    ASSERT_FALSE(promoted->promoView->isHidden());
+    ASSERT_FALSE(promoted->promosLabel->isHidden());
+    const auto promotionText = promoted->promosLabel->text();
+    const auto promptText = promoted->promoLabel->text();
+    const auto totalText = promoted->productTotalPriceLabel->text();
+    EXPECT_NE(promotionText.find("3 for 10"), std::string::npos) << promotionText;
+    EXPECT_FALSE(promptText.empty());
+    const auto before = *model->getProduct(0);
+    const auto finalBefore = before.finalPrice();
+    const auto totalBefore = before.totalPrice();
+
+    const auto purchase =
+        std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    ASSERT_TRUE(purchase && purchase->checkoutLayer);
+    purchase->checkoutLayer->changeProduct(alternative, before, 1);
+    advance(0.6);
+    settle();
+    EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"alt"});
+    auto* replacement = firstRow();
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_TRUE(replacement->promoView->isHidden());
+    EXPECT_TRUE(replacement->promosLabel->isHidden()) << replacement->promosLabel->text();
+    EXPECT_EQ(screen->heightForRowAt(table, rowPath), CheckoutProductCell::rowHeight);
+
+    // The leading side, towards the right in a left-to-right layout, undoes the replacement.
+    const auto bounds = replacement->bounds();
+    const auto middle = replacement->convertPointTo({bounds.size.width / 2, bounds.size.height / 2}, nullptr);
+    const double towards = Utilities::isRTL() ? -160 : 160;
+    touch().pan(middle, {middle.x + towards, middle.y}, 0.3);
+    settle();
+    EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"p"});
+    const auto back = *model->getProduct(0);
+    EXPECT_EQ(back.orderedCount(), 2);
+    EXPECT_DOUBLE_EQ(back.finalPrice(), finalBefore);
+    EXPECT_DOUBLE_EQ(back.totalPrice(), totalBefore);
+    auto* restored = firstRow();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_FALSE(restored->promoView->isHidden());
+    EXPECT_FALSE(restored->promosLabel->isHidden());
+    EXPECT_EQ(restored->promosLabel->text(), promotionText);
+    EXPECT_EQ(restored->promoLabel->text(), promptText);
+    EXPECT_EQ(restored->productTotalPriceLabel->text(), totalText);
+    EXPECT_EQ(restored->mainView->layer().borderColor(),
+              ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::promotionBorderColor));
+    EXPECT_EQ(screen->heightForRowAt(table, rowPath), CheckoutProductCell::rowHeight + CheckoutProductCell::promoHeight);
+}
+
+// The catalogue takes the promotion off a product whose row is on screen: the refreshed row no
+// longer shows the promotion's strip.
+TEST_F(CheckoutProductRowTest, APromotionTakenOffTheProductLeavesItsRowAtOnce) {
+    item("p", 4.0);
+    promote("p", 4.0, 3);
+    line("p", 3);
+    auto screen = openScreen();
+    auto* shown = row(*screen, kRowAvailable);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->promosLabel->isHidden());
+    ASSERT_NE(shown->promosLabel->text().find("3 for 10"), std::string::npos);
+
+    create("Product", {{"productId", "p"},
+                       {"productVariants", Json::array({{{"productVariantId", "p"},
+                                                         {"productVariantInventoryPrice", 4.0},
+                                                         {"productVariantInventoryAvailable", true},
+                                                         {"productVariantInventoryPromotions", Json::array()}}})}});
+    settle();
+    auto* refreshed = row(*screen, kRowAvailable);
+    ASSERT_NE(refreshed, nullptr);
+    EXPECT_TRUE(refreshed->promosLabel->isHidden()) << refreshed->promosLabel->text();
+    EXPECT_TRUE(refreshed->promoView->isHidden());
 }
 
 }  // namespace

@@ -33,9 +33,13 @@ std::optional<std::string> applyGiftCardNumber(DefaultCheckoutDataModel* checkou
     return std::nullopt;
 }
 
+bool isLoyaltyCardBarcode(std::string_view code) {
+    return code.size() == 13 && std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 std::optional<std::string> applyMembershipCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number) {
     const std::string trimmed = trimmedCardNumber(number);
-    if (!DefaultPurchaseLoyaltyCardCell::isValidCardNumber(trimmed)) {
+    if (!isLoyaltyCardBarcode(trimmed)) {
         return localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder,
                                DefaultPurchaseLoyaltyCardCell::placeholderText);
     }

@@ -19,8 +19,11 @@ bool isPlausibleGiftCardNumber(std::string_view number);
 /// the number is refused; none when it was taken (or there is no checkout to take it).
 std::optional<std::string> applyGiftCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number);
 
-/// Makes a loyalty card number the checkout's membership card; only the 13 digits of a card
-/// are taken.
+/// The 13 digits of a loyalty card's barcode.
+bool isLoyaltyCardBarcode(std::string_view code);
+
+/// Makes a read loyalty card barcode the checkout's membership card; only the 13 digits of a
+/// card are taken. Answers the shopper's reason when the code is refused.
 std::optional<std::string> applyMembershipCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number);
 
 }  // namespace kartova

@@ -20,6 +20,7 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
 #include "render/ImageContext.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
@@ -28,6 +29,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <optional>
 
 namespace kartova {
 
@@ -275,9 +277,14 @@ void CheckoutProductCell::loadMeasureType(const BaseProductCellViewModel& model)
 }
 
 void CheckoutProductCell::loadPromotions(const BaseProductCellViewModel& model) {
-    if (model.product.isNull() || !model.product.isManaged()) return;
-    const auto promotions = model.product.getProductPromotions();
-    if (!promotions || promotions->size() == 0) return;
+    std::optional<db::Results<Promotion>> promotions;
+    if (!model.product.isNull() && model.product.isManaged()) promotions = model.product.getProductPromotions();
+    if (!promotions || promotions->size() == 0) {
+        // The strip keeps its last promotions when given none; a row refreshed after its product
+        // lost them must not go on showing them.
+        promosLabel->setHidden(true);
+        return;
+    }
     std::vector<Promotion> list;
     for (const auto& promotion : *promotions) list.push_back(promotion);
     promosLabel->setHidden(false);

@@ -445,9 +445,9 @@ DefaultPurchaseLoyaltyCardCell::Host PurchaseCheckoutViewController::loyaltyCard
     DefaultPurchaseLoyaltyCardCell::Host host;
     host.setMembershipCard = [this, alive](const std::string& number) {
         if (!alive.lock()) return;
-        // The row has checked the number; it is kept for the order and the row closes.
-        if (applyMembershipCardNumber(currentPurchase().get(), number)) return;
-        customLayer->setMembershipCard(trimmedCardNumber(number));
+        // Kept for the order as typed; the row closes.
+        if (const auto checkout = currentPurchase()) checkout->membershipCard = number;
+        customLayer->setMembershipCard(number);
     };
     host.openCardReader = [this, alive] {
         if (alive.lock()) openCardReader(CheckoutCardReaderTarget::membershipCard);

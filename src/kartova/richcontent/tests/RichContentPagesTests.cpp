@@ -1,6 +1,7 @@
 // The rich content pages over the running shelf: the pager's numbering and its pool of three
-// pages, the wrap jump, the empty state, the top bar's voice look-up, the article's link rule
-// and height, and the video's product follower on the clock.
+// pages, the wrap jump, swipe reports and the direction it names in each language, the empty
+// state, the top bar's voice look-up, likes, back states and microphone/share switch, the
+// article's link rule and height, and the video's product follower on the clock.
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
@@ -8,10 +9,18 @@
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/richcontent/PageScrollView.hpp"
 #include "kartova/richcontent/RichContentEmptyView.hpp"
 #include "kartova/richcontent/RichContentTopView.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/storage/ContentManager.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "ui/images/Image.hpp"
 
 #include "CatalogGenerator.hpp"
 #include "demobackend/DemoBackend.hpp"
@@ -20,15 +29,23 @@
 #include "speech/AudioEngine.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/animation/Animation.hpp"
 #include "ui/controls/PageControl.hpp"
+#include "ui/layers/Layer.hpp"
 #include "ui/layout/StackView.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/testkit/Finders.hpp"
+#include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "web/PlayerEngine.hpp"
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <memory>
+#include <utility>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -192,6 +209,99 @@ TEST_F(RichContentPagesTest, ASwipeReportsTheContentItLeftAndTheOneItReached) {
     EXPECT_EQ(params.value("new_content_id", ""), "2");
 }
 
+// A swipe released while moving reports the content it left and the one centred as it lets go;
+// a drag brought back and released at rest reports nothing.
+TEST_F(RichContentPagesTest, OnlyASwipeThatGoesOnMovingIsReported) {
+    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
+    KovaEventManager::current()->setDelegate(recorder);
+    openPanel();
+    swipeTo(1);
+    const auto swipes = [&] {
+        std::vector<Json> found;
+        for (const auto& call : recorder->calls()) {
+            if (call.rfind("typed content_swipe ", 0) == 0) found.push_back(Json::parse(call.substr(20)));
+        }
+        return found;
+    };
+    // The panel shows the pager's top part above the shelf; the finger goes there.
+    const auto middle = pager().convertPointTo({pager().bounds().size.width / 2, 60}, nullptr);
+    ASSERT_EQ(window().hitTest(middle) != nullptr && window().hitTest(middle)->isDescendantOf(&pager()), true);
+
+    // The strip follows the finger from the first move on, so coming back to that first point
+    // brings the page back to where it was.
+    auto finger = touch().down(middle);
+    for (const double dx : {-30.0, -80.0, -120.0, -80.0, -30.0}) {
+        touch().wait(ui::TouchDriver::kFrame);
+        touch().move(finger, {middle.x + dx, middle.y});
+    }
+    touch().wait(0.3);
+    ASSERT_DOUBLE_EQ(pager().scrollView->contentOffset().x, pager().scrollView->bounds().size.width);
+    touch().up(finger);
+    settle();
+    EXPECT_TRUE(swipes().empty());
+    EXPECT_EQ(pager().currentPosition, 1);
+
+    // Released past the middle of the next page, still moving.
+    touch().fling({middle.x + 150, middle.y}, {middle.x - 150, middle.y});
+    settle();
+    ASSERT_EQ(swipes().size(), 1u);
+    EXPECT_EQ(swipes()[0].value("focused_content_id", ""), "1");
+    EXPECT_EQ(swipes()[0].value("new_content_id", ""), "2");
+    EXPECT_EQ(pager().currentPosition, 2);
+    EXPECT_EQ(shownTitle(), "Quick picks");
+}
+
+/// Hears what a pager tells its data source of centre changes.
+class CentreRecorder : public PageScrollViewDataSource {
+public:
+    int numberOfViews() override { return 3; }
+    std::shared_ptr<ui::View> viewAtIndex(PageScrollView&, int, std::shared_ptr<ui::View> view) override {
+        return view ? view : ui::View::make<ui::View>();
+    }
+    void didChangeCenter(int newCenter, ShelfScrollVector vector) override { centres.emplace_back(newCenter, vector); }
+    void pauseVideos() override {}
+    void tapForFullOpen() override {}
+    std::vector<std::pair<int, ShelfScrollVector>> centres;
+};
+
+// Forward is towards the higher pages. The endless pager names the direction as the shopper
+// reads: in Hebrew a move forward is from left to right. The plain pager never turns it round.
+TEST_F(RichContentPagesTest, TheEndlessPagerTurnsTheDirectionRoundInHebrewThePlainOneDoesNot) {
+    using V = ShelfScrollVector;
+    struct Case {
+        const char* language;
+        bool endless;
+        V forward;
+        V backward;
+    };
+    for (const auto& c : {Case{"en", true, V::fromLeftToRight, V::fromRightToLeft},
+                          Case{"he", true, V::fromRightToLeft, V::fromLeftToRight},
+                          Case{"en", false, V::fromLeftToRight, V::fromRightToLeft},
+                          Case{"he", false, V::fromLeftToRight, V::fromRightToLeft}}) {
+        SCOPED_TRACE(std::string(c.language) + (c.endless ? " endless" : " plain"));
+        speak(c.language);
+        ASSERT_EQ(Utilities::isRTL(), std::string(c.language) == "he");
+        const ui::Rect frame{0, 0, 300, 200};
+        std::shared_ptr<PageScrollView> view = c.endless ? std::static_pointer_cast<PageScrollView>(ui::View::make<InfinitePageScrollView>(frame))
+                                                         : ui::View::make<PageScrollView>(frame);
+        auto source = std::make_shared<CentreRecorder>();
+        view->dataSource = source;
+        view->reloadData();
+        view->layoutIfNeeded();
+        drain();
+        view->scrollView->setContentOffset({300, 0});
+        drain();
+        source->centres.clear();
+        view->scrollView->setContentOffset({600, 0});
+        view->scrollView->setContentOffset({300, 0});
+        drain();
+        ASSERT_GE(source->centres.size(), 2u);
+        EXPECT_EQ(source->centres[0], std::make_pair(2, c.forward));
+        EXPECT_EQ(source->centres[1], std::make_pair(1, c.backward));
+        view->dataSource.reset();
+    }
+}
+
 TEST_F(RichContentPagesTest, ACentredContentWithoutABodyHidesTheMaximiseButton) {
     openPanel();
     swipeTo(2);
@@ -250,6 +360,100 @@ TEST_F(RichContentPagesTest, ASpokenTitleTurnsToItsPageWithAToast) {
         settle();
         EXPECT_FALSE(pages().topBar->microphoneButtonIsAnimating);
     }
+}
+
+// The like of a content is kept in the shopper's favourite contents: a second like takes it back,
+// and the other contents are left as they were.
+TEST_F(RichContentPagesTest, ALikeKeepsTheContentAmongTheFavouritesAndASecondOneTakesItBack) {
+    openPanel();
+    swipeTo(2);
+    auto& bar = *pages().topBar;
+    const auto liked = [] {
+        std::vector<std::int64_t> ids;
+        for (const std::int64_t id : {1, 2, 3}) {
+            if (KartovaUser::isFavorite(id)) ids.push_back(id);
+        }
+        return ids;
+    };
+    ASSERT_TRUE(liked().empty());
+    bar.likeUnlikeContent(2);
+    EXPECT_EQ(liked(), std::vector<std::int64_t>{2});
+    bar.likeUnlikeContent(3);
+    EXPECT_EQ(liked(), (std::vector<std::int64_t>{2, 3}));
+    bar.likeUnlikeContent(2);
+    EXPECT_EQ(liked(), std::vector<std::int64_t>{3});
+    // Centring another content reads its like again and changes none.
+    swipeTo(3);
+    EXPECT_EQ(liked(), std::vector<std::int64_t>{3});
+}
+
+// The shelf's back state: the arrow down on the enabled button while the back step closes the
+// pages, the back arrow otherwise; anything else as the state leaves the button as it is.
+TEST_F(RichContentPagesTest, TheBackStatePicksTheBackButtonsPictureAndWhetherItWorks) {
+    openPanel();
+    auto& back = *pages().topBar->backButton;
+    const auto pixels = [](const std::shared_ptr<const ui::Image>& image) {
+        return image ? image->pixels() : std::vector<std::uint8_t>{};
+    };
+    const auto themed = [&](const char* key) { return pixels(ResourceManager::shared().UIImageBy(key, false)); };
+    const auto arrowDown = themed(keys::theme::BottomBar::arrowDownImage);
+    const auto backArrow = themed(keys::theme::BottomBar::backButtonImage);
+    ASSERT_FALSE(arrowDown.empty());
+    ASSERT_FALSE(backArrow.empty());
+    ASSERT_NE(arrowDown, backArrow);
+    const auto post = [this](std::any payload) {
+        foundation::NotificationCenter::defaultCenter().post(foundation::Notification(
+            std::string(BackButtonManager::updateBackButtonStateNotification), nullptr, Json::object(), std::move(payload)));
+        drain();
+    };
+    struct Case {
+        const char* name;
+        BackButtonState state;
+        bool enabled;
+        const std::vector<std::uint8_t>* picture;
+    };
+    for (const auto& c : {Case{"close down", BackButtonState::closeDown, true, &arrowDown},
+                          Case{"disabled", BackButtonState::disabled, false, &backArrow},
+                          Case{"close down again", BackButtonState::closeDown, true, &arrowDown},
+                          Case{"enabled", BackButtonState::enabled, true, &backArrow}}) {
+        SCOPED_TRACE(c.name);
+        post(c.state);
+        EXPECT_EQ(back.isEnabled(), c.enabled);
+        EXPECT_EQ(pixels(back.imageForState(ui::controlStateNormal)), *c.picture);
+    }
+    post(BackButtonState::closeDown);
+    post(std::string("closeDown"));
+    EXPECT_TRUE(back.isEnabled());
+    EXPECT_EQ(pixels(back.imageForState(ui::controlStateNormal)), arrowDown);
+}
+
+// Full size puts the share button in the microphone's place; back to the panel the microphone
+// returns. Each change is a quarter-second cross-fade.
+TEST_F(RichContentPagesTest, FullSizeSwapsTheMicrophoneForTheShareButtonAndBack) {
+    openPanel();
+    swipeTo(1);
+    auto& bar = *pages().topBar;
+    ASSERT_TRUE(bar.microphoneButton && bar.shareButton && bar.maximizeMinimizeButton);
+    EXPECT_EQ(bar.microphoneButton->alpha(), 1);
+    EXPECT_EQ(bar.shareButton->alpha(), 0);
+    EXPECT_EQ(bar.shareButton->frame(), bar.microphoneButton->frame());
+
+    touch().tap(*bar.maximizeMinimizeButton);
+    for (const auto* button : {bar.shareButton.get(), bar.microphoneButton.get()}) {
+        const auto fade = button->layer().animation("opacity");
+        ASSERT_TRUE(fade);
+        EXPECT_DOUBLE_EQ(fade->duration, 0.25);
+    }
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentFullViewState);
+    EXPECT_EQ(bar.microphoneButton->alpha(), 0);
+    EXPECT_EQ(bar.shareButton->alpha(), 1);
+
+    touch().tap(*bar.maximizeMinimizeButton);
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
+    EXPECT_EQ(bar.microphoneButton->alpha(), 1);
+    EXPECT_EQ(bar.shareButton->alpha(), 0);
 }
 
 // ---- Article page ----------------------------------------------------------------------------

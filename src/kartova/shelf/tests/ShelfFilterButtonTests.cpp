@@ -15,6 +15,8 @@
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
@@ -186,6 +188,85 @@ TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
     browser.isOnlyFilters = true;
     shelf->showCatName();
     EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter");
+}
+
+// With the browser open on a category, a tap of the filter button opens that category's filters
+// inside the browser (not filters-only) and lights the button; a second tap leaves the filters
+// for the category's page again, with the browser still open.
+TEST_F(ShelfFilterButtonTest, InTheOpenBrowserATapOpensTheCategorysFiltersAndASecondTapLeavesThem) {
+    ExtractedLogic::setPlatformID(PlatformId::velmstad);
+    auto& source = CategoryDataSourceManager::shared();
+    source.currentCategory = nullptr;
+    source.lastNoFilterCategory = nullptr;
+    source.filterCategory = nullptr;
+    source.currentState = CategoryControllerState::normal;
+    Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
+                          HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+    catalog_generator::CatalogSpec spec;
+    spec.products = 120;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    auto shelf = showShelf({"100000", "100001", "100002"});
+    shelf->showHideCategories(false, 0.1);
+    settle();
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    ASSERT_TRUE(shelf->categoriesVC && shelf->searchFieldLabel);
+    auto& browser = *shelf->categoriesVC;
+    const auto first = std::dynamic_pointer_cast<CategoriesView>(browser.views.front());
+    ASSERT_TRUE(first);
+    CategoryViewProtocol::Node parent;
+    for (const auto& node : first->catArray) {
+        if (node && node->isSubCategoriesExist()) parent = node;
+        if (parent) break;
+    }
+    ASSERT_TRUE(parent);
+    browser.didSelect(parent, true);
+    settle(2);
+    ASSERT_EQ(browser.pageNodes().back(), parent);
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_TRUE(bar && bar->filterButton);
+    auto& button = *bar->filterButton;
+    // The bar's categories state shows the button; the category's shelf makes it usable.
+    ASSERT_FALSE(button.isHidden());
+    ASSERT_DOUBLE_EQ(button.alpha(), 1);
+    ASSERT_TRUE(button.isUserInteractionEnabled());
+    const auto pagesBefore = browser.pageNodes().size();
+
+    touch().tap(button);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        const auto node = browser.pageNodes().back();
+        return node && node->isFilter();
+    }, 30));
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    EXPECT_FALSE(browser.isOnlyFilters);
+    const auto filters = std::dynamic_pointer_cast<AbstractFilterCategory>(browser.pageNodes().back());
+    ASSERT_TRUE(filters);
+    EXPECT_TRUE(filters->hasType(FilterAttributeType::Kind::main));
+    EXPECT_EQ(source.currentState, CategoryControllerState::filters);
+    EXPECT_EQ(browser.pageNodes().size(), pagesBefore + 1);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter: " + parent->categoryName());
+    shelf->filterButtonStates();
+    drain();
+    EXPECT_EQ(ThemeBindings::_tintColor(button), std::string(keys::theme::BottomBar::filterButtonActiveTintColor));
+
+    touch().tap(button);
+    settle(2);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    EXPECT_FALSE(browser.isOnlyFilters);
+    EXPECT_EQ(source.currentState, CategoryControllerState::normal);
+    const auto pages = browser.pageNodes();
+    ASSERT_EQ(pages.size(), pagesBefore);
+    EXPECT_EQ(pages.back(), parent);
+    EXPECT_FALSE(pages.back()->isFilter());
+    EXPECT_EQ(shelf->searchFieldLabel->text(), parent->categoryName());
+    shelf->filterButtonStates();
+    drain();
+    EXPECT_EQ(ThemeBindings::_tintColor(button), std::string(keys::theme::BottomBar::filterButtonTintColor));
 }
 
 }  // namespace

@@ -28,12 +28,14 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -246,6 +248,48 @@ TEST_F(RegistrationScreensTest, AccountsTakenAddressErrorTakesATapBackToThePageB
     settle(0.5);
     EXPECT_EQ(walkThrough->count("previous"), 1u);
     EXPECT_EQ(walkThrough->count("next"), 0u);
+}
+
+// On the narrow phone the taken-address message takes two lines, in both languages; the
+// password field starts below them, and the password's own error line below that field.
+TEST_F(RegistrationScreensTest, AccountsTwoLineErrorStaysClearOfThePasswordField) {
+    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        useDevice(ui::DeviceProfile::compact());
+        // The page fills its fields from the form: each language starts from empty ones.
+        if (form().is_object()) form().erase("account");
+        auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        ASSERT_EQ(page->emailField->text(), "");
+        // The keyboard covers the lower field of the small phone: the focus moves by the keys.
+        for (auto [field, typed] : {std::pair{page->emailField.get(), kRegEmail}, std::pair{page->passwordField.get(), kRegPassword}}) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+            ASSERT_TRUE(keyboard().type(typed));
+            settle(0.5);
+        }
+        tapContinue(*page);
+        ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+        settle(0.5);
+        page->view().layoutIfNeeded();
+        const auto& error = page->emailField->errorLabel();
+        EXPECT_EQ(error.text(), text(PersonalTexts::messageForUsernameExists));
+        EXPECT_EQ(error.textAlignment(), std::string(language) == "he" ? ui::TextAlignment::right : ui::TextAlignment::left);
+        const double width = error.bounds().width();
+        ASSERT_GT(width, 0);
+        const double needed = error.sizeThatFits({width, 1000}).height;
+        EXPECT_GT(needed, 1.5 * MaterialDesignTextField::kErrorLineHeight) << "two lines on this phone";
+        EXPECT_GE(error.bounds().height(), needed) << "none of it cut";
+        const auto lines = error.convertRectTo({0, 0, width, needed}, nullptr);
+        EXPECT_LE(lines.maxY(), page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).minY());
+        EXPECT_LE(error.convertRectTo(error.bounds(), nullptr).maxY(),
+                  page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).minY());
+        const auto& below = page->passwordField->errorLabel();
+        const auto secondField = below.convertRectTo(below.bounds(), nullptr);
+        const auto column = page->stackView->convertRectTo(page->stackView->bounds(), nullptr);
+        EXPECT_LE(secondField.maxY(), page->agreementButton->convertRectTo(page->agreementButton->bounds(), nullptr).minY());
+        EXPECT_GE(column.minY(), 0);
+    }
 }
 
 /// The third login variant: its address step runs the sign-up itself.

@@ -7,6 +7,7 @@
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "kartova/signin/TitleView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -16,6 +17,7 @@
 #include "security/Keychain.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/PageViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -178,6 +180,86 @@ TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperWhere
         const auto after = Manager::DBGetCurrentUser(false);
         ASSERT_TRUE(after) << "the stored user is kept";
         EXPECT_EQ(after->userID(), userId);
+    }
+}
+
+// No screen is registered under the name of one page the variant names.
+class WalkThroughMissingPageTest : public WalkThroughContainerTest {
+protected:
+    void registerAllBut(S missing) {
+        auto& registry = ui::ScreenRegistry::shared();
+        registry.reset();
+        registerSignInScreens(registry);
+        for (int i = 0; i < static_cast<int>(S::None); ++i) {
+            const auto screen = static_cast<S>(i);
+            if (screen == missing) continue;
+            const std::string name(toString(screen));
+            registry.registerScreen(name, name, [screen] { return std::make_shared<test::StubLoginPage>(screen); });
+        }
+    }
+    static std::shared_ptr<KovaLoginScreen> stub(S screen) {
+        auto page = std::make_shared<test::StubLoginPage>(screen);
+        page->setupUI();
+        return page;
+    }
+};
+
+// Forward, back or as the first page, a page the variant names but nobody registered leaves the
+// shopper on the page they are on, free to touch it, and ends nothing: no guest launch, no
+// application opened, the stored sign-in kept.
+TEST_F(WalkThroughMissingPageTest, APageNobodyRegisteredKeepsTheShopperWhereTheyAre) {
+    enum class Way { first, next, previous };
+    struct Case {
+        const char* name;
+        S missing;
+        std::optional<S> shownBefore;  // the page shown by hand before the step
+        Way way;
+        std::optional<S> shownAfter;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"the page after the phone page", S::LoginSMSScreen, std::nullopt, Way::next, S::LoginPhoneScreen,
+         "The sign-in has no LoginSMSScreen page to show: staying on LoginPhoneScreen"},
+        {"the page before the code page", S::LoginPhoneScreen, S::LoginSMSScreen, Way::previous, S::LoginSMSScreen,
+         "The sign-in has no LoginPhoneScreen page to show: staying on LoginSMSScreen"},
+        {"the first page", S::LoginPhoneScreen, std::nullopt, Way::first, std::nullopt,
+         "The sign-in has no LoginPhoneScreen page to show: staying on the current page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        withPhoneStep();
+        registerAllBut(c.missing);
+        useVariant("variant2");
+        Manager::getKeychain().set("token-1", "userToken");
+        launch->anonymousLaunches = 0;
+        launch->appOpenings = 0;
+        log.clear();
+        const auto login = showContainer();
+        if (c.shownBefore) {
+            login->goForward(stub(*c.shownBefore));
+            settle();
+        }
+        if (c.way != Way::first) {
+            ASSERT_TRUE(login->currentPage());
+            log.clear();
+        }
+        if (c.way == Way::next) login->nextScreen(*login->currentPage(), {});
+        if (c.way == Way::previous) login->previousScreen(*login->currentPage());
+        settle();
+        EXPECT_EQ(onShow(*login), c.shownAfter);
+        EXPECT_TRUE(login->view().isUserInteractionEnabled());
+        EXPECT_EQ(launch->anonymousLaunches, 0);
+        EXPECT_EQ(launch->appOpenings, 0);
+        EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
+        EXPECT_TRUE(logged(c.logged)) << c.logged;
+        // Once the page is there, the same step goes on to it.
+        if (c.way == Way::next) {
+            const std::string name(toString(c.missing));
+            ui::ScreenRegistry::shared().registerScreen(name, name, [c] { return std::make_shared<test::StubLoginPage>(c.missing); });
+            login->nextScreen(*login->currentPage(), {});
+            settle();
+            EXPECT_EQ(onShow(*login), c.missing);
+        }
     }
 }
 
