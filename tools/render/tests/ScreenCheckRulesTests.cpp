@@ -15,6 +15,7 @@
 #include "ui/text/TextField.hpp"
 #include "ui/views/CollectionViewCore.hpp"
 #include "ui/views/ScrollView.hpp"
+#include "ui/views/TableView.hpp"
 
 #include <gmock/gmock.h>
 
@@ -1552,6 +1553,190 @@ TEST_F(ScreenCheckRules, APlaceholderPictureWhereAPictureBelongs) {
             EXPECT_THAT(findings, IsEmpty());
         }
         EXPECT_THAT(checkViews({&window()}, {.language = "en"}), IsEmpty()) << "without placeholders nothing stands in";
+    }
+}
+
+// A discount takes money off: its amount is written with a minus, whether the text names the
+// discount, its view's identifier does, or the title beside it on its row does.
+TEST_F(ScreenCheckRules, ADiscountWrittenWithoutAMinus) {
+    struct Case {
+        const char* what;
+        const char* title;       // the row's title beside the amount, or none
+        const char* amount;
+        const char* identifier;  // the amount's view's identifier, or none
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {"the text names its discount", nullptr, "Discount \u20AA 5.00", nullptr, true},
+        {"the text names its discount, minus written", nullptr, "Discount -\u20AA 5.00", nullptr, false},
+        {"a minus sign before the figures", nullptr, "Discount \u20AA \u22125.00", nullptr, false},
+        {"a discount of nothing", nullptr, "Discount \u20AA 0.00", nullptr, false},
+        {"a total is no discount", nullptr, "Total \u20AA 5.00", nullptr, false},
+        {"the row's title names it", "Club discount", "\u20AA 5.00", nullptr, true},
+        {"the row's title names it, minus written", "Club discount", "- \u20AA 5.00", nullptr, false},
+        {"another row's title", "Delivery", "\u20AA 5.00", nullptr, false},
+        {"the view's identifier names it", nullptr, "\u20AA 5.00", "summary_discountValue", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto row = std::make_shared<ui::View>(ui::Rect{0, 100, 320, 40});
+        page_->addSubview(row);
+        if (c.title) {
+            auto title = std::make_shared<ui::Label>(ui::Rect{10, 5, 150, 30});
+            title->setText(c.title);
+            title->setFont(ui::Font::system(15));
+            row->addSubview(title);
+        }
+        auto amount = std::make_shared<ui::Label>(ui::Rect{170, 5, 140, 30});
+        amount->setText(c.amount);
+        amount->setFont(ui::Font::system(15));
+        amount->setAccessibilityIdentifier(c.identifier ? c.identifier : "amount");
+        row->addSubview(amount);
+        const auto findings = check();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "unsigned-discount"),
+                                                    Field(&ScreenFinding::path, "Window/View/View/Label#" +
+                                                                                    std::string(c.identifier ? c.identifier : "amount")))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+    // The Hebrew word for a discount, on a Hebrew screen.
+    clearPage();
+    label("\u05D4\u05E0\u05D7\u05D4 \u20AA 5.00", {20, 100, 300, 30})->setTextAlignment(ui::TextAlignment::right);
+    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "unsigned-discount")));
+}
+
+// A count of items says how many lines the list shows: over a list shown whole it must agree,
+// over a list that scrolls on it cannot be judged, and a row's own count is that row's.
+TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
+    struct Case {
+        const char* what;
+        const char* count;
+        int lines;
+        bool scrolls = false;
+        const char* rowCount = nullptr;  // a count written in every row
+        bool fires = false;
+    };
+    const std::vector<Case> cases{
+        {"six items over four lines", "6 items", 4, false, nullptr, true},
+        {"six items over six lines", "6 items", 6},
+        {"one item over one line", "1 item", 1},
+        {"six products over four lines", "Basket: 6 products", 4, false, nullptr, true},
+        {"the list scrolls: more lines below", "6 items", 4, true},
+        {"each row counts its own items", "6 items", 4, false, "2 items", true},
+        {"a price is no count", "\u20AA 6.00", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        label(c.count, {20, 40, 280, 30})->setAccessibilityIdentifier("count");
+        auto list = std::make_shared<ui::TableView>(ui::Rect{0, 100, 320, 400});
+        list->setContentSize({320, c.scrolls ? 800.0 : 400.0});
+        page_->addSubview(list);
+        for (int i = 0; i < c.lines; ++i) {
+            auto cell = std::make_shared<ui::ReusableCell>(ui::Rect{0, ui::Float(i * 60), 320, 60});
+            auto name = std::make_shared<ui::Label>(ui::Rect{10, 15, 150, 30});
+            name->setText("Line " + std::to_string(i + 1));
+            name->setFont(ui::Font::system(15));
+            cell->addSubview(name);
+            if (c.rowCount) {
+                auto own = std::make_shared<ui::Label>(ui::Rect{170, 15, 140, 30});
+                own->setText(c.rowCount);
+                own->setFont(ui::Font::system(15));
+                cell->addSubview(own);
+            }
+            list->addSubview(cell);
+        }
+        const auto findings = check();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "count-mismatch"),
+                                                    Field(&ScreenFinding::path, "Window/View/Label#count"))));
+        } else {
+            EXPECT_THAT(findings, Not(Contains(Field(&ScreenFinding::kind, "count-mismatch"))));
+        }
+    }
+}
+
+// A badge's disc shows its number or word; a plain dot, a square tag and a large round picture
+// frame are no badges.
+TEST_F(ScreenCheckRules, ABadgeWithNothingInIt) {
+    struct Case {
+        const char* what;
+        ui::Float side;
+        ui::Float radius;
+        bool withLabel;
+        const char* text;
+        bool labelHidden;
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {"a badge with its number", 20, 10, true, "3", false, false},
+        {"a badge with its label left empty", 20, 10, true, "", false, true},
+        {"a badge whose label is hidden", 20, 10, true, "3", true, true},
+        {"a plain dot", 20, 10, false, "", false, false},
+        {"a square tag", 20, 2, true, "", false, false},
+        {"a large round frame", 80, 40, true, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto disc = std::make_shared<ui::View>(ui::Rect{100, 100, c.side, c.side});
+        disc->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+        disc->layer().setCornerRadius(c.radius);
+        disc->setAccessibilityIdentifier("badge");
+        page_->addSubview(disc);
+        if (c.withLabel) {
+            auto number = std::make_shared<ui::Label>(ui::Rect{0, 0, c.side, c.side});
+            number->setText(c.text);
+            number->setFont(ui::Font::system(12));
+            number->setTextColor(ui::Color::white());
+            number->setTextAlignment(ui::TextAlignment::center);
+            number->setHidden(c.labelHidden);
+            disc->addSubview(number);
+        }
+        const auto findings = check();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "empty-badge"),
+                                                    Field(&ScreenFinding::path, "Window/View/View#badge"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// The SDK's generic tile (or its pixels decoded again) where a logo belongs is found; a logo of
+// the retailer's own is not.
+TEST_F(ScreenCheckRules, TheGenericTileStandingInForALogo) {
+    const auto tile = icon(80, 2);
+    const auto again = std::make_shared<ui::Image>(tile->pixelWidth(), tile->pixelHeight(), tile->pixels(), 2);
+    auto other = tile->pixels();
+    other[0] ^= 0xFF;
+    const auto logo = std::make_shared<ui::Image>(tile->pixelWidth(), tile->pixelHeight(), other, 2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::Image> shown;
+        bool generic;
+    };
+    for (const auto& c : std::vector<Case>{{"the tile itself", tile, true},
+                                           {"its pixels decoded again", again, true},
+                                           {"the retailer's own logo", logo, false}}) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(c.shown);
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("logo");
+        page_->addSubview(view);
+        const auto findings = checkViews({&window()}, {.language = "en", .genericLogos = {tile}, .contentRules = true});
+        if (c.generic) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "generic-logo"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#logo"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+        // Without the reviewer's or the content rules (the walk's rules before them), it is not judged.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .reviewerRules = false, .genericLogos = {tile}}), IsEmpty());
     }
 }
 
