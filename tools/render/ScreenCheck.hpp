@@ -22,7 +22,9 @@ namespace kartova::tools {
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
-    /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored" or "covered".
+    /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored", "covered", and of the
+    /// reviewer's rules "control-not-mirrored", "unsigned-discount", "count-mismatch",
+    /// "empty-badge", "generic-logo" among others.
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;

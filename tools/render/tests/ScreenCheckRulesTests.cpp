@@ -7,6 +7,7 @@
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
@@ -1737,6 +1738,80 @@ TEST_F(ScreenCheckRules, TheGenericTileStandingInForALogo) {
         }
         // Without the reviewer's or the content rules (the walk's rules before them), it is not judged.
         EXPECT_THAT(checkViews({&window()}, {.language = "en", .reviewerRules = false, .genericLogos = {tile}}), IsEmpty());
+    }
+}
+
+// Right to left, a bar's close button, a corner's badge and a row's check mark move to the other
+// side than in the English drawing; one left on its side is found, and one near the middle, or
+// one the English drawing lacks, is not judged.
+TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
+    const ui::Float width = window().bounds().width();
+    const auto mark = icon(40, 2);
+    enum class Kind { button, check, badge };
+    struct Case {
+        const char* what;
+        Kind kind;
+        ui::Float englishX;
+        ui::Float hebrewX;
+        bool inEnglish = true;
+        bool fires = false;
+    };
+    const std::vector<Case> cases{
+        {"a close button moved to the left", Kind::button, width - 40, 12},
+        {"a close button left at the right", Kind::button, width - 40, width - 40, true, true},
+        {"a check mark moved to the right", Kind::check, 16, width - 36},
+        {"a check mark left at the left", Kind::check, 16, 16, true, true},
+        {"a badge left in its corner", Kind::badge, width - 30, width - 30, true, true},
+        {"a button in the middle has no side", Kind::button, width / 2 - 14, width / 2 - 14},
+        {"a control the English drawing lacks", Kind::button, 12, 12, false},
+    };
+    const auto build = [&](Kind kind, ui::Float x) {
+        clearPage();
+        auto bar = std::make_shared<ui::View>(ui::Rect{0, 100, width, 44});
+        bar->setAccessibilityIdentifier("bar");
+        page_->addSubview(bar);
+        std::shared_ptr<ui::View> control;
+        if (kind == Kind::button) {
+            control = std::make_shared<ui::Button>(ui::Rect{x, 8, 28, 28});
+        } else if (kind == Kind::check) {
+            control = std::make_shared<ui::ImageView>(mark);
+            control->setFrame({x, 12, 20, 20});
+        } else {
+            control = std::make_shared<ui::View>(ui::Rect{x, 12, 20, 20});
+            control->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+            control->layer().setCornerRadius(10);
+            auto number = std::make_shared<ui::Label>(ui::Rect{0, 0, 20, 20});
+            number->setText("2");
+            number->setFont(ui::Font::system(12));
+            number->setTextColor(ui::Color::white());
+            number->setTextAlignment(ui::TextAlignment::center);
+            control->addSubview(number);
+        }
+        control->setAccessibilityIdentifier("control");
+        bar->addSubview(control);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(c.kind, c.englishX);
+        const auto leftToRight = c.inEnglish ? sideControls({&window()}) : std::vector<SideControl>{};
+        if (c.inEnglish) ASSERT_EQ(leftToRight.size(), 1u);
+        build(c.kind, c.hebrewX);
+        page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+        const auto findings = checkViews({&window()}, {.language = "he", .leftToRightControls = &leftToRight});
+        const auto moved = [](const ScreenFinding& finding) { return finding.kind == "control-not-mirrored"; };
+        if (c.fires) {
+            ASSERT_EQ(std::count_if(findings.begin(), findings.end(), moved), 1);
+            EXPECT_THAT(findings, Contains(Field(&ScreenFinding::path, "Window/View/View#bar/" +
+                                                                          std::string(c.kind == Kind::button ? "Button"
+                                                                                      : c.kind == Kind::check ? "ImageView"
+                                                                                                              : "View") +
+                                                                          "#control")));
+        } else {
+            EXPECT_EQ(std::count_if(findings.begin(), findings.end(), moved), 0);
+        }
+        // The English drawing is not judged against itself.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .leftToRightControls = &leftToRight}),
+                    Not(Contains(Field(&ScreenFinding::kind, "control-not-mirrored"))));
     }
 }
 
