@@ -3,7 +3,6 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
-#include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -1787,7 +1786,7 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     if (context.reviewerRules) checkRepeated(walk, shown);
     if (context.reviewerRules && context.picture) checkFields(walk, *context.picture);
     if (context.reviewerRules) checkPlaceholderPictures(walk);
-    if (context.reviewerRules || context.contentRules) {
+    if (context.contentRules) {
         checkGenericLogos(walk);
         checkBadges(walk, shown);
         checkDiscountSigns(walk, shown);
@@ -2089,11 +2088,8 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    // The walk's pictures are judged by the rules its known list was drawn up for, and by what a
-    // shopper reads off its amounts, counts, badges and logos.
-    ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
-    context.contentRules = true;
-    if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
+    // The walk's pictures are judged by the rules its known list was drawn up for.
+    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
     auto views = checkViews(shown, context);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;

@@ -83,9 +83,9 @@ struct ScreenCheckContext {
     std::vector<std::shared_ptr<const ui::Image>> placeholders;
     /// The SDK's generic tile that stands in for a missing retailer's or platform's logo.
     std::vector<std::shared_ptr<const ui::Image>> genericLogos;
-    /// What the shopper reads off amounts, counts, badges and logos (run without the other
-    /// reviewer's rules too): discounts written without a minus, a count of items that differs
-    /// from the lines shown, badges with nothing in them and the generic tile for a logo.
+    /// What the shopper reads off amounts, counts, badges and logos: discounts written without a
+    /// minus, a count of items that differs from the lines shown, badges with nothing in them and
+    /// the generic tile for a logo. Off until the gallery's and the walk's findings are sorted.
     bool contentRules = false;
 };
 

@@ -62,6 +62,13 @@ protected:
         return checkViews({&window()}, {.language = language, .names = std::move(names)});
     }
 
+    // With the rules of amounts, counts, badges and logos.
+    std::vector<ScreenFinding> checkContent(const std::string& language = "en") {
+        page_->setSemanticContentAttribute(language == "he" ? ui::SemanticContentAttribute::forceRightToLeft
+                                                            : ui::SemanticContentAttribute::unspecified);
+        return checkViews({&window()}, {.language = language, .contentRules = true});
+    }
+
     std::shared_ptr<ui::View> page_;
 };
 
@@ -1594,7 +1601,7 @@ TEST_F(ScreenCheckRules, ADiscountWrittenWithoutAMinus) {
         amount->setFont(ui::Font::system(15));
         amount->setAccessibilityIdentifier(c.identifier ? c.identifier : "amount");
         row->addSubview(amount);
-        const auto findings = check();
+        const auto findings = checkContent();
         if (c.fires) {
             EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "unsigned-discount"),
                                                     Field(&ScreenFinding::path, "Window/View/View/Label#" +
@@ -1606,7 +1613,7 @@ TEST_F(ScreenCheckRules, ADiscountWrittenWithoutAMinus) {
     // The Hebrew word for a discount, on a Hebrew screen.
     clearPage();
     label("\u05D4\u05E0\u05D7\u05D4 \u20AA 5.00", {20, 100, 300, 30})->setTextAlignment(ui::TextAlignment::right);
-    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "unsigned-discount")));
+    EXPECT_THAT(checkContent("he"), ElementsAre(Field(&ScreenFinding::kind, "unsigned-discount")));
 }
 
 // A count of items says how many lines the list shows: over a list shown whole it must agree,
@@ -1650,7 +1657,7 @@ TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
             }
             list->addSubview(cell);
         }
-        const auto findings = check();
+        const auto findings = checkContent();
         if (c.fires) {
             EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "count-mismatch"),
                                                     Field(&ScreenFinding::path, "Window/View/Label#count"))));
@@ -1697,7 +1704,7 @@ TEST_F(ScreenCheckRules, ABadgeWithNothingInIt) {
             number->setHidden(c.labelHidden);
             disc->addSubview(number);
         }
-        const auto findings = check();
+        const auto findings = checkContent();
         if (c.fires) {
             EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "empty-badge"),
                                                     Field(&ScreenFinding::path, "Window/View/View#badge"))));
@@ -1736,8 +1743,8 @@ TEST_F(ScreenCheckRules, TheGenericTileStandingInForALogo) {
         } else {
             EXPECT_THAT(findings, IsEmpty());
         }
-        // Without the reviewer's or the content rules (the walk's rules before them), it is not judged.
-        EXPECT_THAT(checkViews({&window()}, {.language = "en", .reviewerRules = false, .genericLogos = {tile}}), IsEmpty());
+        // Without the content rules it is not judged.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .genericLogos = {tile}}), IsEmpty());
     }
 }
 
@@ -1794,7 +1801,9 @@ TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
         SCOPED_TRACE(c.what);
         build(c.kind, c.englishX);
         const auto leftToRight = c.inEnglish ? sideControls({&window()}) : std::vector<SideControl>{};
-        if (c.inEnglish) ASSERT_EQ(leftToRight.size(), 1u);
+        if (c.inEnglish) {
+            ASSERT_EQ(leftToRight.size(), 1u);
+        }
         build(c.kind, c.hebrewX);
         page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
         const auto findings = checkViews({&window()}, {.language = "he", .leftToRightControls = &leftToRight});
