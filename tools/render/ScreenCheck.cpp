@@ -1,8 +1,10 @@
 #include "ScreenCheck.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -1091,6 +1093,8 @@ std::vector<std::string> bareAmountsIn(const std::string& text) {
         i = end;
         if (end < points.size() && (isJoiner(points[end]) || points[end] == '%')) continue;
         std::size_t before = start;
+        // A minus sign may stand between the currency and the figures ("\u20AA \u22125.00").
+        if (before > 0 && points[before - 1] == 0x2212) --before;
         if (before > 0 && isSpace(points[before - 1])) --before;
         std::size_t after = end;
         if (after < points.size() && isSpace(points[after])) ++after;
@@ -1699,7 +1703,60 @@ void checkGenericLogos(Walk& walk) {
     }
 }
 
+// ---- Text drawn into pictures -------------------------------------------------------------------
+
+// The languages of the text in a picture, by its name as asked for: "banner|he" asked in Hebrew is
+// served as "banner_he", a Hebrew picture; a name that ends "_en" or "_he" says its language; the
+// others are as the context lists them (none: a picture without text).
+std::vector<std::string> languagesDrawnIn(const RequestedImage& requested, const std::vector<PictureText>& known) {
+    const auto bar = requested.name.find('|');
+    const std::string base = requested.name.substr(0, bar);
+    std::string served = base;
+    for (std::size_t start = bar; start != std::string::npos;) {
+        const auto next = requested.name.find('|', start + 1);
+        if (requested.name.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1) ==
+            requested.language) {
+            served = base + "_" + requested.language;
+        }
+        start = next;
+    }
+    for (const char* language : {"en", "he"}) {
+        const std::string suffix = std::string("_") + language;
+        if (served.size() > suffix.size() && served.ends_with(suffix)) return {language};
+    }
+    for (const auto& picture : known) {
+        if (picture.name == served) return picture.languages;
+    }
+    return {};
+}
+
+std::string languageName(const std::string& code) {
+    if (code == "he") return "Hebrew";
+    if (code == "en") return "English";
+    return code;
+}
+
+// "other-language-picture" for a theme picture whose drawn text is in another language than the
+// screen's: the shopper cannot read it, and no text of the screen says it for her.
+void checkPictureLanguages(Walk& walk) {
+    for (const auto& picture : walk.shownPictures) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
+        if (!view || !view->displayedImage() || isOccluded(picture, walk.covers)) continue;
+        const auto requested = requestedImageOf(*view);
+        if (!requested) continue;
+        for (const auto& language : languagesDrawnIn(*requested, walk.context.picturesWithText)) {
+            if (language == walk.context.language) continue;
+            walk.findings.push_back({"other-language-picture", picture.path,
+                                     "the picture \"" + requested->name + "\" carries text in " + languageName(language) +
+                                         " on a screen in " + languageName(walk.context.language)});
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<PictureText> demoThemePicturesWithText() { return {{"promotion", {"en", "he"}}}; }
 
 std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows) {
     const ScreenCheckContext context;
@@ -1791,6 +1848,7 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         checkBadges(walk, shown);
         checkDiscountSigns(walk, shown);
         checkItemCounts(walk, shown);
+        checkPictureLanguages(walk);
     }
     // What a cell, a bar or a card lays out is there to be seen: a later opaque part of it drawn
     // over a text or a picture hides that from the shopper.
@@ -2088,8 +2146,12 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    // The walk's pictures are judged by the rules its known list was drawn up for.
-    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
+    // The walk's pictures are judged by the rules its known list was drawn up for, and by what a
+    // shopper reads off its amounts, counts, badges and logos.
+    ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
+    context.contentRules = true;
+    if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
+    context.picturesWithText = demoThemePicturesWithText();
     auto views = checkViews(shown, context);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;

@@ -24,7 +24,7 @@ struct ScreenFinding {
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
     /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored", "covered", and of the
     /// reviewer's rules "control-not-mirrored", "unsigned-discount", "count-mismatch",
-    /// "empty-badge", "generic-logo" among others.
+    /// "empty-badge", "generic-logo", "other-language-picture" among others.
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -57,6 +57,12 @@ struct SideControl {
     friend bool operator==(const SideControl&, const SideControl&) = default;
 };
 
+/// A theme picture with text drawn into it, by its name, and the languages of that text.
+struct PictureText {
+    std::string name;
+    std::vector<std::string> languages;
+};
+
 /// What a check knows beyond the views: the language the screen speaks ("en" or "he") and the
 /// names (products, brands, places) that may be written in any script; the drawn screen, when
 /// there is one, for the rules that judge colours as the shopper sees them.
@@ -85,9 +91,16 @@ struct ScreenCheckContext {
     std::vector<std::shared_ptr<const ui::Image>> genericLogos;
     /// What the shopper reads off amounts, counts, badges and logos: discounts written without a
     /// minus, a count of items that differs from the lines shown, badges with nothing in them and
-    /// the generic tile for a logo. Off until the gallery's and the walk's findings are sorted.
+    /// the generic tile for a logo, and pictures with text in another language than the screen's.
     bool contentRules = false;
+    /// The pictures with text in them whose names do not say the language (with the content
+    /// rules, a picture whose text is in another language than the screen's is found).
+    std::vector<PictureText> picturesWithText;
 };
+
+/// The demo theme's pictures with text in them: the first-launch banner ("promotion", drawn by
+/// tools/assets/make-banner-images) carries its offer in English and in Hebrew.
+std::vector<PictureText> demoThemePicturesWithText();
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
 /// accessibility identifier after '#', and its place among siblings of the same type and

@@ -4,6 +4,7 @@
 #include "ScreenGallery.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kartova::tools {
 namespace {
@@ -674,6 +676,8 @@ TEST_F(ScreenCheckRules, AnAmountWithCentsButNoCurrency) {
         {"Total: 290.84", true},
         {"290.84\u20AA", false},
         {"\u20AA 290.84", false},
+        {"\u20AA \u22125.00", false},
+        {"\u22125.00", true},
         {"12,50 \u20AC", false},
         {"$3.20", false},
         {"0.50 kg", false},
@@ -1641,7 +1645,8 @@ TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
         clearPage();
         label(c.count, {20, 40, 280, 30})->setAccessibilityIdentifier("count");
         auto list = std::make_shared<ui::TableView>(ui::Rect{0, 100, 320, 400});
-        list->setContentSize({320, c.scrolls ? 800.0 : 400.0});
+        // More to scroll to below, as a table lays its content out (a size set by hand is laid over).
+        if (c.scrolls) list->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, 320, 800}));
         page_->addSubview(list);
         for (int i = 0; i < c.lines; ++i) {
             auto cell = std::make_shared<ui::ReusableCell>(ui::Rect{0, ui::Float(i * 60), 320, 60});
@@ -1711,6 +1716,54 @@ TEST_F(ScreenCheckRules, ABadgeWithNothingInIt) {
         } else {
             EXPECT_THAT(findings, IsEmpty());
         }
+    }
+}
+
+// A theme picture with text drawn into it is read by the language of that text, which its name as
+// asked for says ("_he", or "|he" served in Hebrew) or the context lists; a picture asked for by
+// no binding, or with no text, is not judged.
+TEST_F(ScreenCheckRules, ATextInAPictureInTheOtherLanguage) {
+    struct Case {
+        const char* what;
+        std::optional<RequestedImage> requested;
+        const char* screen;
+        bool fires;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"a Hebrew picture by its name on an English screen", RequestedImage{"banner_he", "en"}, "en", true},
+             {"an English picture by its name on a Hebrew screen", RequestedImage{"banner_en", "he"}, "he", true},
+             {"an English picture by its name on an English screen", RequestedImage{"banner_en", "en"}, "en", false},
+             {"served in Hebrew, on a Hebrew screen", RequestedImage{"banner|he", "he"}, "he", false},
+             {"served in Hebrew, kept on a screen now in English", RequestedImage{"banner|he", "he"}, "en", true},
+             {"served in Hebrew, the second of the languages listed", RequestedImage{"banner|en|he", "he"}, "en", true},
+             {"its base picture asked in English, with no text", RequestedImage{"banner|he", "en"}, "en", false},
+             {"listed with both languages, on an English screen", RequestedImage{"promotion", "en"}, "en", true},
+             {"listed with both languages, on a Hebrew screen", RequestedImage{"promotion", "he"}, "he", true},
+             {"listed, but its Hebrew picture asked on a Hebrew screen", RequestedImage{"promotion|he", "he"}, "he", false},
+             {"a name that only ends in the letters", RequestedImage{"che", "en"}, "en", false},
+             {"set by code, asked for by no binding", std::nullopt, "en", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(icon(80, 2));
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("banner");
+        page_->addSubview(view);
+        if (c.requested) setRequestedImage(*view, *c.requested);
+        page_->setSemanticContentAttribute(std::string(c.screen) == "he" ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                         : ui::SemanticContentAttribute::unspecified);
+        const ScreenCheckContext context{.language = c.screen,
+                                         .contentRules = true,
+                                         .picturesWithText = {{"promotion", {"en", "he"}}}};
+        const auto findings = checkViews({&window()}, context);
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "other-language-picture"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#banner"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+        // Without the content rules it is not judged.
+        EXPECT_THAT(checkViews({&window()}, {.language = c.screen, .picturesWithText = context.picturesWithText}), IsEmpty());
     }
 }
 
