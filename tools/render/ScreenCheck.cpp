@@ -472,6 +472,8 @@ bool holdsLabel(const ui::View& view) {
 }
 
 bool isBadgeDisc(const ui::View& view, const Rect& visible) {
+    // A round button (a switch's thumb among them) is a control: its title is not a badge's word.
+    if (dynamic_cast<const ui::Button*>(&view)) return false;
     const auto background = view.backgroundColor();
     if (!background || background->alpha < 0.95) return false;
     const Rect bounds = view.bounds();
@@ -1649,6 +1651,19 @@ bool inOneOfManyRows(const ui::View& view) {
     return false;
 }
 
+// Whether a count speaks of the list: it is drawn in the list (its header), or, in no list, beside
+// it in the list's own view (not on a page beneath a popup that holds the list).
+bool countsLinesOf(const ui::View& count, const ui::CollectionViewCore& list) {
+    for (const ui::View* up = count.superview(); up; up = up->superview()) {
+        if (const auto* holder = dynamic_cast<const ui::CollectionViewCore*>(up)) return holder == &list;
+    }
+    const ui::View* beside = list.superview();
+    for (const ui::View* up = count.superview(); up && beside; up = up->superview()) {
+        if (up == beside) return true;
+    }
+    return false;
+}
+
 // "count-mismatch" for a count of items that differs from the lines of the one list the screen
 // shows whole (nothing of it scrolled out of sight): "6 items" over four lines.
 void checkItemCounts(Walk& walk, const std::vector<const TextItem*>& shown) {
@@ -1662,7 +1677,9 @@ void checkItemCounts(Walk& walk, const std::vector<const TextItem*>& shown) {
     const long lines = linesOf(*whole.front());
     for (const auto* text : shown) {
         const auto count = itemCountIn(text->text);
-        if (!count || *count == lines || inOneOfManyRows(*text->view)) continue;
+        if (!count || *count == lines || inOneOfManyRows(*text->view) || !countsLinesOf(*text->view, *whole.front())) {
+            continue;
+        }
         walk.findings.push_back({"count-mismatch", text->path,
                                  "\"" + text->text + "\" over a list of " + std::to_string(lines) + " line" +
                                      (lines == 1 ? "" : "s")});
@@ -1776,6 +1793,22 @@ std::vector<SideControl> sideControls(const std::vector<ui::Window*>& windows) {
     return shown;
 }
 
+namespace {
+
+// Controls whose side is a way on the screen, not of reading: the identifier of the control or of
+// a view it lies in, and why.
+constexpr std::array<KeptIcon, 2> kControlsKeepingTheirSide{{
+    {"ProductPanoramicViewController_rotateLeftButton", "the panorama's button turns the product to the left"},
+    {"ProductPanoramicViewController_rotateRightButton", "the panorama's button turns the product to the right"},
+}};
+
+bool keepsItsSide(const std::string& path) {
+    return std::any_of(kControlsKeepingTheirSide.begin(), kControlsKeepingTheirSide.end(),
+                       [&](const KeptIcon& kept) { return passesThrough(path, kept.identifier); });
+}
+
+}  // namespace
+
 std::vector<ScreenFinding> checkControlMirroring(const std::vector<SideControl>& leftToRight,
                                                  const std::vector<SideControl>& rightToLeft) {
     // A control this near the middle (a share of the width) sits in no bar's end or corner.
@@ -1789,7 +1822,7 @@ std::vector<ScreenFinding> checkControlMirroring(const std::vector<SideControl>&
     std::vector<ScreenFinding> findings;
     for (const auto& control : rightToLeft) {
         const auto found = before.find(control.path);
-        if (found == before.end() || isKept(control.path)) continue;
+        if (found == before.end() || isKept(control.path) || keepsItsSide(control.path)) continue;
         const int now = side(control);
         if (now == 0 || now != side(*found->second)) continue;
         findings.push_back({"control-not-mirrored", control.path,

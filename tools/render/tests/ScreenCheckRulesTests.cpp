@@ -1630,6 +1630,7 @@ TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
         bool scrolls = false;
         const char* rowCount = nullptr;  // a count written in every row
         bool fires = false;
+        bool listOnAPopup = false;       // the list lies in a popup over the page with the count
     };
     const std::vector<Case> cases{
         {"six items over four lines", "6 items", 4, false, nullptr, true},
@@ -1639,15 +1640,18 @@ TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
         {"the list scrolls: more lines below", "6 items", 4, true},
         {"each row counts its own items", "6 items", 4, false, "2 items", true},
         {"a price is no count", "\u20AA 6.00", 4},
+        {"the count is on the page beneath a popup's list", "6 items", 4, false, nullptr, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         clearPage();
         label(c.count, {20, 40, 280, 30})->setAccessibilityIdentifier("count");
         auto list = std::make_shared<ui::TableView>(ui::Rect{0, 100, 320, 400});
+        auto popup = std::make_shared<ui::View>(window().bounds());
+        if (c.listOnAPopup) page_->addSubview(popup);
         // More to scroll to below, as a table lays its content out (a size set by hand is laid over).
         if (c.scrolls) list->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, 320, 800}));
-        page_->addSubview(list);
+        (c.listOnAPopup ? popup : page_)->addSubview(list);
         for (int i = 0; i < c.lines; ++i) {
             auto cell = std::make_shared<ui::ReusableCell>(ui::Rect{0, ui::Float(i * 60), 320, 60});
             auto name = std::make_shared<ui::Label>(ui::Rect{10, 15, 150, 30});
@@ -1717,6 +1721,14 @@ TEST_F(ScreenCheckRules, ABadgeWithNothingInIt) {
             EXPECT_THAT(findings, IsEmpty());
         }
     }
+    // A round button with no title (a switch's thumb) is a control, not a badge.
+    clearPage();
+    auto thumb = std::make_shared<ui::Button>(ui::Rect{20, 100, 28, 28});
+    thumb->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+    thumb->layer().setCornerRadius(14);
+    thumb->setTitle("");
+    page_->addSubview(thumb);
+    EXPECT_THAT(checkContent(), Not(Contains(Field(&ScreenFinding::kind, "empty-badge"))));
 }
 
 // A theme picture with text drawn into it is read by the language of that text, which its name as
@@ -1815,9 +1827,12 @@ TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
         ui::Float hebrewX;
         bool inEnglish = true;
         bool fires = false;
+        const char* identifier = "control";
     };
     const std::vector<Case> cases{
         {"a close button moved to the left", Kind::button, width - 40, 12},
+        {"a button that turns the product to the left, a way on the screen", Kind::button, 12, 12, true, false,
+         "ProductPanoramicViewController_rotateLeftButton"},
         {"a close button left at the right", Kind::button, width - 40, width - 40, true, true},
         {"a check mark moved to the right", Kind::check, 16, width - 36},
         {"a check mark left at the left", Kind::check, 16, 16, true, true},
@@ -1825,7 +1840,7 @@ TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
         {"a button in the middle has no side", Kind::button, width / 2 - 14, width / 2 - 14},
         {"a control the English drawing lacks", Kind::button, 12, 12, false},
     };
-    const auto build = [&](Kind kind, ui::Float x) {
+    const auto build = [&](Kind kind, ui::Float x, const char* identifier) {
         clearPage();
         auto bar = std::make_shared<ui::View>(ui::Rect{0, 100, width, 44});
         bar->setAccessibilityIdentifier("bar");
@@ -1847,17 +1862,17 @@ TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
             number->setTextAlignment(ui::TextAlignment::center);
             control->addSubview(number);
         }
-        control->setAccessibilityIdentifier("control");
+        control->setAccessibilityIdentifier(identifier);
         bar->addSubview(control);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        build(c.kind, c.englishX);
+        build(c.kind, c.englishX, c.identifier);
         const auto leftToRight = c.inEnglish ? sideControls({&window()}) : std::vector<SideControl>{};
         if (c.inEnglish) {
             ASSERT_EQ(leftToRight.size(), 1u);
         }
-        build(c.kind, c.hebrewX);
+        build(c.kind, c.hebrewX, c.identifier);
         page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
         const auto findings = checkViews({&window()}, {.language = "he", .leftToRightControls = &leftToRight});
         const auto moved = [](const ScreenFinding& finding) { return finding.kind == "control-not-mirrored"; };
