@@ -1675,6 +1675,8 @@ void checkItemCounts(Walk& walk, const std::vector<const TextItem*>& shown) {
     }
     if (whole.size() != 1) return;
     const long lines = linesOf(*whole.front());
+    // One line is a card laid in a list (a summary's address card), not a list of items to count.
+    if (lines < 2) return;
     for (const auto* text : shown) {
         const auto count = itemCountIn(text->text);
         if (!count || *count == lines || inOneOfManyRows(*text->view) || !countsLinesOf(*text->view, *whole.front())) {

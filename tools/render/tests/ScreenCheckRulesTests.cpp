@@ -1641,6 +1641,7 @@ TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
         {"each row counts its own items", "6 items", 4, false, "2 items", true},
         {"a price is no count", "\u20AA 6.00", 4},
         {"the count is on the page beneath a popup's list", "6 items", 4, false, nullptr, false, true},
+        {"a list of one card is no list of items", "19 items", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
