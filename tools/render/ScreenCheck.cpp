@@ -1,13 +1,17 @@
 #include "ScreenCheck.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/Stepper.hpp"
+#include "ui/controls/Switch.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
@@ -119,6 +123,12 @@ struct Walk {
     std::set<std::string> coveredItems;
     // Text fields being edited or holding a value: each must be drawn as a field.
     std::vector<std::pair<TextItem, const ui::TextField*>> fields;
+    // Small opaque discs with a label in them: badges, each to show its number or word.
+    std::vector<TextItem> badges;
+    // Lists on the screen (tables and collections), with where and when each is drawn.
+    std::vector<std::pair<const ui::CollectionViewCore*, TextItem>> lists;
+    // Bar and corner controls, with where and when each is drawn.
+    std::vector<std::pair<SideControl, TextItem>> controls;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -451,6 +461,48 @@ void noteDirectionalIcon(Walk& walk, const ui::ImageView& view, const std::strin
                           {&view, path, {}, visible, order}});
 }
 
+// A badge's disc: a small, nearly square view of an opaque colour rounded into a circle, with a
+// label in it for its number or word (a plain dot, a radio ring or a swatch carries none).
+constexpr ui::Float kBadgeMinSide = 8;
+constexpr ui::Float kBadgeMaxSide = 36;
+
+bool holdsLabel(const ui::View& view) {
+    if (dynamic_cast<const ui::Label*>(&view)) return true;
+    return std::any_of(view.subviews().begin(), view.subviews().end(), [](const auto& sub) { return holdsLabel(*sub); });
+}
+
+bool isBadgeDisc(const ui::View& view, const Rect& visible) {
+    // A round button (a switch's thumb among them) is a control: its title is not a badge's word.
+    if (dynamic_cast<const ui::Button*>(&view)) return false;
+    const auto background = view.backgroundColor();
+    if (!background || background->alpha < 0.95) return false;
+    const Rect bounds = view.bounds();
+    const ui::Float side = std::min(bounds.width(), bounds.height());
+    if (side < kBadgeMinSide || side > kBadgeMaxSide || std::max(bounds.width(), bounds.height()) > 1.3 * side) return false;
+    if (visible.width() < 0.9 * bounds.width() || visible.height() < 0.9 * bounds.height()) return false;
+    return view.layer().cornerRadius() >= 0.4 * side && holdsLabel(view);
+}
+
+// A control of a bar or a corner: small, and one of the kinds a shopper finds at a side (a button,
+// a stepper, a switch, a badge, a small picture such as a check mark or a search glass). A
+// picture in a button is the button's; a directional picture is judged by its turn and side.
+constexpr ui::Float kControlSide = 64;
+
+bool isSideControl(const ui::View& view, const Rect& visible) {
+    if (visible.width() < kDirectionalSide * 2 || visible.height() < kDirectionalSide * 2) return false;
+    if (visible.width() > kControlSide || visible.height() > kControlSide) return false;
+    if (dynamic_cast<const ui::Button*>(&view) || dynamic_cast<const ui::Stepper*>(&view) ||
+        dynamic_cast<const ui::Switch*>(&view)) {
+        return true;
+    }
+    if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view)) {
+        const auto& image = picture->displayedImage();
+        if (!image || image->pixelWidth() == 0 || dynamic_cast<const ui::Button*>(view.superview())) return false;
+        return !image->flipsForRightToLeftLayoutDirection() && !picture->flipsImageForRightToLeftLayoutDirection();
+    }
+    return isBadgeDisc(view, visible);
+}
+
 void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect clip, const Rect& windowFrame,
            double alpha) {
     if (view.isHidden() || view.alpha() < 0.01) return;
@@ -483,6 +535,15 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
             }
             if (shade < 0.95) walk.shades.push_back({&view, visible, order});
         }
+    }
+
+    if (shows && isBadgeDisc(view, visible)) walk.badges.push_back({&view, path, {}, visible, order});
+    if (shows && isSideControl(view, visible)) {
+        const ui::Float width = ui::Screen::main().bounds().width();
+        walk.controls.push_back({{path, width > 0 ? visible.midX() / width : 0.5}, {&view, path, {}, visible, order}});
+    }
+    if (const auto* list = dynamic_cast<const ui::CollectionViewCore*>(&view); list && shows) {
+        walk.lists.push_back({list, {&view, path, {}, visible, order}});
     }
 
     const auto addText = [&](std::string text, const Rect& rect) {
@@ -1034,6 +1095,8 @@ std::vector<std::string> bareAmountsIn(const std::string& text) {
         i = end;
         if (end < points.size() && (isJoiner(points[end]) || points[end] == '%')) continue;
         std::size_t before = start;
+        // A minus sign may stand between the currency and the figures ("\u20AA \u22125.00").
+        if (before > 0 && points[before - 1] == 0x2212) --before;
         if (before > 0 && isSpace(points[before - 1])) --before;
         std::size_t after = end;
         if (after < points.size() && isSpace(points[after])) ++after;
@@ -1497,13 +1560,278 @@ void checkRepeated(Walk& walk, const std::vector<const TextItem*>& shown) {
     for (auto& [path, finding] : found) walk.findings.push_back(std::move(finding));
 }
 
+// ---- Amounts and counts as the shopper reads them ----------------------------------------------
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower;
+}
+
+bool namesADiscount(std::string_view text) {
+    return lowered(text).find("discount") != std::string::npos || text.find("\u05D4\u05E0\u05D7\u05D4") != std::string_view::npos;
+}
+
+bool carriesAMinus(std::string_view text) {
+    return text.find('-') != std::string_view::npos || text.find("\u2212") != std::string_view::npos ||
+           text.find("\u2013") != std::string_view::npos;
+}
+
+// The text's title on its row: a text beside it (same row view, the same line) that names what
+// the amount is and shows no amount of its own.
+const TextItem* rowTitleOf(const TextItem& value, const std::vector<const TextItem*>& shown) {
+    const ui::View* row = value.view->superview();
+    const ui::View* outer = row ? row->superview() : nullptr;
+    for (const auto* other : shown) {
+        if (other == &value || !other->view->superview()) continue;
+        const ui::View* otherRow = other->view->superview();
+        if (otherRow != row && (!outer || otherRow->superview() != outer)) continue;
+        if (value.rect.midY() < other->rect.minY() || value.rect.midY() > other->rect.maxY()) continue;
+        if (priceStylesIn(other->text).empty()) return other;
+    }
+    return nullptr;
+}
+
+// "unsigned-discount" for an amount with its currency that a discount takes off, written without
+// a minus: the shopper reads it as something added. The text names the discount, or its view's
+// identifier does, or its row's title does; an amount of nothing (all zeros) takes nothing off.
+void checkDiscountSigns(Walk& walk, const std::vector<const TextItem*>& shown) {
+    for (const auto* text : shown) {
+        if (priceStylesIn(text->text).empty() || carriesAMinus(text->text)) continue;
+        if (text->text.find_first_of("123456789") == std::string::npos) continue;
+        const TextItem* title = nullptr;
+        const bool discount = namesADiscount(text->text) || lowered(text->path).find("discount") != std::string::npos ||
+                              ((title = rowTitleOf(*text, shown)) && namesADiscount(title->text));
+        if (!discount) continue;
+        walk.findings.push_back({"unsigned-discount", text->path,
+                                 "\"" + text->text + "\"" + (title ? " under \"" + title->text + "\"" : std::string()) +
+                                     " is a discount written without a minus"});
+    }
+}
+
+// A count of items written in the text ("6 items", "1 product", "6 פריטים"); nullopt for none.
+std::optional<long> itemCountIn(const std::string& text) {
+    static const std::regex english(R"((^|[^0-9.,])([0-9]+) (items?|products?)\b)", std::regex::icase);
+    static const std::regex hebrew("(^|[^0-9.,])([0-9]+) (\u05E4\u05E8\u05D9\u05D8\u05D9\u05DD|\u05DE\u05D5\u05E6\u05E8\u05D9\u05DD)");
+    std::smatch match;
+    if (std::regex_search(text, match, english) || std::regex_search(text, match, hebrew)) return std::stol(match[2].str());
+    return std::nullopt;
+}
+
+void collectCells(const ui::View& view, std::map<std::string, long>& byType) {
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden() || sub->alpha() < 0.01) continue;
+        if (dynamic_cast<const ui::ReusableCell*>(sub.get())) {
+            ++byType[sub->typeName()];
+        } else if (!dynamic_cast<const ui::CollectionViewCore*>(sub.get())) {
+            collectCells(*sub, byType);
+        }
+    }
+}
+
+// The lines a list shows: its cells of the kind it has most of (a header or a summary cell aside).
+long linesOf(const ui::CollectionViewCore& list) {
+    std::map<std::string, long> byType;
+    collectCells(list, byType);
+    long most = 0;
+    for (const auto& [type, count] : byType) most = std::max(most, count);
+    return most;
+}
+
+// Whether the text lies in a row of a list with more rows of its kind: a count of that row's own.
+bool inOneOfManyRows(const ui::View& view) {
+    for (const ui::View* up = &view; up; up = up->superview()) {
+        if (!dynamic_cast<const ui::ReusableCell*>(up) || !up->superview()) continue;
+        const auto& siblings = up->superview()->subviews();
+        const auto same = std::count_if(siblings.begin(), siblings.end(), [&](const auto& sibling) {
+            return !sibling->isHidden() && std::string_view(sibling->typeName()) == up->typeName();
+        });
+        return same > 1;
+    }
+    return false;
+}
+
+// Whether a count speaks of the list: it is drawn in the list (its header), or, in no list, beside
+// it in the list's own view (not on a page beneath a popup that holds the list).
+bool countsLinesOf(const ui::View& count, const ui::CollectionViewCore& list) {
+    for (const ui::View* up = count.superview(); up; up = up->superview()) {
+        if (const auto* holder = dynamic_cast<const ui::CollectionViewCore*>(up)) return holder == &list;
+    }
+    const ui::View* beside = list.superview();
+    for (const ui::View* up = count.superview(); up && beside; up = up->superview()) {
+        if (up == beside) return true;
+    }
+    return false;
+}
+
+// "count-mismatch" for a count of items that differs from the lines of the one list the screen
+// shows whole (nothing of it scrolled out of sight): "6 items" over four lines.
+void checkItemCounts(Walk& walk, const std::vector<const TextItem*>& shown) {
+    std::vector<const ui::CollectionViewCore*> whole;
+    for (const auto& [list, at] : walk.lists) {
+        const Rect bounds = list->bounds();
+        if (list->contentSize().height > bounds.height() + 1 || list->contentSize().width > bounds.width() + 1) continue;
+        if (linesOf(*list) > 0) whole.push_back(list);
+    }
+    if (whole.size() != 1) return;
+    const long lines = linesOf(*whole.front());
+    // One line is a card laid in a list (a summary's address card), not a list of items to count.
+    if (lines < 2) return;
+    for (const auto* text : shown) {
+        const auto count = itemCountIn(text->text);
+        if (!count || *count == lines || inOneOfManyRows(*text->view) || !countsLinesOf(*text->view, *whole.front())) {
+            continue;
+        }
+        walk.findings.push_back({"count-mismatch", text->path,
+                                 "\"" + text->text + "\" over a list of " + std::to_string(lines) + " line" +
+                                     (lines == 1 ? "" : "s")});
+    }
+}
+
+// ---- Badges and stand-in logos ----------------------------------------------------------------
+
+// "empty-badge" for a badge's disc that shows no number or word (nor a mark) inside it.
+void checkBadges(Walk& walk, const std::vector<const TextItem*>& shown) {
+    for (const auto& badge : walk.badges) {
+        if (isOccluded(badge, walk.covers)) continue;
+        const Rect area = badge.rect.insetBy(-1, -1);
+        const auto inside = [&](const Rect& rect) { return area.contains({rect.midX(), rect.midY()}); };
+        const bool says = std::any_of(shown.begin(), shown.end(), [&](const TextItem* text) { return inside(text->rect); }) ||
+                          std::any_of(walk.pictures.begin(), walk.pictures.end(), [&](const Cover& picture) {
+                              return picture.order > badge.order && inside(picture.rect);
+                          });
+        if (says) continue;
+        walk.findings.push_back({"empty-badge", badge.path,
+                                 "a badge's disc of " + std::to_string(int(badge.rect.width())) + "x" +
+                                     std::to_string(int(badge.rect.height())) + " pt shows no number or word"});
+    }
+}
+
+// "generic-logo" for the SDK's generic tile shown where a retailer's or a platform's logo belongs.
+void checkGenericLogos(Walk& walk) {
+    if (walk.context.genericLogos.empty()) return;
+    for (const auto& picture : walk.shownPictures) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
+        const auto& image = view ? view->displayedImage() : nullptr;
+        if (!image || isOccluded(picture, walk.covers)) continue;
+        const bool generic = std::any_of(walk.context.genericLogos.begin(), walk.context.genericLogos.end(),
+                                         [&](const auto& logo) { return logo && samePicture(*image, *logo); });
+        if (generic) {
+            walk.findings.push_back({"generic-logo", picture.path, "the SDK's generic tile stands where a logo belongs"});
+        }
+    }
+}
+
+// ---- Text drawn into pictures -------------------------------------------------------------------
+
+// The languages of the text in a picture, by its name as asked for: "banner|he" asked in Hebrew is
+// served as "banner_he", a Hebrew picture; a name that ends "_en" or "_he" says its language; the
+// others are as the context lists them (none: a picture without text).
+std::vector<std::string> languagesDrawnIn(const RequestedImage& requested, const std::vector<PictureText>& known) {
+    const auto bar = requested.name.find('|');
+    const std::string base = requested.name.substr(0, bar);
+    std::string served = base;
+    for (std::size_t start = bar; start != std::string::npos;) {
+        const auto next = requested.name.find('|', start + 1);
+        if (requested.name.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1) ==
+            requested.language) {
+            served = base + "_" + requested.language;
+        }
+        start = next;
+    }
+    for (const char* language : {"en", "he"}) {
+        const std::string suffix = std::string("_") + language;
+        if (served.size() > suffix.size() && served.ends_with(suffix)) return {language};
+    }
+    for (const auto& picture : known) {
+        if (picture.name == served) return picture.languages;
+    }
+    return {};
+}
+
+std::string languageName(const std::string& code) {
+    if (code == "he") return "Hebrew";
+    if (code == "en") return "English";
+    return code;
+}
+
+// "other-language-picture" for a theme picture whose drawn text is in another language than the
+// screen's: the shopper cannot read it, and no text of the screen says it for her.
+void checkPictureLanguages(Walk& walk) {
+    for (const auto& picture : walk.shownPictures) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
+        if (!view || !view->displayedImage() || isOccluded(picture, walk.covers)) continue;
+        const auto requested = requestedImageOf(*view);
+        if (!requested) continue;
+        for (const auto& language : languagesDrawnIn(*requested, walk.context.picturesWithText)) {
+            if (language == walk.context.language) continue;
+            walk.findings.push_back({"other-language-picture", picture.path,
+                                     "the picture \"" + requested->name + "\" carries text in " + languageName(language) +
+                                         " on a screen in " + languageName(walk.context.language)});
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<PictureText> demoThemePicturesWithText() { return {{"promotion", {"en", "he"}}}; }
 
 std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows) {
     const ScreenCheckContext context;
     Walk walk{context, {}, {}, {}, 0};
     walkWindows(walk, windows);
     return shownIcons(walk);
+}
+
+std::vector<SideControl> sideControls(const std::vector<ui::Window*>& windows) {
+    const ScreenCheckContext context;
+    Walk walk{context, {}, {}, {}, 0};
+    walkWindows(walk, windows);
+    std::vector<SideControl> shown;
+    for (const auto& [control, at] : walk.controls) {
+        if (!isOccluded(at, walk.covers)) shown.push_back(control);
+    }
+    return shown;
+}
+
+namespace {
+
+// Controls whose side is a way on the screen, not of reading: the identifier of the control or of
+// a view it lies in, and why.
+constexpr std::array<KeptIcon, 2> kControlsKeepingTheirSide{{
+    {"ProductPanoramicViewController_rotateLeftButton", "the panorama's button turns the product to the left"},
+    {"ProductPanoramicViewController_rotateRightButton", "the panorama's button turns the product to the right"},
+}};
+
+bool keepsItsSide(const std::string& path) {
+    return std::any_of(kControlsKeepingTheirSide.begin(), kControlsKeepingTheirSide.end(),
+                       [&](const KeptIcon& kept) { return passesThrough(path, kept.identifier); });
+}
+
+}  // namespace
+
+std::vector<ScreenFinding> checkControlMirroring(const std::vector<SideControl>& leftToRight,
+                                                 const std::vector<SideControl>& rightToLeft) {
+    // A control this near the middle (a share of the width) sits in no bar's end or corner.
+    constexpr double kControlMiddle = 0.2;
+    const auto side = [&](const SideControl& control) {
+        if (std::abs(control.across - 0.5) <= kControlMiddle) return 0;
+        return control.across < 0.5 ? -1 : 1;
+    };
+    std::map<std::string, const SideControl*> before;
+    for (const auto& control : leftToRight) before.try_emplace(control.path, &control);
+    std::vector<ScreenFinding> findings;
+    for (const auto& control : rightToLeft) {
+        const auto found = before.find(control.path);
+        if (found == before.end() || isKept(control.path) || keepsItsSide(control.path)) continue;
+        const int now = side(control);
+        if (now == 0 || now != side(*found->second)) continue;
+        findings.push_back({"control-not-mirrored", control.path,
+                            std::string("it sits at the ") + (now < 0 ? "left" : "right") +
+                                " side as in the left-to-right drawing, in a right-to-left screen"});
+    }
+    return findings;
 }
 
 std::vector<ScreenFinding> checkIconMirroring(const std::vector<DirectionalIcon>& leftToRight,
@@ -1550,6 +1878,13 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     if (context.reviewerRules) checkRepeated(walk, shown);
     if (context.reviewerRules && context.picture) checkFields(walk, *context.picture);
     if (context.reviewerRules) checkPlaceholderPictures(walk);
+    if (context.contentRules) {
+        checkGenericLogos(walk);
+        checkBadges(walk, shown);
+        checkDiscountSigns(walk, shown);
+        checkItemCounts(walk, shown);
+        checkPictureLanguages(walk);
+    }
     // What a cell, a bar or a card lays out is there to be seen: a later opaque part of it drawn
     // over a text or a picture hides that from the shopper.
     {
@@ -1650,6 +1985,15 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     if (context.language == "he" && context.leftToRightIcons) {
         auto icons = checkIconMirroring(*context.leftToRightIcons, shownIcons(walk));
         walk.findings.insert(walk.findings.end(), icons.begin(), icons.end());
+    }
+    // So do the controls at a bar's ends and in the corners: the other side than left to right.
+    if (context.language == "he" && context.leftToRightControls && context.reviewerRules) {
+        std::vector<SideControl> controls;
+        for (const auto& [control, at] : walk.controls) {
+            if (!isOccluded(at, walk.covers)) controls.push_back(control);
+        }
+        auto moved = checkControlMirroring(*context.leftToRightControls, controls);
+        walk.findings.insert(walk.findings.end(), moved.begin(), moved.end());
     }
     if (const auto* picture = context.picture) {
         for (const auto& mark : walk.marks) {
@@ -1837,8 +2181,12 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    // The walk's pictures are judged by the rules its known list was drawn up for.
-    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
+    // The walk's pictures are judged by the rules its known list was drawn up for, and by what a
+    // shopper reads off its amounts, counts, badges and logos.
+    ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
+    context.contentRules = true;
+    if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
+    context.picturesWithText = demoThemePicturesWithText();
     auto views = checkViews(shown, context);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;

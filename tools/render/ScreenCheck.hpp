@@ -22,7 +22,9 @@ namespace kartova::tools {
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
-    /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored" or "covered".
+    /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored", "covered", and of the
+    /// reviewer's rules "control-not-mirrored", "unsigned-discount", "count-mismatch",
+    /// "empty-badge", "generic-logo", "other-language-picture" among others.
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -45,6 +47,22 @@ struct DirectionalIcon {
     friend bool operator==(const DirectionalIcon&, const DirectionalIcon&) = default;
 };
 
+/// A control of a bar or a corner (a close or search button, a check mark, a badge, a stepper, a
+/// switch, a small picture) as one drawing shows it: its centre across the screen, 0 at the left
+/// edge, 1 at the right.
+struct SideControl {
+    std::string path;
+    double across = 0.5;
+
+    friend bool operator==(const SideControl&, const SideControl&) = default;
+};
+
+/// A theme picture with text drawn into it, by its name, and the languages of that text.
+struct PictureText {
+    std::string name;
+    std::vector<std::string> languages;
+};
+
 /// What a check knows beyond the views: the language the screen speaks ("en" or "he") and the
 /// names (products, brands, places) that may be written in any script; the drawn screen, when
 /// there is one, for the rules that judge colours as the shopper sees them.
@@ -59,6 +77,9 @@ struct ScreenCheckContext {
     /// The directional pictures of the same screen drawn left to right (in English), when it was:
     /// a right-to-left drawing shows each of them turned the other way and on the other half.
     const std::vector<DirectionalIcon>* leftToRightIcons = nullptr;
+    /// The bar and corner controls of the same screen drawn left to right: a right-to-left
+    /// drawing shows each of them at the other side.
+    const std::vector<SideControl>* leftToRightControls = nullptr;
     /// Also what a demanding reviewer finds: fields drawn without a field, repeated rows, Dutch
     /// on an English screen and Latin units on a Hebrew one, texts laid against the language,
     /// ellipses, partial overlaps, developers' texts and amounts written as no price is.
@@ -66,7 +87,20 @@ struct ScreenCheckContext {
     /// The pictures that stand in for a missing one (the bundle's placeholder, the product
     /// pictogram): a picture view showing one of them shows no picture of its own.
     std::vector<std::shared_ptr<const ui::Image>> placeholders;
+    /// The SDK's generic tile that stands in for a missing retailer's or platform's logo.
+    std::vector<std::shared_ptr<const ui::Image>> genericLogos;
+    /// What the shopper reads off amounts, counts, badges and logos: discounts written without a
+    /// minus, a count of items that differs from the lines shown, badges with nothing in them and
+    /// the generic tile for a logo, and pictures with text in another language than the screen's.
+    bool contentRules = false;
+    /// The pictures with text in them whose names do not say the language (with the content
+    /// rules, a picture whose text is in another language than the screen's is found).
+    std::vector<PictureText> picturesWithText;
 };
+
+/// The demo theme's pictures with text in them: the first-launch banner ("promotion", drawn by
+/// tools/assets/make-banner-images) carries its offer in English and in Hebrew.
+std::vector<PictureText> demoThemePicturesWithText();
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
 /// accessibility identifier after '#', and its place among siblings of the same type and
@@ -110,6 +144,14 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
 
 /// The visible directional pictures of the given windows.
 std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows);
+
+/// The visible bar and corner controls of the given windows (directional pictures aside).
+std::vector<SideControl> sideControls(const std::vector<ui::Window*>& windows);
+
+/// "control-not-mirrored" for each control of the right-to-left drawing that the left-to-right
+/// one shows at the same view path on the same side of the screen (one near the middle has none).
+std::vector<ScreenFinding> checkControlMirroring(const std::vector<SideControl>& leftToRight,
+                                                 const std::vector<SideControl>& rightToLeft);
 
 /// "icon-not-mirrored" for each picture of the right-to-left drawing that the left-to-right one
 /// shows at the same view path drawn turned the same way, or on the same half of the screen (a

@@ -10,6 +10,7 @@
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
 #include "ui/app/Application.hpp"
@@ -110,7 +111,8 @@ void finish() {
 GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std::string, std::string>& screen,
                      const std::string& language, const ui::DeviceProfile& device, const GalleryOptions& options,
                      const DemoThemeFiles& theme, const std::filesystem::path& root,
-                     const std::vector<DirectionalIcon>* leftToRightIcons) {
+                     const std::vector<DirectionalIcon>* leftToRightIcons,
+                     const std::vector<SideControl>* leftToRightControls) {
     GalleryEntry entry{screen.first, screen.second, language, device.name, {}, {}, {}, {}, 0};
     const auto started = std::chrono::steady_clock::now();
     startFresh(registration);
@@ -126,10 +128,15 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         if (drawn) {
             ScreenCheckContext context{.language = language, .names = namesOnScreen()};
             context.placeholders = placeholderPictures();
+            context.contentRules = true;
+            context.picturesWithText = demoThemePicturesWithText();
+            if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
             if (!entry.caption.empty()) context.viewAreas = singleViewAreas(*drawn->screen);
             context.leftToRightIcons = leftToRightIcons;
+            context.leftToRightControls = leftToRightControls;
             entry.findings = checkShownScreen(*drawn->image, context);
             entry.icons = directionalIcons(ui::Application::shared().windows());
+            entry.controls = sideControls(ui::Application::shared().windows());
         }
     } catch (const std::exception& error) {
         entry.error = std::string("threw: ") + error.what();
@@ -268,11 +275,16 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
         for (const auto& device : options.devices) {
             // The English drawing's directional pictures, for the Hebrew one to turn.
             std::optional<std::vector<DirectionalIcon>> leftToRight;
+            std::optional<std::vector<SideControl>> leftToRightControls;
             for (const auto& language : options.languages) {
                 const auto root = scratch.root() / std::to_string(entries.size());
                 entries.push_back(drawOne(registration, screen, language, device, options, theme, root,
-                                          leftToRight ? &*leftToRight : nullptr));
-                if (language == "en" && entries.back().error.empty()) leftToRight = entries.back().icons;
+                                          leftToRight ? &*leftToRight : nullptr,
+                                          leftToRightControls ? &*leftToRightControls : nullptr));
+                if (language == "en" && entries.back().error.empty()) {
+                    leftToRight = entries.back().icons;
+                    leftToRightControls = entries.back().controls;
+                }
                 std::filesystem::remove_all(root, ignored);
                 if (options.progress) options.progress(entries.back(), entries.size(), total);
             }

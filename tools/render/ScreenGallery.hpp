@@ -36,6 +36,8 @@ struct GalleryEntry {
     double seconds = 0;
     /// What a fixture that shows a single view shows ("the loyalty card cell"); empty for a page.
     std::string caption;
+    /// The bar and corner controls the drawing shows, checked alike.
+    std::vector<SideControl> controls;
 
     std::string name() const { return storyboard + "/" + identifier; }
 };

@@ -5,9 +5,11 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/HtmlText.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "maps/AnnotationView.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
@@ -33,6 +35,8 @@
 #include <atomic>
 #include <cstdint>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 namespace kartova::ThemeBindings {
 
@@ -696,20 +700,24 @@ void set_image(ui::ImageView& view, std::optional<std::string> keyPath) {
     // What answers during the look-up itself is the picture set below.
     auto lookingUp = std::make_shared<std::atomic<bool>>(true);
     std::weak_ptr<ui::View> weak = view.weak_from_this();
+    // The picture's name as asked for, for whoever judges what it shows against the language.
+    RequestedImage requested{resources().stringBy(*keyPath), PlatformActiveUILanguageCode()};
     auto resolved = resources().UIImageBy(
-        *keyPath, true, [lookingUp, weak, key = *keyPath](bool success, std::shared_ptr<const ui::Image> arrived) {
+        *keyPath, true, [lookingUp, weak, key = *keyPath, requested](bool success, std::shared_ptr<const ui::Image> arrived) {
             if (!success || !arrived) return;
             if (*lookingUp && dispatch::MainQueue::shared().isMainThread()) return;
-            onMainQueue([weak, key, arrived = std::move(arrived)] {
+            onMainQueue([weak, key, requested, arrived = std::move(arrived)] {
                 const auto held = std::static_pointer_cast<ui::ImageView>(weak.lock());
                 if (!held || read(*held, kImageAssocKey) != key) return;
                 held->setImage(read(*held, kImageTintColorKey) ? templateOf(arrived) : arrived);
+                setRequestedImage(*held, requested);
             });
         });
     *lookingUp = false;
     if (!resolved) return;
     registerThemes(view);
     view.setImage(std::move(resolved));
+    setRequestedImage(view, requested);
 }
 
 void setS_tintColor(ui::ImageView& view, std::optional<std::string> keyPath) {
@@ -905,3 +913,22 @@ void set_titleFont(ui::SegmentedControl& control, std::optional<std::string> key
 std::size_t boundObjectCount() { return BindingStore::objectCount(); }
 
 }  // namespace kartova::ThemeBindings
+
+namespace kartova {
+
+namespace {
+constexpr std::string_view kRequestedImage = "requestedImage";
+}  // namespace
+
+void setRequestedImage(const ui::ImageView& view, const RequestedImage& requested) {
+    BindingStore::set(&view, view.weak_from_this(), kRequestedImage,
+                      std::vector<std::string>{requested.name, requested.language});
+}
+
+std::optional<RequestedImage> requestedImageOf(const ui::ImageView& view) {
+    const auto pieces = BindingStore::texts(&view, kRequestedImage);
+    if (!pieces || pieces->size() != 2) return std::nullopt;
+    return RequestedImage{(*pieces)[0], (*pieces)[1]};
+}
+
+}  // namespace kartova

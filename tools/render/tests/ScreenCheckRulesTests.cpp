@@ -4,9 +4,11 @@
 #include "ScreenGallery.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
@@ -15,12 +17,14 @@
 #include "ui/text/TextField.hpp"
 #include "ui/views/CollectionViewCore.hpp"
 #include "ui/views/ScrollView.hpp"
+#include "ui/views/TableView.hpp"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace kartova::tools {
 namespace {
@@ -58,6 +62,13 @@ protected:
         page_->setSemanticContentAttribute(language == "he" ? ui::SemanticContentAttribute::forceRightToLeft
                                                             : ui::SemanticContentAttribute::unspecified);
         return checkViews({&window()}, {.language = language, .names = std::move(names)});
+    }
+
+    // With the rules of amounts, counts, badges and logos.
+    std::vector<ScreenFinding> checkContent(const std::string& language = "en") {
+        page_->setSemanticContentAttribute(language == "he" ? ui::SemanticContentAttribute::forceRightToLeft
+                                                            : ui::SemanticContentAttribute::unspecified);
+        return checkViews({&window()}, {.language = language, .contentRules = true});
     }
 
     std::shared_ptr<ui::View> page_;
@@ -665,6 +676,8 @@ TEST_F(ScreenCheckRules, AnAmountWithCentsButNoCurrency) {
         {"Total: 290.84", true},
         {"290.84\u20AA", false},
         {"\u20AA 290.84", false},
+        {"\u20AA \u22125.00", false},
+        {"\u22125.00", true},
         {"12,50 \u20AC", false},
         {"$3.20", false},
         {"0.50 kg", false},
@@ -1552,6 +1565,331 @@ TEST_F(ScreenCheckRules, APlaceholderPictureWhereAPictureBelongs) {
             EXPECT_THAT(findings, IsEmpty());
         }
         EXPECT_THAT(checkViews({&window()}, {.language = "en"}), IsEmpty()) << "without placeholders nothing stands in";
+    }
+}
+
+// A discount takes money off: its amount is written with a minus, whether the text names the
+// discount, its view's identifier does, or the title beside it on its row does.
+TEST_F(ScreenCheckRules, ADiscountWrittenWithoutAMinus) {
+    struct Case {
+        const char* what;
+        const char* title;       // the row's title beside the amount, or none
+        const char* amount;
+        const char* identifier;  // the amount's view's identifier, or none
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {"the text names its discount", nullptr, "Discount \u20AA 5.00", nullptr, true},
+        {"the text names its discount, minus written", nullptr, "Discount -\u20AA 5.00", nullptr, false},
+        {"a minus sign before the figures", nullptr, "Discount \u20AA \u22125.00", nullptr, false},
+        {"a discount of nothing", nullptr, "Discount \u20AA 0.00", nullptr, false},
+        {"a total is no discount", nullptr, "Total \u20AA 5.00", nullptr, false},
+        {"the row's title names it", "Club discount", "\u20AA 5.00", nullptr, true},
+        {"the row's title names it, minus written", "Club discount", "- \u20AA 5.00", nullptr, false},
+        {"another row's title", "Delivery", "\u20AA 5.00", nullptr, false},
+        {"the view's identifier names it", nullptr, "\u20AA 5.00", "summary_discountValue", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto row = std::make_shared<ui::View>(ui::Rect{0, 100, 320, 40});
+        page_->addSubview(row);
+        if (c.title) {
+            auto title = std::make_shared<ui::Label>(ui::Rect{10, 5, 150, 30});
+            title->setText(c.title);
+            title->setFont(ui::Font::system(15));
+            row->addSubview(title);
+        }
+        auto amount = std::make_shared<ui::Label>(ui::Rect{170, 5, 140, 30});
+        amount->setText(c.amount);
+        amount->setFont(ui::Font::system(15));
+        amount->setAccessibilityIdentifier(c.identifier ? c.identifier : "amount");
+        row->addSubview(amount);
+        const auto findings = checkContent();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "unsigned-discount"),
+                                                    Field(&ScreenFinding::path, "Window/View/View/Label#" +
+                                                                                    std::string(c.identifier ? c.identifier : "amount")))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+    // The Hebrew word for a discount, on a Hebrew screen.
+    clearPage();
+    label("\u05D4\u05E0\u05D7\u05D4 \u20AA 5.00", {20, 100, 300, 30})->setTextAlignment(ui::TextAlignment::right);
+    EXPECT_THAT(checkContent("he"), ElementsAre(Field(&ScreenFinding::kind, "unsigned-discount")));
+}
+
+// A count of items says how many lines the list shows: over a list shown whole it must agree,
+// over a list that scrolls on it cannot be judged, and a row's own count is that row's.
+TEST_F(ScreenCheckRules, ACountOfItemsAgainstTheLinesShown) {
+    struct Case {
+        const char* what;
+        const char* count;
+        int lines;
+        bool scrolls = false;
+        const char* rowCount = nullptr;  // a count written in every row
+        bool fires = false;
+        bool listOnAPopup = false;       // the list lies in a popup over the page with the count
+    };
+    const std::vector<Case> cases{
+        {"six items over four lines", "6 items", 4, false, nullptr, true},
+        {"six items over six lines", "6 items", 6},
+        {"one item over one line", "1 item", 1},
+        {"six products over four lines", "Basket: 6 products", 4, false, nullptr, true},
+        {"the list scrolls: more lines below", "6 items", 4, true},
+        {"each row counts its own items", "6 items", 4, false, "2 items", true},
+        {"a price is no count", "\u20AA 6.00", 4},
+        {"the count is on the page beneath a popup's list", "6 items", 4, false, nullptr, false, true},
+        {"a list of one card is no list of items", "19 items", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        label(c.count, {20, 40, 280, 30})->setAccessibilityIdentifier("count");
+        auto list = std::make_shared<ui::TableView>(ui::Rect{0, 100, 320, 400});
+        auto popup = std::make_shared<ui::View>(window().bounds());
+        if (c.listOnAPopup) page_->addSubview(popup);
+        // More to scroll to below, as a table lays its content out (a size set by hand is laid over).
+        if (c.scrolls) list->setTableFooterView(std::make_shared<ui::View>(ui::Rect{0, 0, 320, 800}));
+        (c.listOnAPopup ? popup : page_)->addSubview(list);
+        for (int i = 0; i < c.lines; ++i) {
+            auto cell = std::make_shared<ui::ReusableCell>(ui::Rect{0, ui::Float(i * 60), 320, 60});
+            auto name = std::make_shared<ui::Label>(ui::Rect{10, 15, 150, 30});
+            name->setText("Line " + std::to_string(i + 1));
+            name->setFont(ui::Font::system(15));
+            cell->addSubview(name);
+            if (c.rowCount) {
+                auto own = std::make_shared<ui::Label>(ui::Rect{170, 15, 140, 30});
+                own->setText(c.rowCount);
+                own->setFont(ui::Font::system(15));
+                cell->addSubview(own);
+            }
+            list->addSubview(cell);
+        }
+        const auto findings = checkContent();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "count-mismatch"),
+                                                    Field(&ScreenFinding::path, "Window/View/Label#count"))));
+        } else {
+            EXPECT_THAT(findings, Not(Contains(Field(&ScreenFinding::kind, "count-mismatch"))));
+        }
+    }
+}
+
+// A badge's disc shows its number or word; a plain dot, a square tag and a large round picture
+// frame are no badges.
+TEST_F(ScreenCheckRules, ABadgeWithNothingInIt) {
+    struct Case {
+        const char* what;
+        ui::Float side;
+        ui::Float radius;
+        bool withLabel;
+        const char* text;
+        bool labelHidden;
+        bool fires;
+    };
+    const std::vector<Case> cases{
+        {"a badge with its number", 20, 10, true, "3", false, false},
+        {"a badge with its label left empty", 20, 10, true, "", false, true},
+        {"a badge whose label is hidden", 20, 10, true, "3", true, true},
+        {"a plain dot", 20, 10, false, "", false, false},
+        {"a square tag", 20, 2, true, "", false, false},
+        {"a large round frame", 80, 40, true, "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto disc = std::make_shared<ui::View>(ui::Rect{100, 100, c.side, c.side});
+        disc->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+        disc->layer().setCornerRadius(c.radius);
+        disc->setAccessibilityIdentifier("badge");
+        page_->addSubview(disc);
+        if (c.withLabel) {
+            auto number = std::make_shared<ui::Label>(ui::Rect{0, 0, c.side, c.side});
+            number->setText(c.text);
+            number->setFont(ui::Font::system(12));
+            number->setTextColor(ui::Color::white());
+            number->setTextAlignment(ui::TextAlignment::center);
+            number->setHidden(c.labelHidden);
+            disc->addSubview(number);
+        }
+        const auto findings = checkContent();
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "empty-badge"),
+                                                    Field(&ScreenFinding::path, "Window/View/View#badge"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+    // A round button with no title (a switch's thumb) is a control, not a badge.
+    clearPage();
+    auto thumb = std::make_shared<ui::Button>(ui::Rect{20, 100, 28, 28});
+    thumb->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+    thumb->layer().setCornerRadius(14);
+    thumb->setTitle("");
+    page_->addSubview(thumb);
+    EXPECT_THAT(checkContent(), Not(Contains(Field(&ScreenFinding::kind, "empty-badge"))));
+}
+
+// A theme picture with text drawn into it is read by the language of that text, which its name as
+// asked for says ("_he", or "|he" served in Hebrew) or the context lists; a picture asked for by
+// no binding, or with no text, is not judged.
+TEST_F(ScreenCheckRules, ATextInAPictureInTheOtherLanguage) {
+    struct Case {
+        const char* what;
+        std::optional<RequestedImage> requested;
+        const char* screen;
+        bool fires;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"a Hebrew picture by its name on an English screen", RequestedImage{"banner_he", "en"}, "en", true},
+             {"an English picture by its name on a Hebrew screen", RequestedImage{"banner_en", "he"}, "he", true},
+             {"an English picture by its name on an English screen", RequestedImage{"banner_en", "en"}, "en", false},
+             {"served in Hebrew, on a Hebrew screen", RequestedImage{"banner|he", "he"}, "he", false},
+             {"served in Hebrew, kept on a screen now in English", RequestedImage{"banner|he", "he"}, "en", true},
+             {"served in Hebrew, the second of the languages listed", RequestedImage{"banner|en|he", "he"}, "en", true},
+             {"its base picture asked in English, with no text", RequestedImage{"banner|he", "en"}, "en", false},
+             {"listed with both languages, on an English screen", RequestedImage{"promotion", "en"}, "en", true},
+             {"listed with both languages, on a Hebrew screen", RequestedImage{"promotion", "he"}, "he", true},
+             {"listed, but its Hebrew picture asked on a Hebrew screen", RequestedImage{"promotion|he", "he"}, "he", false},
+             {"a name that only ends in the letters", RequestedImage{"che", "en"}, "en", false},
+             {"set by code, asked for by no binding", std::nullopt, "en", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(icon(80, 2));
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("banner");
+        page_->addSubview(view);
+        if (c.requested) setRequestedImage(*view, *c.requested);
+        page_->setSemanticContentAttribute(std::string(c.screen) == "he" ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                         : ui::SemanticContentAttribute::unspecified);
+        const ScreenCheckContext context{.language = c.screen,
+                                         .contentRules = true,
+                                         .picturesWithText = {{"promotion", {"en", "he"}}}};
+        const auto findings = checkViews({&window()}, context);
+        if (c.fires) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "other-language-picture"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#banner"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+        // Without the content rules it is not judged.
+        EXPECT_THAT(checkViews({&window()}, {.language = c.screen, .picturesWithText = context.picturesWithText}), IsEmpty());
+    }
+}
+
+// The SDK's generic tile (or its pixels decoded again) where a logo belongs is found; a logo of
+// the retailer's own is not.
+TEST_F(ScreenCheckRules, TheGenericTileStandingInForALogo) {
+    const auto tile = icon(80, 2);
+    const auto again = std::make_shared<ui::Image>(tile->pixelWidth(), tile->pixelHeight(), tile->pixels(), 2);
+    auto other = tile->pixels();
+    other[0] ^= 0xFF;
+    const auto logo = std::make_shared<ui::Image>(tile->pixelWidth(), tile->pixelHeight(), other, 2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::Image> shown;
+        bool generic;
+    };
+    for (const auto& c : std::vector<Case>{{"the tile itself", tile, true},
+                                           {"its pixels decoded again", again, true},
+                                           {"the retailer's own logo", logo, false}}) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(c.shown);
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("logo");
+        page_->addSubview(view);
+        const auto findings = checkViews({&window()}, {.language = "en", .genericLogos = {tile}, .contentRules = true});
+        if (c.generic) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "generic-logo"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#logo"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+        // Without the content rules it is not judged.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .genericLogos = {tile}}), IsEmpty());
+    }
+}
+
+// Right to left, a bar's close button, a corner's badge and a row's check mark move to the other
+// side than in the English drawing; one left on its side is found, and one near the middle, or
+// one the English drawing lacks, is not judged.
+TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
+    const ui::Float width = window().bounds().width();
+    const auto mark = icon(40, 2);
+    enum class Kind { button, check, badge };
+    struct Case {
+        const char* what;
+        Kind kind;
+        ui::Float englishX;
+        ui::Float hebrewX;
+        bool inEnglish = true;
+        bool fires = false;
+        const char* identifier = "control";
+    };
+    const std::vector<Case> cases{
+        {"a close button moved to the left", Kind::button, width - 40, 12},
+        {"a button that turns the product to the left, a way on the screen", Kind::button, 12, 12, true, false,
+         "ProductPanoramicViewController_rotateLeftButton"},
+        {"a close button left at the right", Kind::button, width - 40, width - 40, true, true},
+        {"a check mark moved to the right", Kind::check, 16, width - 36},
+        {"a check mark left at the left", Kind::check, 16, 16, true, true},
+        {"a badge left in its corner", Kind::badge, width - 30, width - 30, true, true},
+        {"a button in the middle has no side", Kind::button, width / 2 - 14, width / 2 - 14},
+        {"a control the English drawing lacks", Kind::button, 12, 12, false},
+    };
+    const auto build = [&](Kind kind, ui::Float x, const char* identifier) {
+        clearPage();
+        auto bar = std::make_shared<ui::View>(ui::Rect{0, 100, width, 44});
+        bar->setAccessibilityIdentifier("bar");
+        page_->addSubview(bar);
+        std::shared_ptr<ui::View> control;
+        if (kind == Kind::button) {
+            control = std::make_shared<ui::Button>(ui::Rect{x, 8, 28, 28});
+        } else if (kind == Kind::check) {
+            control = std::make_shared<ui::ImageView>(mark);
+            control->setFrame({x, 12, 20, 20});
+        } else {
+            control = std::make_shared<ui::View>(ui::Rect{x, 12, 20, 20});
+            control->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+            control->layer().setCornerRadius(10);
+            auto number = std::make_shared<ui::Label>(ui::Rect{0, 0, 20, 20});
+            number->setText("2");
+            number->setFont(ui::Font::system(12));
+            number->setTextColor(ui::Color::white());
+            number->setTextAlignment(ui::TextAlignment::center);
+            control->addSubview(number);
+        }
+        control->setAccessibilityIdentifier(identifier);
+        bar->addSubview(control);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(c.kind, c.englishX, c.identifier);
+        const auto leftToRight = c.inEnglish ? sideControls({&window()}) : std::vector<SideControl>{};
+        if (c.inEnglish) {
+            ASSERT_EQ(leftToRight.size(), 1u);
+        }
+        build(c.kind, c.hebrewX, c.identifier);
+        page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+        const auto findings = checkViews({&window()}, {.language = "he", .leftToRightControls = &leftToRight});
+        const auto moved = [](const ScreenFinding& finding) { return finding.kind == "control-not-mirrored"; };
+        if (c.fires) {
+            ASSERT_EQ(std::count_if(findings.begin(), findings.end(), moved), 1);
+            EXPECT_THAT(findings, Contains(Field(&ScreenFinding::path, "Window/View/View#bar/" +
+                                                                          std::string(c.kind == Kind::button ? "Button"
+                                                                                      : c.kind == Kind::check ? "ImageView"
+                                                                                                              : "View") +
+                                                                          "#control")));
+        } else {
+            EXPECT_EQ(std::count_if(findings.begin(), findings.end(), moved), 0);
+        }
+        // The English drawing is not judged against itself.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .leftToRightControls = &leftToRight}),
+                    Not(Contains(Field(&ScreenFinding::kind, "control-not-mirrored"))));
     }
 }
 

@@ -1,11 +1,13 @@
 #include "foundation/FileLocations.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/HtmlText.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/RequestedImage.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -31,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,10 @@ TEST_F(ViewBindings, ImageViews) {
     EXPECT_EQ(cleared->image()->pixel(0, 0), kDarkIcon);
     EXPECT_EQ(tinted->tintColor(), kRed) << "s_tintColor follows";
     EXPECT_EQ(shown->tintColor(), kBlue) << "_tintColor does not";
+    // Each carries the picture's name as the theme asked for it, in the language asked.
+    EXPECT_EQ(requestedImageOf(*tinted), (RequestedImage{"fill", PlatformActiveUILanguageCode()}));
+    EXPECT_EQ(requestedImageOf(*shown), (RequestedImage{"icon_light", PlatformActiveUILanguageCode()}));
+    EXPECT_EQ(requestedImageOf(ui::ImageView()), std::nullopt) << "a picture set by code names nothing";
 }
 
 TEST_F(ViewBindings, AnnotationViews) {
