@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace kartova {
 namespace {
 
@@ -140,6 +142,13 @@ TEST_F(RegistrationScreensTest, PersonalDataStoresTheNamesTrimmedAndGoesOn) {
     EXPECT_EQ(page->familyNameField->returnKeyType(), ui::ReturnKeyType::done);
     typeInto(*page->firstNameField, "  Jean-Luc ");
     typeInto(*page->familyNameField, "O'Brien ");
+    // Filled, each field still says which name it holds.
+    for (const auto& [field, key] : {std::pair{page->firstNameField.get(), PersonalTexts::firstNamePlaceholderText},
+                                     std::pair{page->familyNameField.get(), PersonalTexts::familyNamePlaceholderText}}) {
+        field->layoutIfNeeded();
+        ASSERT_FALSE(field->floatingPlaceholderLabel()->isHidden());
+        EXPECT_EQ(field->floatingPlaceholderLabel()->text(), text(key));
+    }
     ASSERT_TRUE(page->continueView().isEnabled());
     tapContinue(*page);
     ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
