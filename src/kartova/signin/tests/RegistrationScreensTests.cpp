@@ -28,6 +28,7 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/views/ScrollView.hpp"
@@ -205,6 +206,23 @@ TEST_F(RegistrationScreensTest, AccountAsksOnceWhileTheBackendThinksThenStoresTh
     EXPECT_EQ(form()["account"]["username"], kRegEmail) << "trimmed and lower-cased";
     EXPECT_EQ(form()["account"]["password"], kRegPassword) << "as typed, as the sign-in sends it";
     EXPECT_FALSE(page->isChecking());
+}
+
+// The newsletter consent reads as a tick box: an empty box beside its line, ticked by a tap.
+TEST_F(RegistrationScreensTest, AccountsConsentLineHasATickBoxThatATapTicks) {
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    auto& consent = *page->agreementButton;
+    const auto unticked = consent.imageForState(ui::controlStateNormal);
+    const auto ticked = consent.imageForState(ui::controlStateSelected);
+    ASSERT_NE(unticked, nullptr);
+    ASSERT_NE(ticked, nullptr);
+    EXPECT_FALSE(unticked->pixels() == ticked->pixels()) << "the two states look apart";
+    EXPECT_EQ(consent.currentImage(), unticked);
+    page->emailField->resignFirstResponder();  // the keyboard covers the line
+    settle(0.5);
+    touch().tap(consent);
+    EXPECT_TRUE(consent.isSelected());
+    EXPECT_EQ(consent.currentImage(), ticked);
 }
 
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
