@@ -355,8 +355,8 @@ def plus_circled(size):
 
 
 def empty_card(width, height):
-    """The payment-card form's empty card: a light card face with a chip, a magnetic band and
-    blank lines where the number and the holder go."""
+    """The payment-card form's empty card, seen from its front: a light card face with a chip and
+    blank lines where the number and the holder go (the magnetic band is on the back)."""
     radius = height * 0.09
     chip = (width * 0.10, height * 0.30, width * 0.14, height * 0.22)
 
@@ -369,8 +369,6 @@ def empty_card(width, height):
             return CLEAR
         if inside(chip, x, y):
             return (0.86, 0.74, 0.42, 1)
-        if inside((0, height * 0.10, width, height * 0.12), x, y):
-            return GREY_FG
         for line_y, line_w in ((0.62, 0.78), (0.78, 0.40)):
             if inside((width * 0.10, height * line_y, width * line_w, height * 0.06), x, y):
                 return (0.80, 0.82, 0.85, 1)

@@ -183,8 +183,10 @@ def shaped(shape, u, v, bar=None):
                   # A letter outline: an envelope, an "f" and a "G" for the sign-in buttons.
                   "envelope": (abs(u) <= 0.85 and abs(v) <= 0.6 and (abs(u) >= 0.73 or abs(v) >= 0.48
                                                                       or abs(v + 0.6 - 0.65 * (0.85 - abs(u))) <= 0.1)),
-                  "f": (-0.2 <= u <= 0.08 and -0.55 <= v <= 0.85) or (-0.2 <= u <= 0.45 and -0.85 <= v <= -0.58
-                                                                     and not (u > 0.08 and v > -0.62))
+                  # The "f": one stem running up into its arm, the arm's outer corner rounded.
+                  "f": (-0.2 <= u <= 0.08 and -0.7 <= v <= 0.85)
+                  or (-0.2 <= u <= 0.45 and -0.85 <= v <= -0.58
+                      and not (u < 0.0 and v < -0.65 and u * u + (v + 0.65) ** 2 > 0.2 ** 2))
                   or (-0.45 <= u <= 0.35 and -0.15 <= v <= 0.1),
                   "g": (0.38 <= u * u + v * v <= 0.8 and not (u > 0.25 and -0.6 <= v < 0.0))
                   or (0.0 <= u <= 0.9 and 0.0 <= v <= 0.2),
@@ -318,13 +320,12 @@ def card(u, v):
 
 
 def card_face(u, v):
-    """A payment card's face at its own size (the card cells and card views fill it): the card of
-    the icon, drawn for a card's proportions."""
+    """A payment card seen from its front at its own size (the card cells and card views fill it,
+    writing the number and the holder over it): the chip and no magnetic stripe, which is on the
+    back."""
     if not in_round_box(u, v, 1.56, 0.98, 0, 0.16):
         return None
-    if -0.62 <= v <= -0.36:
-        return TEXT
-    if -1.28 <= u <= -0.86 and 0.0 <= v <= 0.3:
+    if -1.28 <= u <= -0.86 and -0.62 <= v <= -0.32:
         return ACCENT
     return BRAND_DARK
 
@@ -513,6 +514,23 @@ def radio(chosen):
 
 PICTURES["radioOff"] = (radio(False), 22)
 PICTURES["radioOn"] = (radio(True), 22)
+
+
+# The registration's tick boxes: an empty rounded square, and the brand's square with a white tick.
+def tick_box(ticked):
+    def paint(u, v):
+        if not in_round_box(u, v, 0.8, 0.8, 0, 0.2):
+            return None
+        if not ticked:
+            return MUTED if not in_round_box(u, v, 0.64, 0.64, 0, 0.08) else None
+        if near_segment(u, v, (-0.42, 0.02), (-0.12, 0.32), 0.11) or near_segment(u, v, (-0.12, 0.32), (0.44, -0.3), 0.11):
+            return WHITE
+        return BRAND
+    return paint
+
+
+PICTURES["checkBoxOff"] = (tick_box(False), 22)
+PICTURES["checkBoxOn"] = (tick_box(True), 22)
 
 
 def write_all(folder, names=None):

@@ -150,6 +150,9 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The registration's tick boxes are pictures, not elements.
+    "Login.WalkThroughScreen.RegistrationCombined.UncheckedBox": "checkBoxOff",
+    "Login.WalkThroughScreen.RegistrationCombined.CheckedBox": "checkBoxOn",
     # The store map: its pins, the group's count in white on the group's pin, the icons of the
     # description's address and phone rows and of the nearest store.
     "AppleMapsWithShops.AnnotationRegularImage": "storePin",

@@ -19,6 +19,7 @@
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kartova {
 namespace {
@@ -67,8 +68,17 @@ std::shared_ptr<DefaultAddressPopup> DefaultAddressPopup::self() {
 void DefaultAddressPopup::registerNibs(ui::ScreenRegistry& registry) {
     for (const char* nib : {defaultNibName, brenmoorNibName}) {
         if (registry.hasNib(nib)) continue;
-        registry.registerNib(nib, [](std::any&) -> std::shared_ptr<ui::View> {
-            return ui::View::make<DefaultAddressPopup>();
+        const bool plain = std::string_view(nib) == defaultNibName;
+        registry.registerNib(nib, [plain](std::any&) -> std::shared_ptr<ui::View> {
+            auto popup = ui::View::make<DefaultAddressPopup>();
+            // The default layer only fills the fields: the default file comes with their look,
+            // so a filled field keeps its underline and its title.
+            if (plain) {
+                popup->applyThemes();
+                popup->applyFieldLook();
+                popup->applyPlaceholders();
+            }
+            return popup;
         });
     }
 }
@@ -168,12 +178,6 @@ void DefaultAddressPopup::setTextFields() {
         field.setTag(kFirstTag + static_cast<long>(i));
         field.setReturnKeyType(ui::ReturnKeyType::next);
         field.setDelegate(this);
-        field.controller->isFloatingPlaceholderEnabled = true;
-        field.controller->floatingPlaceholderScale = 0.75;
-        field.horizontalTextInset = 8;
-        field.setTextAlignment(leading());
-        field.setErrorTextAlignment(leading());
-        field.setErrorTextKey(std::string(Texts::emptyErrorText));
         if (!wired_) {
             std::weak_ptr<MaterialDesignTextField> weakField = textFields[i];
             std::weak_ptr<ui::View> weakPopup = weak_from_this();
@@ -185,15 +189,25 @@ void DefaultAddressPopup::setTextFields() {
         }
     }
     floor->setReturnKeyType(ui::ReturnKeyType::done);
-    for (const auto& numeric : {house, apartment, floor}) {
-        numeric->setKeyboardType(ui::KeyboardType::numbersAndPunctuation);
-        numeric->controller->showPlaceholderError = false;
-    }
-    name->controller->isFloatingPlaceholderEnabled = false;
-    name->setTextAlignment(ui::TextAlignment::center);
+    for (const auto& numeric : {house, apartment, floor}) numeric->setKeyboardType(ui::KeyboardType::numbersAndPunctuation);
+    applyFieldLook();
     city->relativeField = "city";
     street->relativeField = "street";
     house->relativeField = "house";
+}
+
+void DefaultAddressPopup::applyFieldLook() {
+    for (const auto& field : {name, city, street, house, apartment, floor}) {
+        field->controller->isFloatingPlaceholderEnabled = true;
+        field->controller->floatingPlaceholderScale = 0.75;
+        field->horizontalTextInset = 8;
+        field->setTextAlignment(leading());
+        field->setErrorTextAlignment(leading());
+        field->setErrorTextKey(std::string(Texts::emptyErrorText));
+    }
+    for (const auto& numeric : {house, apartment, floor}) numeric->controller->showPlaceholderError = false;
+    name->controller->isFloatingPlaceholderEnabled = false;
+    name->setTextAlignment(ui::TextAlignment::center);
 }
 
 void DefaultAddressPopup::setAccessibilityIds() {
@@ -210,7 +224,9 @@ void DefaultAddressPopup::setAccessibilityIds() {
 }
 
 void DefaultAddressPopup::applyPlaceholders() {
-    const auto& model = *addressViewModel;
+    // Before a model is given (the file's own titles) the platform's settings mark the fields.
+    const KovaAddressPopupViewModel unmarked(std::nullopt, false);
+    const auto& model = addressViewModel ? *addressViewModel : unmarked;
     const auto mark = [&](bool mandatory) { return mandatory ? model.mandatorySymbol() : std::string(); };
     const auto composite = [&](MaterialDesignTextField& field, const char* key, bool mandatory) {
         ThemeBindings::set_compositePlaceholder(field, CompositePlaceholder{std::string(key), mark(mandatory)});

@@ -214,6 +214,8 @@ private:
     void buildViews();
     void applyThemes();
     void setTextFields();
+    /// The fields' own look: floating titles (not the name's), insets and alignment.
+    void applyFieldLook();
     void setAccessibilityIds();
     void applyPlaceholders();
     void defaultSwitched();

@@ -332,8 +332,14 @@ void MaterialDesignTextField::layoutSubviews() {
         if (!(floating_->textColor() == tint)) floating_->setTextColor(tint);
         const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
         if (floating_->textAlignment() != alignment) floating_->setTextAlignment(alignment);
-        floating_->setFrame({horizontalTextInset, -kErrorLineHeight, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
-                             kErrorLineHeight});
+        // A filled box keeps its title above the box; over an underline the title sits just
+        // above the text line, not far off over a tall field's empty top.
+        ui::Float top = -kErrorLineHeight;
+        if (!backgroundColor() || backgroundColor()->alpha <= 0) {
+            const ui::Float line = font().pointSize * 1.2;
+            top = std::max(top, textRectForBounds(bounds()).midY() - line / 2 - kErrorLineHeight);
+        }
+        floating_->setFrame({horizontalTextInset, top, std::max<ui::Float>(0, width - 2 * horizontalTextInset), kErrorLineHeight});
     }
     // A centred placeholder is padded again for a new width.
     if (width > 0 && width != centredForWidth_ && centredForWidth_ >= 0) centerPlaceholder();

@@ -33,8 +33,9 @@ struct MaterialTextInputController {
     std::optional<ui::Color> floatingPlaceholderActiveColor;
     std::optional<ui::Color> inlinePlaceholderColor;
     std::optional<ui::Color> errorColor;
-    /// The placeholder floats above a filled or edited field, at this scale of its font.
-    bool isFloatingPlaceholderEnabled = false;
+    /// The placeholder floats above a filled field, at this scale of its font, so a filled
+    /// field still says what it holds; fields whose placeholder stays inside switch it off.
+    bool isFloatingPlaceholderEnabled = true;
     double floatingPlaceholderScale = 0.875;
     /// False: the placeholder never takes the error colour while an error shows.
     bool showPlaceholderError = false;

@@ -159,6 +159,7 @@ void CountriesPopUp::initSearchTextFiled(ui::View& header) {
     searchTextFiled_->setFrame({width * (1 - 0.67) / 2, topSpaceFromTitle, width * 0.67, searchBarHeight});
     searchTextFiled_->setDelegate(this);
     searchTextFiled_->setBackgroundColor(ui::Color::clear());
+    searchTextFiled_->controller->isFloatingPlaceholderEnabled = false;
     ThemeBindings::set_placeholder(*searchTextFiled_, std::string(keys::text::CountriesPopUp::textFieldText));
     ThemeBindings::set_placeholderFont(*searchTextFiled_, std::string(WalkThroughScreenThemes::LoginAccount::inputPlaceholderFont));
     ThemeBindings::set_font(*searchTextFiled_, std::string(WalkThroughScreenThemes::CountriesPopUp::searchTextFieldFont));

@@ -149,6 +149,7 @@ void LoginPhoneScreen::viewDidLoad() {
     numberField = MaterialDesignTextField::make();
     areaCodeText = MaterialDesignTextField::make();
     areaCodeText->setUserInteractionEnabled(false);
+    areaCodeText->controller->isFloatingPlaceholderEnabled = false;
     selectCountryButton = ui::View::make<ui::Button>();
     areaCodeView = ui::View::make<ui::View>();
     areaCodeView->addSubview(areaCodeText);
@@ -310,8 +311,10 @@ void LoginPhoneScreen::applyCustomization() {
     if (phone->isPlaceholderHidden) {
         ThemeBindings::set_placeholder(*numberField, std::nullopt);
         numberField->setPlaceholder(std::string());
+        numberField->controller->isFloatingPlaceholderEnabled = false;
     } else {
         ThemeBindings::set_placeholder(*numberField, std::string(LoginPhoneTexts::numberFieldPlaceholderText));
+        numberField->controller->isFloatingPlaceholderEnabled = true;
     }
     view().setNeedsLayout();
 }

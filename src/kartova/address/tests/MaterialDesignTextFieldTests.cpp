@@ -2,6 +2,10 @@
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "objectdb/Value.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -18,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -104,6 +111,81 @@ TEST_F(MaterialDesignTextFieldTest, InHebrewThePopupsFieldsStandRightToLeft) {
     // The house, apartment and floor row reads from the right: the house stands rightmost.
     EXPECT_GT(popup->house->frame().minX(), popup->floor->frame().minX());
     EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
+}
+
+// A filled field keeps saying what it holds: its placeholder rises to a title over the text,
+// unless the field keeps its placeholder inside; an empty field shows the placeholder itself.
+TEST_F(MaterialDesignTextFieldTest, AFilledFieldKeepsItsPlaceholderAsATitleAboveTheText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool floating;
+        bool titled;
+    } const cases[] = {{"filled", "Noa", true, true},
+                       {"empty", "", true, false},
+                       {"kept inside", "Noa", false, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto field = MaterialDesignTextField::make();
+        if (!each.floating) field->controller->isFloatingPlaceholderEnabled = false;
+        field->setBackgroundColor(ui::Color::clear());
+        field->setFrame({0, 100, 320, 72});
+        field->setPlaceholder(std::string("First name"));
+        field->setText(each.text);
+        field->layoutIfNeeded();
+        const auto* title = field->floatingPlaceholderLabel();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(!title->isHidden(), each.titled);
+        if (!each.titled) continue;
+        EXPECT_EQ(title->text(), "First name");
+        // Over an underline the title sits close above the text line, inside the tall field.
+        const auto textMid = field->textRectForBounds(field->bounds()).midY();
+        EXPECT_GE(title->frame().minY(), 0);
+        EXPECT_LE(title->frame().maxY(), textMid - field->font().pointSize / 2);
+        EXPECT_GT(title->frame().maxY(), textMid - field->font().pointSize * 1.5);
+    }
+    // A filled box keeps its title above the box.
+    auto boxed = MaterialDesignTextField::make();
+    boxed->setBackgroundColor(ui::Color::white(0.95));
+    boxed->setFrame({0, 100, 320, 44});
+    boxed->setPlaceholder(std::string("Which city?"));
+    boxed->setText("Haifa");
+    boxed->layoutIfNeeded();
+    ASSERT_FALSE(boxed->floatingPlaceholderLabel()->isHidden());
+    EXPECT_LE(boxed->floatingPlaceholderLabel()->frame().maxY(), 0);
+}
+
+// The default profile layer only fills the popup it loads: the popup still shows its fields'
+// look, the city and street titled over their values and the fields on a ground of their own.
+TEST_F(MaterialDesignTextFieldTest, TheDefaultLayersAddressPopupTitlesItsFilledFields) {
+    DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());
+    UserAddress address;
+    address.set("addressId", std::int64_t{41});
+    address.set("name", db::Value("Home"));
+    address.set("city", db::Value("Tel Aviv"));
+    address.set("street", db::Value("Dizengoff"));
+    address.set("house", db::Value("50"));
+    DefaultProfileCustomizationLayer layer;
+    const auto popup = layer.getCustomAddressPopupView(std::make_shared<KovaAddressPopupViewModel>(address, false));
+    ASSERT_NE(popup, nullptr);
+    popup->setFrame({0, 0, 375, 640});
+    popup->layoutIfNeeded();
+    for (const auto& [field, value] : {std::pair{popup->city, "Tel Aviv"}, std::pair{popup->street, "Dizengoff"}}) {
+        SCOPED_TRACE(value);
+        field->layoutIfNeeded();
+        EXPECT_EQ(field->text(), value);
+        const auto* title = field->floatingPlaceholderLabel();
+        ASSERT_FALSE(title->isHidden());
+        EXPECT_FALSE(title->text().empty());
+        EXPECT_EQ(title->text().rfind(value, 0), std::string::npos);
+        const auto ground = field->backgroundColor();
+        const auto* line = field->underline();
+        EXPECT_TRUE((ground && ground->alpha > 0) || (line && !line->isHidden()));
+    }
+    // The name is centred in its field with no title over it.
+    popup->name->layoutIfNeeded();
+    EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
+    EXPECT_TRUE(popup->name->floatingPlaceholderLabel()->isHidden());
 }
 
 // The error of a language key: plain text through the field's error line, HTML as attributed

@@ -301,6 +301,7 @@ void DefaultPurchaseAltProductsTableViewHeader::setupCommentTextField() {
     ThemeBindings::set_placeholder(field, std::string(PurchaseLocalized::ProductCell::commentPlaceholder));
     field.controller->floatingPlaceholderNormalColor.reset();
     field.controller->floatingPlaceholderActiveColor.reset();
+    field.controller->isFloatingPlaceholderEnabled = false;
 }
 
 void DefaultPurchaseAltProductsTableViewHeader::layoutSubviews() {

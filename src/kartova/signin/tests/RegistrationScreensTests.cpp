@@ -29,6 +29,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/views/ScrollView.hpp"
@@ -37,6 +38,8 @@
 #include <gtest/gtest.h>
 #include <utility>
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -142,6 +145,13 @@ TEST_F(RegistrationScreensTest, PersonalDataStoresTheNamesTrimmedAndGoesOn) {
     EXPECT_EQ(page->familyNameField->returnKeyType(), ui::ReturnKeyType::done);
     typeInto(*page->firstNameField, "  Jean-Luc ");
     typeInto(*page->familyNameField, "O'Brien ");
+    // Filled, each field still says which name it holds.
+    for (const auto& [field, key] : {std::pair{page->firstNameField.get(), PersonalTexts::firstNamePlaceholderText},
+                                     std::pair{page->familyNameField.get(), PersonalTexts::familyNamePlaceholderText}}) {
+        field->layoutIfNeeded();
+        ASSERT_FALSE(field->floatingPlaceholderLabel()->isHidden());
+        EXPECT_EQ(field->floatingPlaceholderLabel()->text(), text(key));
+    }
     ASSERT_TRUE(page->continueView().isEnabled());
     tapContinue(*page);
     ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
@@ -198,6 +208,23 @@ TEST_F(RegistrationScreensTest, AccountAsksOnceWhileTheBackendThinksThenStoresTh
     EXPECT_EQ(form()["account"]["username"], kRegEmail) << "trimmed and lower-cased";
     EXPECT_EQ(form()["account"]["password"], kRegPassword) << "as typed, as the sign-in sends it";
     EXPECT_FALSE(page->isChecking());
+}
+
+// The newsletter consent reads as a tick box: an empty box beside its line, ticked by a tap.
+TEST_F(RegistrationScreensTest, AccountsConsentLineHasATickBoxThatATapTicks) {
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    auto& consent = *page->agreementButton;
+    const auto unticked = consent.imageForState(ui::controlStateNormal);
+    const auto ticked = consent.imageForState(ui::controlStateSelected);
+    ASSERT_NE(unticked, nullptr);
+    ASSERT_NE(ticked, nullptr);
+    EXPECT_FALSE(unticked->pixels() == ticked->pixels()) << "the two states look apart";
+    EXPECT_EQ(consent.currentImage(), unticked);
+    page->emailField->resignFirstResponder();  // the keyboard covers the line
+    settle(0.5);
+    touch().tap(consent);
+    EXPECT_TRUE(consent.isSelected());
+    EXPECT_EQ(consent.currentImage(), ticked);
 }
 
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {

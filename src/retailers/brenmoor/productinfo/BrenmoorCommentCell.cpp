@@ -101,6 +101,8 @@ void BrenmoorCommentCell::initCommentField() {
     ThemeBindings::set_placeholderColor(field, std::string(Theme::placeholderColor));
     ThemeBindings::set_borderActiveColor(field, std::string(Theme::placeholderColor));
     ThemeBindings::set_textColor(field, std::string(Theme::textColor));
+    // The placeholder stays inside the field.
+    field.controller->isFloatingPlaceholderEnabled = false;
     field.setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     field.setReturnKeyType(ui::ReturnKeyType::done);
     field.setClearButtonMode(ui::TextFieldViewMode::always);
