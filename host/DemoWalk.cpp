@@ -239,8 +239,12 @@ public:
     }
     // The walk's own work (drawing and judging the step's picture, painting the phone's sample
     // photos) is not the shopper's: the turn it falls in keeps only what ran before and after it.
-    void pause() { held_ += demoWalkThreadCpuSeconds() - last_; }
-    void resume() { last_ = demoWalkThreadCpuSeconds(); }
+    void pause() {
+        if (paused_++ == 0) held_ += demoWalkThreadCpuSeconds() - last_;
+    }
+    void resume() {
+        if (--paused_ == 0) last_ = demoWalkThreadCpuSeconds();
+    }
     double stopMs() {
         turnEnded();
         dispatch::MainQueue::shared().removeTurnObserver(id_);
@@ -250,11 +254,12 @@ public:
 private:
     void turnEnded() {
         const double now = demoWalkThreadCpuSeconds();
-        longest_ = std::max(longest_, held_ + now - last_);
+        longest_ = std::max(longest_, held_ + (paused_ > 0 ? 0 : now - last_));
         held_ = 0;
         last_ = now;
     }
     dispatch::MainQueue::ObserverId id_ = 0;
+    int paused_ = 0;
     double last_ = 0;
     double held_ = 0;
     double longest_ = 0;
