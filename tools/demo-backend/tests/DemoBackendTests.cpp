@@ -162,6 +162,30 @@ TEST_F(DemoBackendTest, HomePagePicturesAreWordedInTheReadersLanguage) {
     EXPECT_EQ(hebrewPicture, homePagePicturePng("/img/home/banner-1.png", "he"));
 }
 
+// A cover the catalogue names without a language (the rich contents' "/img/home/article-3.png")
+// is worded in the language the phone asks in; an address's own language wins.
+TEST_F(DemoBackendTest, PicturesWithoutALanguageAreWordedInThePhonesLanguage) {
+    auto http = client();
+    struct Case {
+        const char* path;
+        const char* acceptLanguage;
+        const char* drawnIn;
+    };
+    for (const auto& c : {Case{"/img/home/article-3.png", "he-IL", "he"}, Case{"/img/home/article-3.png", "en-GB", "en"},
+                          Case{"/img/home/article-3.png", "", "en"}, Case{"/img/home/banner-3.png", "he", "he"},
+                          Case{"/img/home/banner-3.png?lang=he", "en-US", "he"}}) {
+        SCOPED_TRACE(std::string(c.path) + " asked in \"" + c.acceptLanguage + "\"");
+        httplib::Headers headers;
+        if (*c.acceptLanguage) headers.emplace("Accept-Language", c.acceptLanguage);
+        const auto answer = http.Get(c.path, headers);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200);
+        const std::string path = std::string(c.path).substr(0, std::string(c.path).find('?'));
+        EXPECT_EQ(answer->body, homePagePicturePng(path, c.drawnIn));
+        EXPECT_NE(answer->body, homePagePicturePng(path, std::string(c.drawnIn) == "he" ? "en" : "he"));
+    }
+}
+
 // The rich content pages' web side: articles by slug and the leaflet's pages, as HTML.
 TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
     auto http = client();
