@@ -311,7 +311,8 @@ TEST_F(PriceViewsTest, LoyaltyViewShowsTheClubPriceOnlyForProductsThatHaveOne) {
 
     view->updatePrice(member, CurrencySymbolType::after, true);
     EXPECT_FALSE(view->loyaltyPriceLabel.lock()->isHidden());
-    EXPECT_EQ(view->loyaltyPriceLabel.lock()->text(), symbol() + " 8.50");
+    // The club price is written as the tile's own price is, the sign after the cents.
+    EXPECT_EQ(view->loyaltyPriceLabel.lock()->text(), "8.50" + symbol());
     EXPECT_FALSE(view->loyaltyPriceImageView.lock()->isHidden());
     EXPECT_TRUE(view->loyaltyDetailsToDiscountConstraint->isActive());
     EXPECT_EQ(view->loyaltyPriceDetailsLabel.lock()->text(), "2.10 / kg");
@@ -322,7 +323,7 @@ TEST_F(PriceViewsTest, LoyaltyViewShowsTheClubPriceOnlyForProductsThatHaveOne) {
     EXPECT_FALSE(view->loyaltyDetailsToDiscountConstraint->isActive());
     EXPECT_TRUE(view->loyaltyPriceDetailsLabel.lock()->isHidden());
     EXPECT_EQ(view->basicPriceLabel.lock()->text(), "");
-    EXPECT_EQ(view->discountPriceLabel.lock()->text(), symbol() + " 3.00");
+    EXPECT_EQ(view->discountPriceLabel.lock()->text(), "3.00" + symbol());
 }
 
 }  // namespace
