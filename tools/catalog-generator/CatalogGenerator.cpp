@@ -137,7 +137,14 @@ constexpr std::array kPouredFoods = {"Milk",          "Cream",          "Orange 
 constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Strawberries", "Potatoes", "Onions", "Carrots",
                                       "Tomatoes", "Chicken Breast", "Chicken Thighs", "Beef Mince", "Lamb Chops",
                                       "Salmon", "Cod", "Prawns", "Cheese", "Feta"};
-constexpr std::array kBottleSizes = {"0.25 l", "0.33 l", "0.5 l", "0.75 l", "1 l", "1.5 l", "2 l"};
+constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", "2"};
+// The units after a bottle's size and a pack's weight, as the catalogue's reader writes them.
+struct Units {
+    const char* litre;
+    const char* gram;
+};
+constexpr Units kEnglishUnits{"l", "g"};
+constexpr Units kHebrewUnits{"ליטר", "גרם"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
@@ -206,13 +213,14 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
     product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
     product.barcode = std::to_string(7290000000000ULL + index * 10);
     product.keywords = std::string(food);
+    const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
     if (isOneOf(kPouredFoods, food)) {
         product.measure = 2;  // litre
-        product.secondTitle = kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())];
+        product.secondTitle = std::string(kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())]) + " " + units.litre;
     } else {
         // Weighed ones, priced by the kilogram, name a typical portion; the rest their pack.
         product.measure = isOneOf(kWeighedFoods, food) ? 1 : 0;
-        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
+        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " " + units.gram;
     }
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
