@@ -791,6 +791,8 @@ WRITTEN = {
     "HomePage.NewShopDescrView.Thursday": ("Thursday", "יום חמישי"),
     "HomePage.NewShopDescrView.Friday": ("Friday", "יום שישי"),
     "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
+    # The unit under a store's distance.
+    "HomePage.NewShopDescrView.KilometresText": ("km", "ק״מ"),
     # The checkout's time-slot cards and the notice of a lapsed reservation.
     "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
     # The alternatives screen: its title, the comment on the product and the units after a count.

@@ -47,6 +47,7 @@ struct HomePage {
         static constexpr const char* friday = "HomePage.NewShopDescrView.Friday";
         static constexpr const char* saturday = "HomePage.NewShopDescrView.Saturday";
         static constexpr const char* sunday = "HomePage.NewShopDescrView.Sunday";
+        static constexpr const char* kilometresText = "HomePage.NewShopDescrView.KilometresText";
 
     private:
         static constexpr const char* path = "HomePage.NewShopDescrView.";
