@@ -45,16 +45,12 @@ double unit(std::uint32_t seed, std::uint64_t what, std::uint64_t index) {
 }
 double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
-constexpr std::array kFoods = {"Milk",    "Bread",  "Cheese", "Yogurt", "Butter", "Cream",   "Orange Juice",
-                               "Water",   "Coffee", "Tea",    "Rice",   "Pasta",  "Tomato Sauce", "Apples",
-                               "Bananas", "Lemons", "Potatoes", "Onions", "Chicken Breast", "Beef Mince",
-                               "Salmon",  "Tuna",   "Eggs",   "Flour",  "Sugar",  "Olive Oil", "Honey",
-                               "Strawberry Jam", "Cornflakes", "Cookies", "Dark Chocolate", "Shampoo",
-                               "Hand Soap", "Toothpaste", "Dish Soap", "Paper Towels"};
-constexpr std::array kQualifiers = {"Organic", "Fresh", "Classic", "Light", "Family Pack", "Wholegrain",
-                                    "Extra",   "Mild",  "Sparkling", "Free Range", "Low Fat", "Premium"};
+constexpr std::array kQualifiers = {"Organic", "Classic", "Family Pack", "Premium", "Value", "Everyday", "Select",
+                                    "Extra"};
 constexpr std::array kBrandWords = {"Brenmoor", "Hollow Farm", "Kestrel", "Marrowby", "Northfield", "Alder & Finch",
                                     "Greystone", "Little Orchard", "Pellham", "Sunvale", "Tillbury", "Wrenfold"};
+// A catalogue with more brands than words gives a house its second and later lines of goods.
+constexpr std::array kBrandLines = {"", " Farms", " Kitchen", " Naturals", " Select", " Home", " Essentials", " Market"};
 constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
                                        "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
 // The aisles under each top category, in its order.
@@ -86,30 +82,84 @@ constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kHebrewS
     {"טיפוח שיער", "היגיינת הפה", "סבון וגוף"},
     {"ירקות קפואים", "גלידה", "ארוחות מוכנות"},
 }};
+// What each aisle sells, in the order of kSubCategories: a product's picture and name follow its aisle.
+constexpr std::array<std::array<std::array<const char*, 4>, 3>, kTopCategories.size()> kAisleFoods = {{
+    {{{"Milk", "Cream", "Butter", ""}, {"Cheese", "Cottage Cheese", "Feta", ""}, {"Yogurt", "Eggs", "", ""}}},
+    {{{"Bread", "Sourdough Loaf", "", ""}, {"Croissants", "Muffins", "Apple Pie", ""}, {"Bread Rolls", "Tortilla Wraps", "Pitta Bread", ""}}},
+    {{{"Apples", "Bananas", "Lemons", "Strawberries"}, {"Potatoes", "Onions", "Carrots", "Tomatoes"}, {"Basil", "Parsley", "Lettuce", ""}}},
+    {{{"Chicken Breast", "Chicken Thighs", "", ""}, {"Beef Mince", "Lamb Chops", "", ""}, {"Salmon", "Cod", "Prawns", ""}}},
+    {{{"Pasta", "Rice", "Flour", "Sugar"}, {"Tomato Sauce", "Olive Oil", "Honey", "Strawberry Jam"}, {"Cornflakes", "Porridge Oats", "Muesli", ""}}},
+    {{{"Water", "Sparkling Water", "", ""}, {"Orange Juice", "Apple Juice", "", ""}, {"Coffee", "Tea", "", ""}}},
+    {{{"Dark Chocolate", "Milk Chocolate", "", ""}, {"Cookies", "Crackers", "", ""}, {"Crisps", "Almonds", "Peanuts", ""}}},
+    {{{"Dish Soap", "Surface Cleaner", "", ""}, {"Paper Towels", "Tissues", "Toilet Paper", ""}, {"Laundry Detergent", "Fabric Softener", "", ""}}},
+    {{{"Shampoo", "Conditioner", "", ""}, {"Toothpaste", "Toothbrush", "Mouthwash", ""}, {"Hand Soap", "Shower Gel", "Body Lotion", ""}}},
+    {{{"Frozen Peas", "Frozen Spinach", "", ""}, {"Vanilla Ice Cream", "Chocolate Ice Cream", "", ""}, {"Lasagne", "Pizza", "", ""}}},
+}};
+using AisleFoods = std::array<const char*, 4>;
+std::size_t aisleFoodCount(const AisleFoods& foods) {
+    return static_cast<std::size_t>(std::count_if(foods.begin(), foods.end(), [](const char* food) { return *food != 0; }));
+}
+/// Every aisle's foods, for a catalogue without categories.
+std::vector<std::string_view> allFoods() {
+    std::vector<std::string_view> foods;
+    for (const auto& top : kAisleFoods) {
+        for (const auto& aisle : top) {
+            for (const char* food : aisle) {
+                if (*food) foods.emplace_back(food);
+            }
+        }
+    }
+    return foods;
+}
+
+/// The foods of the aisle a category id names ("c3-1": the third top category's first aisle; an
+/// aisle past the named three sells what the last one does); every food for any other id.
+std::vector<std::string_view> foodsOf(const std::string& categoryId) {
+    int top = 0, aisle = 0;
+    if (std::sscanf(categoryId.c_str(), "c%d-%d", &top, &aisle) != 2 || top < 1 ||
+        top > static_cast<int>(kAisleFoods.size()) || aisle < 1) {
+        return allFoods();
+    }
+    const auto& foods = kAisleFoods[static_cast<std::size_t>(top - 1)][static_cast<std::size_t>(std::min(aisle, 3) - 1)];
+    return {foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(aisleFoodCount(foods))};
+}
+
+std::string_view pickFood(const CatalogSpec& spec, std::uint64_t index, const std::vector<std::string_view>& foods) {
+    return foods[pick(spec.seed, 2, index, foods.size())];
+}
+
 // How each food is sold: poured ones by the litre, loose produce, meat and fish weighed by the
 // kilogram, the rest by the piece; the second title says the bottle size or the weight.
-constexpr std::array kPouredFoods = {"Milk", "Cream", "Orange Juice", "Water", "Olive Oil", "Shampoo", "Hand Soap",
-                                     "Dish Soap"};
-constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Potatoes", "Onions", "Chicken Breast",
-                                      "Beef Mince", "Salmon", "Cheese"};
-constexpr std::array kBottleSizes = {"0.25 l", "0.33 l", "0.5 l", "0.75 l", "1 l", "1.5 l", "2 l"};
+constexpr std::array kPouredFoods = {"Milk",          "Cream",          "Orange Juice", "Apple Juice",     "Water",
+                                     "Sparkling Water", "Olive Oil",    "Shampoo",      "Conditioner",     "Hand Soap",
+                                     "Shower Gel",    "Body Lotion",    "Mouthwash",    "Dish Soap",       "Surface Cleaner",
+                                     "Laundry Detergent", "Fabric Softener"};
+constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Strawberries", "Potatoes", "Onions", "Carrots",
+                                      "Tomatoes", "Chicken Breast", "Chicken Thighs", "Beef Mince", "Lamb Chops",
+                                      "Salmon", "Cod", "Prawns", "Cheese", "Feta"};
+constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", "2"};
+// The units after a bottle's size and a pack's weight, as the catalogue's reader writes them.
+struct Units {
+    const char* litre;
+    const char* gram;
+};
+constexpr Units kEnglishUnits{"l", "g"};
+constexpr Units kHebrewUnits{"ליטר", "גרם"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-std::string productName(const CatalogSpec& spec, std::uint64_t index, std::int64_t revision) {
-    std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " +
-                       kFoods[pick(spec.seed, 2, index, kFoods.size())];
+std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision) {
+    std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " + std::string(food);
     if (revision > 0) name += " (" + std::to_string(revision) + ")";
     return name;
 }
 
 std::string brandName(int brand) {
-    std::string name = kBrandWords[static_cast<std::size_t>(brand) % kBrandWords.size()];
-    if (brand >= static_cast<int>(kBrandWords.size())) name += " " + std::to_string(brand / kBrandWords.size() + 1);
-    return name;
+    const auto index = static_cast<std::size_t>(brand);
+    return std::string(kBrandWords[index % kBrandWords.size()]) + kBrandLines[index / kBrandWords.size() % kBrandLines.size()];
 }
 
 // The week from Sunday (weekDay 1); Sundays are short and some stores close on Saturday (a day
@@ -155,22 +205,22 @@ double isoSeconds(const std::string& text) {
     return static_cast<double>(timegm(&parts));
 }
 
-Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vector<Promotion>& promotions,
-                    const std::vector<ProductAttribute>& productAttributes) {
+Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view food,
+                    const std::vector<Promotion>& promotions, const std::vector<ProductAttribute>& productAttributes) {
     Product product;
     product.id = std::to_string(100000 + index);
-    product.name = productName(spec, index, 0);
+    product.name = productName(spec, index, food, 0);
     product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
     product.barcode = std::to_string(7290000000000ULL + index * 10);
-    const std::string_view food = kFoods[pick(spec.seed, 2, index, kFoods.size())];
     product.keywords = std::string(food);
+    const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
     if (isOneOf(kPouredFoods, food)) {
         product.measure = 2;  // litre
-        product.secondTitle = kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())];
+        product.secondTitle = std::string(kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())]) + " " + units.litre;
     } else {
         // Weighed ones, priced by the kilogram, name a typical portion; the rest their pack.
         product.measure = isOneOf(kWeighedFoods, food) ? 1 : 0;
-        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
+        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " " + units.gram;
     }
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
@@ -461,11 +511,6 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         catalog.stores.push_back(std::move(store));
     }
 
-    for (int p = 0; p < spec.products; ++p) {
-        catalog.products.push_back(
-            makeProduct(spec, static_cast<std::uint64_t>(p), catalog.promotions, catalog.productAttributes));
-    }
-
     const int tops = std::min<int>(spec.topCategories, static_cast<int>(kTopCategories.size()));
     std::vector<std::size_t> leaves;
     for (int t = 0; t < tops; ++t) {
@@ -491,10 +536,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     if (leaves.empty()) {
         for (std::size_t i = 0; i < catalog.categories.size(); ++i) leaves.push_back(i);
     }
-    if (!leaves.empty()) {
-        for (std::size_t p = 0; p < catalog.products.size(); ++p) {
-            catalog.categories[leaves[p % leaves.size()]].productIds.push_back(catalog.products[p].id);
-        }
+    // Each product is made for its aisle, so that its name and picture belong where it is shelved.
+    const auto everyFood = allFoods();
+    for (int p = 0; p < spec.products; ++p) {
+        const auto index = static_cast<std::uint64_t>(p);
+        Category* aisle = leaves.empty() ? nullptr : &catalog.categories[leaves[index % leaves.size()]];
+        const auto food = pickFood(spec, index, aisle ? foodsOf(aisle->id) : everyFood);
+        catalog.products.push_back(makeProduct(spec, index, food, catalog.promotions, catalog.productAttributes));
+        if (aisle) aisle->productIds.push_back(catalog.products.back().id);
     }
     if (spec.rootCategory) {
         for (auto& top : catalog.categories) {
@@ -561,7 +610,7 @@ Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion)
         touched.insert(at);
         Product& product = to.products[at];
         const std::uint64_t index = std::stoull(product.id) - 100000;
-        product.name = productName(from.spec, index, toVersion);
+        product.name = productName(from.spec, index, product.keywords, toVersion);
         product.rank = cents(100.0 * unit(seed, 52, index));
         product.rate = cents(1.0 + 4.0 * unit(seed, 53, index));
         product.rateCount += 1 + static_cast<std::int64_t>(pick(seed, 54, index, 9));
@@ -584,7 +633,16 @@ Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion)
     for (const auto& product : from.products) next = std::max<std::uint64_t>(next, std::stoull(product.id) - 99999);
     for (const auto& id : deleted) next = std::max<std::uint64_t>(next, std::stoull(id) - 99999);
     for (int i = 0; i < spec.insertedProducts; ++i, ++next) {
-        Product product = makeProduct(from.spec, next, to.promotions, to.productAttributes);
+        // The newcomer joins the last aisle and sells what that aisle sells.
+        Category* aisle = to.categories.empty() ? nullptr : &to.categories.back();
+        for (auto it = to.categories.rbegin(); it != to.categories.rend(); ++it) {
+            if (it->id.find('-') != std::string::npos) {
+                aisle = &*it;
+                break;
+            }
+        }
+        Product product = makeProduct(from.spec, next, pickFood(from.spec, next, foodsOf(aisle ? aisle->id : std::string())),
+                                      to.promotions, to.productAttributes);
         products += line(productCells(product, "insert"));
         for (const auto& variant : product.variants) {
             variants += line({variant.id, variant.name, variant.barcode, number(variant.price),
@@ -592,8 +650,8 @@ Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion)
             productVariants += line({product.id, variant.id, "insert"});
             delta.rows += 2;
         }
-        if (!to.categories.empty()) {
-            Category& category = to.categories.back();
+        if (aisle) {
+            Category& category = *aisle;
             category.productIds.push_back(product.id);
             categoryProducts += line({category.id, product.id, "insert"});
             delta.rows += 1;

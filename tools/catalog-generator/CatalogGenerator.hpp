@@ -36,8 +36,9 @@ struct CatalogSpec {
     /// Adds the rich contents (articles and shoppable videos over the catalogue's products) whose
     /// pages and pictures the demo backend serves.
     bool richContents = false;
-    /// The language of the contents, the category, promotion and attribute names: "en" or "he"
-    /// (products, brands and places are named in English either way).
+    /// The language of the contents, the category, promotion and attribute names and the units
+    /// after the products' sizes: "en" or "he" (products, brands and places are named in English
+    /// either way).
     std::string language = "en";
     /// Where the promotions' icons are served ("http://127.0.0.1:8080": each promotion's icon is
     /// "<base>/img/promotions/<type>.png", as the demo backend serves them); empty: no icons.

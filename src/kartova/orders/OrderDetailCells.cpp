@@ -13,6 +13,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
@@ -134,8 +135,10 @@ void DefaultOrderPopupSummaryCell::setupRightSidePriceLabels() {
 }
 
 void DefaultOrderPopupSummaryCell::setupTotalLabels() {
+    // The total's title starts where the other titles start, whichever wording it shows.
+    totalLabelTitle->setTextAlignment(leading());
+    totalLabelValue->setTextAlignment(trailing());
     for (auto* total : {totalLabelValue.get(), totalLabelTitle.get()}) {
-        total->setTextAlignment(trailing());
         ThemeBindings::set_font(*total, std::string(OrderHistoryThemes::SummuryCell::totalPriceTextFont));
         ThemeBindings::set_textColor(*total, std::string(OrderHistoryThemes::SummuryCell::totalPriceTextColor));
     }
@@ -175,12 +178,11 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     setTotalTitle(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel);
     const auto summary = order.summaryPrice();
     if (!summary) return;
-    const auto symbol = PlatformCurrencySymbol();
-    const bool rtl = Utilities::isRTL();
-    auto amount = [&](const std::string& value) { return rtl ? symbol + " " + value : value + " " + symbol; };
+    // The amounts read as every other price of the app; the discount takes its minus.
+    const auto amount = [](const std::string& value) { return KovaPriceView::priceText(std::string_view(value)); };
     priceValue->setText(amount(summary->totalPriceBeforeDiscount()));
     deliveryValue->setText(amount(summary->delivery()));
-    discountValue->setText(amount(summary->discount()));
+    discountValue->setText(KovaPriceView::discountText(std::string_view(summary->discount())));
     totalLabelValue->setText(amount(summary->finalPrice()));
 }
 
@@ -358,9 +360,7 @@ void DefaultOrderProductCell::setupUI() {
 }
 
 std::string DefaultOrderProductCell::priceText(const std::optional<std::string>& amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", number(amount.value_or("0.0")).value_or(0));
-    return PlatformCurrencySymbol() + text;
+    return KovaPriceView::priceText(number(amount.value_or("0.0")).value_or(0));
 }
 
 std::string DefaultOrderProductCell::unitKey(std::int64_t measure) {

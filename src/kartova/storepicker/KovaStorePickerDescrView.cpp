@@ -9,6 +9,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
+#include "kartova/util/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
@@ -19,6 +20,9 @@
 #include "ui/layers/Path.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
+
+#include <optional>
+#include <string>
 
 namespace kartova {
 
@@ -197,7 +201,11 @@ NewCellWithTime::NewCellWithTime() {
 }
 
 void NewCellWithTime::setData(const WorkingDayDetails& day) {
-    dayNameLabel->setText(day.name.value_or(""));
+    // The hours name their days in English; the row names them in the language shown now (a name
+    // the week does not know stays as it came).
+    const bool weekday = day.name && CalendarService::weekdayNumber(*day.name).has_value();
+    dayNameLabel->setText(weekday ? ResourceManager::shared().LocalizedStringBy(std::string("HomePage.NewShopDescrView.") + *day.name)
+                                  : day.name.value_or(""));
     if (day.hours && !day.hours->empty()) {
         const auto& first = day.hours->front();
         timeLabel->setText(timeRangeText(first.open.value_or(""), first.close.value_or("")));

@@ -213,7 +213,9 @@ void NewShopCell::initDistLabel() {
 void NewShopCell::setData(const StoreDistanceEntry& entry) {
     descrLabel->setText(Utilities::getAddressFrom(entry.shop.storeAddress()));
     nameLabel->setText(entry.shop.storeName());
-    distanceLabel->setText(entry.km + " km");
+    // The unit in the shopper's language, after a blank.
+    distanceLabel->setText(entry.km + " " +
+                           ResourceManager::shared().LocalizedStringBy(keys::text::HomePage::NewShopDescrView::kilometresText));
 }
 
 void StorePickerListView::registerNibs() { tableView->registerClass<NewShopCell>(shopCellReusableCell); }

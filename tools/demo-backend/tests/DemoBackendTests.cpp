@@ -16,6 +16,8 @@
 #include <ctime>
 #include <fstream>
 #include <iomanip>
+#include <algorithm>
+#include <map>
 #include <future>
 #include <set>
 #include <sstream>
@@ -162,6 +164,30 @@ TEST_F(DemoBackendTest, HomePagePicturesAreWordedInTheReadersLanguage) {
     EXPECT_EQ(hebrewPicture, homePagePicturePng("/img/home/banner-1.png", "he"));
 }
 
+// A cover the catalogue names without a language (the rich contents' "/img/home/article-3.png")
+// is worded in the language the phone asks in; an address's own language wins.
+TEST_F(DemoBackendTest, PicturesWithoutALanguageAreWordedInThePhonesLanguage) {
+    auto http = client();
+    struct Case {
+        const char* path;
+        const char* acceptLanguage;
+        const char* drawnIn;
+    };
+    for (const auto& c : {Case{"/img/home/article-3.png", "he-IL", "he"}, Case{"/img/home/article-3.png", "en-GB", "en"},
+                          Case{"/img/home/article-3.png", "", "en"}, Case{"/img/home/banner-3.png", "he", "he"},
+                          Case{"/img/home/banner-3.png?lang=he", "en-US", "he"}}) {
+        SCOPED_TRACE(std::string(c.path) + " asked in \"" + c.acceptLanguage + "\"");
+        httplib::Headers headers;
+        if (*c.acceptLanguage) headers.emplace("Accept-Language", c.acceptLanguage);
+        const auto answer = http.Get(c.path, headers);
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, 200);
+        const std::string path = std::string(c.path).substr(0, std::string(c.path).find('?'));
+        EXPECT_EQ(answer->body, homePagePicturePng(path, c.drawnIn));
+        EXPECT_NE(answer->body, homePagePicturePng(path, std::string(c.drawnIn) == "he" ? "en" : "he"));
+    }
+}
+
 // The rich content pages' web side: articles by slug and the leaflet's pages, as HTML.
 TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
     auto http = client();
@@ -223,8 +249,9 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
     }
 }
 
-// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes and stores named
-// in Hebrew; products, brands and the places of attribute values keep their names.
+// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes, stores and the
+// units of its sizes named in Hebrew; products, brands and the places of attribute values keep
+// their names.
 TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndStoresInHebrew) {
     // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
     const auto hebrew = [](const std::string& text) { return text.find('\xD7') != std::string::npos; };
@@ -260,12 +287,99 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
     for (std::size_t i = 0; i < english.products.size(); ++i) {
         EXPECT_EQ(translated.products[i].name, english.products[i].name);
         EXPECT_EQ(translated.products[i].brand, english.products[i].brand);
+        // The size keeps its figure; its unit is written in the reader's language.
+        const auto& size = english.products[i].secondTitle;
+        const auto& hebrewSize = translated.products[i].secondTitle;
+        const auto figure = size.substr(0, size.find(' '));
+        const auto unit = size.substr(size.find(' ') + 1);
+        EXPECT_TRUE(unit == "g" || unit == "l") << size;
+        EXPECT_EQ(hebrewSize.substr(0, figure.size() + 1), figure + " ") << hebrewSize;
+        EXPECT_EQ(hebrewSize.substr(figure.size() + 1), unit == "g" ? "גרם" : "ליטר") << hebrewSize;
     }
     // The stores stand in the reader's country, named in its language.
     ASSERT_EQ(translated.stores.size(), english.stores.size());
     for (std::size_t i = 0; i < english.stores.size(); ++i) {
         EXPECT_EQ(translated.stores[i].id, english.stores[i].id);
         EXPECT_TRUE(hebrew(translated.stores[i].name)) << translated.stores[i].name;
+    }
+}
+
+// What a shopper expects on each aisle: the goods it sells, and how they are packed (the package
+// the picture draws: a bag for weighed goods, a bottle for poured ones, a box for the rest).
+struct AisleGoods {
+    const char* aisle;
+    std::set<std::string> goods;
+    std::set<std::int64_t> packages;  // 0 box, 1 weighed bag, 2 bottle
+};
+
+const std::vector<AisleGoods>& aisleGoods() {
+    static const std::vector<AisleGoods> table = {
+        {"Milk & Cream", {"Milk", "Cream", "Butter"}, {0, 2}},
+        {"Cheese", {"Cheese", "Cottage Cheese", "Feta"}, {0, 1}},
+        {"Yogurt & Eggs", {"Yogurt", "Eggs"}, {0}},
+        {"Bread", {"Bread", "Sourdough Loaf"}, {0}},
+        {"Cakes & Pastries", {"Croissants", "Muffins", "Apple Pie"}, {0}},
+        {"Rolls & Wraps", {"Bread Rolls", "Tortilla Wraps", "Pitta Bread"}, {0}},
+        {"Fresh Fruit", {"Apples", "Bananas", "Lemons", "Strawberries"}, {1}},
+        {"Vegetables", {"Potatoes", "Onions", "Carrots", "Tomatoes"}, {1}},
+        {"Herbs & Salads", {"Basil", "Parsley", "Lettuce"}, {0}},
+        {"Poultry", {"Chicken Breast", "Chicken Thighs"}, {1}},
+        {"Beef & Lamb", {"Beef Mince", "Lamb Chops"}, {1}},
+        {"Fish & Seafood", {"Salmon", "Cod", "Prawns"}, {1}},
+        {"Pasta & Rice", {"Pasta", "Rice", "Flour", "Sugar"}, {0}},
+        {"Sauces & Oils", {"Tomato Sauce", "Olive Oil", "Honey", "Strawberry Jam"}, {0, 2}},
+        {"Breakfast", {"Cornflakes", "Porridge Oats", "Muesli"}, {0}},
+        {"Water", {"Water", "Sparkling Water"}, {2}},
+        {"Juices", {"Orange Juice", "Apple Juice"}, {2}},
+        {"Coffee & Tea", {"Coffee", "Tea"}, {0}},
+    };
+    return table;
+}
+
+// A generated catalogue reads like a shop's: its brands are names (a house's second line of goods
+// is named, never numbered), and each aisle holds what it sells, named and pictured as such; a
+// delta's newcomers join an aisle on the same terms.
+TEST(GeneratedCatalogue, BrandsAreNamesAndEachAisleHoldsWhatItSells) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 600;
+    spec.brands = 40;  // past the house names: later brands are further lines of the houses
+    spec.rootCategory = true;
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::DeltaSpec change;
+    change.insertedProducts = 30;
+    const auto next = catalog_generator::evolve(catalog, change, 2).to;
+
+    for (const auto* shop : {&catalog, &next}) {
+        std::set<std::string> brands;
+        std::map<std::string, const catalog_generator::Product*> products;
+        for (const auto& product : shop->products) {
+            products[product.id] = &product;
+            brands.insert(product.brand);
+            EXPECT_EQ(product.brand.find_first_of("0123456789"), std::string::npos) << product.brand;
+        }
+        EXPECT_GT(brands.size(), 12u) << "the catalogue's brands past the house names are told apart";
+        std::size_t checked = 0;
+        for (const auto& category : shop->categories) {
+            const auto goods = std::find_if(aisleGoods().begin(), aisleGoods().end(),
+                                            [&](const AisleGoods& a) { return category.name == a.aisle; });
+            if (goods == aisleGoods().end()) continue;
+            SCOPED_TRACE(category.name);
+            EXPECT_FALSE(category.productIds.empty());
+            for (const auto& id : category.productIds) {
+                ASSERT_TRUE(products.count(id)) << id;
+                const auto& product = *products[id];
+                // "<qualifier> <goods>", with a revision's " (n)" after it in a later version.
+                std::string name = product.name.substr(0, product.name.find(" ("));
+                const auto sold = std::find_if(goods->goods.begin(), goods->goods.end(), [&](const std::string& g) {
+                    return name.size() > g.size() && name.compare(name.size() - g.size(), g.size(), g) == 0 &&
+                           name[name.size() - g.size() - 1] == ' ';
+                });
+                EXPECT_NE(sold, goods->goods.end()) << product.name;
+                EXPECT_TRUE(goods->packages.count(product.measure)) << product.name << " packed as " << product.measure;
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, shop->products.size() / 2) << "most of the catalogue stands in the aisles of the table";
     }
 }
 

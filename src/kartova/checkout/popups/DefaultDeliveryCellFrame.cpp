@@ -3,22 +3,27 @@
 #include "foundation/Date.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 namespace kartova {
 
@@ -108,11 +113,19 @@ void PriceTagView::layoutSubviews() {
 }
 
 void PriceTagView::setupPriceWith(const std::string& text) {
-    const auto point = text.find('.');
-    const std::string whole = text.substr(0, point);
+    // The amount reads as every other price of the checkout (the shelf's formatter places the
+    // sign); the badge only styles its parts: the sign, the whole part with its point, the cents.
+    const std::string written = KovaPriceView::priceText(std::string_view(text));
+    const std::string symbol = PlatformCurrencySymbol();
+    const auto at = symbol.empty() ? std::string::npos : written.find(symbol);
+    const bool signFirst = at == 0;
+    std::string figures = written;
+    if (at != std::string::npos) figures.erase(at, symbol.size());
+    const auto point = figures.find('.');
+    const std::string whole = figures.substr(0, point);
     std::string fraction;
     if (point != std::string::npos) {
-        fraction = text.substr(point + 1);
+        fraction = figures.substr(point + 1);
         fraction = fraction.substr(0, fraction.find('.'));
     }
     auto& resources = ResourceManager::shared();
@@ -124,10 +137,12 @@ void PriceTagView::setupPriceWith(const std::string& text) {
     ui::TextAttributes raised;
     raised.font = resources.UIFontBy(TagTheme::rightDigitsFont);
     raised.baselineOffset = 5;
-    ui::AttributedString price(currencyLabel->text(), currency);
+    ui::AttributedString price;
+    if (signFirst) price.append(ui::AttributedString(symbol, currency));
     // A price without a fraction shows the whole part alone, without a dangling point.
     price.append(ui::AttributedString(point == std::string::npos ? whole : whole + ".", digits));
     if (!fraction.empty()) price.append(ui::AttributedString(fraction, raised));
+    if (at != std::string::npos && !signFirst) price.append(ui::AttributedString(symbol, currency));
     priceLabel->setAttributedText(price);
 }
 

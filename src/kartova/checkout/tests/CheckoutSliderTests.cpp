@@ -132,7 +132,8 @@ TEST_F(CheckoutSliderTest, TilesShowTheCataloguesProductOrStayEmptyWhenItIsGone)
     ASSERT_EQ(row->collectionView->numberOfItems(0), 2);
     ASSERT_NE(tile(0), nullptr);
     EXPECT_EQ(tile(0)->productNameLabel->text(), "Oat milk");
-    EXPECT_EQ(tile(0)->productPriceLabel->text(), *DefaultPurchaseSliderProductCell::priceText(3.5, PlatformCurrencySymbol(), false));
+    // Written as the shelf's formatter writes every amount: two decimals, the sign right after.
+    EXPECT_EQ(tile(0)->productPriceLabel->text(), "3.50" + PlatformCurrencySymbol());
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->productNameLabel->text(), "");
 }

@@ -5,6 +5,7 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
@@ -467,24 +468,25 @@ TEST_F(DeliveryCardTest, A240PointCardSplitsTwoThirdsOverOneThird) {
     EXPECT_NE(cell->deliveryTrackImageView->image(), nullptr);
 }
 
-TEST_F(DeliveryCardTest, ThePriceReadsCurrencyWholePartAndARaisedFraction) {
+TEST_F(DeliveryCardTest, ThePriceReadsWholePartARaisedFractionAndTheSign) {
     auto slot = TimeSlot::fromTimeSlotParams(slotJson("a", "2026-12-21 10:00:00", "2026-12-21 12:00:00", "12.90"));
     cell->setData(slot, std::nullopt);
     EXPECT_FALSE(cell->priceTagView->isHidden());
     const auto& price = cell->priceTagView->priceLabel->attributedText();
-    const std::string currency = cell->priceTagView->currencyLabel->text();
-    EXPECT_EQ(price.string(), currency + "12.90");
+    // The badge writes the amount as the checkout's other prices do: the cents, then the sign.
+    const std::string currency = PlatformCurrencySymbol();
+    EXPECT_EQ(price.string(), "12.90" + currency);
     auto& resources = ResourceManager::shared();
     using Tag = PurchaseTheme::DeliveryTimeslot::PriceTag;
     ASSERT_EQ(price.runs().size(), 3u);
-    const auto& whole = price.runs()[1];
-    const auto& fraction = price.runs()[2];
-    EXPECT_EQ(price.string().substr(price.string().size() - 5), "12.90");
+    const auto& whole = price.runs()[0];
+    const auto& fraction = price.runs()[1];
     EXPECT_EQ(whole.range.length, 3u);  // "12."
     EXPECT_EQ(whole.attributes.font, resources.UIFontBy(Tag::digitsFont));
+    EXPECT_EQ(fraction.range.length, 2u);  // "90"
     EXPECT_EQ(fraction.attributes.font, resources.UIFontBy(Tag::rightDigitsFont));
     EXPECT_EQ(fraction.attributes.baselineOffset, 5.0);
-    EXPECT_EQ(price.runs()[0].attributes.font, resources.UIFontBy(Tag::currencyFont));
+    EXPECT_EQ(price.runs()[2].attributes.font, resources.UIFontBy(Tag::currencyFont));
     // A slot without a price hides the badge; the next priced slot on the same card shows it.
     cell->setData(TimeSlot::fromTimeSlotParams(slotJson("b", "2026-12-21 12:00:00", "2026-12-21 14:00:00")), std::nullopt);
     EXPECT_TRUE(cell->priceTagView->isHidden());

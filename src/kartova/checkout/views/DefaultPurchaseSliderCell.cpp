@@ -12,6 +12,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -167,7 +168,8 @@ void DefaultPurchaseSliderProductCell::setProductData(const Product& product) {
     const auto price = variants[0].productVariantInventoryPrice();
     if (!price) return;
     productNameLabel->setText(product.productName());
-    productPriceLabel->setText(*priceText(*price, PlatformCurrencySymbol(), Utilities::isRTL()));
+    // The tile writes its amount as every other price on the page does.
+    productPriceLabel->setText(KovaPriceView::priceText(*price));
     setImage(product);
 }
 

@@ -152,10 +152,10 @@ TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFr
     const auto symbol = PlatformCurrencySymbol();
     const auto summary = *order.summaryPrice();
     EXPECT_EQ(cell->totalValue->text(), DefaultOrderProductCell::priceText(summary.finalPrice()));
-    EXPECT_EQ(cell->discountValue->text(), symbol + "5.00");
+    EXPECT_EQ(cell->discountValue->text(), "5.00" + symbol);
     EXPECT_EQ(cell->itemsLabel->text(), std::to_string(order.products().count()) + " items");
     EXPECT_EQ(cell->hightVATValueLabel->text(), DefaultOrderProductCell::priceText(order.vat()->high()));
-    EXPECT_EQ(cell->lowVATValueLabel->text(), symbol + "0.00");
+    EXPECT_EQ(cell->lowVATValueLabel->text(), "0.00" + symbol);
     EXPECT_TRUE(cell->pointsLabelValue->isHidden()) << "orders carry no points figure";
     // A language change re-applies the titles; the amounts stay.
     auto fresh = OrderHistorySummuryCell::loadFromNib();
@@ -257,6 +257,10 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         }
         EXPECT_EQ(card->totalTitle->text(), c.title);
         EXPECT_EQ(popupCard->totalLabelTitle->attributedText().string(), c.title);
+        // The title starts where the rows' other titles start, the shorter wording too.
+        EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(), popupCard->priceTitle->textAlignment());
+        EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(),
+                  std::string(c.language) == "he" ? ui::TextAlignment::right : ui::TextAlignment::left);
     }
     speak("en");
 }

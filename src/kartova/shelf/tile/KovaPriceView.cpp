@@ -8,6 +8,7 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace kartova {
@@ -101,6 +102,14 @@ std::string KovaPriceView::priceText(double amount) {
 std::string KovaPriceView::priceText(std::string_view amount) {
     const auto value = kovaPriceViewNumber(amount);
     return value ? priceText(*value) : std::string(amount);
+}
+
+std::string KovaPriceView::discountText(std::string_view amount) {
+    const auto value = kovaPriceViewNumber(amount);
+    if (!value) return std::string(amount);
+    // The backend writes a discount either way round; the shopper always reads it taken off.
+    const double off = std::fabs(*value);
+    return twoDecimals(off) == "0.00" ? priceText(0.0) : "-" + priceText(off);
 }
 
 std::string KovaPriceView::twoDecimals(double amount) {

@@ -63,6 +63,9 @@ public:
     /// The same for an amount given as a number text ("152.07", "15"); a text that is not a
     /// number stays as it is ("" stays "").
     static std::string priceText(std::string_view amount);
+    /// A discount as that formatter writes it, with a minus before it ("-5.00" and the sign);
+    /// nothing off reads as a plain zero amount, and a text that is not a number stays.
+    static std::string discountText(std::string_view amount);
 
 private:
     bool checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol);

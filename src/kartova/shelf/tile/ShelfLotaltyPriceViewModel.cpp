@@ -66,7 +66,8 @@ std::string ShelfLotaltyPriceViewModel::elementKey(PriceLabelKey key, std::strin
 }
 
 std::string ShelfLotaltyPriceViewModel::formattedPrice(double amount) {
-    return PlatformCurrencySymbol() + " " + KovaPriceView::twoDecimals(amount);
+    // One way of writing amounts across the shelf: the loyalty line beside the tile's own price.
+    return KovaPriceView::priceText(amount);
 }
 
 ui::AttributedString ShelfLotaltyPriceViewModel::attributedPrice(const std::string& price, PriceLabelKey key) {

@@ -101,17 +101,21 @@ TEST_F(StoreListTest, ARowShowsNameStreetCityZipAndDistance) {
 }
 
 // The rows read as the drawer does: in Hebrew the name and the address stand flush right from the
-// right edge and the distance at the left, the row's left-to-right frames mirrored.
+// right edge and the distance at the left, the row's left-to-right frames mirrored, and the
+// distance's unit is written in the shopper's language.
 TEST_F(StoreListTest, RowsTurnWithTheLanguage) {
     struct Case {
         const char* language;
         ui::Rect name, address, distance;
         ui::TextAlignment text;
+        const char* distanceText;
     };
     const ui::Float w = ui::Screen::main().bounds().size.width;
     const Case cases[] = {
-        {"en", {10, 0, w * 0.7, 44}, {10, 44, w * 0.7, 44}, {10 + w * 0.7, 22, w * 0.3, 44}, ui::TextAlignment::left},
-        {"he", {w * 0.3 - 10, 0, w * 0.7, 44}, {w * 0.3 - 10, 44, w * 0.7, 44}, {-10, 22, w * 0.3, 44}, ui::TextAlignment::right},
+        {"en", {10, 0, w * 0.7, 44}, {10, 44, w * 0.7, 44}, {10 + w * 0.7, 22, w * 0.3, 44}, ui::TextAlignment::left,
+         "0.4 km"},
+        {"he", {w * 0.3 - 10, 0, w * 0.7, 44}, {w * 0.3 - 10, 44, w * 0.7, 44}, {-10, 22, w * 0.3, 44}, ui::TextAlignment::right,
+         "0.4 \u05E7\u05F4\u05DE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -126,6 +130,7 @@ TEST_F(StoreListTest, RowsTurnWithTheLanguage) {
         EXPECT_EQ(row->distanceLabel->frame(), c.distance);
         EXPECT_EQ(row->nameLabel->textAlignment(), c.text);
         EXPECT_EQ(row->descrLabel->textAlignment(), c.text);
+        EXPECT_EQ(row->distanceLabel->text(), c.distanceText);
     }
 }
 
@@ -163,6 +168,13 @@ TEST_F(StoreDescriptionTest, ADayWithoutHoursShowsNoneEvenOnARowThatShowedAnothe
     ASSERT_TRUE(row);
     EXPECT_EQ(row->dayNameLabel->text(), "Sunday");
     EXPECT_EQ(row->timeLabel->text(), "");
+    // A name the week does not know is shown as the hours carry it.
+    view->clearData();
+    view->setSelectedShop(store("3", "Odd", 51, -1, week(Json::array({{{"name", "Holiday"}, {"hours", Json::array()}}}))));
+    view->layoutIfNeeded();
+    row = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dayNameLabel->text(), "Holiday");
 }
 
 TEST_F(StoreDescriptionTest, TheSwitchDecidesTheNameAndChooseRowsAndTheChoiceGoesToTheScreen) {
@@ -203,7 +215,8 @@ TEST_F(StoreDescriptionTest, TheContactIconsAskForDirectionsAndACall) {
 }
 
 // The contact and opening-hours rows turn with the language too: in Hebrew the icon and the title
-// stand at the right, the address or number flush left beside them, the day at the right.
+// stand at the right, the address or number flush left beside them, the day at the right, named
+// in Hebrew (the hours name their days in English).
 TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
     const ui::Float w = ui::Screen::main().bounds().size.width;
     const auto week = Json{{"storeOpeningHours", Json{{"usualDays", Json::array({{{"name", "Monday"}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}})}}})}}.dump()}};
@@ -211,6 +224,7 @@ TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
         const char* language;
         ui::Rect icon, title, data, day, hours;
         ui::TextAlignment lead, trail;
+        const char* dayName;
     };
     const ui::Rect icon{16, 16.5, w * 0.1, 33};
     const ui::Rect title{icon.maxX() + 12, 0, w * 0.4, 66};
@@ -222,9 +236,9 @@ TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
         return r;
     };
     const Case cases[] = {
-        {"en", icon, title, data, day, hours, ui::TextAlignment::left, ui::TextAlignment::right},
+        {"en", icon, title, data, day, hours, ui::TextAlignment::left, ui::TextAlignment::right, "Monday"},
         {"he", mirrored(icon), mirrored(title), mirrored(data), mirrored(day), mirrored(hours), ui::TextAlignment::right,
-         ui::TextAlignment::left},
+         ui::TextAlignment::left, "\u05D9\u05D5\u05DD \u05E9\u05E0\u05D9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -244,6 +258,7 @@ TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
         EXPECT_EQ(time->timeLabel->frame(), c.hours);
         EXPECT_EQ(time->dayNameLabel->textAlignment(), c.lead);
         EXPECT_EQ(time->timeLabel->textAlignment(), c.trail);
+        EXPECT_EQ(time->dayNameLabel->text(), c.dayName);
     }
 }
 

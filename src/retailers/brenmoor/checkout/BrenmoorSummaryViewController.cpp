@@ -21,6 +21,7 @@
 #include "kartova/keys/ThemeKeysBrenmoorSummary.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/CalendarService.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
@@ -368,9 +369,22 @@ std::string BrenmoorSummaryViewController::addressLine(std::string text) {
     return text;
 }
 
-// The slot's text starts with the Hebrew weekday, and the date and hours after it would join
-// its right-to-left run: read left to right, a left-to-right mark (U+200E) before the line and
-// before its first digit keeps the day, the date and the hours in that order.
+// The slot's one-line text names its weekday in Hebrew whatever the language; the summary names it
+// from the language files (the day of the date beside it, counted in UTC as that date is).
+std::string BrenmoorSummaryViewController::slotText(const TimeSlot& slot) {
+    std::string text = slot.textForAddressDelivery();
+    const std::string hebrewDay = slot.weekDayDateHourMinutesStrings()[0];
+    const auto& days = CalendarService::weekDays();
+    const auto day = days.find(foundation::Calendar(foundation::TimeZone::utc()).weekday(foundation::Date{slot.startInterval()}));
+    if (day == days.end() || text.rfind(hebrewDay, 0) != 0) return text;
+    const auto name = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + day->second);
+    if (!name.empty()) text.replace(0, hebrewDay.size(), name);
+    return text;
+}
+
+// Were the line to hold a right-to-left word before the date and hours, they would join its run:
+// read left to right, a left-to-right mark (U+200E) before the line and before its first digit
+// keeps the day, the date and the hours in that order.
 std::string BrenmoorSummaryViewController::slotLine(std::string text) {
     if (Utilities::isRTL() || text.empty()) return text;
     const auto digit = text.find_first_of("0123456789");
@@ -541,7 +555,7 @@ void BrenmoorSummaryViewController::setData() {
                                       ? addressLine(details->activeAddress->textForFullAddress())
                                       : std::string());
     deliveryTimeSlotLabel->setText(details && details->activeTimeslot
-                                       ? slotLine(details->activeTimeslot->textForAddressDelivery())
+                                       ? slotLine(slotText(*details->activeTimeslot))
                                        : std::string());
     const auto& card = checkout->creditCard;
     deliveryCreditCardLabel->setText((card ? card->type().value_or("") : std::string()) + " " +

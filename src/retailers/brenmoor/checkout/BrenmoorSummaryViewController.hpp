@@ -26,6 +26,7 @@ class DefaultPurchaseCustomizationLayer;
 class LoadingButton;
 class MaterialDesignTextField;
 class PurchaseFakeNavigationBar;
+class TimeSlot;
 
 /// What the store does when a product of the order is out of stock. The order carries the
 /// choice's code, never the option's title in the shopper's language, so the server reads the
@@ -143,7 +144,9 @@ public:
 
     /// The address as the delivery line shows it: without the separator the text ends with.
     static std::string addressLine(std::string text);
-    /// The slot as the delivery line shows it: in a left-to-right page its Hebrew weekday does
+    /// The slot's one-line text with its weekday named in the shopper's language.
+    static std::string slotText(const TimeSlot& slot);
+    /// The slot as the delivery line shows it: in a left-to-right page a right-to-left word does
     /// not turn the line around.
     static std::string slotLine(std::string text);
 

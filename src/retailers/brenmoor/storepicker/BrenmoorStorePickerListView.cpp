@@ -3,7 +3,9 @@
 #include "kartova/carts/Address.hpp"
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "kartova/util/StoreLinks.hpp"
@@ -84,7 +86,8 @@ void BrenmoorNewShopCell::initArrowImageView() {
 void BrenmoorNewShopCell::setData(const StoreDistanceEntry& entry) {
     descrLabel->setText(Utilities::getAddressFrom(entry.shop.storeAddress()));
     nameLabel->setText(entry.shop.storeName());
-    distanceLabel->setText(entry.km + kKilometres);
+    // The unit in the shopper's language, after a blank.
+    distanceLabel->setText(entry.km + " " + ResourceManager::shared().LocalizedStringBy(keys::text::HomePage::NewShopDescrView::kilometresText));
 }
 
 // ---- Day and time row ---------------------------------------------------------------------------

@@ -20,8 +20,6 @@ class BrenmoorNewShopCell : public ui::TableViewCell {
 public:
     static constexpr ui::Float kHeight = 60;
     static constexpr const char* kArrowImage = "Brenmoor_Arrow_Left_Mini";
-    /// The kilometre abbreviation the distance ends with.
-    static constexpr const char* kKilometres = " \u05E7\u05F4\u05DE";
 
     BrenmoorNewShopCell();
     const char* typeName() const override { return "BrenmoorNewShopCell"; }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kartova {
 namespace {
 
@@ -127,7 +129,7 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     ASSERT_TRUE(first);
     EXPECT_EQ(first->nameLabel->text(), "Brenmoor Market Square");
     EXPECT_EQ(first->descrLabel->text(), "1 Market Square, Northgate, NG1 1AB");
-    EXPECT_EQ(first->distanceLabel->text(), "0.4 \u05E7\u05F4\u05DE");
+    EXPECT_EQ(first->distanceLabel->text(), "0.4 km");
     EXPECT_EQ(first->nameLabel->textAlignment(), ui::TextAlignment::right);
     EXPECT_TRUE(first->arrowImageView->image()) << "the arrow picture is in the SDK's images";
     auto* corner = row(4);
@@ -137,6 +139,21 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     search("harbour");
     list->tableView->delegate()->didSelectRowAt(*list->tableView, ui::IndexPath::forRow(0, 0));
     EXPECT_EQ(picked->shown, std::vector<std::string>{"3"});
+}
+
+// The distance's unit is the shopper's language's: the Hebrew abbreviation on a Hebrew screen only.
+TEST_F(BrenmoorStoreListTest, TheDistanceUnitIsWrittenInTheShoppersLanguage) {
+    for (const auto& [language, shown] : {std::pair<const char*, const char*>{"en", "1.2 km"}, {"he", "1.2 \u05E7\u05F4\u05DE"}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(
+            BrenmoorStorePickerCustomizationLayer().getCustomStorePickerListView()({0, 0, 375, 460}));
+        ASSERT_TRUE(list);
+        list->setData(entries);
+        auto* second = row(1);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->distanceLabel->text(), shown);
+    }
 }
 
 // The row keeps its places in every language, and so does its arrow's look: in a list that reads
@@ -160,7 +177,7 @@ TEST_F(BrenmoorStoreListTest, WithoutTheDevicesLocationEveryRowReadsNoDistanceIn
     for (long i = 0; i < static_cast<long>(entries.size()); ++i) {
         auto* shown = row(i);
         ASSERT_TRUE(shown) << i;
-        EXPECT_EQ(shown->distanceLabel->text(), "0.0 \u05E7\u05F4\u05DE") << i;
+        EXPECT_EQ(shown->distanceLabel->text(), "0.0 km") << i;
         EXPECT_EQ(shown->nameLabel->text(), entries[static_cast<std::size_t>(i)].shop.storeName()) << i;
     }
 }

@@ -10,6 +10,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "foundation/Date.hpp"
+#include "kartova/carts/TimeSlot.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
@@ -125,8 +127,22 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     // The address line ends at the city (the full address text ends with a separator).
     EXPECT_EQ(model->shippingDetails->activeAddress->textForFullAddress(), "Grote Markt 12 Haarlem, ");
     EXPECT_EQ(summary->deliveryAddressLabel->text(), "Grote Markt 12 Haarlem");
-    // Left to right, a mark keeps the slot's Hebrew weekday from turning the line around.
-    const auto slot = model->shippingDetails->activeTimeslot->textForAddressDelivery();
+    // The slot line opens with its weekday in the shopper's language (the slot's own text names
+    // it in Hebrew); left to right, marks keep the day, the date and the hours in that order.
+    const auto& activeSlot = *model->shippingDetails->activeTimeslot;
+    const std::string hebrewDay = activeSlot.weekDayDateHourMinutesStrings()[0];
+    const auto ownText = activeSlot.textForAddressDelivery();
+    ASSERT_EQ(ownText.rfind(hebrewDay, 0), 0u) << ownText;
+    static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const int weekday = foundation::Calendar(foundation::TimeZone::utc()).weekday(foundation::Date{activeSlot.startInterval()});
+    ASSERT_GE(weekday, 1);
+    ASSERT_LE(weekday, 7);
+    const std::string day = resources.LocalizedStringBy(std::string("HomePage.NewShopDescrView.") + kDays[weekday - 1]);
+    if (!rtl) {
+        EXPECT_EQ(day, kDays[weekday - 1]);
+    }
+    const auto slot = day + ownText.substr(hebrewDay.size());
+    EXPECT_EQ(slot.find('\xD7') != std::string::npos, rtl) << slot;
     auto shown = summary->deliveryTimeSlotLabel->text();
     if (!rtl) {
         const std::string mark = "\u200E";

@@ -112,7 +112,11 @@ public:
         router.raw("GET", R"(/img/home/([a-z]{1,12})-([0-9])\.png)", [this](const DemoRequest& request) {
             const auto kind = request.captures.at(0);
             const int number = request.captures.at(1)[0] - '0';
-            const auto language = homePagePictureLanguage(request.queryValue("lang"));
+            // An address without its language (a rich content cover, named by the catalogue) is
+            // drawn in the language the asking phone reads.
+            auto asked = request.queryValue("lang");
+            if (!asked) asked = request.header("Accept-Language");
+            const auto language = homePagePictureLanguage(asked);
             const auto picture = homePagePicture(kind, number, language);
             if (!picture) return DemoResponse::error(404, "Not found");
             std::string png;

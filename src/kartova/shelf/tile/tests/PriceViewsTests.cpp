@@ -7,6 +7,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "ShelfTileTest.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -250,20 +251,22 @@ TEST_F(PriceViewsTest, LoyaltyModelStylesEachRoleFromItsThemeElements) {
         const auto model = ShelfLotaltyPriceViewModel::make(item);
         ASSERT_TRUE(model);
         const auto& main = model->mainPrice();
-        EXPECT_EQ(main.string(), symbol() + " " + (c.promotion ? "9.90" : "12.90"));
+        // Written as the shelf's formatter writes every amount, the sign after the cents.
+        EXPECT_EQ(main.string(), (c.promotion ? "9.90" : "12.90") + symbol());
+        const auto sign = ui::utf16Length(symbol());
         const auto currency = resources.attributedParameters(ShelfLotaltyPriceViewModel::elementKey(c.mainRole, "Currency"));
-        EXPECT_EQ(main.attributesAt(0).kern, 1.2);
-        EXPECT_EQ(main.attributesAt(0).font, currency.font);
+        EXPECT_EQ(main.attributesAt(main.length() - sign).kern, 1.2);
+        EXPECT_EQ(main.attributesAt(main.length() - sign).font, currency.font);
         const auto fraction =
             resources.attributedParameters(ShelfLotaltyPriceViewModel::elementKey(c.mainRole, "FractionalPortion"));
-        EXPECT_EQ(main.attributesAt(main.length() - 1).font, fraction.font);
+        EXPECT_EQ(main.attributesAt(main.length() - sign - 1).font, fraction.font);
         EXPECT_EQ(model->oldPrice().has_value(), c.promotion);
         if (c.promotion) {
             EXPECT_EQ(model->oldPrice()->attributesAt(2).strikethroughStyle, ui::UnderlineStyle::single);
         }
         EXPECT_EQ(model->loyaltyViewModel().has_value(), c.loyalty);
         if (c.loyalty) {
-            EXPECT_EQ(model->loyaltyViewModel()->price.string(), symbol() + " 8.50");
+            EXPECT_EQ(model->loyaltyViewModel()->price.string(), "8.50" + symbol());
             EXPECT_EQ(model->loyaltyViewModel()->imageKey, "Shelf.PriceViews.Loyalty.ImageView");
             EXPECT_EQ(model->loyaltyViewModel()->details, std::optional<std::string>("1.29 per 100 g"));
         }
@@ -308,7 +311,8 @@ TEST_F(PriceViewsTest, LoyaltyViewShowsTheClubPriceOnlyForProductsThatHaveOne) {
 
     view->updatePrice(member, CurrencySymbolType::after, true);
     EXPECT_FALSE(view->loyaltyPriceLabel.lock()->isHidden());
-    EXPECT_EQ(view->loyaltyPriceLabel.lock()->text(), symbol() + " 8.50");
+    // The club price is written as the tile's own price is, the sign after the cents.
+    EXPECT_EQ(view->loyaltyPriceLabel.lock()->text(), "8.50" + symbol());
     EXPECT_FALSE(view->loyaltyPriceImageView.lock()->isHidden());
     EXPECT_TRUE(view->loyaltyDetailsToDiscountConstraint->isActive());
     EXPECT_EQ(view->loyaltyPriceDetailsLabel.lock()->text(), "2.10 / kg");
@@ -319,7 +323,7 @@ TEST_F(PriceViewsTest, LoyaltyViewShowsTheClubPriceOnlyForProductsThatHaveOne) {
     EXPECT_FALSE(view->loyaltyDetailsToDiscountConstraint->isActive());
     EXPECT_TRUE(view->loyaltyPriceDetailsLabel.lock()->isHidden());
     EXPECT_EQ(view->basicPriceLabel.lock()->text(), "");
-    EXPECT_EQ(view->discountPriceLabel.lock()->text(), symbol() + " 3.00");
+    EXPECT_EQ(view->discountPriceLabel.lock()->text(), "3.00" + symbol());
 }
 
 }  // namespace
