@@ -65,7 +65,11 @@ bool cellValue(const std::string& value, const db::Property& property, const db:
         }
         return true;
     case db::PropertyType::string:
-        out = property.optional && cell::isBlank(value) ? db::Value() : db::Value(value);
+        if (property.optional && cell::isBlank(value)) {
+            out.emplace();
+        } else {
+            out.emplace(value);
+        }
         return true;
     case db::PropertyType::doubleValue:
     case db::PropertyType::floating:
@@ -270,7 +274,8 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
         return std::nullopt;
     }
     UpsertResult result;
-    result.object = realm.object(className, *key);
+    // A stored record is read with its key, its values compared below.
+    result.object = db::objectWithValues(realm, className, *key);
     if (result.object.isNull()) {
         // A key repeated within one file updates the record its first row made, as it would a
         // stored one: the last value of each cell wins.
