@@ -231,10 +231,16 @@ std::shared_ptr<ProductManager> searchManager(const std::string& text) {
     return manager;
 }
 
-// The words a shopper searches for one after another, one per iteration, each matching a few
-// percent of the catalogue: no side answers a search from one it ran before.
-constexpr std::array<const char*, 8> kWords = {"chocolate", "cookies", "salmon", "honey",
-                                               "shampoo",   "toothpaste", "bananas", "tuna"};
+// The words a shopper searches for one after another, one per iteration and none twice in a
+// run (more words than iterations), each matching a few percent of the catalogue: no side
+// answers a search from one it ran before, nor scores a product whose category it kept.
+constexpr std::array<const char*, 46> kWords = {
+    "chocolate", "cookies", "salmon",  "honey",   "shampoo", "toothpaste", "bananas", "tuna",    "milk",
+    "bread",     "cheese",  "yogurt",  "butter",  "cream",   "juice",      "water",   "coffee",  "rice",
+    "pasta",     "sauce",   "apples",  "lemons",  "potatoes", "onions",    "chicken", "beef",    "eggs",
+    "flour",     "sugar",   "olive",   "jam",     "cornflakes", "soap",    "towels",  "organic", "fresh",
+    "classic",   "light",   "family",  "wholegrain", "extra", "mild",      "sparkling", "range", "fat",
+    "premium"};
 
 // The best SQLite does for the full match set of one word: a trigram FTS5 table of the same
 // folded texts whose rowids are the products' rank order, in a file of its own (made once per
@@ -326,7 +332,7 @@ void BM_SearchOneWord(benchmark::State& state) {
     if (!agreed) state.SkipWithError("the search and the trigram lookup disagree");
     state.counters["matches"] = static_cast<double>(matches);
 }
-BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(static_cast<benchmark::IterationCount>(kWords.size() - 1))->Unit(benchmark::kMillisecond);
 
 // A commit to the catalogue that changes nothing a search returns: one product's rating moves.
 // Every connection's cached pages of the file are then stale, as after a delta.

@@ -192,6 +192,16 @@ struct ResultsState {
     // A text search's first rows read from a window of the type's rows in the sort's order
     // (ends in "LIMIT "); empty when the conditions need more than the sort's columns.
     mutable std::string windowSql;
+    // When the conditions are one text search alone: its lookup of the search table (the
+    // matching row ids), read once per version, and the type's rows in the sort's order (ends in
+    // "LIMIT "; empty when a sort key is no column). The ids and first rows are ordered from them.
+    mutable std::string matchSql;
+    mutable std::string orderSql;
+    mutable std::string matchedOrderSql;  // the matched rows (a JSON array bound) in order
+    mutable std::vector<std::int64_t> matched;
+    mutable bool matchedLoaded = false;
+    mutable std::uint64_t matchedVersion = 0;
+    mutable std::uint64_t matchedFileChanges = 0;
     // The stored columns of a page of rows read in one statement (rows [pageStart, pageEnd)),
     // by row id, in the table's column order (same version rule).
     mutable std::unordered_map<std::int64_t, std::vector<Value>> page;
@@ -205,6 +215,10 @@ struct ResultsState {
     /// Before a read: inside a write, the search tables take the rows written so far.
     void prepareRead() const;
     const std::vector<std::int64_t>& rowIds() const;
+    /// A lone search's matching rows, ascending, read once per version.
+    const std::vector<std::int64_t>& matchedRows() const;
+    /// The matching rows in the result's order.
+    std::vector<std::int64_t> orderedMatches() const;
     /// True when rowIds() would answer from what is read already.
     bool idsCurrent() const;
     /// The number of rows, without reading their ids when they are not read yet.
@@ -262,6 +276,8 @@ struct QueryCompiler {
     int aliases = 0;
     std::string error;
     bool searched = false;  // a condition compiled reads a search table
+    /// Each search compiled: its condition and the search table's lookup alone (its row ids).
+    std::vector<std::pair<std::string, std::string>> searchMatches;
 
     std::string condition(const Predicate& predicate, const ObjectSchema& schema, const std::string& alias);
     /// One node of a valid predicate's tree.

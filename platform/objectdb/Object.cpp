@@ -2,6 +2,7 @@
 
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/ObjectValues.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -156,17 +157,12 @@ void Object::setValue(int index, const Value& value) {
     }
 }
 
-void Object::setValueFromText(std::string_view name, std::string_view text) {
-    const int index = indexOf(*state_, name);
-    const Property& p = propertyOf(*state_, index);
+Value valueFromText(const Property& p, std::string_view text) {
     auto fail = [&]() {
         throw Error("Cannot convert '" + std::string(text) + "' for property '" + p.name + "' of type " +
                     toString(p.type));
     };
-    if (text.empty() && p.optional) {
-        setValue(index, Value());
-        return;
-    }
+    if (text.empty() && p.optional) return Value();
     const std::string t(text);
     Value v;
     switch (p.type) {
@@ -228,7 +224,12 @@ void Object::setValueFromText(std::string_view name, std::string_view text) {
         case PropertyType::data: v = Value(Blob(t.begin(), t.end())); break;
         default: fail();
     }
-    setValue(index, v);
+    return v;
+}
+
+void Object::setValueFromText(std::string_view name, std::string_view text) {
+    const int index = indexOf(*state_, name);
+    setValue(index, valueFromText(propertyOf(*state_, index), text));
 }
 
 Object Object::linkedObject(std::string_view name) const {

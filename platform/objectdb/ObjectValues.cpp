@@ -4,9 +4,48 @@
 #include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kartova::db {
+
+Object objectWithValues(Database& database, std::string_view className, const Value& primaryKey) {
+    detail::DatabaseImpl& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema* schema = d.schemaFor(className);
+    if (!schema || !schema->primaryKey()) return Object();
+    const Property& key = *schema->primaryKey();
+    // A key of another type is converted by the plain look-up.
+    if (!(key.type == PropertyType::string && primaryKey.is<std::string>()) &&
+        !(key.type == PropertyType::integer && primaryKey.is<std::int64_t>())) {
+        Object object = database.object(className, primaryKey);
+        if (!object.isNull()) d.ensureLoaded(*object.state());
+        return object;
+    }
+    const detail::TableInfo& info = d.table(*schema);
+    const auto& properties = schema->properties();
+    std::string select = "SELECT _id";
+    for (const int column : info.columns) {
+        select += ", " + detail::quoteIdentifier(properties[static_cast<std::size_t>(column)].name);
+    }
+    detail::Stmt s = d.connection.prepare(select + " FROM " + info.table + " WHERE " +
+                                          detail::quoteIdentifier(key.name) + " = ?1");
+    s.bind(1, primaryKey);
+    if (!s.step()) return Object();
+    Object object = d.objectFor(*schema, s.int64(0));
+    std::vector<Value> values;
+    values.reserve(info.columns.size());
+    for (std::size_t c = 0; c < info.columns.size(); ++c) {
+        values.push_back(s.column(static_cast<int>(c + 1),
+                                  properties[static_cast<std::size_t>(info.columns[c])].type));
+    }
+    detail::countRecordsRead(1);
+    d.takeRow(*object.state(), std::move(values));
+    return object;
+}
 
 void setValues(Object& object, const std::vector<std::pair<int, Value>>& values) {
     if (values.empty()) return;

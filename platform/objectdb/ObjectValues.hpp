@@ -1,8 +1,11 @@
 #pragma once
 
+#include "objectdb/Database.hpp"
 #include "objectdb/Object.hpp"
+#include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,5 +16,15 @@ namespace kartova::db {
 /// assignments. Observers hear of each property as with setValue(). Links and lists are not
 /// scalars; a changed primary key is refused as by setValue().
 void setValues(Object& object, const std::vector<std::pair<int, Value>>& values);
+
+/// The record of `className` with that primary key, its stored values read with it: in one
+/// statement with the key when the key has the key property's type, where a look-up of the key
+/// and then of the row take two. A null handle when no record has it (or the type has no
+/// primary key).
+Object objectWithValues(Database& database, std::string_view className, const Value& primaryKey);
+
+/// The value a scalar property takes from text, as Object::setValueFromText() writes it. Throws
+/// Error when the text does not convert.
+Value valueFromText(const Property& property, std::string_view text);
 
 }  // namespace kartova::db

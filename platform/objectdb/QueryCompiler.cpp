@@ -92,6 +92,8 @@ public:
 
     std::vector<std::pair<std::string, Scope>> variables;
     bool searched = false;  // some condition reads a search table
+    // Each search's condition and its lookup of the search table alone.
+    std::vector<std::pair<std::string, std::string>> searchMatches;
 
 private:
     // A CONTAINS[c] or CONTAINS[cd] of a constant in a searchable text of a record.
@@ -142,8 +144,10 @@ private:
         query += '"';
         const std::string& table = terms.front().table;
         searched = true;
-        return terms.front().alias + "._id IN (SELECT rowid FROM " + table + " WHERE " + table +
-               " MATCH " + param(Value(std::move(query))) + ")";
+        std::string match = "SELECT rowid FROM " + table + " WHERE " + table + " MATCH " + param(Value(std::move(query)));
+        std::string sql = terms.front().alias + "._id IN (" + match + ")";
+        searchMatches.emplace_back(sql, std::move(match));
+        return sql;
     }
 
     // SQLite keeps a chain "a OR b OR c ..." as a tree as deep as the chain is long, and refuses
@@ -536,6 +540,7 @@ std::string QueryCompiler::condition(const PredicateNode& node, const ObjectSche
         Compiler c(database, binds, aliases);
         std::string sql = c.node(node, Scope{&schema, alias});
         searched = searched || c.searched;
+        for (auto& match : c.searchMatches) searchMatches.push_back(std::move(match));
         return sql;
     } catch (const CompileError& e) {
         error = e.what();

@@ -234,7 +234,27 @@ bool ResultsState::compile() const {
         reversedSql = "SELECT l0.value " + listOnly + " ORDER BY l0.pos DESC LIMIT ";
     }
     windowSql.clear();
-    if (plainSort && searches && distinct.empty()) {
+    matchSql.clear();
+    orderSql.clear();
+    matchedOrderSql.clear();
+    matchedLoaded = false;
+    // One text search alone: its lookup is read once and the rows are ordered from it, where
+    // the condition would look the word up again for the first rows and again for the rest.
+    if (source == Source::table && distinct.empty() && conditions.size() == 1 && qc.searchMatches.size() == 1 &&
+        binds.size() == 1) {
+        std::string lone = conditions.front();
+        while (lone != qc.searchMatches.front().first && lone.size() > 2 && lone.front() == '(' && lone.back() == ')') {
+            lone = lone.substr(1, lone.size() - 2);
+        }
+        if (lone == qc.searchMatches.front().first) {
+            const std::string table = d.table(*schema).table;
+            matchSql = qc.searchMatches.front().second;
+            matchedOrderSql = "SELECT t0._id FROM json_each(?1) j JOIN " + table + " t0 ON t0._id = j.value ORDER BY " +
+                              order + baseOrder;
+            if (plainSort) orderSql = "SELECT t0._id FROM " + table + " t0 ORDER BY " + order + baseOrder + " LIMIT ";
+        }
+    }
+    if (plainSort && searches && distinct.empty() && matchSql.empty()) {
         // The first rows of a text search in its order, looked for among the type's first rows in
         // that order alone (read along an index of the sort): SQLite refuses it when the
         // conditions need more of the row than the window's columns, and the full order is read.
@@ -280,6 +300,37 @@ void ResultsState::prepareRead() const {
 
 bool ResultsState::idsCurrent() const { return idsLoaded && db && version == db->impl().version; }
 
+const std::vector<std::int64_t>& ResultsState::matchedRows() const {
+    DatabaseImpl& d = db->impl();
+    if (matchedLoaded && matchedVersion == d.version) return matched;
+    matched.clear();
+    matchedLoaded = false;
+    matchedFileChanges = fileChangeCount(*db);
+    Stmt s = d.connection.prepare(matchSql);
+    for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
+    while (s.step()) matched.push_back(s.int64(0));
+    matchedLoaded = true;
+    matchedVersion = d.version;
+    return matched;
+}
+
+std::vector<std::int64_t> ResultsState::orderedMatches() const {
+    const auto& rows = matchedRows();
+    std::vector<std::int64_t> ordered;
+    if (rows.empty()) return ordered;
+    std::string json = "[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i) json += ',';
+        json += std::to_string(rows[i]);
+    }
+    json += ']';
+    Stmt s = db->impl().connection.prepare(matchedOrderSql);
+    s.bindText(1, json);
+    ordered.reserve(rows.size());
+    while (s.step()) ordered.push_back(s.int64(0));
+    return ordered;
+}
+
 const std::vector<std::int64_t>& ResultsState::rowIds() const {
     if (idsCurrent()) return ids;
     ids.clear();
@@ -287,6 +338,15 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     DatabaseImpl& d = db->impl();
     d.assertOwner();
     prepareRead();
+    if (!matchSql.empty()) {
+        auto ordered = orderedMatches();
+        ids = std::move(ordered);
+        idsFileChanges = matchedFileChanges;
+        idsLoaded = true;
+        version = d.version;
+        d.wholeReadAtChanges = idsFileChanges;
+        return ids;
+    }
     // Read before the rows: a commit landing meanwhile makes the ids look older, never newer.
     idsFileChanges = fileChangeCount(*db);
     std::optional<Stmt> prepared;
@@ -381,15 +441,44 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
                     for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
                     while (s.step()) firstIds.push_back(s.int64(0));
                 };
+                if (!matchSql.empty()) {
+                    // Along the sort's order, the first rows that match; when the window holds
+                    // too few, the matches are ordered whole.
+                    const auto& rows = matchedRows();
+                    if (!orderSql.empty() && rows.size() >= wanted) {
+                        std::vector<bool> isMatch(static_cast<std::size_t>(*std::max_element(rows.begin(), rows.end())) + 1);
+                        for (const auto row : rows) {
+                            if (row >= 0) isMatch[static_cast<std::size_t>(row)] = true;
+                        }
+                        Stmt walk = d.connection.prepare(orderSql + std::to_string(kWindowRows));
+                        while (firstIds.size() < wanted && walk.step()) {
+                            const auto row = walk.int64(0);
+                            if (row >= 0 && static_cast<std::size_t>(row) < isMatch.size() &&
+                                isMatch[static_cast<std::size_t>(row)]) {
+                                firstIds.push_back(row);
+                            }
+                        }
+                    }
+                    if (firstIds.size() < wanted) {
+                        firstIds.clear();
+                        ids = orderedMatches();
+                        firstIdsLoaded = false;
+                        idsLoaded = true;
+                        version = d.version;
+                        idsFileChanges = matchedFileChanges;
+                        d.wholeReadAtChanges = idsFileChanges;
+                        return index < ids.size() ? std::optional(ids[index]) : std::nullopt;
+                    }
+                }
                 // Found in the window, they are the first rows: every row past it comes later.
-                if (!windowSql.empty()) {
+                if (matchSql.empty() && !windowSql.empty()) {
                     try {
                         read(windowSql);
                     } catch (const Error&) {
                         windowSql.clear();  // the conditions need more than the window's columns
                     }
                 }
-                if (windowSql.empty() || firstIds.size() < wanted) read(selectSql + " LIMIT ");
+                if (matchSql.empty() && (windowSql.empty() || firstIds.size() < wanted)) read(selectSql + " LIMIT ");
             } catch (const Error& e) {
                 error = e.what();
                 firstIds.clear();

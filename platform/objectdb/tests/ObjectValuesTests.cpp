@@ -1,6 +1,9 @@
 #include "TestRecords.hpp"
 
 #include "objectdb/ObjectValues.hpp"
+#include "objectdb/RecordReads.hpp"
+
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -45,6 +48,35 @@ TEST_F(ObjectValuesTest, StoredRecordTakesSeveralColumnsInOneWrite) {
     EXPECT_DOUBLE_EQ(sqlite3_column_double(s, 1), 4.5);
     sqlite3_finalize(s);
     sqlite3_close(raw);
+}
+
+TEST_F(ObjectValuesTest, RecordByKeyComesWithItsValuesInOneStatement) {
+    struct Case {
+        const char* name;
+        Value key;
+        bool found;
+    };
+    const std::vector<Case> cases = {{"stored key", Value(1), true},
+                                     {"unknown key", Value(7), false},
+                                     {"key as text (converted)", Value("1"), true},
+                                     {"key text that is no number", Value("one"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object store = objectWithValues(*db, "Store", c.key);
+        ASSERT_EQ(store.isNull(), !c.found);
+        if (!c.found) continue;
+        // Its values are read already.
+        const auto read = statementsRunOnThisThread();
+        EXPECT_EQ(store.value("storeName"), Value("Old"));
+        const auto rating = store.value("storeRating");
+        EXPECT_EQ(statementsRunOnThisThread(), read);
+        EXPECT_EQ(rating, db->object("Store", Value(1)).value("storeRating"));
+        // A write made since is read again.
+        ASSERT_FALSE(db->write([&] { setValues(store, {{index("storeName"), Value("New")}}); }));
+        EXPECT_EQ(objectWithValues(*db, "Store", Value(1)).value("storeName"), Value("New"));
+        ASSERT_FALSE(db->write([&] { setValues(store, {{index("storeName"), Value("Old")}}); }));
+    }
+    EXPECT_TRUE(objectWithValues(*db, "Nothing", Value(1)).isNull());
 }
 
 TEST_F(ObjectValuesTest, RefusesOutsideAWriteAListAndAChangedKey) {

@@ -375,6 +375,12 @@ TEST(SearchFirstRows, AreTheFirstRowsOfTheWholeOrder) {
     const auto expectFirstRows = [&](const Predicate& predicate, const std::string& what) {
         const auto whole = db->objects("RankedNote").filter(predicate).sorted({{"noteRank", false}});
         const auto all = rowIds(whole);
+        // The order SQL gives when it reads the rows whole (one more condition, met by every row).
+        const auto generic = db->objects("RankedNote")
+                                 .filter(predicate)
+                                 .filter(Predicate::format("noteRank > %f", -1.0))
+                                 .sorted({{"noteRank", false}});
+        EXPECT_EQ(all, rowIds(generic)) << what;
         for (const std::size_t count : {std::size_t{1}, std::size_t{32}, std::size_t{100}, std::size_t{1000}}) {
             const auto alone = db->objects("RankedNote").filter(predicate).sorted({{"noteRank", false}});
             const auto first = firstRowIds(alone, count);

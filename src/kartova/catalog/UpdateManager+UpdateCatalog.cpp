@@ -14,6 +14,11 @@
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace kartova {
 
 namespace {
@@ -27,6 +32,65 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 const foundation::DateFormatter& iso8601Formatter() {
     static const foundation::DateFormatter formatter(foundation::DateFormats::iso8601Milliseconds);
     return formatter;
+}
+
+// The value a cell gives a scalar property (none: the property keeps its value); false for a
+// link cell (kept for the one-to-one pass) or a date that does not read.
+bool cellValue(const std::string& value, const db::Property& property, const db::ObjectSchema& schema,
+               std::optional<db::Value>& out) {
+    const auto fromText = [&] {
+        try {
+            out = db::valueFromText(property, value);
+        } catch (const db::Error& error) {
+            // A cell that is not a number leaves a non-optional number as it was.
+            Utilities::print("⚡ DELTAS: can't set " + property.name + " of " + schema.className() + ": " +
+                             error.message());
+        }
+    };
+    switch (property.type) {
+    case db::PropertyType::integer:
+        if (!property.optional) {
+            fromText();
+        } else if (cell::isBlank(value)) {
+            out = db::Value();
+        } else {
+            out = db::Value(cell::parseInteger(value));
+        }
+        return true;
+    case db::PropertyType::boolean:
+        if (value == "true" || value == "false") {
+            out = db::Value(value == "true");
+        } else if (property.optional) {
+            out = db::Value();
+        }
+        return true;
+    case db::PropertyType::string:
+        if (property.optional && cell::isBlank(value)) {
+            out.emplace();
+        } else {
+            out.emplace(value);
+        }
+        return true;
+    case db::PropertyType::doubleValue:
+    case db::PropertyType::floating:
+        if (!property.optional) {
+            fromText();
+        } else if (cell::isBlank(value)) {
+            out = db::Value();
+        } else {
+            out = db::Value(cell::parseDouble(value));
+        }
+        return true;
+    case db::PropertyType::date:
+        if (property.optional) return true;
+        if (auto date = iso8601Formatter().parse(value)) {
+            out = db::Value(db::Date{date->secondsSince1970});
+            return true;
+        }
+        return false;
+    case db::PropertyType::link: return false;
+    default: return true;
+    }
 }
 
 }  // namespace
@@ -210,7 +274,8 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
         return std::nullopt;
     }
     UpsertResult result;
-    result.object = realm.object(className, *key);
+    // A stored record is read with its key, its values compared below.
+    result.object = db::objectWithValues(realm, className, *key);
     if (result.object.isNull()) {
         // A key repeated within one file updates the record its first row made, as it would a
         // stored one: the last value of each cell wins.
@@ -224,91 +289,48 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
         }
         result.object = known->second;
     }
-    // A stored record takes its cells through a copy and then every changed column in one
-    // write, instead of one write per cell.
-    const bool stored = result.object.isManaged();
-    db::Object target = result.object;
-    std::vector<int> columns;
-    if (stored) {
-        target = db::Object(schema);
-        for (const std::string& column : headers) {
-            const int index = schema.indexOf(column);
-            if (index < 0) continue;
-            const db::Property& property = schema.properties()[static_cast<std::size_t>(index)];
-            if (!property.isScalar() || property.primaryKey) continue;
-            target.setValue(index, result.object.value(index));
-            columns.push_back(index);
+    if (!result.object.isManaged()) {
+        for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
+            const std::string& column = headers[i];
+            const std::string& text = row[i];
+            if (text == "#" || column == keyProperty->name) continue;
+            if (!setValue(text, column, result.object) && i + 1 != headers.size()) result.links[column] = text;
         }
+        return result;
     }
+    // A stored record: each cell's value is compared with the stored one, and the columns that
+    // differ are written in one statement (a later cell of a column replaces an earlier one).
+    std::vector<std::pair<int, db::Value>> cells;
     for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
         const std::string& column = headers[i];
         const std::string& text = row[i];
         if (text == "#" || column == keyProperty->name) continue;
-        if (!setValue(text, column, target) && i + 1 != headers.size()) result.links[column] = text;
-    }
-    if (stored) {
-        std::vector<std::pair<int, db::Value>> changes;
-        for (const int index : columns) {
-            db::Value value = target.value(index);
-            if (!(value == result.object.value(index))) changes.emplace_back(index, std::move(value));
+        const int index = schema.indexOf(column);
+        std::optional<db::Value> value;
+        if (index < 0 || !cellValue(text, schema.properties()[static_cast<std::size_t>(index)], schema, value)) {
+            if (i + 1 != headers.size()) result.links[column] = text;
+            continue;
         }
-        db::setValues(result.object, changes);
+        if (!value) continue;
+        const auto same = std::find_if(cells.begin(), cells.end(), [&](const auto& known) { return known.first == index; });
+        if (same != cells.end()) {
+            same->second = std::move(*value);
+        } else {
+            cells.emplace_back(index, std::move(*value));
+        }
     }
+    std::erase_if(cells, [&](const auto& change) { return change.second == result.object.value(change.first); });
+    db::setValues(result.object, cells);
     return result;
 }
 
 bool UpdateManager::setValue(const std::string& value, const std::string& key, db::Object& object) {
     const db::Property* property = object.objectSchema().property(key);
     if (!property) return false;
-    const auto writeFromText = [&] {
-        try {
-            object.setValueFromText(key, value);
-        } catch (const db::Error& error) {
-            // A cell that is not a number leaves a non-optional number as it was.
-            Utilities::print("⚡ DELTAS: can't set " + key + " of " + object.objectSchema().className() + ": " +
-                             error.message());
-        }
-    };
-    switch (property->type) {
-    case db::PropertyType::integer:
-        if (!property->optional) {
-            writeFromText();
-        } else if (cell::isBlank(value)) {
-            object.setValue(key, db::Value());
-        } else {
-            object.setValue(key, db::Value(cell::parseInteger(value)));
-        }
-        return true;
-    case db::PropertyType::boolean:
-        if (value == "true" || value == "false") {
-            object.setValue(key, db::Value(value == "true"));
-        } else if (property->optional) {
-            object.setValue(key, db::Value());
-        }
-        return true;
-    case db::PropertyType::string:
-        object.setValue(key, property->optional && cell::isBlank(value) ? db::Value() : db::Value(value));
-        return true;
-    case db::PropertyType::doubleValue:
-    case db::PropertyType::floating:
-        if (!property->optional) {
-            writeFromText();
-        } else if (cell::isBlank(value)) {
-            object.setValue(key, db::Value());
-        } else {
-            object.setValue(key, db::Value(cell::parseDouble(value)));
-        }
-        return true;
-    case db::PropertyType::date:
-        if (property->optional) return true;
-        if (auto date = iso8601Formatter().parse(value)) {
-            object.setValue(key, db::Value(db::Date{date->secondsSince1970}));
-            return true;
-        }
-        return false;
-    case db::PropertyType::link: return false;
-    default: return true;
-    }
+    std::optional<db::Value> cell;
+    if (!cellValue(value, *property, object.objectSchema(), cell)) return false;
+    if (cell) object.setValue(key, *cell);
+    return true;
 }
 
 }  // namespace kartova
