@@ -6,6 +6,8 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/PermissionSettings.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "media/Authorization.hpp"
 #include "media/JpegWriter.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kartova::AvatarPicking {
 
@@ -67,6 +70,17 @@ std::shared_ptr<const ui::Image> shrunkAvatar(const ui::Image& picked, double qu
     const auto decoded = ui::Image::decode(jpeg, picked.scale());
     if (!decoded) return nullptr;
     return ImageExtensions::resizeWith(*decoded, percentage);
+}
+
+void shrinkAvatar(std::shared_ptr<const ui::Image> picked, double quality, double percentage,
+                  std::function<void(std::shared_ptr<const ui::Image>)> done) {
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
+        .async([picked = std::move(picked), quality, percentage, done = std::move(done)]() mutable {
+            auto shrunk = picked ? shrunkAvatar(*picked, quality, percentage) : nullptr;
+            dispatch::MainQueue::shared().async([done = std::move(done), shrunk = std::move(shrunk)] {
+                if (done) done(shrunk);
+            });
+        });
 }
 
 }  // namespace kartova::AvatarPicking

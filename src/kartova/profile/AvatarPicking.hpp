@@ -12,7 +12,7 @@ namespace kartova {
 
 /// What the edit-profile form and the edit-user popup share on their way to a new avatar: the
 /// permission checks before the picker sheet, the no-permission alerts, and the shrinking of a
-/// picked picture. Main thread.
+/// picked picture. Main thread, but for shrunkAvatar.
 namespace AvatarPicking {
 
 /// Where the permission checks lead.
@@ -37,6 +37,11 @@ std::shared_ptr<ui::AlertController> noPermissionAlert(bool forCamera);
 /// decoded again and scaled by `percentage` (the forms use 0.35 and 0.25); none when any step
 /// fails.
 std::shared_ptr<const ui::Image> shrunkAvatar(const ui::Image& picked, double quality, double percentage);
+
+/// shrunkAvatar on the shared pool, since encoding a camera-sized photo takes a quarter of a
+/// second; `done` gets the result (none on failure) on the main queue.
+void shrinkAvatar(std::shared_ptr<const ui::Image> picked, double quality, double percentage,
+                  std::function<void(std::shared_ptr<const ui::Image>)> done);
 
 }  // namespace AvatarPicking
 

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -595,6 +596,7 @@ void BasicEditUserPopupView::presetAvatarPickerController() {
 void BasicEditUserPopupView::removePicture() {
     isPlaceholderPic = true;
     wasChanged = true;
+    ++pictureChanges_;
     ImageViewExtensions::cancelImageLoad(*userImageView);
     std::weak_ptr<ui::View> weak = weak_from_this();
     const auto done = [weak] {
@@ -616,14 +618,24 @@ void BasicEditUserPopupView::takePicked(PPAssetsActionController& picker, std::s
         if (!self) return;
         if (self->assetsPicker) self->assetsPicker->setDelegate({});
         self->assetsPicker = nullptr;
-        if (image) self->setImgToImageView(*image);
+        if (image) self->setImgToImageView(image);
     });
 }
 
-void BasicEditUserPopupView::setImgToImageView(const ui::Image& image) {
+void BasicEditUserPopupView::setImgToImageView(std::shared_ptr<const ui::Image> image) {
+    const unsigned change = ++pictureChanges_;
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    AvatarPicking::shrinkAvatar(std::move(image), 0.35, profileImageCompressionPercentage,
+                                [weak, change](std::shared_ptr<const ui::Image> shrunk) {
+                                    const auto self = std::dynamic_pointer_cast<BasicEditUserPopupView>(weak.lock());
+                                    if (!self || change != self->pictureChanges_) return;
+                                    self->showShrunkPicture(std::move(shrunk));
+                                });
+}
+
+void BasicEditUserPopupView::showShrunkPicture(std::shared_ptr<const ui::Image> shrunk) {
     userImageView->layer().removeAllAnimations();
     // A picture that cannot be shrunk leaves the picture and its state as they were.
-    const auto shrunk = AvatarPicking::shrunkAvatar(image, 0.35, profileImageCompressionPercentage);
     if (!shrunk) return;
     ImageViewExtensions::cancelImageLoad(*userImageView);
     ui::View::animate(0.2, [this, shrunk] {

@@ -117,8 +117,11 @@ public:
     void askForChangeCameraPermission();
     void askForChangePhotosPermission();
     void presetAvatarPickerController();
-    /// Shrinks and shows a picked picture; a picture that cannot be shrunk changes nothing.
-    void setImgToImageView(const ui::Image& image);
+    /// Shrinks a picked picture off the main thread, then shows it while the popup lives, unless
+    /// a later pick or a removal came first; a picture that cannot be shrunk changes nothing.
+    void setImgToImageView(std::shared_ptr<const ui::Image> image);
+    /// Shows a picture already shrunk as the popup keeps it; nothing for none.
+    void showShrunkPicture(std::shared_ptr<const ui::Image> shrunk);
 
     void facebookSignInAction();
     void googleSignInAction();
@@ -167,6 +170,8 @@ private:
     EditUserPopupViewProtocol* editUserProtocol_ = nullptr;
 
     std::optional<std::string> textBeforeEditing_;
+    /// Counts picks and removals, so a shrink that finishes after a newer one is dropped.
+    unsigned pictureChanges_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,7 @@
 #include "foundation/Log.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/keys/TextKeysPopupViewController.hpp"
+#include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/ChangePasswordViewController.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
@@ -85,7 +86,11 @@ public:
         popup = std::make_shared<PopupViewController>(form, &delegate);
         present(popup, false);
         form->setupData(sampleModel());
-        if (const auto portrait = samplePortrait()) form->updateAvatarImage(*portrait);
+        // Shrunk here, so the drawn screen already shows it.
+        if (const auto portrait = samplePortrait()) {
+            form->showShrunkAvatar(AvatarPicking::shrunkAvatar(*portrait, form->avatarCompressionQuality,
+                                                               form->avatarResizingPercentage));
+        }
     }
     SamplePopupDelegate delegate;
     std::shared_ptr<PopupViewController> popup;
@@ -124,7 +129,10 @@ public:
         auto popup = BasicEditUserPopupView::fromNib({{"data", user}});
         auto* basic = dynamic_cast<BasicEditUserPopupView*>(popup.get());
         if (basic) {
-            if (const auto portrait = samplePortrait()) basic->setImgToImageView(*portrait);
+            if (const auto portrait = samplePortrait()) {
+                basic->showShrunkPicture(
+                    AvatarPicking::shrunkAvatar(*portrait, 0.35, basic->profileImageCompressionPercentage));
+            }
         }
         container = ui::View::make<PopUpContainerView>(nullptr, this, popup);
         container->delegate = &noChoice;

@@ -26,6 +26,7 @@
 #include "ui/views/ScrollView.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -443,6 +444,7 @@ void ProfileEditViewController::removeAvatar() {
     isPlaceholderImage = true;
     avatarWasRemoved = true;
     wereDetailsChanged = true;
+    ++avatarChanges_;
     pickedAvatar_ = nullptr;
     loadedAvatar_ = nullptr;
     // A load still running must not bring the picture back.
@@ -465,13 +467,23 @@ void ProfileEditViewController::takePicked(PPAssetsActionController& picker, std
         if (weak.expired()) return;
         assetsPicker = nullptr;
         if (!image) return;
-        updateAvatarImage(*image);
+        updateAvatarImage(image);
         wereDetailsChanged = true;
     });
 }
 
-void ProfileEditViewController::updateAvatarImage(const ui::Image& image) {
-    const auto shrunk = AvatarPicking::shrunkAvatar(image, avatarCompressionQuality, avatarResizingPercentage);
+void ProfileEditViewController::updateAvatarImage(std::shared_ptr<const ui::Image> image) {
+    const unsigned change = ++avatarChanges_;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    AvatarPicking::shrinkAvatar(std::move(image), avatarCompressionQuality, avatarResizingPercentage,
+                                [this, weak, change](std::shared_ptr<const ui::Image> shrunk) {
+                                    const auto alive = weak.lock();
+                                    if (!alive || change != avatarChanges_) return;
+                                    showShrunkAvatar(std::move(shrunk));
+                                });
+}
+
+void ProfileEditViewController::showShrunkAvatar(std::shared_ptr<const ui::Image> shrunk) {
     if (!shrunk) return;
     ImageViewExtensions::cancelImageLoad(*avatarImageView);
     avatarImageView->layer().removeAllAnimations();

@@ -96,8 +96,11 @@ public:
     void showPicker();
     void askForChangeCameraPermission();
     void askForChangePhotosPermission();
-    /// Shrinks the picture and shows it; nothing when it cannot be shrunk.
-    void updateAvatarImage(const ui::Image& image);
+    /// Shrinks the picture off the main thread, then shows it while the form lives, unless a
+    /// later pick or a removal came first; nothing when it cannot be shrunk.
+    void updateAvatarImage(std::shared_ptr<const ui::Image> image);
+    /// Shows a picture already shrunk as the form keeps it; nothing for none.
+    void showShrunkAvatar(std::shared_ptr<const ui::Image> shrunk);
 
     void loadView() override;
     void viewDidLoad() override;
@@ -127,6 +130,8 @@ private:
     GenderType genderType_ = GenderType::unknown;
     /// The picture picked in this form (none: nothing picked, or removed since).
     std::shared_ptr<const ui::Image> pickedAvatar_;
+    /// Counts picks and removals, so a shrink that finishes after a newer one is dropped.
+    unsigned avatarChanges_ = 0;
     /// The remote avatar once it has loaded.
     std::shared_ptr<const ui::Image> loadedAvatar_;
 };

@@ -129,7 +129,8 @@ TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShel
     settle(0.6);
     touch().tap(*sheet.optionsController().tableView().cellForRow(ui::IndexPath::forRow(0, 0)));
     settle();
-    ASSERT_FALSE(form->isPlaceholderImage) << "the picked photo shows";
+    ASSERT_TRUE(runUntil([&] { return !form->isPlaceholderImage; }, 20)) << "the picked photo shows";
+    settle();
     const auto picked = form->getData().avatarImage;
     ASSERT_TRUE(picked);
 

@@ -13,11 +13,15 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "services/IdentitySignInClient.hpp"
+#include "support/WallTime.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/Color.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
@@ -25,6 +29,11 @@
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -226,12 +235,16 @@ TEST_F(EditUserPopupTest, APickedPictureIsShrunkAndNoEditIsForgottenWhenThePicke
     const auto chosen = again.assetsController().assets()[0]->image();
     touch().tap(*again.optionsController().tableView().cellForRow(ui::IndexPath::forRow(0, 0)));
     settle();
-    ASSERT_FALSE(form.isPlaceholderPic);
+    // Shrunk off the main thread: shown once that work hands it back.
+    ASSERT_TRUE(runUntil([&form] { return !form.isPlaceholderPic; }, 20));
+    settle();
     ASSERT_TRUE(form.getUserImage());
     EXPECT_EQ(form.getUserImage()->pixelWidth(), static_cast<int>(std::lround(chosen->pixelWidth() * 0.25)));
     // A picture that cannot be encoded leaves the shown one and its state alone.
     const auto shown = form.getUserImage();
-    form.setImgToImageView(ui::Image(0, 0, {}));
+    form.setImgToImageView(std::make_shared<ui::Image>(0, 0, std::vector<std::uint8_t>{}));
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    settle();
     EXPECT_EQ(form.getUserImage(), shown);
 
     // Now removable; removed, the placeholder follows the gender.
@@ -254,6 +267,34 @@ TEST_F(EditUserPopupTest, APickedPictureIsShrunkAndNoEditIsForgottenWhenThePicke
     settle();
     EXPECT_TRUE(showsPlaceholder()) << "the male placeholder";
     EXPECT_NE(form.userImageView->image()->pixels(), female->pixels());
+}
+
+// The popup shrinks a picked picture off the main thread too; the later of two picks shows, and
+// the form counts as changed only once a picture shows.
+TEST_F(EditUserPopupTest, APickedPictureIsShrunkOffTheMainThreadAndTheLaterPickWins) {
+    auto& form = open(dana());
+    ASSERT_TRUE(form.isPlaceholderPic);
+    ASSERT_FALSE(form.wasChanged);
+    const auto first = ui::Image::filled({400, 300}, ui::Color::redColor(), 1);
+    const auto second = ui::Image::filled({200, 160}, ui::Color::blueColor(), 1);
+    std::vector<int> shownWidths;
+    const auto watch = mainQueue().addTurnObserver([&] {
+        if (const auto shown = form.getUserImage()) shownWidths.push_back(shown->pixelWidth());
+    });
+    form.setImgToImageView(first);
+    EXPECT_TRUE(form.isPlaceholderPic) << "not shrunk inside the pick";
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    EXPECT_TRUE(form.isPlaceholderPic);
+    EXPECT_FALSE(form.wasChanged);
+    form.setImgToImageView(second);
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    settle();
+    mainQueue().removeTurnObserver(watch);
+    EXPECT_FALSE(form.isPlaceholderPic);
+    EXPECT_TRUE(form.wasChanged);
+    ASSERT_TRUE(form.getUserImage());
+    EXPECT_EQ(form.getUserImage()->pixelWidth(), 50) << "the second pick, a quarter of its size";
+    EXPECT_EQ(std::count(shownWidths.begin(), shownWidths.end(), 100), 0) << "the first pick never showed";
 }
 
 // A confirmed item that gives no picture still closes the sheet; the picture and the form's

@@ -8,6 +8,7 @@
 #include "kartova/media/assetpicker/MediaProvider.hpp"
 #include "kartova/media/assetpicker/PPAssetManager.hpp"
 #include "kartova/media/assetpicker/PPOptionsViewController.hpp"
+#include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
@@ -15,8 +16,12 @@
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "support/WallTime.hpp"
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/Color.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
@@ -24,6 +29,10 @@
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -266,7 +275,9 @@ TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndSh
     settle();
     EXPECT_EQ(popup->presentedViewController(), nullptr) << "the sheet went away";
     EXPECT_FALSE(form->assetsPicker);
-    EXPECT_FALSE(form->isPlaceholderImage);
+    // Shrunk off the main thread: shown once that work hands it back.
+    ASSERT_TRUE(runUntil([&] { return !form->isPlaceholderImage; }, 20));
+    settle();
     EXPECT_TRUE(form->wereDetailsChanged);
     const auto data = form->getData();
     ASSERT_TRUE(data.avatarImage);
@@ -313,6 +324,58 @@ TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndSh
     EXPECT_TRUE(form->avatarWasRemoved);
     EXPECT_EQ(form->getData().avatarImage, nullptr);
     EXPECT_TRUE(form->wereDetailsChanged);
+}
+
+// Shrinking a picked picture (a JPEG round trip and a scaling) is work the main thread must not
+// wait for: the pick returns at once, the shrink finishes with the main queue idle, and only the
+// main queue's turn shows it. Of two picks, the later one shows: the earlier one's shrunk
+// picture, handed back after the second pick was made, is dropped.
+TEST_F(ProfileEditFormTest, APickedPictureIsShrunkOffTheMainThreadAndTheLaterPickWins) {
+    open();
+    ASSERT_TRUE(form->isPlaceholderImage);
+    const auto first = ui::Image::filled({400, 300}, ui::Color::redColor(), 1);
+    const auto second = ui::Image::filled({200, 160}, ui::Color::blueColor(), 1);
+    std::vector<int> shownWidths;
+    const auto watch = mainQueue().addTurnObserver([&] {
+        if (const auto shown = form->getData().avatarImage) shownWidths.push_back(shown->pixelWidth());
+    });
+
+    form->updateAvatarImage(first);
+    EXPECT_TRUE(form->isPlaceholderImage) << "not shrunk inside the pick";
+    EXPECT_EQ(form->getData().avatarImage, nullptr);
+    // The shrink ends while the main queue is not pumped: it ran elsewhere, and waits for its turn.
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    EXPECT_TRUE(form->isPlaceholderImage);
+
+    form->updateAvatarImage(second);
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    EXPECT_TRUE(form->isPlaceholderImage);
+    settle();
+    mainQueue().removeTurnObserver(watch);
+    EXPECT_FALSE(form->isPlaceholderImage);
+    const auto shown = form->getData().avatarImage;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 50) << "the second pick, a quarter of its size";
+    EXPECT_EQ(shown->pixelHeight(), 40);
+    EXPECT_EQ(form->avatarImageView->image(), shown);
+    EXPECT_EQ(std::count(shownWidths.begin(), shownWidths.end(), 100), 0) << "the first pick never showed";
+    EXPECT_FALSE(shownWidths.empty());
+    EXPECT_EQ(shownWidths.back(), 50);
+
+    // The same bytes as shrinking on the spot.
+    const auto direct =
+        AvatarPicking::shrunkAvatar(*second, form->avatarCompressionQuality, form->avatarResizingPercentage);
+    ASSERT_TRUE(direct);
+    EXPECT_EQ(shown->pixels(), direct->pixels());
+
+    // A form that went away before its shrink came back is not touched.
+    auto gone = std::make_shared<ProfileEditViewController>();
+    gone->updateAvatarImage(first);
+    const std::weak_ptr<ProfileEditViewController> weak = gone;
+    gone.reset();
+    EXPECT_TRUE(weak.expired());
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(wallTime(20)));
+    settle();
 }
 
 // The sheet offers pictures only; a confirmed item that gives no picture still closes the sheet
