@@ -17,6 +17,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -473,20 +474,26 @@ TEST_F(DeliveryCardTest, ThePriceReadsWholePartARaisedFractionAndTheSign) {
     cell->setData(slot, std::nullopt);
     EXPECT_FALSE(cell->priceTagView->isHidden());
     const auto& price = cell->priceTagView->priceLabel->attributedText();
-    // The badge writes the amount as the checkout's other prices do: the cents, then the sign.
+    // The badge writes the amount as the application's other prices do (the formatter places the
+    // sign on the side the retailer's shelf asks for) and only styles its parts.
     const std::string currency = PlatformCurrencySymbol();
-    EXPECT_EQ(price.string(), "12.90" + currency);
+    const std::string written = KovaPriceView::priceText(12.90);
+    ASSERT_TRUE(written == "12.90" + currency || written == currency + "12.90") << written;
+    EXPECT_EQ(price.string(), written);
+    const bool signFirst = written.rfind(currency, 0) == 0;
     auto& resources = ResourceManager::shared();
     using Tag = PurchaseTheme::DeliveryTimeslot::PriceTag;
     ASSERT_EQ(price.runs().size(), 3u);
-    const auto& whole = price.runs()[0];
-    const auto& fraction = price.runs()[1];
+    const auto& sign = price.runs()[signFirst ? 0 : 2];
+    const auto& whole = price.runs()[signFirst ? 1 : 0];
+    const auto& fraction = price.runs()[signFirst ? 2 : 1];
     EXPECT_EQ(whole.range.length, 3u);  // "12."
     EXPECT_EQ(whole.attributes.font, resources.UIFontBy(Tag::digitsFont));
     EXPECT_EQ(fraction.range.length, 2u);  // "90"
     EXPECT_EQ(fraction.attributes.font, resources.UIFontBy(Tag::rightDigitsFont));
     EXPECT_EQ(fraction.attributes.baselineOffset, 5.0);
-    EXPECT_EQ(price.runs()[2].attributes.font, resources.UIFontBy(Tag::currencyFont));
+    EXPECT_EQ(sign.range.length, currency.size());
+    EXPECT_EQ(sign.attributes.font, resources.UIFontBy(Tag::currencyFont));
     // A slot without a price hides the badge; the next priced slot on the same card shows it.
     cell->setData(TimeSlot::fromTimeSlotParams(slotJson("b", "2026-12-21 12:00:00", "2026-12-21 14:00:00")), std::nullopt);
     EXPECT_TRUE(cell->priceTagView->isHidden());
