@@ -1,6 +1,7 @@
 #include "BrenmoorCellSamples.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "GeneratedCatalogues.hpp"
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
@@ -55,8 +56,7 @@ void installStoresAround(std::optional<int> hour) {
     spec.stores = 12;
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-brenmoor-stores.kdb";
-    const auto catalog = catalog_generator::generate(spec);
-    catalog_generator::writeDatabase(catalog, file);
+    const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     const auto& store = catalog.stores.at(1);
     location::LocationManager::setDeviceLocation(location::Location(store.latitude - 0.018, store.longitude));

@@ -14,6 +14,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/TextInputMode.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -46,6 +47,34 @@ void cacheRemoteFiles(const std::filesystem::path& fixtures) {
     }
 }
 
+// The template of a home copied to `to`, the resource cache's files linked rather than copied:
+// two hundred and more files for every drawing were most of its file work. The cache writes a
+// file by replacing it and removes it by unlinking, so a home never changes the template's.
+bool copyHome(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(to, error);
+    if (error) return false;
+    const fs::path linked = fs::path("Documents") / "Resources";
+    for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const auto relative = it->path().lexically_relative(from);
+        const auto into = to / relative;
+        if (it->is_directory(error)) {
+            fs::create_directories(into, error);
+        } else if (relative.parent_path() == linked) {
+            fs::create_hard_link(it->path(), into, error);
+            if (error) {
+                error.clear();
+                fs::copy_file(it->path(), into, error);
+            }
+        } else {
+            fs::copy_file(it->path(), into, error);
+        }
+    }
+    return !error;
+}
+
 }  // namespace
 
 // Where the fixtures' files are copied once: the template of every start's home, and the bundle.
@@ -72,8 +101,7 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     if (!ready_) return false;
     std::error_code error;
     std::filesystem::create_directories(root, error);
-    std::filesystem::copy(folder_ / kTemplateFolder, root / "home", std::filesystem::copy_options::recursive, error);
-    if (error) return false;
+    if (!copyHome(folder_ / kTemplateFolder, root / "home")) return false;
     foundation::FileLocations::setRoot(root / "home");
     foundation::FileLocations::setBundleResources(folder_ / kBundleFolder);
     EnvironmentConfig environment = ExtractedLogic::currentEnvironment();

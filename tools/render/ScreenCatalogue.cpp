@@ -127,6 +127,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "GeneratedCatalogues.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "kartova/api/URLRequestParameters.hpp"
 #include "demobackend/Packshots.hpp"
@@ -186,8 +187,7 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
-    const auto catalog = catalog_generator::generate(spec);
-    catalog_generator::writeDatabase(catalog, file);
+    const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     // The products' pictures and the promotions' icons, as the demo backend serves them.
     cacheSamplePackshots(catalog);
@@ -358,8 +358,7 @@ static void screenCatalogueInstallGeneratedRichContents() {
     spec.richContents = true;
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-contents-catalogue.kdb";
-    const auto catalog = catalog_generator::generate(spec);
-    catalog_generator::writeDatabase(catalog, file);
+    const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     cacheSamplePackshots(catalog);
     for (const auto& content : catalog.contents) {

@@ -1,6 +1,7 @@
 #include "ShelfTileSamples.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "GeneratedCatalogues.hpp"
 #include "demobackend/Packshots.hpp"
 #include "foundation/FileLocations.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
@@ -119,10 +120,9 @@ void installShelfTileSamples(ui::ViewController&) {
     spec.variantsPerProduct = 1;
     // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
     spec.language = Utilities::isRTL() ? "he" : "en";
-    const auto catalog = catalog_generator::generate(spec);
     const auto folder = foundation::FileLocations::documents() / "shelf-samples";
     std::filesystem::create_directories(folder);
-    catalog_generator::writeDatabase(catalog, folder / "catalog.kdb");
+    const auto& catalog = writeGeneratedCatalogue(spec, folder / "catalog.kdb");
     Manager::platformRealmConfigurator(folder / "catalog.kdb");
     shelfTileSamplesPricePromotions();
     shelfTileSamplesAverageWeights();

@@ -1,6 +1,7 @@
 #include "StorePickerSamples.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "GeneratedCatalogues.hpp"
 #include "foundation/FileLocations.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
@@ -34,8 +35,7 @@ void installStores() {
     spec.stores = 9;
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-stores.kdb";
-    const auto catalog = catalog_generator::generate(spec);
-    catalog_generator::writeDatabase(catalog, file);
+    const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     // As the Brenmoor platform configuration has it: the description offers the choose button.
     Manager::defaultsSave(Json(true), Platform::Modules::K_Aditional_Addresses_Support, DataStorageIdentificators::platform);

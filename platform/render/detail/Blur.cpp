@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kartova::render::detail {
@@ -33,6 +35,39 @@ void boxPass(const std::uint8_t* src, std::uint8_t* dst, int count, int step, in
     }
 }
 
+/// The box pass of boxPass down every column of a `w` x `h` region at once, row after row: a
+/// column taken alone reads a byte a row apart, and those reads were most of a blur's time.
+void boxPassDown(std::uint8_t* data, int stride, int pixelBytes, int channel, int x0, int y0, int w, int h, int radius,
+                 std::vector<std::uint8_t>& region, std::vector<int>& sums) {
+    const int window = 2 * radius + 1;
+    const auto width = std::size_t(w);
+    region.resize(width * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = data + std::size_t(y0 + y) * stride + std::size_t(x0) * pixelBytes + channel;
+        std::uint8_t* into = region.data() + std::size_t(y) * width;
+        for (std::size_t x = 0; x < width; ++x) into[x] = row[x * pixelBytes];
+    }
+    const auto rowAt = [&](int y) -> const std::uint8_t* {
+        return y < 0 || y >= h ? nullptr : region.data() + std::size_t(y) * width;
+    };
+    sums.assign(width, 0);
+    for (int y = -radius; y <= radius; ++y) {
+        if (const auto* row = rowAt(y)) {
+            for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* out = data + std::size_t(y0 + y) * stride + std::size_t(x0) * pixelBytes + channel;
+        for (std::size_t x = 0; x < width; ++x) out[x * pixelBytes] = std::uint8_t((sums[x] + window / 2) / window);
+        if (const auto* entering = rowAt(y + radius + 1)) {
+            for (std::size_t x = 0; x < width; ++x) sums[x] += entering[x];
+        }
+        if (const auto* leaving = rowAt(y - radius)) {
+            for (std::size_t x = 0; x < width; ++x) sums[x] -= leaving[x];
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -41,7 +76,9 @@ namespace {
 void blurChannel(std::uint8_t* data, int stride, int pixelBytes, int channel, int x0, int y0, int x1, int y1,
                  double sigma) {
     const int w = x1 - x0, h = y1 - y0;
-    std::vector<std::uint8_t> line(std::size_t(std::max(w, h)));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(w));
+    std::vector<std::uint8_t> region;
+    std::vector<int> sums;
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0) continue;
         for (int y = y0; y < y1; ++y) {
@@ -49,11 +86,7 @@ void blurChannel(std::uint8_t* data, int stride, int pixelBytes, int channel, in
             for (int x = 0; x < w; ++x) line[std::size_t(x)] = row[std::size_t(x) * pixelBytes];
             boxPass(line.data(), row, w, pixelBytes, radius);
         }
-        for (int x = x0; x < x1; ++x) {
-            std::uint8_t* column = data + std::size_t(y0) * stride + std::size_t(x) * pixelBytes + channel;
-            for (int y = 0; y < h; ++y) line[std::size_t(y)] = column[std::size_t(y) * stride];
-            boxPass(line.data(), column, h, stride, radius);
-        }
+        boxPassDown(data, stride, pixelBytes, channel, x0, y0, w, h, radius, region, sums);
     }
 }
 
