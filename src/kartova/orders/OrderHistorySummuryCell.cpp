@@ -1,5 +1,6 @@
 #include "kartova/orders/OrderHistorySummuryCell.hpp"
 
+#include "kartova/carts/ItemsCount.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/OrderDetailCells.hpp"
@@ -11,6 +12,10 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace kartova {
 
@@ -182,8 +187,10 @@ void OrderHistorySummuryCell::applyTextToViews() {
 
 void OrderHistorySummuryCell::setData(const Order& order) {
     if (order.isInvalidated()) return;
-    const auto count = order.products().count();
-    itemsLabel->setText(std::to_string(count) + " " + ResourceManager::shared().LocalizedStringBy(Texts::items));
+    std::int64_t count = 0;
+    for (const auto& line : order.products()) count += ItemsCount::ofOrderLine(line);
+    // Bound, so the word follows a language change as the titles do.
+    ThemeBindings::_setText(*itemsLabel, std::to_string(count) + " %@", {Texts::items});
     // A cancelled order was not charged: its total must not read as paid.
     const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
     ThemeBindings::set_text(*totalTitle, std::string(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel));

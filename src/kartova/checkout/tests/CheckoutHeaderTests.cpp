@@ -3,6 +3,10 @@
 // header that sizes itself from the card.
 #include "CheckoutTest.hpp"
 
+#include "kartova/carts/Cart.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutProduct.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
@@ -16,11 +20,13 @@
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/elements/widgets/LabelWithPoints.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/elements/widgets/LabelWithPoints.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -29,6 +35,11 @@
 #include "ui/layout/StackView.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -464,6 +475,45 @@ TEST_F(CheckoutGenericHeaderTest, TheCheckoutHeaderShowsTheSdksPriceBlockWithThe
     EXPECT_EQ(amounts->totalTitleLabel->text(), ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::CheckOutCell::totalLabel));
     for (const auto& loader : amounts->loaders) EXPECT_FALSE(loader->isAnimating());
     png("checkout-header-generic");
+}
+
+// A packaged line counts its pieces; a weighed line counts once, however much it weighs (its
+// ordered count is in sale steps of 0.1 kg).
+TEST_F(CheckoutGenericHeaderTest, TheItemsCountCountsAWeighedLineOnce) {
+    item("pack", 2.0);
+    item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    struct Case {
+        std::vector<std::pair<std::string, std::int64_t>> lines;
+        const char* english;
+        const char* hebrew;
+    };
+    const Case cases[] = {
+        {{{"pack", 3}}, "3 items", "3 פריטים"},
+        {{{"apples", 15}}, "1 items", "1 פריטים"},
+        {{{"pears", 5}}, "1 items", "1 פריטים"},
+        {{{"pack", 3}, {"apples", 15}, {"pears", 5}}, "5 items", "5 פריטים"},
+    };
+    for (const auto& c : cases) {
+        // Each case starts from an empty basket and an empty checkout.
+        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll<CartProduct>(); });
+        if (model) {
+            if (auto store = model->getCheckoutRealm()) store->write([&] { store->deleteAll<DefaultCheckoutProduct>(); });
+        }
+        for (const auto& [id, count] : c.lines) line(id, count);
+        openCheckout();
+        DefaultCheckoutManager::manager().purchaseArray = {model};
+        const auto amounts = std::dynamic_pointer_cast<DefaultCheckoutAmountsView>(CheckoutAmountsView::loadFromNib());
+        ASSERT_NE(amounts, nullptr);
+        speak("en");
+        amounts->setData();
+        drain();
+        EXPECT_EQ(amounts->itemsCountLabel->text(), c.english);
+        speak("he");
+        drain();
+        EXPECT_EQ(amounts->itemsCountLabel->text(), c.hebrew);
+        speak("en");
+    }
 }
 
 }  // namespace

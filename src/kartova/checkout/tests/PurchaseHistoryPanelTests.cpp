@@ -2,6 +2,9 @@
 // coupon switch on its gift-card link, and the taps it hands to its delegate.
 #include "CheckoutTest.hpp"
 
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/Order.hpp"
+#include "kartova/checkout/Purchase.hpp"
 #include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"
 #include "kartova/config/Platform.hpp"
@@ -9,6 +12,10 @@
 #include "ui/controls/Button.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -133,6 +140,61 @@ TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAn
     EXPECT_NE(view->giftCard3Label->text(), "");
     // A purchase without promotions hides the discount button again.
     EXPECT_TRUE(view->discountInfoButton->isHidden());
+}
+
+// Packaged lines count their pieces, weighed ones count once: an order line's quantity is its
+// weight in kilograms, a basket line's its count of 0.1 kg sale steps.
+TEST_F(PurchaseHistoryPanelTest, TheItemsCountCountsAWeighedLineOnceAndNeverDropsIt) {
+    item("pack", 2.0);
+    item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    struct Line {
+        std::string id;
+        const char* weight;  // as an order carries it
+        std::int64_t steps;  // as a basket carries it
+    };
+    const Line pack{"pack", "3.0", 3}, apples{"apples", "1.5", 15}, pears{"pears", "0.5", 5};
+    struct Case {
+        std::vector<Line> lines;
+        const char* english;
+        const char* hebrew;
+    };
+    const Case cases[] = {
+        {{pack}, "3 items", "3 פריטים"},
+        {{apples}, "1 items", "1 פריטים"},
+        {{pears}, "1 items", "1 פריטים"},
+        {{pack, apples, pears}, "5 items", "5 פריטים"},
+        // A product the catalogue no longer has: a weight still reads as one item.
+        {{{"gone", "0.5", 5}}, "1 items", "1 פריטים"},
+    };
+    for (const auto& c : cases) {
+        Order order;
+        Purchase bought = purchase(0, {});
+        for (const auto& l : c.lines) {
+            OrderProduct ordered;
+            ordered.set("productId", l.id);
+            ordered.set("quantity", std::string(l.weight));
+            order.products().append(ordered);
+            CartProduct kept;
+            kept.set("productId", l.id);
+            kept.set("quantity", l.steps);
+            bought.products.push_back(kept);
+        }
+        auto fromOrder = panel();
+        fromOrder->setData(order);
+        auto fromPurchase = panel();
+        fromPurchase->setData(bought);
+        drain();
+        EXPECT_EQ(fromOrder->itemsCountLabel->text(), c.english);
+        // A basket line of a product the catalogue lost keeps its count of steps.
+        if (c.lines.front().id != "gone") {
+            EXPECT_EQ(fromPurchase->itemsCountLabel->text(), c.english);
+        }
+        speak("he");
+        drain();
+        EXPECT_EQ(fromOrder->itemsCountLabel->text(), c.hebrew);
+        speak("en");
+    }
 }
 
 }  // namespace

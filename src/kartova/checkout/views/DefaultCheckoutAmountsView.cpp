@@ -1,5 +1,6 @@
 #include "kartova/checkout/views/DefaultCheckoutAmountsView.hpp"
 
+#include "kartova/carts/ItemsCount.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -117,7 +118,9 @@ void DefaultCheckoutAmountsView::setData() {
     const auto checkout = DefaultCheckoutManager::manager().current();
     std::int64_t units = 0;
     if (checkout && checkout->allProducts) {
-        for (const auto& product : checkout->allProducts->filter("isProblematic == false")) units += product.orderedCount();
+        for (const auto& product : checkout->allProducts->filter("isProblematic == false")) {
+            units += ItemsCount::ofLine(product.productID(), product.orderedCount());
+        }
     }
     if (itemsCountLabel) ThemeBindings::_setText(*itemsCountLabel, std::to_string(units) + " %@", {AmountsTexts::items});
     if (!checkout || !checkout->prices) return;

@@ -1,5 +1,6 @@
 #include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
 
+#include "kartova/carts/ItemsCount.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
@@ -194,7 +195,7 @@ void PurchaseHeaderSummuryView::setupItemsLabel(std::int64_t count) {
 void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
     purchaseObject = purchase;
     productsQty = 0;
-    for (const auto& line : purchase.products) productsQty += line.quantity();
+    for (const auto& line : purchase.products) productsQty += ItemsCount::ofLine(line.productId(), line.quantity());
     setupItemsLabel(-1);
     if (purchase.prices) {
         const auto& prices = *purchase.prices;
@@ -233,9 +234,7 @@ void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
 void PurchaseHeaderSummuryView::setData(const Order& order) {
     orderObject = order;
     productsQty = 0;
-    for (const auto& product : order.products()) {
-        productsQty += static_cast<std::int64_t>(DefaultCheckoutPriceObject::numberOrZero(product.quantity().value_or("")));
-    }
+    for (const auto& product : order.products()) productsQty += ItemsCount::ofOrderLine(product);
     setupItemsLabel(-1);
     if (const auto summary = order.summaryPrice()) {
         const auto symbol = PlatformCurrencySymbol();

@@ -30,6 +30,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 namespace kartova {
 namespace {
 
@@ -153,7 +158,9 @@ TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFr
     const auto summary = *order.summaryPrice();
     EXPECT_EQ(cell->totalValue->text(), DefaultOrderProductCell::priceText(summary.finalPrice()));
     EXPECT_EQ(cell->discountValue->text(), "5.00" + symbol);
-    EXPECT_EQ(cell->itemsLabel->text(), std::to_string(order.products().count()) + " items");
+    drain();
+    ASSERT_EQ(order.products().count(), 3u);
+    EXPECT_EQ(cell->itemsLabel->text(), "6 items") << "1, 2 and 3 pieces: items, not lines";
     EXPECT_EQ(cell->hightVATValueLabel->text(), DefaultOrderProductCell::priceText(order.vat()->high()));
     EXPECT_EQ(cell->lowVATValueLabel->text(), "0.00" + symbol);
     EXPECT_TRUE(cell->pointsLabelValue->isHidden()) << "orders carry no points figure";
@@ -329,6 +336,61 @@ TEST_F(OrderPopupAndCardsTest, AReusedProductRowShowsOnlyItsOwnLine) {
     EXPECT_EQ(cell->productTotalPriceLabel->text(), DefaultOrderProductCell::priceText(std::string("12.5")));
     EXPECT_TRUE(cell->promosLabel->isHidden());
     settle();  // the first line's picture finishes loading
+}
+
+// The summary card's items line counts items, not lines: a packaged line its pieces, a weighed
+// line once, whatever it weighs.
+TEST_F(OrderPopupAndCardsTest, TheSummaryCardCountsItemsWithAWeighedLineOnce) {
+    auto catalogue = db::Database::open();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->write([&] {
+        for (const auto& [id, measure, step] : {std::tuple{"pack", 0, 1.0}, std::tuple{"apples", 1, 0.1},
+                                                std::tuple{"pears", 1, 0.1}}) {
+            catalogue->create("Product",
+                              {{"productId", id}, {"productName", id}, {"productIsActive", true},
+                               {"productMeasure", measure}, {"productSaleStep", step}},
+                              db::UpdatePolicy::modified);
+        }
+    });
+    using Lines = std::vector<std::pair<std::string, std::string>>;
+    const Lines pack{{"pack", "3.0"}}, apples{{"apples", "1.5"}}, pears{{"pears", "0.5"}};
+    struct Case {
+        Lines lines;
+        const char* english;
+        const char* hebrew;
+    };
+    const Case cases[] = {
+        {pack, "3 items", "3 פריטים"},
+        {apples, "1 items", "1 פריטים"},
+        {pears, "1 items", "1 פריטים"},
+        {{pack[0], apples[0], pears[0]}, "5 items", "5 פריטים"},
+    };
+    int next = 78001;
+    for (const auto& c : cases) {
+        Json order = history[0];
+        order["orderId"] = std::to_string(next++);
+        const Json sample = order["products"][0];
+        order["products"] = Json::array();
+        for (const auto& [id, quantity] : c.lines) {
+            Json line = sample;
+            line["productId"] = id;
+            line["quantity"] = quantity;
+            line["availableQuantity"] = quantity;
+            order["products"].push_back(line);
+        }
+        DefaultOrdersAPILayer::saveOrders({order}).start();
+        const auto saved = Manager::getLocalDB(true)->object<Order>(db::Value(order["orderId"].get<std::string>()));
+        ASSERT_TRUE(saved);
+        speak("en");
+        auto card = OrderHistorySummuryCell::loadFromNib();
+        card->setData(*saved);
+        drain();
+        EXPECT_EQ(card->itemsLabel->text(), c.english);
+        speak("he");
+        drain();
+        EXPECT_EQ(card->itemsLabel->text(), c.hebrew) << "the word follows the language";
+        speak("en");
+    }
 }
 
 }  // namespace

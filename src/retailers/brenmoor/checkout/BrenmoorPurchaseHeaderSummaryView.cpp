@@ -1,5 +1,6 @@
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 
+#include "kartova/carts/ItemsCount.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
@@ -209,7 +210,9 @@ std::int64_t BrenmoorPurchaseHeaderSummaryView::productsQty() const {
     const auto purchase = purchaseObject();
     if (!purchase || !purchase->allProducts) return 0;
     std::int64_t units = 0;
-    for (const auto& product : purchase->allProducts->filter("isProblematic == false")) units += product.orderedCount();
+    for (const auto& product : purchase->allProducts->filter("isProblematic == false")) {
+        units += ItemsCount::ofLine(product.productID(), product.orderedCount());
+    }
     return units;
 }
 

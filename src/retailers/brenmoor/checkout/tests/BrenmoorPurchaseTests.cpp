@@ -4,6 +4,10 @@
 #include "kartova/checkout/tests/CheckoutTest.hpp"
 
 #include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutProduct.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
@@ -14,6 +18,7 @@
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
@@ -23,6 +28,11 @@
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/TableView.hpp"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -175,6 +185,45 @@ TEST_F(BrenmoorPurchaseTest, TheCardCountsUnitsOfBuyableLinesAndShowsTheAmountsA
     EXPECT_EQ(view->productsQty(), 0);
     DefaultCheckoutManager::manager().purchaseArray.clear();
     EXPECT_EQ(view->productsQty(), 0) << "no checkout reads a fresh empty one";
+}
+
+// A packaged line counts its pieces; a weighed line (its ordered count in 0.1 kg sale steps)
+// counts once, however much it weighs.
+TEST_F(BrenmoorPurchaseTest, TheCardCountsAWeighedLineOnce) {
+    item("pack", 2.0);
+    item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    struct Case {
+        std::vector<std::pair<std::string, std::int64_t>> lines;
+        const char* english;
+        const char* hebrew;
+    };
+    const Case cases[] = {
+        {{{"pack", 3}}, "3 items", "3 פריטים"},
+        {{{"apples", 15}}, "1 items", "1 פריטים"},
+        {{{"pears", 5}}, "1 items", "1 פריטים"},
+        {{{"pack", 3}, {"apples", 15}, {"pears", 5}}, "5 items", "5 פריטים"},
+    };
+    for (const auto& c : cases) {
+        // Each case starts from an empty basket and an empty checkout.
+        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll<CartProduct>(); });
+        if (model) {
+            if (auto store = model->getCheckoutRealm()) store->write([&] { store->deleteAll<DefaultCheckoutProduct>(); });
+        }
+        for (const auto& [id, count] : c.lines) line(id, count);
+        openCheckout();
+        DefaultCheckoutManager::manager().purchaseArray = {model};
+        const auto view = BrenmoorPurchaseHeaderSummaryView::initializeView();
+        ASSERT_NE(view, nullptr);
+        speak("en");
+        view->setData();
+        drain();
+        EXPECT_EQ(view->itemsCountLabel->text(), c.english);
+        speak("he");
+        drain();
+        EXPECT_EQ(view->itemsCountLabel->text(), c.hebrew);
+        speak("en");
+    }
 }
 
 TEST_F(BrenmoorPurchaseTest, TheCardsTextsFollowTheLanguageAndItsLoadersStartAndStop) {
