@@ -2341,7 +2341,10 @@ std::string DemoWalk::profile() {
     if (!take) throw Failure{detail + "; the picture dialog offers no option to take it"};
     touch().tap(*take);
     settle();
-    if (form->isPlaceholderImage || !form->getData().avatarImage) throw Failure{detail + "; the picked picture does not show"};
+    // The picked photo is shrunk off the main queue: on a busy machine that takes a while.
+    if (!waitFor([&] { return !form->isPlaceholderImage && form->getData().avatarImage; }, 60)) {
+        throw Failure{detail + "; the picked picture does not show"};
+    }
     const std::string firstName = options_.language == "he" ? "נעמה" : "Naama";
     ui::KeyboardDriver keyboard;
     touch().tap(*form->firstName);

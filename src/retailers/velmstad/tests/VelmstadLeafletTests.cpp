@@ -85,7 +85,7 @@ TEST_F(VelmstadLeafletTest, ShopLinksOpenOnTheShelfAndNeverLoadInTheLeaflet) {
         {"https://shop.velmstad.example/p/100003?ref=leaflet", false, "100003", nullptr},
         {"http://shop.velmstad.example/p/100007", false, "100007", nullptr},
         {"https://shop.velmstad.example/p/999999", false, "100007", nullptr},  // not in the catalogue: nothing
-        {"https://shop.velmstad.example/search?text=fresh+bread", false, nullptr, "fresh bread"},
+        {"https://shop.velmstad.example/search?text=pitta+bread", false, nullptr, "pitta bread"},
         {"https://shop.velmstad.example/a/weekly/offers/more?ref=leaflet", false, nullptr, nullptr, "Weekly offers"},
         {"https://www.example.org/recipes", true, nullptr, nullptr},
         {"about:blank", false, nullptr, nullptr},
