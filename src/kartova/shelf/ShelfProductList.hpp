@@ -4,6 +4,7 @@
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
+#include "objectdb/Database.hpp"
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Results.hpp"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -121,6 +123,11 @@ private:
         // rows can be read from the end of the order and stand at their indexes.
         mutable bool countRead = false;
         mutable std::vector<std::int64_t> lastIds;  // the last rows' ids, in order
+        // The handles productAt loaded, by row, for the file's commits when loaded: the strip
+        // and the labels ask for the same few indexes many times in a turn, each a record load.
+        static constexpr std::size_t kKeptHandles = 256;
+        mutable std::unordered_map<std::int64_t, Product> loaded;
+        mutable std::uint64_t loadedAt = 0;
 
         db::Database* database() const { return results.core().database(); }
 
@@ -231,8 +238,24 @@ private:
             }
             auto* file = database();
             if (!row || !file) return Product();
+            // Inside a write a kept handle may not have read the write's changes yet.
+            const bool keepable = !file->isInWriteTransaction();
+            if (keepable) {
+                const auto changes = db::fileChangeCount(*file);
+                if (loadedAt != changes) {
+                    loaded.clear();
+                    loadedAt = changes;
+                }
+                if (const auto kept = loaded.find(*row); kept != loaded.end() && !kept->second.isInvalidated()) {
+                    return kept->second;
+                }
+            }
             Product product(db::objectWithRowId(*file, Product::schema().className(), *row));
             if (product.isInvalidated()) return Product();
+            if (keepable) {
+                if (loaded.size() >= kKeptHandles) loaded.clear();
+                loaded.insert_or_assign(*row, product);
+            }
             return product;
         }
 

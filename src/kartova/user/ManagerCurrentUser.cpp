@@ -1,4 +1,5 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/ManagerCurrentUserAge.hpp"
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -89,12 +91,15 @@ struct CurrentUserThisTurn {
     std::string className;
     std::uint64_t fileChanges = 0;
     std::optional<KartovaUser> user;
+    // The user's age verdicts asked this turn, by product age limit (each reads the profile).
+    std::map<std::int64_t, bool> ageLimited;
     std::weak_ptr<char> turnObserver;
 };
 
 void forgetCurrentUser(CurrentUserThisTurn& kept) {
     kept.user.reset();
     kept.database.reset();
+    kept.ageLimited.clear();
 }
 
 CurrentUserThisTurn& currentUserThisTurn() {
@@ -125,6 +130,7 @@ void keepCurrentUser(const std::shared_ptr<db::Database>& database, const std::s
     kept.className = className;
     kept.fileChanges = db::fileChangeCount(*database);
     kept.user = user;
+    kept.ageLimited.clear();
     if (kept.turnObserver.expired()) {
         // Forgets it as each turn ends. The observer holds the token: a queue reset (tests)
         // drops both, and the next keep observes the queue again.
@@ -155,6 +161,22 @@ std::optional<KartovaUser> DBGetCurrentUser(bool createIfNeeded, db::Database* d
     }
     if (createIfNeeded && database) return anonymousUser();
     return std::nullopt;
+}
+
+std::optional<bool> currentUserAgeLimited(std::int64_t productAge) {
+    const auto user = DBGetCurrentUser(false);
+    if (!user) return std::nullopt;
+    std::shared_ptr<db::Database> opened;
+    if (dispatch::isMainThread()) opened = getLocalDB(false);
+    // Only for the user kept this turn, whose file has seen no commit since it was read.
+    if (!opened || opened->isInWriteTransaction() || !keptCurrentUser(opened, dataLayer()->getUserType().className())) {
+        return user->ageLimitations(productAge);
+    }
+    auto& verdicts = currentUserThisTurn().ageLimited;
+    if (const auto found = verdicts.find(productAge); found != verdicts.end()) return found->second;
+    const bool limited = user->ageLimitations(productAge);
+    verdicts.emplace(productAge, limited);
+    return limited;
 }
 
 std::optional<KartovaUser> anonymousUser() {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace kartova::test {
 namespace {
@@ -164,6 +165,27 @@ TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
     EXPECT_EQ(manager().indexOfProductWithPrdID("no-such-product"), -1);
     EXPECT_EQ(manager().getProductID(static_cast<std::int64_t>(expected.size())), "-999");
     EXPECT_EQ(ShelfViewControllerDataManager::getProductsAsIds(set), expected);
+}
+
+// The strip and the labels ask for the same tiles many times while a shelf opens: a product is
+// loaded once while the catalogue sees no commit, and a commit's change shows at once.
+TEST_F(ShelfDataManager, AResultSetsProductIsLoadedOnceUntilTheNextCommit) {
+    const auto set = db().objects<Product>().filter("productIsActive == true").sorted({{"productRank", false}});
+    ASSERT_TRUE(manager().setProducts(provider(set), false));
+    const auto first = manager().getProduct(0);
+    const auto id = first.productId();
+    const auto before = db::recordsReadOnThisThread();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(manager().getProduct(0).productId(), id);
+    EXPECT_EQ(db::recordsReadOnThisThread() - before, 0u);
+
+    db().write([&] {
+        auto product = first;
+        product.set("productName", std::string("Renamed on the shelf"));
+        // Inside a write each ask loads the product again.
+        EXPECT_EQ(manager().getProduct(0).productName(), "Renamed on the shelf");
+    });
+    EXPECT_EQ(manager().getProduct(0).productName(), "Renamed on the shelf");
+    EXPECT_EQ(manager().getProduct(0).productId(), id);
 }
 
 // A search or a filter hands over an id list as long as what it found: opening it reads the

@@ -17,8 +17,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
-#include "kartova/user/KartovaUser.hpp"
-#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/ManagerCurrentUserAge.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
@@ -252,9 +251,8 @@ void ProductView::keepBoundProduct(const Product& product) const {
 bool ProductView::productIsAvailable() const {
     const auto product = boundProduct();
     if (!product || !product->productInventoryAvailable() || !product->productIsActive()) return false;
-    const auto user = Manager::DBGetCurrentUser(false);
-    if (!user) return false;
-    return !user->ageLimitations(product->productAgeRestriction());
+    const auto limited = Manager::currentUserAgeLimited(product->productAgeRestriction());
+    return limited && !*limited;
 }
 
 bool ProductView::showsPlaceholder() const {
@@ -389,8 +387,9 @@ void ProductView::prepareToReuse() {
 
 bool ProductView::configureProduct(const std::optional<Cart>& inBasket) {
     const auto product = boundProduct();
-    const bool promotions = product && product->activeVariant() &&
-                            product->activeVariant()->productVariantInventoryPromotions().size() > 0;
+    // One read of the variant list: each activeVariant() reads it again.
+    const auto variant = product ? product->activeVariant() : std::nullopt;
+    const bool promotions = variant && variant->productVariantInventoryPromotions().size() > 0;
     promoContainer->setHidden(!promotions);
 
     if (!inBasket || !product || inBasket->isInvalidated()) {

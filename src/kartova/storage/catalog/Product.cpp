@@ -532,15 +532,35 @@ std::string Product::imageURLString() const {
     return urls && urls->imageURL ? *urls->imageURL : std::string();
 }
 
+namespace {
+
+// getAsyncImagesTimestamp for a variant already read (one that has an image).
+void imagesTimestampsOf(const ProductVariant& variant, std::function<void(std::vector<std::string>)> completion) {
+    auto key = variant.productVariantId();
+    if (auto cached = cachedImages().find(key)) {
+        completion(*cached);
+        return;
+    }
+    imagesQueue().async([key = std::move(key), text = variant.productVariantImages(),
+                         completion = std::move(completion)] {
+        auto parsed = std::make_shared<const std::vector<std::string>>(Product::parseImagesTimestamps(text));
+        cachedImages().store(key, parsed);
+        completion(*parsed);
+    });
+}
+
+}  // namespace
+
 void Product::getAsyncImageURL(std::string_view, bool, std::int64_t imageIndex,
                                std::function<void(std::optional<ProductImageURLs>)> completion) const {
+    // The variant list read once: a shelf's tiles each ask for their addresses as they bind.
     auto variant = activeVariant();
     if (!variant || !variant->productVariantHasImage()) {
         completion(std::nullopt);
         return;
     }
-    getAsyncImagesTimestamp([variantId = variant->productVariantId(), imageIndex,
-                             completion = std::move(completion)](std::vector<std::string> stamps) mutable {
+    imagesTimestampsOf(*variant, [variantId = variant->productVariantId(), imageIndex,
+                                  completion = std::move(completion)](std::vector<std::string> stamps) mutable {
         auto urls = makeImageURLs(variantId, stamps, imageIndex);
         dispatch::DispatchQueue::main().async(
             [urls = std::move(urls), completion = std::move(completion)] { completion(urls); });
@@ -553,17 +573,7 @@ void Product::getAsyncImagesTimestamp(std::function<void(std::vector<std::string
         completion({});
         return;
     }
-    auto key = variant->productVariantId();
-    if (auto cached = cachedImages().find(key)) {
-        completion(*cached);
-        return;
-    }
-    imagesQueue().async([key = std::move(key), text = variant->productVariantImages(),
-                         completion = std::move(completion)] {
-        auto parsed = std::make_shared<const std::vector<std::string>>(parseImagesTimestamps(text));
-        cachedImages().store(key, parsed);
-        completion(*parsed);
-    });
+    imagesTimestampsOf(*variant, std::move(completion));
 }
 
 }  // namespace kartova

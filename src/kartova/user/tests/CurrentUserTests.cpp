@@ -2,12 +2,16 @@
 
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
+#include "kartova/user/ManagerCurrentUserAge.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +72,65 @@ TEST_F(CurrentUserTest, AUserLookedUpOnAnotherThreadUsesThatThreadsConnection) {
 
 // Opening a screen asks for the current user once per tile and price: within one turn of the main
 // queue it is read once, and a commit to the user's file in that turn is seen at once.
+// A retailer's age rule reading the profile: the first name's length stands for the age.
+class ProfileAgeRules : public KartovaUserRules {
+public:
+    mutable std::atomic<int> asked{0};
+    bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const override {
+        ++asked;
+        const auto profile = user.profile();
+        const auto name = profile ? profile->firstName() : std::nullopt;
+        return static_cast<std::int64_t>(name ? name->size() : 0) < productAge;
+    }
+};
+
+// A shelf's tiles ask the age verdict for every product: within a turn of the main queue each
+// limit is asked of the rules once, a commit to the user's file is seen at once, and the next
+// turn asks again; off the main thread every question goes to the rules.
+TEST_F(CurrentUserTest, TheMainThreadKeepsAgeVerdictsForTheTurnAndSeesEveryCommit) {
+    const auto rules = std::make_shared<ProfileAgeRules>();
+    layer->data->rules = rules;
+    EXPECT_EQ(Manager::currentUserAgeLimited(18), std::nullopt);  // no user yet
+    storeUser(5, Json{{"profile", {{"externalId", "e-5"}, {"firstName", "Dana"}}}});
+    std::vector<std::optional<bool>> verdicts;
+    std::vector<int> asked;
+    const auto look = [&](std::int64_t age) {
+        verdicts.push_back(Manager::currentUserAgeLimited(age));
+        asked.push_back(rules->asked.exchange(0));
+    };
+    auto& main = dispatch::DispatchQueue::main();
+    main.async([&] {
+        look(18);  // "Dana" is 4
+        look(18);
+        look(3);
+        look(3);
+        // The profile renamed within the turn: the verdict follows the commit.
+        localRealmWriterWithRealm([](db::Database& database) {
+            auto profile = KartovaUser(database.objects("KartovaUser").first()).profile();
+            ASSERT_TRUE(profile);
+            profile->set("firstName", db::Value(std::string("Alexandrina-Mae-Josephine")));
+        });
+        look(18);
+        look(18);
+    });
+    main.drain();
+    const std::vector<std::optional<bool>> expected = {true, true, false, false, false, false};
+    EXPECT_EQ(verdicts, expected);
+    EXPECT_EQ(asked, (std::vector<int>{1, 0, 1, 0, 1, 0}));
+
+    main.async([&] { look(18); });
+    main.drain();
+    EXPECT_EQ(asked.back(), 1);
+
+    std::thread([&] {
+        look(18);
+        look(18);
+    }).join();
+    EXPECT_EQ(verdicts.back(), false);
+    EXPECT_EQ(asked[asked.size() - 1], 1);
+    EXPECT_EQ(asked[asked.size() - 2], 1);
+}
+
 TEST_F(CurrentUserTest, TheMainThreadReadsTheCurrentUserOncePerTurnAndSeesEveryCommit) {
     storeUser(12);
     struct Seen {

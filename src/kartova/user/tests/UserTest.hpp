@@ -7,6 +7,7 @@
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/KartovaUserRules.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "security/Keychain.hpp"
 
@@ -24,7 +25,12 @@ class TestDataLayer : public DefaultDataCustomizationLayer {
 public:
     bool anonymousByDefault = false;
     bool noDatabase = false;
+    /// Rules of a retailer's user type, when set.
+    std::shared_ptr<const KartovaUserRules> rules;
     bool defaultValueForAnonimus() const override { return anonymousByDefault; }
+    std::shared_ptr<const KartovaUserRules> userRules() const override {
+        return rules ? rules : DefaultDataCustomizationLayer::userRules();
+    }
     std::optional<db::Configuration> getRealmConfig(bool reconfig) override {
         if (noDatabase) return std::nullopt;
         return DefaultDataCustomizationLayer::getRealmConfig(reconfig);
