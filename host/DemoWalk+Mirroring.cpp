@@ -2,6 +2,8 @@
 // against the positions the left-to-right walk left in a file.
 #include "DemoWalk.hpp"
 
+#include "ScreenCheck.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
