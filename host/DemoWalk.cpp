@@ -515,6 +515,16 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
         for (auto& finding : tools::checkLiveWindow(*shown, *image, options_.language, typedNames_)) {
             stepFindings_.push_back({path.stem().string(), std::move(finding)});
         }
+        // Kept for the same picture of the walk in the other direction, which the check cannot
+        // see from here.
+        FrameControls controls{path.stem().string(), tools::sideControls(tools::windowsShownWith(*shown))};
+        const auto taken = std::find_if(frameControls_.begin(), frameControls_.end(),
+                                        [&](const FrameControls& frame) { return frame.frame == controls.frame; });
+        if (taken != frameControls_.end()) {
+            *taken = std::move(controls);
+        } else {
+            frameControls_.push_back(std::move(controls));
+        }
         // A picture still on its way is a preloader or a gap where the shopper soon sees it.
         for (auto* picture : waitingPictures(*shown)) {
             stepFindings_.push_back({path.stem().string(),

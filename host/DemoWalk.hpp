@@ -15,6 +15,7 @@
 #include "ScreenCheck.hpp"
 
 #include <filesystem>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -106,6 +107,26 @@ public:
         tools::ScreenFinding finding;
     };
 
+    /// The bar and corner controls one of the walk's pictures shows, named after its file.
+    struct FrameControls {
+        std::string frame;
+        std::vector<tools::SideControl> controls;
+
+        friend bool operator==(const FrameControls&, const FrameControls&) = default;
+    };
+
+    /// A right-to-left walk's pictures judged against a left-to-right walk's of the same road.
+    struct MirroringComparison {
+        /// "control-not-mirrored" on the right-to-left pictures.
+        std::vector<FrameFinding> findings;
+        /// Pictures of the right-to-left walk with a twin of the same name, and their controls
+        /// found at the same view path in it.
+        std::size_t framesPaired = 0;
+        std::size_t controlsPaired = 0;
+        /// The right-to-left walk's pictures the other walk did not take.
+        std::vector<std::string> unpairedFrames;
+    };
+
     struct Step {
         int number = 0;
         std::string title;
@@ -139,6 +160,20 @@ public:
     static bool pumpUntil(const std::function<bool()>& done, double mainSeconds, double wallSeconds);
     /// The contact sheet's HTML for the steps.
     static std::string contactSheet(const std::vector<Step>& steps);
+
+    /// Each picture's bar and corner controls, in the order the pictures were first taken (a
+    /// picture taken again under its name replaces what it showed before, as its file does).
+    const std::vector<FrameControls>& frameControls() const { return frameControls_; }
+    /// Writes pictures' controls to a file (through a file beside it renamed over it, so a reader
+    /// never meets half of one); false when it cannot.
+    static bool writeFrameControls(const std::vector<FrameControls>& frames, const std::filesystem::path& file);
+    /// What writeFrameControls wrote; none when the file is missing or not such a file.
+    static std::optional<std::vector<FrameControls>> readFrameControls(const std::filesystem::path& file);
+    /// The right-to-left walk's controls that sit on the side the left-to-right walk's picture of
+    /// the same name shows them on (the screen check's rule, tools::checkControlMirroring);
+    /// pictures one of the walks lacks are not judged.
+    static MirroringComparison compareMirroring(const std::vector<FrameControls>& leftToRight,
+                                                const std::vector<FrameControls>& rightToLeft);
 
 private:
     struct Failure {
@@ -267,6 +302,7 @@ private:
     /// then not drawn again).
     std::optional<std::filesystem::path> stepPicture_;
     std::vector<FrameFinding> stepFindings_;
+    std::vector<FrameControls> frameControls_;
     /// What the shoppers typed that names people, places and products: written as typed in any
     /// language.
     std::vector<std::string> typedNames_;

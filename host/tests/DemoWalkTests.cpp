@@ -17,17 +17,23 @@
 #include "support/KartovaTest.hpp"
 #include "ui/images/Image.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kartova::host {
 namespace {
@@ -56,29 +62,63 @@ std::set<std::string> knownWalkFindings(const std::string& language) {
     return known;
 }
 
+// The kind the walk's own check cannot judge: a right-to-left picture's controls against the
+// left-to-right walk's picture, compared once both walks have run.
+constexpr std::string_view kControlNotMirrored = "control-not-mirrored";
+
 // Every finding of the screen check on the walk's pictures is on the known list; lines of the
-// list that no longer show are named (whoever mends one takes it off).
-void expectOnlyKnownFindings(const DemoWalk& walk, const std::string& language) {
-    const auto known = knownWalkFindings(language);
+// list that no longer show are named (whoever mends one takes it off). The findings are either
+// the walk's own or those of the comparison of its controls with the other walk's (`mirroring`),
+// and only the lines of their kinds are looked for.
+void expectOnlyKnownFindings(const std::vector<DemoWalk::FrameFinding>& findings, const std::string& language,
+                             bool mirroring) {
+    std::set<std::string> known;
+    for (const auto& key : knownWalkFindings(language)) {
+        const auto kindStart = key.find('\t', key.find('\t') + 1) + 1;
+        const bool ofMirroring = key.compare(kindStart, key.find('\t', kindStart) - kindStart, kControlNotMirrored) == 0;
+        if (ofMirroring == mirroring) known.insert(key);
+    }
     auto unseen = known;
     std::ostringstream fresh;
-    for (const auto& step : walk.steps()) {
-        for (const auto& [frame, finding] : step.findings) {
-            const std::string rest = "\t" + language + "\t" + finding.kind + "\t" + finding.path;
-            bool listed = false;
-            for (const auto& key : {frame + rest, "*" + rest}) {
-                if (known.contains(key)) {
-                    unseen.erase(key);
-                    listed = true;
-                }
+    for (const auto& [frame, finding] : findings) {
+        const std::string rest = "\t" + language + "\t" + finding.kind + "\t" + finding.path;
+        bool listed = false;
+        for (const auto& key : {frame + rest, "*" + rest}) {
+            if (known.contains(key)) {
+                unseen.erase(key);
+                listed = true;
             }
-            if (!listed) fresh << frame << rest << "\t(" << finding.detail << ")\n";
         }
+        if (!listed) fresh << frame << rest << "\t(" << finding.detail << ")\n";
     }
     EXPECT_TRUE(fresh.str().empty()) << "the walk's pictures show what a shopper would take for a fault (mend it, "
                                      << "or name it with its reason in " << KARTOVA_KNOWN_WALK_FINDINGS << "):\n"
                                      << fresh.str();
     for (const auto& line : unseen) std::printf("known walk finding that no longer shows: %s\n", line.c_str());
+}
+
+void expectOnlyKnownFindings(const DemoWalk& walk, const std::string& language) {
+    std::vector<DemoWalk::FrameFinding> findings;
+    for (const auto& step : walk.steps()) findings.insert(findings.end(), step.findings.begin(), step.findings.end());
+    expectOnlyKnownFindings(findings, language, false);
+}
+
+// Where each walk leaves its pictures' bar and corner controls for the comparison that CTest runs
+// once both walks have run (host_tests_walk_mirroring).
+std::filesystem::path walkControlsFile(const std::string& language) {
+    return std::filesystem::path(KARTOVA_WALK_CONTROLS) / (language + ".json");
+}
+
+// The walk recorded the controls of each picture it took, and left them for the other direction's.
+void leaveFrameControls(const DemoWalk& walk, const std::filesystem::path& screens, const std::string& language) {
+    std::set<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(screens)) {
+        if (entry.path().extension() == ".png") pictures.insert(entry.path().stem().string());
+    }
+    std::set<std::string> recorded;
+    for (const auto& frame : walk.frameControls()) recorded.insert(frame.frame);
+    EXPECT_EQ(recorded, pictures) << "a picture's controls were not kept, or kept for no picture";
+    EXPECT_TRUE(DemoWalk::writeFrameControls(walk.frameControls(), walkControlsFile(language)));
 }
 
 // The first launch as a shopper meets it: the splash (the retailer's logo, the progress line),
@@ -194,8 +234,11 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
             backend->releaseAnswers();
         }
     });
+    // A file an earlier run left is no twin of this walk's pictures.
+    std::filesystem::remove(walkControlsFile(made.language));
     DemoWalk walk(made, out);
     walk.run();
+    leaveFrameControls(walk, made.screensFolder, made.language);
     std::map<int, DemoWalk::Step> steps;
     for (const auto& step : walk.steps()) steps[step.number] = step;
     const auto status = [&](int number) {
@@ -382,8 +425,11 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     auto made = options();
     made.language = "he";
     made.newAddress = NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"};
+    // A file an earlier run left is no twin of this walk's pictures.
+    std::filesystem::remove(walkControlsFile(made.language));
     DemoWalk walk(made, out);
     walk.run();
+    leaveFrameControls(walk, made.screensFolder, made.language);
     std::map<int, DemoWalk::Step> steps;
     for (const auto& step : walk.steps()) steps[step.number] = step;
     EXPECT_EQ(steps[1].status, DemoWalk::Status::passed) << out.str();
@@ -457,6 +503,105 @@ TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStat
     EXPECT_NE(html.find("class=\"failed\""), std::string::npos);
     // A step without a picture has no image.
     EXPECT_EQ(html.find("<img", seventh), html.find("08-second-launch.png") - 10) << html;
+}
+
+// The walks in the two directions run apart; each picture of the right-to-left one is judged
+// against the left-to-right walk's picture of the same name: a bar or corner control left on its
+// side is found there, one moved, near the middle, or missing from either picture is not, and
+// a control is never judged against another picture's.
+TEST(DemoWalkMirroringTest, ARightToLeftPicturesControlsAreJudgedAgainstTheSamePictureLeftToRight) {
+    using Frames = std::vector<DemoWalk::FrameControls>;
+    const std::string close = "Window/View/View#bar/Button#close";
+    const std::string check = "Window/View/TableView/Cell[1]/ImageView#check";
+    struct Case {
+        const char* what;
+        Frames leftToRight;
+        Frames rightToLeft;
+        std::vector<std::string> found;  // "<picture> <path> <side>"
+        std::size_t framesPaired;
+        std::size_t controlsPaired;
+    };
+    const std::vector<Case> cases{
+        {"a close button moved to the left",
+         {{"04-shelf", {{close, 0.92}}}}, {{"04-shelf", {{close, 0.08}}}}, {}, 1, 1},
+        {"a close button left at the right",
+         {{"04-shelf", {{close, 0.92}}}}, {{"04-shelf", {{close, 0.9}}}}, {"04-shelf " + close + " right"}, 1, 1},
+        {"a check mark left at the left, beside a moved button",
+         {{"12-addresses", {{close, 0.92}, {check, 0.06}}}},
+         {{"12-addresses", {{close, 0.08}, {check, 0.06}}}}, {"12-addresses " + check + " left"}, 1, 2},
+        {"only the picture that keeps it is found",
+         {{"04-shelf", {{close, 0.92}}}, {"06-search", {{close, 0.92}}}},
+         {{"04-shelf", {{close, 0.08}}}, {"06-search", {{close, 0.92}}}}, {"06-search " + close + " right"}, 2, 2},
+        {"the same view at the same side in another picture is no twin",
+         {{"04-shelf", {{close, 0.92}}}}, {{"05-rich-content", {{close, 0.92}}}}, {}, 0, 0},
+        {"a button near the middle has no side",
+         {{"04-shelf", {{close, 0.55}}}}, {{"04-shelf", {{close, 0.6}}}}, {}, 1, 1},
+        {"a control the left-to-right picture lacks",
+         {{"04-shelf", {}}}, {{"04-shelf", {{close, 0.92}}}}, {}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto compared = DemoWalk::compareMirroring(c.leftToRight, c.rightToLeft);
+        std::vector<std::string> found;
+        for (const auto& [frame, finding] : compared.findings) {
+            EXPECT_EQ(finding.kind, "control-not-mirrored");
+            const bool left = finding.detail.find("at the left side") != std::string::npos;
+            const bool right = finding.detail.find("at the right side") != std::string::npos;
+            EXPECT_NE(left, right) << finding.detail;
+            found.push_back(frame + " " + finding.path + (left ? " left" : " right"));
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(compared.framesPaired, c.framesPaired);
+        EXPECT_EQ(compared.controlsPaired, c.controlsPaired);
+        EXPECT_EQ(compared.unpairedFrames.size(), c.rightToLeft.size() - c.framesPaired);
+    }
+}
+
+class DemoWalkControlsFileTest : public test::KartovaTest {};
+
+// What one walk leaves is what the comparison reads: names, paths and positions as they were; a
+// file cut short or of another shape is no walk's.
+TEST_F(DemoWalkControlsFileTest, AWalksControlsReadBackAsWrittenAndADamagedFileAsNone) {
+    const std::vector<DemoWalk::FrameControls> frames{
+        {"01-first-launch", {}},
+        {"04-shelf", {{"Window/View/View#bar/Button#close", 0.9125}, {"Window/View/View[2]/View#badge", 0.0625}}},
+    };
+    const auto file = root() / "walk-controls" / "he.json";
+    ASSERT_TRUE(DemoWalk::writeFrameControls(frames, file));
+    EXPECT_EQ(DemoWalk::readFrameControls(file), frames);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+
+    std::string whole;
+    {
+        std::ifstream in(file);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& damaged : {whole.substr(0, whole.size() / 2), std::string(R"({"frames": [{"frame": "04-shelf"}]})"),
+                                std::string(R"([{"frame": "04-shelf", "controls": []}])")}) {
+        std::ofstream(file, std::ios::trunc) << damaged;
+        EXPECT_EQ(DemoWalk::readFrameControls(file), std::nullopt) << damaged;
+    }
+    EXPECT_EQ(DemoWalk::readFrameControls(root() / "walk-controls" / "en.json"), std::nullopt);
+}
+
+// Right to left, the walk's pictures show each bar and corner control on the other side than the
+// left-to-right walk's picture of the same screen. It reads what both walks left and runs after
+// them under CTest (host_tests_walk_mirroring, which sets KARTOVA_COMPARE_WALK_CONTROLS).
+TEST(DemoWalkMirroringTest, TheRightToLeftWalksControlsSitOppositeTheLeftToRightWalks) {
+    if (std::getenv("KARTOVA_COMPARE_WALK_CONTROLS") == nullptr) {
+        GTEST_SKIP() << "compares the files the two walks leave; CTest runs it after both (host_tests_walk_mirroring)";
+    }
+    const auto english = DemoWalk::readFrameControls(walkControlsFile("en"));
+    const auto hebrew = DemoWalk::readFrameControls(walkControlsFile("he"));
+    ASSERT_TRUE(english) << "the left-to-right walk left no controls in " << walkControlsFile("en");
+    ASSERT_TRUE(hebrew) << "the right-to-left walk left no controls in " << walkControlsFile("he");
+    const auto compared = DemoWalk::compareMirroring(*english, *hebrew);
+    std::printf("%zu of %zu right-to-left pictures paired, %zu controls judged, %zu found left on their side\n",
+                compared.framesPaired, hebrew->size(), compared.controlsPaired, compared.findings.size());
+    // Both walks take the same pictures of the same road, and meet the same controls on them.
+    EXPECT_THAT(compared.unpairedFrames, ::testing::IsEmpty());
+    EXPECT_GT(compared.controlsPaired, compared.framesPaired);
+    expectOnlyKnownFindings(compared.findings, "he", true);
 }
 
 }  // namespace

@@ -2166,16 +2166,21 @@ std::vector<std::string> catalogueNames() {
     return ordered;
 }
 
-std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
-                                           const std::vector<std::string>& moreNames) {
-    std::vector<ScreenFinding> findings;
-    if (!hasContent(picture)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+std::vector<ui::Window*> windowsShownWith(const ui::Window& window) {
     // What is drawn over the window (the keyboard, an alert, a banner) is part of what the
     // shopper sees on it.
     std::vector<ui::Window*> shown;
     for (auto* other : ui::Application::shared().windows()) {
         if (other && !other->isHidden() && (other == &window || other->windowLevel() >= window.windowLevel())) shown.push_back(other);
     }
+    return shown;
+}
+
+std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
+                                           const std::vector<std::string>& moreNames) {
+    std::vector<ScreenFinding> findings;
+    if (!hasContent(picture)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    const auto shown = windowsShownWith(window);
     auto names = catalogueNames();
     for (const auto& name : moreNames) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);

@@ -179,6 +179,10 @@ std::optional<std::string> developerTextIn(std::string_view text, const std::vec
 /// longer names first.
 std::vector<std::string> catalogueNames();
 
+/// The windows a running application shows with `window`: it and those above it (the keyboard's,
+/// alerts', banners'), as the shopper sees them together.
+std::vector<ui::Window*> windowsShownWith(const ui::Window& window);
+
 /// The check over a running application's screen as it stands, not a registered screen drawn
 /// for it: the shown windows' views (those above `window`, the keyboard's and alerts', with it)
 /// and `picture`, the screen drawn of them, in `language`, with the open catalogue's names and

@@ -17,6 +17,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Switch.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/views/View.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -87,6 +88,9 @@ void DefaultAddressPopup::buildViews() {
     setBackgroundColor(ui::Color::white());
     const auto field = [this] {
         auto made = ui::View::make<MaterialDesignTextField>();
+        // The validity sign is the field's trailing view: at the left end of a right-to-left field.
+        made->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                             : ui::SemanticContentAttribute::forceLeftToRight);
         addSubview(made);
         return made;
     };

@@ -113,6 +113,30 @@ TEST_F(MaterialDesignTextFieldTest, InHebrewThePopupsFieldsStandRightToLeft) {
     EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
 }
 
+// The validity sign stands at the end of the popup's field in the field's reading direction:
+// the right end in English, the left end in Hebrew, where the text ends.
+TEST_F(MaterialDesignTextFieldTest, ThePopupsValiditySignsStandAtTheEndOfTheirFields) {
+    for (const auto& [language, atLeft] : {std::pair{"en", false}, std::pair{"he", true}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto popup = ui::View::make<DefaultAddressPopup>();
+        popup->setFrame({0, 0, 375, 640});
+        popup->addressViewModel = std::make_shared<KovaAddressPopupViewModel>(std::nullopt, false);
+        popup->setupBrenmoorAddressView();
+        popup->layoutIfNeeded();
+        for (const auto& field : {popup->city, popup->street, popup->house}) {
+            SCOPED_TRACE(field->accessibilityIdentifier());
+            field->showValidationView(field != popup->house);
+            field->layoutIfNeeded();
+            ASSERT_NE(field->rightView(), nullptr);
+            const ui::Rect sign = field->rightView()->frame();
+            const ui::Float width = field->bounds().width();
+            ASSERT_GT(width, 3 * sign.width());
+            EXPECT_EQ(sign.midX() < width / 2, atLeft) << sign.midX() << " of " << width;
+        }
+    }
+}
+
 // A filled field keeps saying what it holds: its placeholder rises to a title over the text,
 // unless the field keeps its placeholder inside; an empty field shows the placeholder itself.
 TEST_F(MaterialDesignTextFieldTest, AFilledFieldKeepsItsPlaceholderAsATitleAboveTheText) {
