@@ -15,6 +15,9 @@
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace kartova {
 namespace {
 
