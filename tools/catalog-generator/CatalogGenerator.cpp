@@ -54,57 +54,81 @@ constexpr std::array kBrandLines = {"", " Farms", " Kitchen", " Naturals", " Sel
 constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
                                        "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
 // The aisles under each top category, in its order.
-constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kSubCategories = {{
-    {"Milk & Cream", "Cheese", "Yogurt & Eggs"},
-    {"Bread", "Cakes & Pastries", "Rolls & Wraps"},
-    {"Fresh Fruit", "Vegetables", "Herbs & Salads"},
-    {"Poultry", "Beef & Lamb", "Fish & Seafood"},
-    {"Pasta & Rice", "Sauces & Oils", "Breakfast"},
-    {"Water", "Juices", "Coffee & Tea"},
-    {"Chocolate", "Biscuits", "Crisps & Nuts"},
-    {"Cleaning", "Paper & Tissues", "Laundry"},
-    {"Hair Care", "Oral Care", "Soap & Body"},
-    {"Frozen Vegetables", "Ice Cream", "Ready Meals"},
+constexpr std::size_t kNamedAisles = 6;
+constexpr std::array<std::array<const char*, kNamedAisles>, kTopCategories.size()> kSubCategories = {{
+    {"Milk & Cream", "Cheese", "Yogurt & Eggs", "Butter & Spreads", "Desserts", "Plant Milks"},
+    {"Bread", "Cakes & Pastries", "Rolls & Wraps", "Gluten-Free", "Challah & Festive Breads", "Crackers & Breadsticks"},
+    {"Fresh Fruit", "Vegetables", "Herbs & Salads", "Citrus", "Mushrooms", "Dried Fruit"},
+    {"Poultry", "Beef & Lamb", "Fish & Seafood", "Sausages & Deli", "Turkey", "Smoked Fish"},
+    {"Pasta & Rice", "Sauces & Oils", "Breakfast", "Canned Goods", "Spices", "Baking"},
+    {"Water", "Juices", "Coffee & Tea", "Soft Drinks", "Wine & Beer", "Syrups & Cordials"},
+    {"Chocolate", "Biscuits", "Crisps & Nuts", "Sweets & Gum", "Cereal Bars", "Popcorn & Pretzels"},
+    {"Cleaning", "Paper & Tissues", "Laundry", "Foil & Bags", "Dishwasher", "Air Fresheners"},
+    {"Hair Care", "Oral Care", "Soap & Body", "Deodorants", "Shaving", "Skin Care"},
+    {"Frozen Vegetables", "Ice Cream", "Ready Meals", "Frozen Fish", "Frozen Pastry", "Chips & Potatoes"},
 }};
 // The same tree as a Hebrew reader's catalogue names it.
 constexpr std::array<const char*, kTopCategories.size()> kHebrewTopCategories = {
     "מוצרי חלב וביצים", "מאפייה", "פירות וירקות", "בשר ודגים", "מזווה",
     "משקאות", "חטיפים ומתוקים", "משק בית", "טיפוח אישי", "קפואים"};
-constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kHebrewSubCategories = {{
-    {"חלב ושמנת", "גבינות", "יוגורט וביצים"},
-    {"לחם", "עוגות ומאפים", "לחמניות וטורטיות"},
-    {"פירות טריים", "ירקות", "עשבי תיבול וסלטים"},
-    {"עוף", "בקר וכבש", "דגים ופירות ים"},
-    {"פסטה ואורז", "רטבים ושמנים", "ארוחת בוקר"},
-    {"מים", "מיצים", "קפה ותה"},
-    {"שוקולד", "עוגיות", "חטיפים ואגוזים"},
-    {"ניקיון", "נייר וממחטות", "כביסה"},
-    {"טיפוח שיער", "היגיינת הפה", "סבון וגוף"},
-    {"ירקות קפואים", "גלידה", "ארוחות מוכנות"},
+constexpr std::array<std::array<const char*, kNamedAisles>, kTopCategories.size()> kHebrewSubCategories = {{
+    {"חלב ושמנת", "גבינות", "יוגורט וביצים", "חמאה וממרחים", "קינוחים", "חלב צמחי"},
+    {"לחם", "עוגות ומאפים", "לחמניות וטורטיות", "ללא גלוטן", "חלות ולחמי חג", "קרקרים ומקלות"},
+    {"פירות טריים", "ירקות", "עשבי תיבול וסלטים", "הדרים", "פטריות", "פירות יבשים"},
+    {"עוף", "בקר וכבש", "דגים ופירות ים", "נקניקים ומעדניה", "הודו", "דגים מעושנים"},
+    {"פסטה ואורז", "רטבים ושמנים", "ארוחת בוקר", "שימורים", "תבלינים", "אפייה"},
+    {"מים", "מיצים", "קפה ותה", "משקאות קלים", "יין ובירה", "תרכיזים וסירופים"},
+    {"שוקולד", "עוגיות", "חטיפים ואגוזים", "סוכריות ומסטיקים", "חטיפי דגנים", "פופקורן ובייגלה"},
+    {"ניקיון", "נייר וממחטות", "כביסה", "נייר כסף ושקיות", "מדיח כלים", "מטהרי אוויר"},
+    {"טיפוח שיער", "היגיינת הפה", "סבון וגוף", "דאודורנטים", "גילוח", "טיפוח העור"},
+    {"ירקות קפואים", "גלידה", "ארוחות מוכנות", "דגים קפואים", "בצקים קפואים", "צ'יפס ותפוחי אדמה"},
 }};
+// A shop with more aisles than these names gives a named aisle its further sections, each
+// selling what that aisle sells ("%s" is the aisle's name).
+constexpr std::array kAisleSections = {"Imported %s", "%s Deals", "%s Selection", "Family-Size %s"};
+constexpr std::array<const char*, kAisleSections.size()> kHebrewAisleSections = {"%s מחו\"ל", "מבצעי %s", "מבחר %s",
+                                                                                 "%s במארז משפחתי"};
+static_assert(kMaxAislesPerTop == static_cast<int>(kNamedAisles * (1 + kAisleSections.size())));
 // What each aisle sells, in the order of kSubCategories: a product's picture and name follow its aisle.
-constexpr std::array<std::array<std::array<const char*, 4>, 3>, kTopCategories.size()> kAisleFoods = {{
-    {{{"Milk", "Cream", "Butter", ""}, {"Cheese", "Cottage Cheese", "Feta", ""}, {"Yogurt", "Eggs", "", ""}}},
-    {{{"Bread", "Sourdough Loaf", "", ""}, {"Croissants", "Muffins", "Apple Pie", ""}, {"Bread Rolls", "Tortilla Wraps", "Pitta Bread", ""}}},
-    {{{"Apples", "Bananas", "Lemons", "Strawberries"}, {"Potatoes", "Onions", "Carrots", "Tomatoes"}, {"Basil", "Parsley", "Lettuce", ""}}},
-    {{{"Chicken Breast", "Chicken Thighs", "", ""}, {"Beef Mince", "Lamb Chops", "", ""}, {"Salmon", "Cod", "Prawns", ""}}},
-    {{{"Pasta", "Rice", "Flour", "Sugar"}, {"Tomato Sauce", "Olive Oil", "Honey", "Strawberry Jam"}, {"Cornflakes", "Porridge Oats", "Muesli", ""}}},
-    {{{"Water", "Sparkling Water", "", ""}, {"Orange Juice", "Apple Juice", "", ""}, {"Coffee", "Tea", "", ""}}},
-    {{{"Dark Chocolate", "Milk Chocolate", "", ""}, {"Cookies", "Crackers", "", ""}, {"Crisps", "Almonds", "Peanuts", ""}}},
-    {{{"Dish Soap", "Surface Cleaner", "", ""}, {"Paper Towels", "Tissues", "Toilet Paper", ""}, {"Laundry Detergent", "Fabric Softener", "", ""}}},
-    {{{"Shampoo", "Conditioner", "", ""}, {"Toothpaste", "Toothbrush", "Mouthwash", ""}, {"Hand Soap", "Shower Gel", "Body Lotion", ""}}},
-    {{{"Frozen Peas", "Frozen Spinach", "", ""}, {"Vanilla Ice Cream", "Chocolate Ice Cream", "", ""}, {"Lasagne", "Pizza", "", ""}}},
+constexpr std::array<std::array<std::array<const char*, 4>, kNamedAisles>, kTopCategories.size()> kAisleFoods = {{
+    {{{"Milk", "Cream", "Butter", ""}, {"Cheese", "Cottage Cheese", "Feta", ""}, {"Yogurt", "Eggs", "", ""},
+      {"Salted Butter", "Margarine", "Cream Cheese", ""}, {"Chocolate Pudding", "Rice Pudding", "", ""},
+      {"Oat Milk", "Soy Milk", "Almond Milk", ""}}},
+    {{{"Bread", "Sourdough Loaf", "", ""}, {"Croissants", "Muffins", "Apple Pie", ""}, {"Bread Rolls", "Tortilla Wraps", "Pitta Bread", ""},
+      {"Gluten-Free Bread", "Rice Cakes", "", ""}, {"Challah", "Brioche", "", ""}, {"Breadsticks", "Crispbread", "", ""}}},
+    {{{"Apples", "Bananas", "Lemons", "Strawberries"}, {"Potatoes", "Onions", "Carrots", "Tomatoes"}, {"Basil", "Parsley", "Lettuce", ""},
+      {"Oranges", "Grapefruit", "Clementines", ""}, {"Button Mushrooms", "Portobello Mushrooms", "", ""},
+      {"Dates", "Raisins", "Dried Apricots", ""}}},
+    {{{"Chicken Breast", "Chicken Thighs", "", ""}, {"Beef Mince", "Lamb Chops", "", ""}, {"Salmon", "Cod", "Prawns", ""},
+      {"Sausages", "Sliced Turkey", "Salami", ""}, {"Turkey Breast", "Turkey Mince", "", ""},
+      {"Smoked Salmon", "Pickled Herring", "", ""}}},
+    {{{"Pasta", "Rice", "Flour", "Sugar"}, {"Tomato Sauce", "Olive Oil", "Honey", "Strawberry Jam"}, {"Cornflakes", "Porridge Oats", "Muesli", ""},
+      {"Chickpeas", "Sweetcorn", "Tuna", ""}, {"Paprika", "Cumin", "Black Pepper", ""},
+      {"Baking Powder", "Vanilla Extract", "Cocoa Powder", ""}}},
+    {{{"Water", "Sparkling Water", "", ""}, {"Orange Juice", "Apple Juice", "", ""}, {"Coffee", "Tea", "", ""},
+      {"Cola", "Lemonade", "", ""}, {"Red Wine", "White Wine", "Lager", ""}, {"Lemon Cordial", "Raspberry Syrup", "", ""}}},
+    {{{"Dark Chocolate", "Milk Chocolate", "", ""}, {"Cookies", "Crackers", "", ""}, {"Crisps", "Almonds", "Peanuts", ""},
+      {"Gummy Bears", "Chewing Gum", "Lollipops", ""}, {"Granola Bars", "Protein Bars", "", ""}, {"Popcorn", "Pretzels", "", ""}}},
+    {{{"Dish Soap", "Surface Cleaner", "", ""}, {"Paper Towels", "Tissues", "Toilet Paper", ""}, {"Laundry Detergent", "Fabric Softener", "", ""},
+      {"Aluminium Foil", "Cling Film", "Freezer Bags", ""}, {"Dishwasher Tablets", "Rinse Aid", "", ""},
+      {"Air Freshener", "Scented Candles", "", ""}}},
+    {{{"Shampoo", "Conditioner", "", ""}, {"Toothpaste", "Toothbrush", "Mouthwash", ""}, {"Hand Soap", "Shower Gel", "Body Lotion", ""},
+      {"Deodorant", "Body Spray", "", ""}, {"Razors", "Shaving Foam", "", ""}, {"Face Cream", "Sun Cream", "Lip Balm", ""}}},
+    {{{"Frozen Peas", "Frozen Spinach", "", ""}, {"Vanilla Ice Cream", "Chocolate Ice Cream", "", ""}, {"Lasagne", "Pizza", "", ""},
+      {"Fish Fingers", "Frozen Salmon", "", ""}, {"Puff Pastry", "Frozen Bourekas", "", ""}, {"Oven Chips", "Hash Browns", "", ""}}},
 }};
+// The first three aisles of each top category: the staples a catalogue without aisles stocks.
+constexpr std::size_t kStapleAisles = 3;
 using AisleFoods = std::array<const char*, 4>;
 std::size_t aisleFoodCount(const AisleFoods& foods) {
     return static_cast<std::size_t>(std::count_if(foods.begin(), foods.end(), [](const char* food) { return *food != 0; }));
 }
-/// Every aisle's foods, for a catalogue without categories.
+/// The staple aisles' foods, for a catalogue without categories.
 std::vector<std::string_view> allFoods() {
     std::vector<std::string_view> foods;
     for (const auto& top : kAisleFoods) {
-        for (const auto& aisle : top) {
-            for (const char* food : aisle) {
+        for (std::size_t aisle = 0; aisle < kStapleAisles; ++aisle) {
+            for (const char* food : top[aisle]) {
                 if (*food) foods.emplace_back(food);
             }
         }
@@ -112,15 +136,30 @@ std::vector<std::string_view> allFoods() {
     return foods;
 }
 
-/// The foods of the aisle a category id names ("c3-1": the third top category's first aisle; an
-/// aisle past the named three sells what the last one does); every food for any other id.
+/// The named aisle an aisle number (from 1) stands for: itself, or the one it is a section of.
+std::size_t namedAisleOf(int aisle) { return static_cast<std::size_t>(aisle - 1) % kNamedAisles; }
+
+/// The name of a top category's aisle number `aisle` (from 1): a named aisle, then the sections
+/// of each named aisle in turn.
+std::string aisleName(std::size_t top, int aisle, bool hebrew) {
+    const auto& names = (hebrew ? kHebrewSubCategories : kSubCategories)[top];
+    const char* named = names[namedAisleOf(aisle)];
+    const auto section = static_cast<std::size_t>(aisle - 1) / kNamedAisles;
+    if (section == 0) return named;
+    const std::string form = (hebrew ? kHebrewAisleSections : kAisleSections)[section - 1];
+    const auto at = form.find("%s");
+    return form.substr(0, at) + named + form.substr(at + 2);
+}
+
+/// The foods of the aisle a category id names ("c3-1": the third top category's first aisle; a
+/// section sells what its named aisle does); the staples for any other id.
 std::vector<std::string_view> foodsOf(const std::string& categoryId) {
     int top = 0, aisle = 0;
     if (std::sscanf(categoryId.c_str(), "c%d-%d", &top, &aisle) != 2 || top < 1 ||
         top > static_cast<int>(kAisleFoods.size()) || aisle < 1) {
         return allFoods();
     }
-    const auto& foods = kAisleFoods[static_cast<std::size_t>(top - 1)][static_cast<std::size_t>(std::min(aisle, 3) - 1)];
+    const auto& foods = kAisleFoods[static_cast<std::size_t>(top - 1)][namedAisleOf(aisle)];
     return {foods.begin(), foods.begin() + static_cast<std::ptrdiff_t>(aisleFoodCount(foods))};
 }
 
@@ -133,10 +172,14 @@ std::string_view pickFood(const CatalogSpec& spec, std::uint64_t index, const st
 constexpr std::array kPouredFoods = {"Milk",          "Cream",          "Orange Juice", "Apple Juice",     "Water",
                                      "Sparkling Water", "Olive Oil",    "Shampoo",      "Conditioner",     "Hand Soap",
                                      "Shower Gel",    "Body Lotion",    "Mouthwash",    "Dish Soap",       "Surface Cleaner",
-                                     "Laundry Detergent", "Fabric Softener"};
+                                     "Laundry Detergent", "Fabric Softener", "Oat Milk", "Soy Milk",        "Almond Milk",
+                                     "Cola",          "Lemonade",       "Red Wine",     "White Wine",      "Lager",
+                                     "Lemon Cordial", "Raspberry Syrup", "Rinse Aid"};
 constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Strawberries", "Potatoes", "Onions", "Carrots",
                                       "Tomatoes", "Chicken Breast", "Chicken Thighs", "Beef Mince", "Lamb Chops",
-                                      "Salmon", "Cod", "Prawns", "Cheese", "Feta"};
+                                      "Salmon", "Cod", "Prawns", "Cheese", "Feta", "Oranges", "Grapefruit",
+                                      "Clementines", "Button Mushrooms", "Portobello Mushrooms", "Turkey Breast",
+                                      "Turkey Mince", "Sliced Turkey", "Salami", "Smoked Salmon"};
 constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", "2"};
 // The units after a bottle's size and a pack's weight, as the catalogue's reader writes them.
 struct Units {
@@ -520,13 +563,11 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         top.order = t;
         const std::size_t topIndex = catalog.categories.size();
         catalog.categories.push_back(top);
-        for (int c = 0; c < spec.subCategoriesPerTop; ++c) {
+        const int aisles = std::min(spec.subCategoriesPerTop, kMaxAislesPerTop);
+        for (int c = 0; c < aisles; ++c) {
             Category sub;
             sub.id = top.id + "-" + std::to_string(c + 1);
-            const auto& aisles = (hebrew ? kHebrewSubCategories : kSubCategories)[static_cast<std::size_t>(t)];
-            sub.name = c < static_cast<int>(aisles.size())
-                           ? std::string(aisles[static_cast<std::size_t>(c)])
-                           : std::string(aisles.back()) + " " + std::to_string(c - static_cast<int>(aisles.size()) + 2);
+            sub.name = aisleName(static_cast<std::size_t>(t), c + 1, hebrew);
             sub.order = c;
             catalog.categories[topIndex].children.push_back(sub.id);
             leaves.push_back(catalog.categories.size());

@@ -13,11 +13,16 @@
 // benchmarks and the demo backend share it.
 namespace kartova::catalog_generator {
 
+/// A top category has at most this many aisles, each with a name a shop would give it.
+inline constexpr int kMaxAislesPerTop = 30;
+
 struct CatalogSpec {
     int products = 200;
     int variantsPerProduct = 3;
     int stores = 6;
+    /// At most ten.
     int topCategories = 6;
+    /// At most kMaxAislesPerTop.
     int subCategoriesPerTop = 3;
     int brands = 24;
     int promotions = 22;

@@ -1,5 +1,7 @@
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 
+#include "kartova/config/PlatformGetters.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -51,6 +53,13 @@ std::string DefaultCheckoutPriceObject::money(double amount) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", amount);
     return buffer;
+}
+
+std::string DefaultCheckoutPriceObject::amountText(double amount) { return PlatformCurrencySymbol() + " " + money(amount); }
+
+std::string DefaultCheckoutPriceObject::amountText(std::string_view amount) {
+    const auto value = number(amount);
+    return value ? amountText(*value) : std::string(amount);
 }
 
 }  // namespace kartova

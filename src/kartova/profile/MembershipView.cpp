@@ -13,6 +13,7 @@
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -33,7 +34,8 @@ MembershipView::MembershipView() {
     retailerImage->setAccessibilityIdentifier("MembershipView_retailerImage");
     retailerTitle = ui::View::make<ui::Label>();
     retailerTitle->setFont(ui::Font::boldSystem(20));
-    retailerTitle->setNumberOfLines(2);
+    // As many lines as the title needs: on the compact phone it takes a third.
+    retailerTitle->setNumberOfLines(0);
     ThemeBindings::set_text(*retailerTitle, std::string(Texts::retailerTitle));
     retailerTitle->setAccessibilityIdentifier("MembershipView_retailerTitle");
     userNameField = MaterialLikeTextFields::make();
@@ -113,10 +115,15 @@ void MembershipView::layoutSubviews() {
     retailerImage->setFrame({pictureX, kMargin, kPicture, kPicture});
     const ui::Float titleWidth = std::max<ui::Float>(0, inner - kPicture - kGap);
     const ui::Float titleX = rtl ? kMargin : kMargin + kPicture + kGap;
-    const ui::Float titleHeight = 52;
+    // Centred on the picture, two lines high at least, never reaching the first field.
+    const ui::Float fieldsTop = kMargin + kPicture + 2 * kGap;
+    const ui::Float centre = kMargin + kPicture / 2 + ratailerTitleCenterY;
+    const ui::Float room = 2 * std::max<ui::Float>(0, std::min(centre, fieldsTop - kGap / 2 - centre));
+    const ui::Float needed = retailerTitle->sizeThatFits({titleWidth, 10000}).height;
+    const ui::Float titleHeight = std::min(room, std::max<ui::Float>(52, std::ceil(needed)));
     retailerTitle->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-    retailerTitle->setFrame({titleX, kMargin + kPicture / 2 - titleHeight / 2 + ratailerTitleCenterY, titleWidth, titleHeight});
-    ui::Float y = kMargin + kPicture + 2 * kGap;
+    retailerTitle->setFrame({titleX, centre - titleHeight / 2, titleWidth, titleHeight});
+    ui::Float y = fieldsTop;
     for (const auto& field : {userNameField, passwordField}) {
         field->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
         field->setFrame({kMargin, y, inner, kFieldHeight});

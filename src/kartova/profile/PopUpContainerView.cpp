@@ -111,6 +111,9 @@ PopUpContainerView::PopUpContainerView(std::shared_ptr<const PopupCustomizationP
 
     setInitialProperties();
     setBackgroundColor(customizationLayer->popupBackgroundColor());
+    // From here on: a call that starts or ends before the popup is shown must already have
+    // reframed its stack by the time it slides in.
+    addObservers();
     initGestures();
     builtForSize_ = bounds().size;
     KARTOVA_OUTLET(acceptButton);
@@ -280,6 +283,7 @@ void PopUpContainerView::setNavigationBarHidden(bool hidden) {
 
 void PopUpContainerView::animateIn() {
     closing_ = false;
+    shown_ = true;
     // An address form retitles the accept button through its container (it cannot be handed
     // over while the container is being made: nothing owns it yet).
     if (auto* address = dynamic_cast<KovaAddressPopup*>(viewInPopup.get())) {
@@ -288,8 +292,8 @@ void PopUpContainerView::animateIn() {
     }
     if (acceptButton) ElementCustomization::setCustomization(*acceptButton, "KovaPopup.SaveButton");
     if (cancelButton) ElementCustomization::setCustomization(*cancelButton, "KovaPopup.CloseButton");
-    // A content that follows the keyboard itself had them removed by its host, and showing the
-    // container does not bring them back.
+    // A container shown again after closing listens again; one whose host removed them (its
+    // content follows the keyboard itself) stays deaf.
     if (!keyboardLeftToContent_) addObservers();
     ui::View::animate(animationDuration, [this] {
         if (navigationController) {
@@ -311,6 +315,7 @@ void PopUpContainerView::animateIn() {
 void PopUpContainerView::animateOut() {
     if (closing_) return;
     closing_ = true;
+    shown_ = false;
     if (navigationController) {
         auto& bar = navigationController->navigationBar();
         auto rect = bar.frame();
@@ -443,17 +448,24 @@ void PopUpContainerView::addObservers() {
     auto on = [&](const char* name, std::function<void(const foundation::Notification&)> handler) {
         observers_.push_back(center.addObserver(name, std::move(handler)));
     };
+    // The keyboard moves the stack about its resting centre, which only showing it records: a
+    // popup waiting off screen does not follow the keyboard.
     on(ui::Keyboard::willShowNotification, [this](const auto&) {
+        if (!shown_) return;
         keyboardShown = true;
         centerPopup();
     });
     on(ui::Keyboard::willHideNotification, [this](const auto&) {
+        if (!shown_) return;
         keyboardShown = false;
         centerPopup();
     });
-    on(ui::Keyboard::willChangeFrameNotification, [this](const auto& n) { keyboardWillChangeFrame(n); });
+    on(ui::Keyboard::willChangeFrameNotification, [this](const auto& n) {
+        if (shown_) keyboardWillChangeFrame(n);
+    });
     on(ui::TextField::textDidBeginEditingNotification, [this](const auto& n) {
         // Only this popup's own fields move it; a field elsewhere is none of its business.
+        if (!shown_) return;
         auto* view = ownView(n.object());
         if (!dynamic_cast<ui::TextField*>(view)) return;
         measure(*view);
@@ -461,6 +473,7 @@ void PopUpContainerView::addObservers() {
     });
     on(ui::Application::willChangeStatusBarFrameNotification, [this](const auto&) { willUpdateStatusBarFrame(); });
     on(setAdditionalOffsetNotification, [this](const auto& n) {
+        if (!shown_) return;
         auto* view = ownView(n.object());
         if (!view) return;
         measure(*view);
@@ -522,6 +535,9 @@ void PopUpContainerView::willUpdateStatusBarFrame() {
     if (DeviceClass::screen() == DeviceTypes::iphoneX) return;
     const double s = statusBarHeight();
     const bool inCall = isStatusBarInCall();
+    // A popup waiting off screen is reframed where it will rest once it slides in.
+    const auto transform = stackView->transform();
+    stackView->setTransform(ui::AffineTransform::identity());
     auto stack = stackView->frame();
     if (inCall && statusBarWasInitiallyInCall) {
         stack.size.height -= s;
@@ -540,6 +556,7 @@ void PopUpContainerView::willUpdateStatusBarFrame() {
     } else {
         stackView->setFrame(initialStackViewFrame);
     }
+    stackView->setTransform(transform);
     if (visualEffectView) visualEffectView->setFrame(bounds());
     layoutIfNeeded();
 }

@@ -129,8 +129,9 @@ public:
     void changeOkButtonTitle(const std::string& text) override;
     void changeCancelButtonTitle(const std::string& text) override;
 
-    /// Made when the container is shown. A host whose content follows the keyboard itself
-    /// removes them, and showing the container again does not bring them back.
+    /// Made with the container; the keyboard ones act only while it is shown. A host whose
+    /// content follows the keyboard itself removes them all, and showing the container does not
+    /// bring them back.
     void addObservers();
     void removeObservers();
     bool hasObservers() const { return !observers_.empty(); }
@@ -161,6 +162,8 @@ private:
 
     bool panEnabled_ = true;
     bool closing_ = false;
+    /// Between animateIn() and animateOut().
+    bool shown_ = false;
     ui::Size builtForSize_;
     std::vector<foundation::NotificationObserver> observers_;
     /// The host removed the observers: its content follows the keyboard itself, for good.

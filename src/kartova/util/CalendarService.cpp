@@ -1,9 +1,12 @@
 #include "kartova/util/CalendarService.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "foundation/Json.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace kartova {
@@ -16,19 +19,26 @@ const std::map<int, std::string>& CalendarService::weekDays() {
 
 const std::map<int, std::string>& CalendarService::weekNames() {
     // Kept for the process like the other shared instances, so that a fresh start (a test, a
-    // drawing in another language) reads the names of its own language.
-    static auto* names = [] {
-        auto* made = new std::optional<std::map<int, std::string>>;
-        foundation::registerSharedInstanceReset("kartova.CalendarService.weekNames", [made] { made->reset(); });
+    // drawing in another language) reads the names of its own language; built again when the
+    // shopper switches language. The kept document cannot be freed, so its address stays its own.
+    struct Kept {
+        std::shared_ptr<const Json> language;
+        std::optional<std::map<int, std::string>> names;
+    };
+    static auto* kept = [] {
+        auto* made = new Kept;
+        foundation::registerSharedInstanceReset("kartova.CalendarService.weekNames", [made] { *made = Kept{}; });
         return made;
     }();
-    if (!*names) {
+    auto language = LocalizeManager::listDict();
+    if (!kept->names || language != kept->language) {
         std::map<int, std::string> result;
         for (const auto& [number, englishName] : weekDays())
             result[number] = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + englishName);
-        *names = std::move(result);
+        kept->names = std::move(result);
+        kept->language = std::move(language);
     }
-    return **names;
+    return *kept->names;
 }
 
 std::optional<int> CalendarService::currentDayNumber(const foundation::Calendar& calendar) {

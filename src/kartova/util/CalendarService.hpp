@@ -21,8 +21,8 @@ public:
     static std::optional<int> weekdayNumber(std::string_view name);
     /// The English day names by number.
     static const std::map<int, std::string>& weekDays();
-    /// The day names by number in the language active at the first call; kept until the shared
-    /// instances are reset.
+    /// The day names by number in the active language; kept until the language changes or the
+    /// shared instances are reset.
     static const std::map<int, std::string>& weekNames();
 };
 

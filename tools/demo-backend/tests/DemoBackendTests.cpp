@@ -304,6 +304,70 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
     }
 }
 
+// However many aisles a top category has, each is named as a shop would name it, in the reader's
+// language: the named aisles first, then their sections (never a number), no two alike in the
+// catalogue; a section sells what its aisle does.
+TEST(GeneratedCatalogue, EveryAisleHasARealNameInBothLanguages) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 900;
+    spec.topCategories = 10;
+    spec.subCategoriesPerTop = catalog_generator::kMaxAislesPerTop;
+    const auto english = catalog_generator::generate(spec);
+    spec.language = "he";
+    const auto hebrew = catalog_generator::generate(spec);
+
+    const auto nameOf = [](const catalog_generator::Catalog& catalog, const std::string& id) {
+        for (const auto& category : catalog.categories) {
+            if (category.id == id) return category.name;
+        }
+        return std::string("(none)");
+    };
+    const struct {
+        const char* id;
+        const char* english;
+        const char* hebrew;
+    } cases[] = {
+        {"c10-3", "Ready Meals", "ארוחות מוכנות"},
+        {"c10-4", "Frozen Fish", "דגים קפואים"},
+        {"c10-6", "Chips & Potatoes", "צ'יפס ותפוחי אדמה"},
+        {"c10-9", "Imported Ready Meals", "ארוחות מוכנות מחו\"ל"},
+        {"c1-14", "Cheese Deals", "מבצעי גבינות"},
+        {"c6-23", "Wine & Beer Selection", "מבחר יין ובירה"},
+        {"c3-30", "Family-Size Dried Fruit", "פירות יבשים במארז משפחתי"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nameOf(english, c.id), c.english) << c.id;
+        EXPECT_EQ(nameOf(hebrew, c.id), c.hebrew) << c.id;
+    }
+    for (const auto* catalog : {&english, &hebrew}) {
+        std::set<std::string> names;
+        std::size_t aisles = 0;
+        for (const auto& category : catalog->categories) {
+            EXPECT_EQ(category.name.find_first_of("0123456789"), std::string::npos) << category.id << " " << category.name;
+            EXPECT_TRUE(names.insert(category.name).second) << "named twice: " << category.name;
+            if (category.id.find('-') != std::string::npos) ++aisles;
+        }
+        EXPECT_EQ(aisles, 10u * catalog_generator::kMaxAislesPerTop);
+    }
+    // A section and its aisle sell the same goods.
+    std::map<std::string, const catalog_generator::Product*> products;
+    for (const auto& product : english.products) products[product.id] = &product;
+    const auto goodsOf = [&](const std::string& id) {
+        std::set<std::string> goods;
+        for (const auto& category : english.categories) {
+            if (category.id != id) continue;
+            for (const auto& product : category.productIds) goods.insert(products.at(product)->keywords);
+        }
+        return goods;
+    };
+    const std::set<std::string> fish = {"Fish Fingers", "Frozen Salmon"};
+    for (const char* id : {"c10-4", "c10-10", "c10-28"}) {
+        const auto goods = goodsOf(id);
+        EXPECT_FALSE(goods.empty()) << id;
+        for (const auto& good : goods) EXPECT_TRUE(fish.count(good)) << id << " sells " << good;
+    }
+}
+
 // What a shopper expects on each aisle: the goods it sells, and how they are packed (the package
 // the picture draws: a bag for weighed goods, a bottle for poured ones, a box for the rest).
 struct AisleGoods {

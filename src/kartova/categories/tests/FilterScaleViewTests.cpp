@@ -8,6 +8,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/layers/Layer.hpp"
+#include "ui/layers/ShapeLayers.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 
@@ -167,17 +168,36 @@ TEST_F(FilterScalePage, OtherNodesAreOnlyKept) {
     EXPECT_EQ(page->getSelectedCategory(), nullptr);
 }
 
-// The slider reads left to right in a right-to-left language too: the left handle is the minimum.
-TEST_F(FilterScalePage, HebrewKeepsTheLowerBoundOnTheLeft) {
+// In Hebrew the range reads right to left, as the browser's rows do: the lowest price at the
+// right end, the highest at the left, and the lower handle dragged leftwards raises the lower
+// bound. English keeps the lowest price on the left.
+TEST_F(FilterScalePage, HebrewPutsTheLowerBoundOnTheRight) {
     speak("he");
     makePage();
     page->setCategory(range);
-    drag(true, 12);
+    const auto line = slider().sliderLine()->frame();
+    EXPECT_DOUBLE_EQ(slider().leftHandle()->position().x, line.maxX()) << "9 at the right end";
+    EXPECT_DOUBLE_EQ(slider().rightHandle()->position().x, line.minX()) << "21 at the left end";
+    EXPECT_GT(slider().minLabel()->frame().midX(), slider().maxLabel()->frame().midX());
+    EXPECT_EQ(slider().minLabel()->plainText(), "9");
+
+    // The point of 12 counted from the right end.
+    const auto x = slider().bounds().width() - (line.minX() + slider().handleDiameter() / 2 + (12 - 9) / 12.0 * line.width());
+    touch().pan(handlePoint(true), slider().convertPointTo({x, line.midY()}, nullptr), 0.2);
     EXPECT_NEAR(slider().selectedMinValue(), 12, 0.05);
     EXPECT_EQ(slider().selectedMaxValue(), 21);
-    EXPECT_LT(handlePoint(true).x, handlePoint(false).x);
-    EXPECT_EQ(recorder->calls.size(), 1u);
+    EXPECT_NEAR(slider().leftHandle()->position().x,
+                line.maxX() - (slider().selectedMinValue() - 9) / 12.0 * line.width(), 1e-9);
+    EXPECT_GT(handlePoint(true).x, handlePoint(false).x);
+    ASSERT_EQ(recorder->calls.size(), 1u);
+    EXPECT_EQ(recorder->calls[0], "select " + value->filterName);
     png("categories-filter-scale-he");
+
+    speak("en");
+    makePage();
+    page->setCategory(range);
+    EXPECT_DOUBLE_EQ(slider().leftHandle()->position().x, slider().sliderLine()->frame().minX());
+    EXPECT_LT(handlePoint(true).x, handlePoint(false).x);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui/layers/Layer.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/testkit/TouchDriver.hpp"
+#include "ui/views/View.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,14 @@ protected:
         slider->layoutIfNeeded();
     }
 
-    // The x in the slider of a value, as the slider maps a touch back to a value.
+    // The x in the slider of a value, as the slider maps a touch back to a value (from the right
+    // end when it reads right to left).
     ui::Float touchX(ui::Float value) const {
         const auto line = slider->sliderLine()->frame();
-        return line.minX() + slider->handleDiameter() / 2 +
-               (value - slider->minValue()) / (slider->maxValue() - slider->minValue()) * line.width();
+        const auto x = line.minX() + slider->handleDiameter() / 2 +
+                       (value - slider->minValue()) / (slider->maxValue() - slider->minValue()) * line.width();
+        const bool mirrored = slider->effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
+        return mirrored ? slider->bounds().width() - x : x;
     }
     // Drags by touch from a point of the slider to the x of `toValue`, in a few moves.
     void drag(ui::Point from, ui::Float toValue) {
@@ -259,6 +263,61 @@ TEST_F(RangeSlider, CloseLabelsArePushedApart) {
     slider->refresh();
     slider->refresh();
     EXPECT_NEAR(slider->maxLabel()->frame().midX(), 284, 1e-9);
+}
+
+// Right to left the slider is its own mirror image: the minimum's handle and label at the right
+// end, a drag towards the left raises a value, and labels pushed apart or fixed keep to their
+// mirrored sides.
+TEST_F(RangeSlider, RightToLeftMirrorsHandlesLabelsAndDrags) {
+    slider->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+    slider->setNeedsLayout();
+    slider->layoutIfNeeded();
+    EXPECT_EQ(leftHandle(), (ui::Point{284, 33})) << "the minimum at the right end";
+    EXPECT_EQ(rightHandle(), (ui::Point{16, 33}));
+
+    slider->setSelectedMinValue(25);
+    slider->setSelectedMaxValue(70);
+    slider->refresh();
+    slider->refresh();
+    EXPECT_NEAR(leftHandle().x, 300 - (16 + 0.25 * 268), 1e-9);
+    EXPECT_NEAR(rightHandle().x, 300 - (16 + 0.7 * 268), 1e-9);
+    const auto between = slider->sliderLineBetweenHandles()->frame();
+    EXPECT_NEAR(between.minX(), rightHandle().x, 1e-9);
+    EXPECT_NEAR(between.width(), leftHandle().x - rightHandle().x, 1e-9);
+    EXPECT_NEAR(slider->minLabel()->frame().midX(), leftHandle().x, 1e-9) << "each label over its handle";
+    EXPECT_NEAR(slider->maxLabel()->frame().midX(), rightHandle().x, 1e-9);
+
+    drag(leftHandle(), 40);
+    EXPECT_NEAR(slider->selectedMinValue(), 40, 1e-9);
+    EXPECT_NEAR(leftHandle().x, 300 - (16 + 0.4 * 268), 1e-9);
+    drag(rightHandle(), 90);
+    EXPECT_NEAR(slider->selectedMaxValue(), 90, 1e-9);
+    EXPECT_LT(rightHandle().x, leftHandle().x);
+    EXPECT_EQ(recorder->calls.back(), "end");
+
+    // Close labels part with the minimum's on the right; pushed past the right edge, the pair
+    // ends there.
+    slider->setSelectedMinValue(50);
+    slider->setSelectedMaxValue(52);
+    slider->refresh();
+    slider->refresh();
+    EXPECT_NEAR(slider->minLabel()->frame().minX() - slider->maxLabel()->frame().maxX(), 8, 1e-9);
+    recorder->minText = "a long lower bound";
+    slider->setSelectedMinValue(0);
+    slider->setSelectedMaxValue(0);
+    slider->refresh();
+    slider->refresh();
+    EXPECT_NEAR(slider->minLabel()->frame().maxX(), 300, 1e-9);
+    EXPECT_NEAR(slider->minLabel()->frame().minX() - slider->maxLabel()->frame().maxX(), 8, 1e-9);
+
+    // Fixed labels: the minimum's over the right end, the maximum's over the left.
+    recorder->minText.reset();
+    slider->labelsFixed = true;
+    slider->setSelectedMaxValue(60);
+    slider->refresh();
+    slider->refresh();
+    EXPECT_NEAR(slider->minLabel()->frame().midX(), 284, 1e-9);
+    EXPECT_NEAR(slider->maxLabel()->frame().midX(), 16, 1e-9);
 }
 
 TEST_F(RangeSlider, InitialColourWhileTheWholeRangeIsSelected) {

@@ -4,10 +4,12 @@
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/views/View.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +73,10 @@ void FilterScaleView::setUp() {
         slider->setTintColor(resources.UIColorBy(kScaleSliderColor));
         slider->setHandleDiameter(20);
         slider->setLineHeight(2);
+        // The browser's rows read right to left in a right-to-left language: the lowest price
+        // at the right end.
+        slider->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                               : ui::SemanticContentAttribute::forceLeftToRight);
         if (const auto self = std::dynamic_pointer_cast<FilterScaleView>(weak_from_this().lock())) {
             slider->delegate = std::static_pointer_cast<RangeSeekSliderDelegate>(self);
         }

@@ -3,6 +3,7 @@
 #include "foundation/Date.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
@@ -10,7 +11,6 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -113,14 +113,15 @@ void PriceTagView::layoutSubviews() {
 }
 
 void PriceTagView::setupPriceWith(const std::string& text) {
-    // The amount reads as every other price of the checkout (the shelf's formatter places the
-    // sign); the badge only styles its parts: the sign, the whole part with its point, the cents.
-    const std::string written = KovaPriceView::priceText(std::string_view(text));
+    // The amount reads as every other amount of the checkout; the badge only styles its parts:
+    // the sign with its blank, the whole part with its point, the cents.
+    const std::string written = DefaultCheckoutPriceObject::amountText(std::string_view(text));
+    // The blank that parts the sign from the figures goes with the sign; a text that is not an
+    // amount has neither.
     const std::string symbol = PlatformCurrencySymbol();
-    const auto at = symbol.empty() ? std::string::npos : written.find(symbol);
-    const bool signFirst = at == 0;
-    std::string figures = written;
-    if (at != std::string::npos) figures.erase(at, symbol.size());
+    const std::string sign = symbol.empty() ? std::string() : symbol + " ";
+    const bool hasSign = !sign.empty() && written.rfind(sign, 0) == 0;
+    const std::string figures = hasSign ? written.substr(sign.size()) : written;
     const auto point = figures.find('.');
     const std::string whole = figures.substr(0, point);
     std::string fraction;
@@ -138,11 +139,10 @@ void PriceTagView::setupPriceWith(const std::string& text) {
     raised.font = resources.UIFontBy(TagTheme::rightDigitsFont);
     raised.baselineOffset = 5;
     ui::AttributedString price;
-    if (signFirst) price.append(ui::AttributedString(symbol, currency));
+    if (hasSign) price.append(ui::AttributedString(sign, currency));
     // A price without a fraction shows the whole part alone, without a dangling point.
     price.append(ui::AttributedString(point == std::string::npos ? whole : whole + ".", digits));
     if (!fraction.empty()) price.append(ui::AttributedString(fraction, raised));
-    if (at != std::string::npos && !signFirst) price.append(ui::AttributedString(symbol, currency));
     priceLabel->setAttributedText(price);
 }
 

@@ -5,6 +5,7 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
@@ -13,6 +14,9 @@
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
+
+#include <string>
+#include <string_view>
 
 namespace kartova {
 namespace {
@@ -107,6 +111,27 @@ protected:
     std::shared_ptr<AddRecorder> recorder;
 };
 
+// A tile's amount reads as the order summary above it writes its amounts, in both languages.
+TEST_F(CheckoutSliderTest, ATilesPriceReadsAsTheSummarysAmountsInBothLanguages) {
+    item("s1", 12.5);
+    item("s2", 3);
+    suggest({"s1", "s2"});
+    const auto sign = PlatformCurrencySymbol();
+    ASSERT_FALSE(sign.empty());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        showRow();
+        ASSERT_NE(tile(0), nullptr);
+        ASSERT_NE(tile(1), nullptr);
+        EXPECT_EQ(tile(0)->productPriceLabel->text(), sign + " 12.50");
+        EXPECT_EQ(tile(1)->productPriceLabel->text(), sign + " 3.00");
+        EXPECT_EQ(DefaultCheckoutPriceObject::amountText(std::string_view("12.5")), sign + " 12.50")
+            << "the summary's own way with the same amount";
+        row->removeFromSuperview();
+    }
+}
+
 TEST_F(CheckoutSliderTest, TheStripReachesHalfAScreenBeyondTheRowAndTheNextTilePeeksIn) {
     ASSERT_DOUBLE_EQ(ui::Screen::main().bounds().size.width, 375);
     item("s1", 2.0);
@@ -132,8 +157,8 @@ TEST_F(CheckoutSliderTest, TilesShowTheCataloguesProductOrStayEmptyWhenItIsGone)
     ASSERT_EQ(row->collectionView->numberOfItems(0), 2);
     ASSERT_NE(tile(0), nullptr);
     EXPECT_EQ(tile(0)->productNameLabel->text(), "Oat milk");
-    // Written as the shelf's formatter writes every amount: two decimals, the sign right after.
-    EXPECT_EQ(tile(0)->productPriceLabel->text(), "3.50" + PlatformCurrencySymbol());
+    // Written as the checkout writes every amount: the sign, a blank and two decimals.
+    EXPECT_EQ(tile(0)->productPriceLabel->text(), PlatformCurrencySymbol() + " 3.50");
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->productNameLabel->text(), "");
 }

@@ -17,7 +17,6 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -469,31 +468,34 @@ TEST_F(DeliveryCardTest, A240PointCardSplitsTwoThirdsOverOneThird) {
     EXPECT_NE(cell->deliveryTrackImageView->image(), nullptr);
 }
 
-TEST_F(DeliveryCardTest, ThePriceReadsWholePartARaisedFractionAndTheSign) {
-    auto slot = TimeSlot::fromTimeSlotParams(slotJson("a", "2026-12-21 10:00:00", "2026-12-21 12:00:00", "12.90"));
+TEST_F(DeliveryCardTest, ThePriceReadsTheSignTheWholePartAndARaisedFraction) {
+    auto slot = TimeSlot::fromTimeSlotParams(slotJson("a", "2026-12-21 10:00:00", "2026-12-21 12:00:00", "12.9"));
     cell->setData(slot, std::nullopt);
     EXPECT_FALSE(cell->priceTagView->isHidden());
     const auto& price = cell->priceTagView->priceLabel->attributedText();
-    // The badge writes the amount as the application's other prices do (the formatter places the
-    // sign on the side the retailer's shelf asks for) and only styles its parts.
+    // The badge writes the amount as the checkout's other amounts ("₪ 12.90") and only styles its
+    // parts.
     const std::string currency = PlatformCurrencySymbol();
-    const std::string written = KovaPriceView::priceText(12.90);
-    ASSERT_TRUE(written == "12.90" + currency || written == currency + "12.90") << written;
-    EXPECT_EQ(price.string(), written);
-    const bool signFirst = written.rfind(currency, 0) == 0;
+    ASSERT_FALSE(currency.empty());
+    EXPECT_EQ(price.string(), currency + " 12.90");
     auto& resources = ResourceManager::shared();
     using Tag = PurchaseTheme::DeliveryTimeslot::PriceTag;
     ASSERT_EQ(price.runs().size(), 3u);
-    const auto& sign = price.runs()[signFirst ? 0 : 2];
-    const auto& whole = price.runs()[signFirst ? 1 : 0];
-    const auto& fraction = price.runs()[signFirst ? 2 : 1];
+    const auto& sign = price.runs()[0];
+    const auto& whole = price.runs()[1];
+    const auto& fraction = price.runs()[2];
+    EXPECT_EQ(sign.range.length, currency.size() + 1) << "the sign and its blank";
+    EXPECT_EQ(sign.attributes.font, resources.UIFontBy(Tag::currencyFont));
     EXPECT_EQ(whole.range.length, 3u);  // "12."
     EXPECT_EQ(whole.attributes.font, resources.UIFontBy(Tag::digitsFont));
     EXPECT_EQ(fraction.range.length, 2u);  // "90"
     EXPECT_EQ(fraction.attributes.font, resources.UIFontBy(Tag::rightDigitsFont));
     EXPECT_EQ(fraction.attributes.baselineOffset, 5.0);
-    EXPECT_EQ(sign.range.length, currency.size());
-    EXPECT_EQ(sign.attributes.font, resources.UIFontBy(Tag::currencyFont));
+    // In Hebrew too: the same text, as the summary writes its amounts there.
+    speak("he");
+    cell->setData(slot, std::nullopt);
+    EXPECT_EQ(cell->priceTagView->priceLabel->attributedText().string(), currency + " 12.90");
+    speak("en");
     // A slot without a price hides the badge; the next priced slot on the same card shows it.
     cell->setData(TimeSlot::fromTimeSlotParams(slotJson("b", "2026-12-21 12:00:00", "2026-12-21 14:00:00")), std::nullopt);
     EXPECT_TRUE(cell->priceTagView->isHidden());

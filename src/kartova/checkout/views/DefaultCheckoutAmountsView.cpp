@@ -3,7 +3,7 @@
 #include "kartova/carts/ItemsCount.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
-#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
@@ -125,13 +125,12 @@ void DefaultCheckoutAmountsView::setData() {
     if (itemsCountLabel) ThemeBindings::_setText(*itemsCountLabel, std::to_string(units) + " %@", {AmountsTexts::items});
     if (!checkout || !checkout->prices) return;
     const auto& prices = *checkout->prices;
-    const auto symbol = PlatformCurrencySymbol();
     const std::pair<ui::Label*, const std::string*> amounts[] = {{priceValueLabel.get(), &prices.totalPriceBeforeDiscount},
                                                                  {discountValueLabel.get(), &prices.discount},
                                                                  {deliveryValueLabel.get(), &prices.delivery},
                                                                  {totalValueLabel.get(), &prices.final}};
     for (const auto& [label, text] : amounts) {
-        if (label) label->setText(symbol + " " + *text);
+        if (label) label->setText(DefaultCheckoutPriceObject::amountText(*text));
     }
 }
 

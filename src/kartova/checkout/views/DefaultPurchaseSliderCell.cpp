@@ -3,8 +3,8 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -12,7 +12,6 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -168,8 +167,8 @@ void DefaultPurchaseSliderProductCell::setProductData(const Product& product) {
     const auto price = variants[0].productVariantInventoryPrice();
     if (!price) return;
     productNameLabel->setText(product.productName());
-    // The tile writes its amount as every other price on the page does.
-    productPriceLabel->setText(KovaPriceView::priceText(*price));
+    // The tile writes its amount as every other amount of the checkout does.
+    productPriceLabel->setText(DefaultCheckoutPriceObject::amountText(*price));
     setImage(product);
 }
 

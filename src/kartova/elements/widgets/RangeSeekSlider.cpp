@@ -11,6 +11,7 @@
 #include "ui/core/AttributedString.hpp"
 #include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Responder.hpp"
+#include "ui/views/View.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -222,10 +223,26 @@ ui::AccessibilityElement* RangeSeekSlider::accessibilityElementAt(std::size_t in
 
 ui::Size RangeSeekSlider::intrinsicContentSize() const { return {ui::kNoIntrinsicMetric, 65}; }
 
-ui::Float RangeSeekSlider::xPositionAlongLine(ui::Float value) const {
+bool RangeSeekSlider::isMirrored() const {
+    return effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
+}
+
+ui::Float RangeSeekSlider::readingX(ui::Float x) const { return isMirrored() ? frame().size.width - x : x; }
+
+ui::Rect RangeSeekSlider::readingRect(ui::Rect rect) const {
+    if (isMirrored()) rect.origin.x = frame().size.width - rect.origin.x - rect.size.width;
+    return rect;
+}
+
+ui::Float RangeSeekSlider::readingPositionAlongLine(ui::Float value) const {
     const auto line = sliderLine_->frame();
     const ui::Float fraction = minValue_ < maxValue_ ? (value - minValue_) / (maxValue_ - minValue_) : 0;
     return line.minX() + fraction * line.width();
+}
+
+ui::Float RangeSeekSlider::xPositionAlongLine(ui::Float value) const {
+    // The line lies in the middle, so the mirrored line is the line itself.
+    return readingX(readingPositionAlongLine(value));
 }
 
 void RangeSeekSlider::updateLineHeight() {
@@ -295,20 +312,27 @@ void RangeSeekSlider::updateHandlePositions() {
     const auto midY = sliderLine_->frame().midY();
     leftHandle_->setPosition({xPositionAlongLine(selectedMinValue_), midY});
     rightHandle_->setPosition({xPositionAlongLine(selectedMaxValue_), midY});
-    const auto left = leftHandle_->position().x;
-    sliderLineBetweenHandles_->setFrame(
-        {left, sliderLine_->frame().minY(), rightHandle_->position().x - left, lineHeight_});
+    const auto left = std::min(leftHandle_->position().x, rightHandle_->position().x);
+    sliderLineBetweenHandles_->setFrame({left, sliderLine_->frame().minY(),
+                                         std::fabs(rightHandle_->position().x - leftHandle_->position().x), lineHeight_});
 }
 
 void RangeSeekSlider::updateLabelPositions() {
-    minLabel_->setFrame({minLabel_->frame().origin, minLabelTextSize_});
-    maxLabel_->setFrame({maxLabel_->frame().origin, maxLabelTextSize_});
+    // Laid out in reading order (the minimum's side first), then mirrored right to left.
+    minLabel_->setFrame(readingRect({minLabel_->frame().origin, minLabelTextSize_}));
+    maxLabel_->setFrame(readingRect({maxLabel_->frame().origin, maxLabelTextSize_}));
     if (labelsFixed) {
         updateFixedLabelPositions();
-        return;
+    } else {
+        updateLabelPositionsOverHandles();
     }
-    const auto leftFrame = leftHandle_->frame();
-    const auto rightFrame = rightHandle_->frame();
+    minLabel_->setFrame(readingRect(minLabel_->frame()));
+    maxLabel_->setFrame(readingRect(maxLabel_->frame()));
+}
+
+void RangeSeekSlider::updateLabelPositionsOverHandles() {
+    const auto leftFrame = readingRect(leftHandle_->frame());
+    const auto rightFrame = readingRect(rightHandle_->frame());
     const ui::Point minWanted{leftFrame.midX(), leftFrame.minY() - minLabelTextSize_.height / 2 - labelPadding_};
     const ui::Point maxWanted{rightFrame.midX(), rightFrame.minY() - maxLabelTextSize_.height / 2 - labelPadding_};
     const auto gap = (maxWanted.x - maxLabelTextSize_.width / 2) - (minWanted.x + minLabelTextSize_.width / 2);
@@ -344,10 +368,10 @@ void RangeSeekSlider::updateLabelPositions() {
 
 void RangeSeekSlider::updateFixedLabelPositions() {
     const auto lineTop = sliderLine_->frame().minY();
-    rangeSliderSetCenter(*minLabel_, {xPositionAlongLine(minValue_), lineTop - minLabelTextSize_.height / 2 -
-                                                                          handleDiameter_ / 2 - labelPadding_});
-    rangeSliderSetCenter(*maxLabel_, {xPositionAlongLine(maxValue_), lineTop - maxLabelTextSize_.height / 2 -
-                                                                          handleDiameter_ / 2 - labelPadding_});
+    rangeSliderSetCenter(*minLabel_, {readingPositionAlongLine(minValue_),
+                                      lineTop - minLabelTextSize_.height / 2 - handleDiameter_ / 2 - labelPadding_});
+    rangeSliderSetCenter(*maxLabel_, {readingPositionAlongLine(maxValue_),
+                                      lineTop - maxLabelTextSize_.height / 2 - handleDiameter_ / 2 - labelPadding_});
     const auto width = frame().size.width;
     if (minLabel_->frame().minX() < 0) rangeSliderSetOriginX(*minLabel_, 0);
     if (maxLabel_->frame().maxX() > width) rangeSliderSetOriginX(*maxLabel_, width - maxLabel_->frame().width());
@@ -442,7 +466,7 @@ bool RangeSeekSlider::beginTracking(const ui::Touch& touch, const ui::Event* /*e
 
 bool RangeSeekSlider::continueTracking(const ui::Touch& touch, const ui::Event* /*event*/) {
     if (handleTracking_ == HandleTracking::none) return false;
-    const auto x = touch.locationIn(this).x;
+    const auto x = readingX(touch.locationIn(this).x);
     const auto line = sliderLine_->frame();
     const auto value = minValue_ + ((x - line.minX() - handleDiameter_ / 2) / line.width()) * (maxValue_ - minValue_);
     if (handleTracking_ == HandleTracking::left) {

@@ -145,12 +145,20 @@ public:
 private:
     void setup();
     std::shared_ptr<ui::AccessibilityElement> makeHandleElement(bool left);
+    /// Right to left (its own or an ancestor's setting): the minimum at the right end.
+    bool isMirrored() const;
+    /// An x, or a rectangle, between the slider's drawn space and its reading order (the
+    /// minimum's side first); the same both ways.
+    ui::Float readingX(ui::Float x) const;
+    ui::Rect readingRect(ui::Rect rect) const;
+    ui::Float readingPositionAlongLine(ui::Float value) const;
     ui::Float xPositionAlongLine(ui::Float value) const;
     void updateLineHeight();
     void updateLabelValues();
     void updateColors();
     void updateHandlePositions();
     void updateLabelPositions();
+    void updateLabelPositionsOverHandles();
     void updateFixedLabelPositions();
     void growHandle(ui::Layer& handle, bool grow);
 

@@ -24,8 +24,10 @@
 #include "dispatch/MainQueue.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/CollectionView.hpp"
+#include "ui/views/ScrollView.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,31 @@ TEST_F(EditUserPopupTest, TheIdentityProviderFillsItsOwnFieldsAndKeepsTheRest) {
     EXPECT_EQ(out["birth_date"], "1935-03-05");
     EXPECT_EQ(out["gender"], "FEMALE");
     EXPECT_EQ(out["email"], "dana.jansen@example.com");
+}
+
+// On the compact phone the form is taller than the popup: it scrolls, and scrolled to its end the
+// gender buttons stand whole inside the popup, above its buttons row, in both languages.
+TEST_F(EditUserPopupTest, OnTheCompactPhoneTheFormScrollsToItsLastField) {
+    useDevice(ui::DeviceProfile::compact());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto& form = open(dana());
+        form.layoutIfNeeded();
+        auto& scroll = *form.scrollView;
+        const auto visible = scroll.bounds().height();
+        ASSERT_GT(visible, 0);
+        EXPECT_GT(scroll.contentSize().height, visible) << "taller than the popup: it scrolls";
+        EXPECT_GE(scroll.contentSize().height, form.SexStackView->frame().maxY());
+        scroll.setContentOffset({0, scroll.contentSize().height - visible});
+        const auto gender = form.SexStackView->convertRectTo(form.SexStackView->bounds(), container.get());
+        const auto shown = form.convertRectTo(form.bounds(), container.get());
+        EXPECT_GE(gender.minY(), shown.minY());
+        EXPECT_LE(gender.maxY(), shown.maxY());
+        const auto row = container->buttonsStackView->convertRectTo(container->buttonsStackView->bounds(), container.get());
+        EXPECT_LE(gender.maxY(), row.minY());
+        container->removeFromSuperview();
+    }
 }
 
 TEST_F(EditUserPopupTest, TheProfileLayerMakesThePopupFromItsNibFilledOrEmpty) {

@@ -315,36 +315,75 @@ TEST_F(PopUpContainerTest, TheInCallStatusBarReframesTheStackAndTheCallsEndResto
     EXPECT_EQ(during->stackView->frame(), during->maximumStackViewFrame);
 }
 
-// The status bar can change while no popup is on screen: a popup that closed and one built but
-// not yet shown are both left where they wait off screen, and the one shown afterwards opens at
-// its resting frame.
-TEST_F(PopUpContainerTest, AStatusBarChangeWithNoPopupShownLeavesThePopupsOffScreen) {
+// A popup listens for the status bar from when it is made, not from when it is shown: a call
+// that starts or ends while it waits off screen leaves it off screen and invisible, but it slides
+// in where it rests for the bar it then finds. A closed popup, and one whose host removed its
+// observers, are left alone.
+TEST_F(PopUpContainerTest, AStatusBarChangeBeforeThePopupIsShownFramesItWhereItWillRest) {
     auto closed = open();
     closed->animateOut();
     settle();
     ASSERT_EQ(closed->superview(), nullptr);
     const auto slidOut = closed->stackView->frame();
-    auto waiting = ui::View::make<PopUpContainerView>(std::make_shared<TestPopupStyle>(), screen.get(), ui::View::make<ui::View>());
-    const auto rest = waiting->initialStackViewFrame;
-    const auto offScreen = waiting->stackView->frame();
-    ASSERT_GE(offScreen.minY(), screen->view().frame().maxY());
+    const double screenBottom = screen->view().frame().maxY();
+    auto make = [&] {
+        return ui::View::make<PopUpContainerView>(std::make_shared<TestPopupStyle>(), screen.get(),
+                                                  ui::View::make<ui::View>());
+    };
+    auto showIt = [&](PopUpContainerView& popup) {
+        navigation()->view().addSubview(popup.shared_from_this());
+        popup.animateIn();
+        settle();
+    };
+    auto startCall = [] {
+        setStatusBarInCall(true);
+        ui::Application::shared().setStatusBarHeight(40);
+    };
+    auto endCall = [] {
+        setStatusBarInCall(false);
+        ui::Application::shared().setStatusBarHeight(20);
+    };
 
-    setStatusBarInCall(true);
-    ui::Application::shared().setStatusBarHeight(40);
+    // Made before a call, shown during it: half the old bar lower and the bar's height shorter.
+    auto waiting = make();
+    auto deaf = make();
+    deaf->removeObservers();
+    const auto rest = waiting->initialStackViewFrame;
+    startCall();
     settle();
     EXPECT_EQ(closed->stackView->frame(), slidOut) << "a closed popup is left alone";
-    EXPECT_EQ(waiting->stackView->frame(), offScreen) << "a popup not shown yet stays off screen";
+    EXPECT_GE(waiting->stackView->frame().minY(), screenBottom) << "not shown yet: still off screen";
+    EXPECT_DOUBLE_EQ(waiting->stackView->alpha(), 0);
+    showIt(*waiting);
+    EXPECT_EQ(waiting->stackView->frame(), (ui::Rect{rest.minX(), rest.minY() + 10, rest.width(), rest.height() - 20}));
+    showIt(*deaf);
+    EXPECT_EQ(deaf->stackView->frame(), rest) << "its host removed every observer";
+    waiting->removeFromSuperview();
+    deaf->removeFromSuperview();
 
-    // Released, the closed popup is not reached either.
+    // Made before a call that starts and ends before it is shown: it opens at rest.
+    endCall();
+    auto between = make();
+    startCall();
+    endCall();
+    settle();
+    EXPECT_GE(between->stackView->frame().minY(), screenBottom);
+    showIt(*between);
+    EXPECT_EQ(between->stackView->frame(), rest);
+    between->removeFromSuperview();
+
+    // Made during a call that ends before it is shown: the full frame, as if made after it.
+    startCall();
+    auto during = make();
+    ASSERT_TRUE(during->statusBarWasInitiallyInCall);
+    endCall();
+    settle();
+    EXPECT_GE(during->stackView->frame().minY(), screenBottom);
+    EXPECT_EQ(during->frame(), during->maximumFrame);
+    showIt(*during);
+    EXPECT_EQ(during->stackView->frame(), during->maximumStackViewFrame);
+    EXPECT_DOUBLE_EQ(during->initialY, during->maximumStackViewFrame.midY());
     closed.reset();
-    setStatusBarInCall(false);
-    ui::Application::shared().setStatusBarHeight(20);
-    settle();
-    EXPECT_EQ(waiting->stackView->frame(), offScreen);
-    navigation()->view().addSubview(waiting);
-    waiting->animateIn();
-    settle();
-    EXPECT_EQ(waiting->stackView->frame(), rest) << "it opens where it rests";
 }
 
 }  // namespace

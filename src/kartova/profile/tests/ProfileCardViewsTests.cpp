@@ -15,8 +15,10 @@
 #include "support/LoopbackServer.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +242,26 @@ TEST_F(ProfileCardViewsTest, TheMembershipFormsFieldsGoNextThenDoneInThePopupsSt
     EXPECT_TRUE(form->userNameField->isFirstResponder());
     EXPECT_FALSE(form->passwordField->isFirstResponder());
     EXPECT_EQ(form->userNameField->text(), "dana");
+}
+
+// In the profile's popup on the compact phone the form is 248 points wide: its title takes the
+// lines it needs, whole, beside the picture and above the first field, in both languages.
+TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleShowsWholeInTheCompactPopup) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = show(std::make_shared<ui::ViewController>());
+        auto form = MembershipView::initMembershipView(std::nullopt);
+        form->setFrame({36, 120, 248, 460});
+        screen->view().addSubview(form);
+        screen->view().layoutIfNeeded();
+        const auto title = form->retailerTitle->frame();
+        const auto needed = form->retailerTitle->sizeThatFits({title.width(), 10000}).height;
+        EXPECT_GT(needed, 52) << "more than the two lines of the standard phone";
+        EXPECT_LE(needed, title.height()) << "no line cut off";
+        EXPECT_GE(title.minY(), 0);
+        EXPECT_LT(title.maxY(), form->userNameField->frame().minY());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/WorkingDayDetails.hpp"
 
+#include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "support/KartovaTest.hpp"
@@ -153,6 +154,33 @@ TEST_F(WeekNamesTest, NamesComeFromTheLanguageActiveAtFirstUseAndAreKept) {
         "Sunday": "Sunday"}}})");
     ResourceManager::shared().registerAndAddLanguage("Shop-en", 0);
     EXPECT_EQ(CalendarService::weekNames().at(1), "ראשון");
+}
+
+// The store hours' day names follow the shopper's switch of language, both ways.
+TEST_F(WeekNamesTest, NamesFollowASwitchOfLanguage) {
+    test::writeDocument(ResourceDirectories::languages, "Shop-en", R"({"HomePage": {"NewShopDescrView": {
+        "Sunday": "Sunday", "Monday": "Monday", "Tuesday": "Tuesday", "Wednesday": "Wednesday",
+        "Thursday": "Thursday", "Friday": "Friday", "Saturday": "Saturday"}}})");
+    test::writeDocument(ResourceDirectories::languages, "Shop-he", R"({"HomePage": {"NewShopDescrView": {
+        "Sunday": "ראשון", "Monday": "שני", "Tuesday": "שלישי", "Wednesday": "רביעי",
+        "Thursday": "חמישי", "Friday": "שישי", "Saturday": "שבת"}}})");
+    ResourceManager::shared().registerAndAddLanguage("Shop-en", 0);
+    ResourceManager::shared().registerAndAddLanguage("Shop-he", 1);
+    auto switchTo = [](const char* file) {
+        const auto language = RegisteredLanguages::getLanguage(file);
+        ASSERT_TRUE(language) << file;
+        LocalizeManager::switchLanguage(*language, true);
+    };
+
+    switchTo("Shop-en");
+    EXPECT_EQ(CalendarService::weekNames().at(1), "Sunday");
+    switchTo("Shop-he");
+    const auto& hebrew = CalendarService::weekNames();
+    ASSERT_EQ(hebrew.size(), 7u);
+    EXPECT_EQ(hebrew.at(1), "ראשון");
+    EXPECT_EQ(hebrew.at(7), "שבת");
+    switchTo("Shop-en");
+    EXPECT_EQ(CalendarService::weekNames().at(7), "Saturday");
 }
 
 }  // namespace

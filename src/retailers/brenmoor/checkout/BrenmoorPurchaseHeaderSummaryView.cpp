@@ -3,6 +3,7 @@
 #include "kartova/carts/ItemsCount.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
@@ -221,13 +222,12 @@ void BrenmoorPurchaseHeaderSummaryView::setData() {
     const auto purchase = purchaseObject();
     if (!purchase || !purchase->prices) return;
     const auto& prices = *purchase->prices;
-    const auto symbol = PlatformCurrencySymbol();
     const std::pair<ui::Label*, const std::string*> amounts[] = {{priceValueLabel.get(), &prices.totalPriceBeforeDiscount},
                                                                  {deliveryValueLabel.get(), &prices.delivery},
                                                                  {discountValueLabel.get(), &prices.discount},
                                                                  {totalValueLabel.get(), &prices.final}};
     for (const auto& [label, text] : amounts) {
-        if (label) label->setText(symbol + " " + *text);
+        if (label) label->setText(DefaultCheckoutPriceObject::amountText(*text));
     }
 }
 
