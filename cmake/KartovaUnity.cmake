@@ -12,6 +12,11 @@
 # are batched among themselves, after them. When a new file makes a batch fail to compile in the
 # ci preset, rename its file-local helper, or list it in KARTOVA_UNITY_EXCLUDED.
 set(KARTOVA_UNITY_EXCLUDED
+  # Its test view class shares the name of the view layer's text view.
+  platform/ui/tests/TestKitTests.cpp
+)
+# Files that clashed with a neighbour in the old batches: batched among the late files.
+set(KARTOVA_UNITY_LATE
   platform/dispatch/tests/SyncTests.cpp
   platform/objectdb/tests/IdleConnectionTests.cpp
   platform/render/Renderer.cpp
@@ -23,7 +28,6 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/ui/controllers/AlertController.cpp
   platform/ui/tests/GeometryTests.cpp
   platform/ui/tests/StackViewTests.cpp
-  platform/ui/tests/TestKitTests.cpp
   platform/ui/tests/TextFieldTests.cpp
   platform/ui/text/TextInputMode.cpp
   src/kartova/address/DefaultAddressPopup+Location.cpp

@@ -39,7 +39,7 @@ namespace {
 
 using AddressTexts = keys::text::Profile::BottomCardViews::Address;
 
-std::string text(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+std::string addressText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
 std::shared_ptr<ProfileCustomizationLayerProtocol> addressProfileLayer() {
     const auto layer = CustomizationLayer::current();
@@ -82,8 +82,8 @@ void AddressViewController::viewDidLayoutSubviews() {
 void AddressViewController::viewDidAppear(bool animated) {
     KovaProfileViewController::viewDidAppear(animated);
     if (!scalledCollection) return;
-    scalledCollection->setLabelText(text(AddressTexts::addNewText));
-    if (const auto& label = scalledCollection->bottomLabel()) label->setText(text(AddressTexts::addNewAddress));
+    scalledCollection->setLabelText(addressText(AddressTexts::addNewText));
+    if (const auto& label = scalledCollection->bottomLabel()) label->setText(addressText(AddressTexts::addNewAddress));
     updateScalledCollectionBottomSubLabelText();
 }
 
@@ -310,16 +310,16 @@ void AddressViewController::checkForChanges() {
 
 void AddressViewController::createAlertWithSaveQuestion() {
     Manager::generateFeedback(FeedbackType::warning);
-    auto alert = ui::AlertController::make(text(AddressTexts::unsavedDataAlertTitle), text(AddressTexts::unsavedDataAlertMessage),
+    auto alert = ui::AlertController::make(addressText(AddressTexts::unsavedDataAlertTitle), addressText(AddressTexts::unsavedDataAlertMessage),
                                            ui::AlertController::Style::alert);
     std::weak_ptr<bool> alive = alive_;
-    alert->addAction(ui::AlertAction::make(text(AddressTexts::unsavedDataAlertCloseAction), ui::AlertAction::Style::destructive,
+    alert->addAction(ui::AlertAction::make(addressText(AddressTexts::unsavedDataAlertCloseAction), ui::AlertAction::Style::destructive,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                Manager::generateFeedback(FeedbackType::light);
                                                closePopup();
                                            }));
-    alert->addAction(ui::AlertAction::make(text(AddressTexts::unsavedDataAlertDontCloseAction), ui::AlertAction::Style::defaultStyle,
+    alert->addAction(ui::AlertAction::make(addressText(AddressTexts::unsavedDataAlertDontCloseAction), ui::AlertAction::Style::defaultStyle,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                Manager::generateFeedback(FeedbackType::light);
