@@ -3,12 +3,20 @@
 # once per batch instead of once per file.
 #
 # Files of one batch share a translation unit, so two file-local helpers, usings or macros of the
-# same name clash. A clashing file is listed here and compiles on its own; a folder ending in '/'
-# takes every file under it out. Paths are relative to the project root. When a new file makes a
-# batch fail to compile in the ci preset, add it (or rename its file-local helper) here. A new
-# file also moves every later file of its target into another batch, which can bring two old
-# files together that clash; listing the new file keeps the batches as they were.
+# same name clash. A clashing file is listed in KARTOVA_UNITY_EXCLUDED and compiles on its own; a
+# folder ending in '/' takes every file under it out. Paths are relative to the project root.
+#
+# A new file would move every later file of its target into another batch, which can bring two old
+# files together that clash. So a file that came in after the batches were laid is listed in
+# KARTOVA_UNITY_LATE instead: the old batches stay as they were, and the late files of a target
+# are batched among themselves, after them. When a new file makes a batch fail to compile in the
+# ci preset, rename its file-local helper, or list it in KARTOVA_UNITY_EXCLUDED.
 set(KARTOVA_UNITY_EXCLUDED
+  # Its test view class shares the name of the view layer's text view.
+  platform/ui/tests/TestKitTests.cpp
+)
+# Files that clashed with a neighbour in the old batches: batched among the late files.
+set(KARTOVA_UNITY_LATE
   platform/dispatch/tests/SyncTests.cpp
   platform/objectdb/tests/IdleConnectionTests.cpp
   platform/render/Renderer.cpp
@@ -20,7 +28,6 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/ui/controllers/AlertController.cpp
   platform/ui/tests/GeometryTests.cpp
   platform/ui/tests/StackViewTests.cpp
-  platform/ui/tests/TestKitTests.cpp
   platform/ui/tests/TextFieldTests.cpp
   platform/ui/text/TextInputMode.cpp
   src/kartova/address/DefaultAddressPopup+Location.cpp
@@ -59,9 +66,8 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/storage/ManagerProductQueries.cpp
   src/retailers/brenmoor/tests/BrenmoorRegistrationAddressTests.cpp
 )
-# The profile's edit forms and the identity sign-in client compile on their own: they came in
-# after the batches were laid and keep the older files' batches as they were.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The profile's edit forms and the identity sign-in client came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
   platform/services/IdentitySignInClient.cpp
   src/kartova/entry/tests/ProfileEditRoadTests.cpp
   src/kartova/profile/AvatarPicking.cpp
@@ -92,11 +98,36 @@ function(kartova_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Marks the listed files of every unity-built target SKIP_UNITY_BUILD_INCLUSION; called once at
-# the end of the top-level CMakeLists, after every target exists.
+# kartova_unity_listed(<relative path> <list> <out>): whether the file is in the list, or under a
+# folder of it.
+function(kartova_unity_listed relative list out)
+  foreach(entry IN LISTS ${list})
+    if(relative STREQUAL entry)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    elseif(entry MATCHES "/$")
+      string(LENGTH "${entry}" length)
+      string(SUBSTRING "${relative}" 0 ${length} prefix)
+      if(prefix STREQUAL entry)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Lays the batches of every unity-built target: the excluded files on their own, the others in
+# batches of CMAKE_UNITY_BUILD_BATCH_SIZE in source order, as CMake would lay them without the late
+# files, and the late files in batches of their own after those. Called once at the end of the
+# top-level CMakeLists, after every target exists.
 function(kartova_apply_unity_exclusions)
   if(NOT CMAKE_UNITY_BUILD)
     return()
+  endif()
+  set(batch_size ${CMAKE_UNITY_BUILD_BATCH_SIZE})
+  if(NOT batch_size)
+    set(batch_size 8)
   endif()
   kartova_collect_targets("${PROJECT_SOURCE_DIR}" targets)
   foreach(target IN LISTS targets)
@@ -117,33 +148,71 @@ function(kartova_apply_unity_exclusions)
     endif()
     get_target_property(sources ${target} SOURCES)
     set(skipped)
+    set(batched)
+    set(late)
     foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(cpp|cc|cxx)$")
+        continue()
+      endif()
       get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${target_dir}")
       file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
-      foreach(excluded IN LISTS KARTOVA_UNITY_EXCLUDED)
-        string(LENGTH "${excluded}" length)
-        if(relative STREQUAL excluded)
-          list(APPEND skipped "${absolute}")
-          break()
-        elseif(excluded MATCHES "/$")
-          string(SUBSTRING "${relative}" 0 ${length} prefix)
-          if(prefix STREQUAL excluded)
-            list(APPEND skipped "${absolute}")
-            break()
-          endif()
+      kartova_unity_listed("${relative}" KARTOVA_UNITY_EXCLUDED excluded)
+      if(excluded)
+        list(APPEND skipped "${absolute}")
+        continue()
+      endif()
+      # Files CMake keeps out of batches by themselves: marked so where they are declared, or
+      # compiled with options of their own.
+      set(own FALSE)
+      foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                       INCLUDE_DIRECTORIES)
+        get_source_file_property(value "${absolute}" TARGET_DIRECTORY ${target} ${property})
+        if(value AND NOT value STREQUAL "NOTFOUND")
+          set(own TRUE)
         endif()
       endforeach()
+      if(own)
+        continue()
+      endif()
+      kartova_unity_listed("${relative}" KARTOVA_UNITY_LATE is_late)
+      if(is_late)
+        list(APPEND late "${absolute}")
+      else()
+        list(APPEND batched "${absolute}")
+      endif()
     endforeach()
     if(skipped)
       set_source_files_properties(${skipped} TARGET_DIRECTORY ${target}
                                   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
+    if(NOT late)
+      continue()
+    endif()
+    # Batches named by number as CMake names its own, so the old ones keep their files and names.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    set(batch -1)
+    foreach(part batched late)
+      set(count ${batch_size})
+      foreach(source IN LISTS ${part})
+        if(count EQUAL batch_size)
+          math(EXPR batch "${batch} + 1")
+          set(count 0)
+        endif()
+        # A batch is a property of the file in its folder, so one file in two targets of a folder
+        # would have one batch for both.
+        get_source_file_property(taken "${source}" TARGET_DIRECTORY ${target} UNITY_GROUP)
+        if(taken AND NOT taken STREQUAL "NOTFOUND" AND NOT taken STREQUAL "${batch}")
+          message(FATAL_ERROR "${source} is in two unity-built targets of one folder (${target})")
+        endif()
+        set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${batch})
+        math(EXPR count "${count} + 1")
+      endforeach()
+    endforeach()
   endforeach()
 endfunction()
 
-# The profile screen, its settings screen and their tests compile on their own: they came in
-# after the batches were laid and keep the older files' batches as they were.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The profile screen, its settings screen and their tests came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
   src/kartova/common/DebugPrint.cpp
   src/kartova/profile/KovaProfileViewController.cpp
   src/kartova/profile/ProfileBottomBar.cpp
@@ -161,8 +230,8 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp
 )
 
-# The delivery addresses page and its tests compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The delivery addresses page and its tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/kartova/profile/AddressPageScreens.cpp
   src/kartova/profile/AddressViewController+Changes.cpp
   src/kartova/profile/AddressViewController.cpp
@@ -170,58 +239,57 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
 
-# The Brenmoor store picker's drawers and their tests compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The Brenmoor store picker's drawers and their tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/customization/BrenmoorStorePickerCustomizationLayer.cpp
   src/retailers/brenmoor/storepicker/
   src/retailers/brenmoor/tests/BrenmoorStorePickerDrawersTests.cpp
   src/retailers/brenmoor/tests/BrenmoorStorePickerRoadTests.cpp
 )
 
-# Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
-# on their own: they came in after the batches were laid.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# Brenmoor's home page (its view model, action provider, layer and cells) and its tests came in
+# after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
   host/tests/BrenmoorHomeRoadTests.cpp
   src/retailers/brenmoor/home/
 )
 
-# The tests of the Brenmoor home page's delivery options cell compile on their own, for the same
-# reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The tests of the Brenmoor home page's delivery options cell came in after the batches were laid
+# too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
 )
 
-# The Brenmoor address card, its tests and the drawings of the Brenmoor store cell and address
-# cards compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The Brenmoor address card, its tests and the drawings of the Brenmoor store cell and address cards
+# came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
   src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
   tools/render/BrenmoorCellSamples.cpp
 )
 
-# The SDK's web page wrapper and the Brenmoor card entry page compile on their own, for the
-# same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The SDK's web page wrapper and the Brenmoor card entry page came in after the batches were laid
+# too.
+list(APPEND KARTOVA_UNITY_LATE
   src/kartova/elements/tests/WebViewTests.cpp
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
 
-# The Brenmoor product panels' layer and its tests compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The Brenmoor product panels' layer and its tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/productinfo/BrenmoorProductInfoCustomizationLayer.cpp
   src/retailers/brenmoor/tests/BrenmoorProductInfoLayerTests.cpp
 )
 
-# The Brenmoor order layer, its order cards and their tests compile on their own, for the same
-# reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The Brenmoor order layer, its order cards and their tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/order/
 )
 
 # Velmstad's order history and checkout promotion cell, their drawings and tests, and the order
-# history key catalogue tests compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# history key catalogue tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/kartova/keys/tests/OrderHistoryKeyCatalogueTests.cpp
   src/retailers/velmstad/VelmstadScreens.cpp
   src/retailers/velmstad/checkout/
@@ -229,49 +297,48 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/velmstad/tests/VelmstadPromoCellTests.cpp
 )
 
-# The radio button, the Brenmoor checkout summary page and their tests compile on their own, for
-# the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The radio button, the Brenmoor checkout summary page and their tests came in after the batches
+# were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   platform/ui/components/RadioButton.cpp
   platform/ui/tests/RadioButtonTests.cpp
   src/retailers/brenmoor/checkout/BrenmoorSummaryViewController.cpp
   src/retailers/brenmoor/tests/BrenmoorSummaryTests.cpp
 )
 
-# The checkout header's Brenmoor price card (moved out of the SDK) and the Brenmoor purchase
-# layers compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The checkout header's Brenmoor price card (moved out of the SDK) and the Brenmoor purchase layers
+# came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.cpp
   src/retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.cpp
   src/retailers/brenmoor/checkout/tests/
 )
 
-# Brenmoor's shelf layer, bottom bar and messages manager and their tests compile on their own,
-# for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# Brenmoor's shelf layer, bottom bar and messages manager and their tests came in after the batches
+# were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/retailers/brenmoor/shelf/
   src/retailers/brenmoor/tests/BrenmoorMessagesManagerTests.cpp
   src/retailers/brenmoor/tests/BrenmoorShelfLayerTests.cpp
 )
 
-# The asset catalogue's directional names compile on their own: they came in after the batches
-# were laid and keep the older files' batches as they were.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The asset catalogue's directional names came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
   platform/ui/images/ImageDirection.cpp
 )
 
-# The object database's packed rows compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The object database's packed rows came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   platform/objectdb/PackedRows.cpp
 )
 
-# The demo theme's banner drawer, a program of its own, compiles on its own.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The demo theme's banner drawer, a program of its own, is a batch of its own.
+list(APPEND KARTOVA_UNITY_LATE
   tools/assets/make-banner-images.cpp
 )
 
-# The time range text and its tests compile on their own, for the same reason.
-list(APPEND KARTOVA_UNITY_EXCLUDED
+# The time range text and its tests came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/TimeRangeText.cpp
   src/kartova/util/tests/TimeRangeTextTests.cpp
 )

@@ -22,7 +22,7 @@
 namespace kartova {
 namespace {
 
-using Texts = LocalizeManagerKeys::AddressPopup;
+using AddressPopupTexts = LocalizeManagerKeys::AddressPopup;
 using Theme = AddressPopupTheme;
 
 std::string alertText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
@@ -49,7 +49,7 @@ void DefaultAddressPopup::initMyLocationButton() {
         myLocationButton_->titleLabel().setLineBreakMode(ui::LineBreakMode::byWordWrapping);
         myLocationButton_->setContentMode(ui::ContentMode::center);
         ElementCustomization::setCustomization(*myLocationButton_, Theme::myLocationButton, ui::controlStateNormal);
-        ThemeBindings::_setTitle(*myLocationButton_, std::string(Texts::myLocationButton), ui::controlStateNormal);
+        ThemeBindings::_setTitle(*myLocationButton_, std::string(AddressPopupTexts::myLocationButton), ui::controlStateNormal);
         myLocationButton_->dotsAlpha = 0.2;
         myLocationButton_->setAccessibilityIdentifier("DefaultAddressPopup_myLocationButton");
         std::weak_ptr<ui::View> weak = weak_from_this();
@@ -234,18 +234,18 @@ std::optional<std::string> DefaultAddressPopup::extractStreet(const std::string&
 }
 
 void DefaultAddressPopup::askForChangePermission() {
-    auto alert = ui::AlertController::make(alertText(Texts::noPermissionAlertTitle), alertText(Texts::noPermissionAlertMessage),
+    auto alert = ui::AlertController::make(alertText(AddressPopupTexts::noPermissionAlertTitle), alertText(AddressPopupTexts::noPermissionAlertMessage),
                                            ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(alertText(Texts::noPermissionAlertDontChange), ui::AlertAction::Style::cancel));
-    alert->addAction(ui::AlertAction::make(alertText(Texts::noPermissionAlertChange), ui::AlertAction::Style::defaultStyle,
+    alert->addAction(ui::AlertAction::make(alertText(AddressPopupTexts::noPermissionAlertDontChange), ui::AlertAction::Style::cancel));
+    alert->addAction(ui::AlertAction::make(alertText(AddressPopupTexts::noPermissionAlertChange), ui::AlertAction::Style::defaultStyle,
                                            [](ui::AlertAction&) { openSettingsForLocationPerm(); }));
     Utilities::showAlert(alert);
 }
 
 void DefaultAddressPopup::showAddressNotFoundAlert() {
-    auto alert = ui::AlertController::make(alertText(Texts::addressNotFoundAlertTitle),
-                                           alertText(Texts::addressNotFoundAlertMessage), ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(alertText(Texts::addressNotFoundAlertOk), ui::AlertAction::Style::defaultStyle));
+    auto alert = ui::AlertController::make(alertText(AddressPopupTexts::addressNotFoundAlertTitle),
+                                           alertText(AddressPopupTexts::addressNotFoundAlertMessage), ui::AlertController::Style::alert);
+    alert->addAction(ui::AlertAction::make(alertText(AddressPopupTexts::addressNotFoundAlertOk), ui::AlertAction::Style::defaultStyle));
     Utilities::showAlert(alert);
 }
 

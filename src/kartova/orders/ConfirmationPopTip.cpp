@@ -14,8 +14,8 @@
 
 namespace kartova {
 
-using Keys = OrderHistoryThemes::ActionConfirmationView;
-using Texts = OrderHistoryLocalization::ActionConfirmationView;
+using PopTipKeys = OrderHistoryThemes::ActionConfirmationView;
+using PopTipTexts = OrderHistoryLocalization::ActionConfirmationView;
 
 ConfirmationView::ConfirmationView() {
     stackView = ui::View::make<ui::StackView>();
@@ -39,22 +39,22 @@ void ConfirmationView::awakeFromNib() {
 }
 
 void ConfirmationView::setupView() {
-    setBackgroundColor(ResourceManager::shared().UIColorBy(Keys::backgroundColor));
+    setBackgroundColor(ResourceManager::shared().UIColorBy(PopTipKeys::backgroundColor));
     if (stackView) {
         stackView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     }
     setupButtons();
-    ThemeBindings::set_font(*titleLabel, std::string(Keys::titleFont));
-    ThemeBindings::set_textColor(*titleLabel, std::string(Keys::titleColor));
-    ThemeBindings::setT_backgroundColor(*delimiterView, std::string(Keys::delimiterColor));
+    ThemeBindings::set_font(*titleLabel, std::string(PopTipKeys::titleFont));
+    ThemeBindings::set_textColor(*titleLabel, std::string(PopTipKeys::titleColor));
+    ThemeBindings::setT_backgroundColor(*delimiterView, std::string(PopTipKeys::delimiterColor));
 }
 
 void ConfirmationView::setupButtons() {
-    for (auto& [button, text] : {std::pair{yesButton, Texts::yesText}, std::pair{noButton, Texts::noText}}) {
-        ThemeBindings::_setTitleColor(*button, std::string(Keys::optionsColor), ui::controlStateNormal);
+    for (auto& [button, text] : {std::pair{yesButton, PopTipTexts::yesText}, std::pair{noButton, PopTipTexts::noText}}) {
+        ThemeBindings::_setTitleColor(*button, std::string(PopTipKeys::optionsColor), ui::controlStateNormal);
         ThemeBindings::_setTitle(*button, std::string(text), ui::controlStateNormal);
-        ThemeBindings::set_font(button->titleLabel(), std::string(Keys::optionsFont));
+        ThemeBindings::set_font(button->titleLabel(), std::string(PopTipKeys::optionsFont));
     }
 }
 
@@ -115,7 +115,7 @@ ui::View& ConfirmationPopTip::loadingView() {
         loadingView_ = ui::View::make<DotsIndicatorView>(ui::Rect{{0, 0}, size()});
         loadingView_->setAccessibilityIdentifier("ConfirmationPopTip_loadingView");
         loadingView_->startAnimating();
-        ThemeBindings::set_tintColor(*loadingView_, std::string(Keys::indicatorColor));
+        ThemeBindings::set_tintColor(*loadingView_, std::string(PopTipKeys::indicatorColor));
     }
     return *loadingView_;
 }
@@ -127,8 +127,8 @@ ui::Label& ConfirmationPopTip::errorLabel() {
         errorLabel_->setHidden(true);
         errorLabel_->setTextAlignment(ui::TextAlignment::center);
         errorLabel_->setAdjustsFontSizeToFitWidth(true);
-        ThemeBindings::set_font(*errorLabel_, std::string(Keys::titleFont));
-        ThemeBindings::set_textColor(*errorLabel_, std::string(Keys::titleColor));
+        ThemeBindings::set_font(*errorLabel_, std::string(PopTipKeys::titleFont));
+        ThemeBindings::set_textColor(*errorLabel_, std::string(PopTipKeys::titleColor));
     }
     return *errorLabel_;
 }
@@ -144,7 +144,7 @@ void ConfirmationPopTip::show(std::optional<std::string> text, Direction directi
     }
     auto& question = confirmationView();
     if (text && question.titleLabel) question.titleLabel->setText(*text);
-    bubbleColor = ResourceManager::shared().UIColorBy(Keys::backgroundColor);
+    bubbleColor = ResourceManager::shared().UIColorBy(PopTipKeys::backgroundColor);
     ui::PopTipView::show(confirmationView_, direction, view, rect);
 }
 

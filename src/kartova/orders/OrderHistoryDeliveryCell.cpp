@@ -12,7 +12,7 @@
 
 namespace kartova {
 
-using Keys = OrderHistoryThemes::DeliveryCell;
+using DeliveryKeys = OrderHistoryThemes::DeliveryCell;
 
 OrderHistoryDeliveryCell::OrderHistoryDeliveryCell() {
     mainView = ui::View::make<ui::View>();
@@ -54,23 +54,23 @@ void OrderHistoryDeliveryCell::awakeFromNib() {
 }
 
 void OrderHistoryDeliveryCell::setupAddressTitleLabel() {
-    ThemeBindings::set_font(*addressTitleLabel, std::string(Keys::headerTextFont));
-    ThemeBindings::set_textColor(*addressTitleLabel, std::string(Keys::headerTextColor));
+    ThemeBindings::set_font(*addressTitleLabel, std::string(DeliveryKeys::headerTextFont));
+    ThemeBindings::set_textColor(*addressTitleLabel, std::string(DeliveryKeys::headerTextColor));
 }
 
 void OrderHistoryDeliveryCell::setupTimeslotTitleLabel() {
-    ThemeBindings::set_font(*timeslotTitleLabel, std::string(Keys::headerTextFont));
-    ThemeBindings::set_textColor(*timeslotTitleLabel, std::string(Keys::headerTextColor));
+    ThemeBindings::set_font(*timeslotTitleLabel, std::string(DeliveryKeys::headerTextFont));
+    ThemeBindings::set_textColor(*timeslotTitleLabel, std::string(DeliveryKeys::headerTextColor));
 }
 
 void OrderHistoryDeliveryCell::setupAddressValueLabel() {
-    ThemeBindings::set_font(*addressValueLabel, std::string(Keys::smallLabelsTextFont));
-    ThemeBindings::set_textColor(*addressValueLabel, std::string(Keys::smallLabelsTextColor));
+    ThemeBindings::set_font(*addressValueLabel, std::string(DeliveryKeys::smallLabelsTextFont));
+    ThemeBindings::set_textColor(*addressValueLabel, std::string(DeliveryKeys::smallLabelsTextColor));
 }
 
 void OrderHistoryDeliveryCell::setupTimeslotValueLabel() {
-    ThemeBindings::set_font(*timeslotValueLabel, std::string(Keys::smallLabelsTextFont));
-    ThemeBindings::set_textColor(*timeslotValueLabel, std::string(Keys::smallLabelsTextColor));
+    ThemeBindings::set_font(*timeslotValueLabel, std::string(DeliveryKeys::smallLabelsTextFont));
+    ThemeBindings::set_textColor(*timeslotValueLabel, std::string(DeliveryKeys::smallLabelsTextColor));
 }
 
 void OrderHistoryDeliveryCell::setData(const Order& newOrder) {

@@ -19,8 +19,8 @@
 
 namespace kartova {
 
-using Keys = OrderHistoryThemes::SummuryCell;
-using Texts = OrderHistoryLocalization::SummaryCell;
+using SummaryKeys = OrderHistoryThemes::SummuryCell;
+using SummaryTexts = OrderHistoryLocalization::SummaryCell;
 
 namespace {
 
@@ -112,17 +112,17 @@ void OrderHistorySummuryCell::setupUI() {
 }
 
 void OrderHistorySummuryCell::setupHeaderLabel() {
-    bind(*headerLabel, Keys::summuryLabelTextFont, Keys::summuryLabelTextColor);
-    ThemeBindings::set_text(*headerLabel, std::string(Texts::headerLabel));
+    bind(*headerLabel, SummaryKeys::summuryLabelTextFont, SummaryKeys::summuryLabelTextColor);
+    ThemeBindings::set_text(*headerLabel, std::string(SummaryTexts::headerLabel));
 }
 
-void OrderHistorySummuryCell::setupItemsLabel() { bind(*itemsLabel, Keys::itemsTextFont, Keys::itemsTextColor); }
+void OrderHistorySummuryCell::setupItemsLabel() { bind(*itemsLabel, SummaryKeys::itemsTextFont, SummaryKeys::itemsTextColor); }
 
 void OrderHistorySummuryCell::setupLeftSidePriceLabels() {
     for (auto* title : {priceTitle.get(), discountTitle.get(), deliveryTitle.get()}) {
         if (!title) continue;
         title->setTextAlignment(ui::TextAlignment::left);
-        bind(*title, Keys::labelsTextFontLeftSide, Keys::labelsTextColorLeftSide);
+        bind(*title, SummaryKeys::labelsTextFontLeftSide, SummaryKeys::labelsTextColorLeftSide);
     }
 }
 
@@ -130,59 +130,59 @@ void OrderHistorySummuryCell::setupRightSidePriceLabels() {
     for (auto* value : {priceValue.get(), discountValue.get(), deliveryValue.get()}) {
         if (!value) continue;
         value->setTextAlignment(ui::TextAlignment::right);
-        bind(*value, Keys::labelsTextFontRightSide, Keys::labelsTextColorRightSide);
+        bind(*value, SummaryKeys::labelsTextFontRightSide, SummaryKeys::labelsTextColorRightSide);
         value->setText("0.0");
     }
 }
 
 void OrderHistorySummuryCell::setupBorders() {
     // Looked up once: a later theme change keeps the lines' tint.
-    const auto color = ResourceManager::shared().UIColorBy(Keys::smallLabelsTextColor);
+    const auto color = ResourceManager::shared().UIColorBy(SummaryKeys::smallLabelsTextColor);
     topBorderView->setTintColor(color);
     bottomBorderView->setTintColor(color);
 }
 
 void OrderHistorySummuryCell::setupTotalLabels() {
     totalValue->setTextAlignment(ui::TextAlignment::right);
-    bind(*totalValue, Keys::totalPriceTextFont, Keys::totalPriceTextColor);
+    bind(*totalValue, SummaryKeys::totalPriceTextFont, SummaryKeys::totalPriceTextColor);
     totalValue->setText("0.0");
     totalTitle->setTextAlignment(ui::TextAlignment::right);
-    bind(*totalTitle, Keys::totalPriceTextFont, Keys::totalPriceTextColor);
+    bind(*totalTitle, SummaryKeys::totalPriceTextFont, SummaryKeys::totalPriceTextColor);
 }
 
 void OrderHistorySummuryCell::setupPointsLabels() {
-    bind(*pointsLabelTitle, Keys::smallLabelsTextFont, Keys::smallLabelsTextColor);
+    bind(*pointsLabelTitle, SummaryKeys::smallLabelsTextFont, SummaryKeys::smallLabelsTextColor);
     pointsLabelTitle->setTextAlignment(ui::TextAlignment::left);
-    ThemeBindings::set_text(*pointsLabelTitle, std::string(Texts::couldEarnPoints));
-    bind(*pointsLabelValue, Keys::smallLabelsTextFont, Keys::smallLabelsTextColor);
+    ThemeBindings::set_text(*pointsLabelTitle, std::string(SummaryTexts::couldEarnPoints));
+    bind(*pointsLabelValue, SummaryKeys::smallLabelsTextFont, SummaryKeys::smallLabelsTextColor);
     pointsLabelValue->setTextAlignment(ui::TextAlignment::right);
     // A key path the language files do not hold: the line starts empty.
-    ThemeBindings::set_text(*pointsLabelValue, "15 " + std::string(Texts::points));
+    ThemeBindings::set_text(*pointsLabelValue, "15 " + std::string(SummaryTexts::points));
 }
 
 void OrderHistorySummuryCell::setupLowVATLabels() {
-    ThemeBindings::set_text(*lowVATTitleLabel, std::string(Texts::lowVAT));
+    ThemeBindings::set_text(*lowVATTitleLabel, std::string(SummaryTexts::lowVAT));
     lowVATTitleLabel->setTextAlignment(ui::TextAlignment::left);
-    bind(*lowVATTitleLabel, Keys::smallestLabelsTextFont, Keys::smallestLabelsTextColor);
+    bind(*lowVATTitleLabel, SummaryKeys::smallestLabelsTextFont, SummaryKeys::smallestLabelsTextColor);
     lowVATValueLabel->setTextAlignment(ui::TextAlignment::right);
-    bind(*lowVATValueLabel, Keys::smallestLabelsTextFont, Keys::smallestLabelsTextColor);
+    bind(*lowVATValueLabel, SummaryKeys::smallestLabelsTextFont, SummaryKeys::smallestLabelsTextColor);
     lowVATValueLabel->setText("0.0");
 }
 
 void OrderHistorySummuryCell::setupHighVATLabels() {
-    ThemeBindings::set_text(*highVATTitleLabel, std::string(Texts::highVAT));
+    ThemeBindings::set_text(*highVATTitleLabel, std::string(SummaryTexts::highVAT));
     highVATTitleLabel->setTextAlignment(ui::TextAlignment::left);
-    bind(*highVATTitleLabel, Keys::smallestLabelsTextFont, Keys::smallestLabelsTextColor);
+    bind(*highVATTitleLabel, SummaryKeys::smallestLabelsTextFont, SummaryKeys::smallestLabelsTextColor);
     hightVATValueLabel->setTextAlignment(ui::TextAlignment::right);
-    bind(*hightVATValueLabel, Keys::smallestLabelsTextFont, Keys::smallestLabelsTextColor);
+    bind(*hightVATValueLabel, SummaryKeys::smallestLabelsTextFont, SummaryKeys::smallestLabelsTextColor);
     hightVATValueLabel->setText("0.0");
 }
 
 void OrderHistorySummuryCell::applyTextToViews() {
-    ThemeBindings::set_text(*priceTitle, std::string(Texts::priceLabel));
-    ThemeBindings::set_text(*discountTitle, std::string(Texts::discountLabel));
-    ThemeBindings::set_text(*deliveryTitle, std::string(Texts::deliveryLabel));
-    ThemeBindings::set_text(*totalTitle, std::string(Texts::totalLabel));
+    ThemeBindings::set_text(*priceTitle, std::string(SummaryTexts::priceLabel));
+    ThemeBindings::set_text(*discountTitle, std::string(SummaryTexts::discountLabel));
+    ThemeBindings::set_text(*deliveryTitle, std::string(SummaryTexts::deliveryLabel));
+    ThemeBindings::set_text(*totalTitle, std::string(SummaryTexts::totalLabel));
 }
 
 void OrderHistorySummuryCell::setData(const Order& order) {
@@ -190,10 +190,10 @@ void OrderHistorySummuryCell::setData(const Order& order) {
     std::int64_t count = 0;
     for (const auto& line : order.products()) count += ItemsCount::ofOrderLine(line);
     // Bound, so the word follows a language change as the titles do.
-    ThemeBindings::_setText(*itemsLabel, std::to_string(count) + " %@", {Texts::items});
+    ThemeBindings::_setText(*itemsLabel, std::to_string(count) + " %@", {SummaryTexts::items});
     // A cancelled order was not charged: its total must not read as paid.
     const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
-    ThemeBindings::set_text(*totalTitle, std::string(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel));
+    ThemeBindings::set_text(*totalTitle, std::string(cancelled ? SummaryTexts::totalCancelledLabel : SummaryTexts::totalLabel));
     if (const auto summary = order.summaryPrice()) {
         auto show = [](const std::shared_ptr<ui::Label>& label, const std::string& amount) {
             if (label) label->setText(DefaultOrderProductCell::priceText(amount));

@@ -39,9 +39,9 @@ namespace {
 
 using AddressTexts = keys::text::Profile::BottomCardViews::Address;
 
-std::string text(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+std::string addressText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
-std::shared_ptr<ProfileCustomizationLayerProtocol> profileLayer() {
+std::shared_ptr<ProfileCustomizationLayerProtocol> addressProfileLayer() {
     const auto layer = CustomizationLayer::current();
     return layer ? layer->profileCustomizationLayer() : nullptr;
 }
@@ -82,8 +82,8 @@ void AddressViewController::viewDidLayoutSubviews() {
 void AddressViewController::viewDidAppear(bool animated) {
     KovaProfileViewController::viewDidAppear(animated);
     if (!scalledCollection) return;
-    scalledCollection->setLabelText(text(AddressTexts::addNewText));
-    if (const auto& label = scalledCollection->bottomLabel()) label->setText(text(AddressTexts::addNewAddress));
+    scalledCollection->setLabelText(addressText(AddressTexts::addNewText));
+    if (const auto& label = scalledCollection->bottomLabel()) label->setText(addressText(AddressTexts::addNewAddress));
     updateScalledCollectionBottomSubLabelText();
 }
 
@@ -98,7 +98,7 @@ void AddressViewController::initScalledCollection() {
         scalledCollection->setAlpha(0);
         scalledCollection->setBackgroundColor(ui::Color::white());
         scalledCollection->delegate = this;
-        if (const auto layer = profileLayer()) {
+        if (const auto layer = addressProfileLayer()) {
             layer->getCustomAddressCardView().registerIn(*scalledCollection->collectionView, kAddressCellIdent);
         }
         scalledCollection->collectionView->scrollToIndex(0, false, false, false);
@@ -245,7 +245,7 @@ void AddressViewController::addNewPopup(const std::optional<UserAddress>& addres
     auto model = std::make_shared<KovaAddressPopupViewModel>(address, isSelectMode);
     if (address) model->isActive = isActive(*address);
     if (isSelectMode) model->isActive = true;
-    const auto layer = profileLayer();
+    const auto layer = addressProfileLayer();
     auto entry = layer ? layer->getCustomAddressPopupView(model) : nullptr;
     addressPopupView = entry;
     if (entry) entry->messageDelegate = std::static_pointer_cast<GDPRMessageDelegate>(self());
@@ -310,16 +310,16 @@ void AddressViewController::checkForChanges() {
 
 void AddressViewController::createAlertWithSaveQuestion() {
     Manager::generateFeedback(FeedbackType::warning);
-    auto alert = ui::AlertController::make(text(AddressTexts::unsavedDataAlertTitle), text(AddressTexts::unsavedDataAlertMessage),
+    auto alert = ui::AlertController::make(addressText(AddressTexts::unsavedDataAlertTitle), addressText(AddressTexts::unsavedDataAlertMessage),
                                            ui::AlertController::Style::alert);
     std::weak_ptr<bool> alive = alive_;
-    alert->addAction(ui::AlertAction::make(text(AddressTexts::unsavedDataAlertCloseAction), ui::AlertAction::Style::destructive,
+    alert->addAction(ui::AlertAction::make(addressText(AddressTexts::unsavedDataAlertCloseAction), ui::AlertAction::Style::destructive,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                Manager::generateFeedback(FeedbackType::light);
                                                closePopup();
                                            }));
-    alert->addAction(ui::AlertAction::make(text(AddressTexts::unsavedDataAlertDontCloseAction), ui::AlertAction::Style::defaultStyle,
+    alert->addAction(ui::AlertAction::make(addressText(AddressTexts::unsavedDataAlertDontCloseAction), ui::AlertAction::Style::defaultStyle,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                Manager::generateFeedback(FeedbackType::light);
@@ -385,7 +385,7 @@ void AddressViewController::checkLeftButtonWithQuantity() {
 
 void AddressViewController::updateScalledCollectionBottomSubLabelText() {
     if (!scalledCollection || !scalledCollection->bottomSubLabel()) return;
-    const auto layer = profileLayer();
+    const auto layer = addressProfileLayer();
     const bool noDelivery = isSelectMode && numberOfItems() == 0;
     scalledCollection->bottomSubLabel()->setText(noDelivery && layer ? layer->getCustomNoDeliveryAddressHintString() : "");
 }
@@ -396,7 +396,7 @@ std::optional<std::string> AddressViewController::scaledScrollTopLabelText(int a
     if (!address) return std::nullopt;
     if (addressesList->count() == 1 && address->deleted()) return std::nullopt;
     if (!address->isDeliveryAvailable().value_or(false)) {
-        const auto layer = profileLayer();
+        const auto layer = addressProfileLayer();
         return layer ? std::optional(layer->getCustomNoDeliveryAddressHintString()) : std::nullopt;
     }
     if (!isActive(*address)) return getCustomActiveAdressHintStringFromTwoOptions(atIndex);
@@ -404,7 +404,7 @@ std::optional<std::string> AddressViewController::scaledScrollTopLabelText(int a
 }
 
 std::string AddressViewController::getCustomActiveAdressHintStringFromTwoOptions(int forIndex) {
-    const auto layer = profileLayer();
+    const auto layer = addressProfileLayer();
     const auto profile = DefaultProfileCustomizationLayer::active();
     const std::string activation = layer ? layer->getCustomActiveAdressHintString() : "";
     const std::string prices = profile ? profile->getCustomPricesWillChangeHintString() : "";

@@ -27,19 +27,19 @@
 namespace kartova {
 namespace {
 
-using Theme = ProfileControllerTheme::ChangePassword;
-using Texts = keys::text::Profile::ChangePassword;
+using PasswordTheme = ProfileControllerTheme::ChangePassword;
+using PasswordTexts = keys::text::Profile::ChangePassword;
 
 constexpr ui::Float kPanelMargin = 20;
 constexpr ui::Float kInset = 20;
 constexpr ui::Float kTitleHeight = 28;
-constexpr ui::Float kFieldHeight = 44;
+constexpr ui::Float kPasswordFieldHeight = 44;
 constexpr ui::Float kEyeSide = 32;
 constexpr ui::Float kButtonHeight = 44;
-constexpr ui::Float kGap = 14;
+constexpr ui::Float kPasswordGap = 14;
 constexpr double kEyeFade = 0.3;
 
-std::string localized(std::string_view key) { return ResourceManager::shared().LocalizedStringBy(key); }
+std::string localizedText(std::string_view key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
 /// Equal as texts: canonically equivalent spellings (a precomposed letter and its decomposed
 /// form) are the same password.
@@ -102,25 +102,25 @@ void ChangePasswordViewController::viewDidLoad() {
 }
 
 void ChangePasswordViewController::setupUI() {
-    ElementCustomization::setCustomization(view(), Theme::view);
-    ElementCustomization::setCustomization(*mainView, Theme::view);
-    ThemeBindings::set_text(*titleLabel, Texts::titleText);
-    ElementCustomization::setCustomization(*titleLabel, Theme::titleLabel);
+    ElementCustomization::setCustomization(view(), PasswordTheme::view);
+    ElementCustomization::setCustomization(*mainView, PasswordTheme::view);
+    ThemeBindings::set_text(*titleLabel, PasswordTexts::titleText);
+    ElementCustomization::setCustomization(*titleLabel, PasswordTheme::titleLabel);
 
-    setupTextField(*oldPasswordTextField, Theme::oldPasswordTextField, Texts::oldPasswordText);
-    setupTextField(*newPasswordTextField, Theme::newPasswordTextField, Texts::newPasswordText);
-    setupTextField(*confirmNewPasswordTextField, Theme::confirmPasswordTextField, Texts::confirmPasswordText);
+    setupTextField(*oldPasswordTextField, PasswordTheme::oldPasswordTextField, PasswordTexts::oldPasswordText);
+    setupTextField(*newPasswordTextField, PasswordTheme::newPasswordTextField, PasswordTexts::newPasswordText);
+    setupTextField(*confirmNewPasswordTextField, PasswordTheme::confirmPasswordTextField, PasswordTexts::confirmPasswordText);
     oldPasswordTextField->setReturnKeyType(ui::ReturnKeyType::next);
     newPasswordTextField->setReturnKeyType(ui::ReturnKeyType::next);
     confirmNewPasswordTextField->setReturnKeyType(ui::ReturnKeyType::done);
 
-    ThemeBindings::_setTitle(*cancelButton, std::string(Texts::cancelButton), ui::controlStateNormal);
-    ElementCustomization::setCustomization(*cancelButton, Theme::cancelButton, ui::controlStateNormal);
+    ThemeBindings::_setTitle(*cancelButton, std::string(PasswordTexts::cancelButton), ui::controlStateNormal);
+    ElementCustomization::setCustomization(*cancelButton, PasswordTheme::cancelButton, ui::controlStateNormal);
     cancelButton->layer().setCornerRadius(4);
     cancelButton->setClipsToBounds(true);
     cancelButton->addTarget(this, [this](ui::Control&) { cancelButtonAction(); }, ui::touchUpInside);
 
-    ThemeBindings::_setTitle(*submitButton, std::string(Texts::submitButton), ui::controlStateNormal);
+    ThemeBindings::_setTitle(*submitButton, std::string(PasswordTexts::submitButton), ui::controlStateNormal);
     submitButton->layer().setCornerRadius(4);
     submitButton->setClipsToBounds(true);
     setSubmitEnabled(false);
@@ -142,7 +142,7 @@ void ChangePasswordViewController::setupTextField(MaterialDesignTextField& field
     field.setKeyboardType(ui::KeyboardType::asciiCapable);
     field.setSecureTextEntry(true);
     field.setTextAlignment(ui::TextAlignment::left);
-    field.setPlaceholder(localized(placeholderKey));
+    field.setPlaceholder(localizedText(placeholderKey));
     // The field is a filled box: the text keeps off its edges.
     field.horizontalTextInset = 12;
     // The messages under it read in the shopper's direction.
@@ -151,9 +151,9 @@ void ChangePasswordViewController::setupTextField(MaterialDesignTextField& field
 
 void ChangePasswordViewController::setupSecureInput(ui::Button& eye, MaterialDesignTextField& field,
                                                     void (ChangePasswordViewController::*toggleAction)()) {
-    const char* secureLook = &field == oldPasswordTextField.get()   ? Theme::oldPasswordSecureInput
-                             : &field == newPasswordTextField.get() ? Theme::newPasswordSecureInput
-                                                                    : Theme::confirmPasswordSecureInput;
+    const char* secureLook = &field == oldPasswordTextField.get()   ? PasswordTheme::oldPasswordSecureInput
+                             : &field == newPasswordTextField.get() ? PasswordTheme::newPasswordSecureInput
+                                                                    : PasswordTheme::confirmPasswordSecureInput;
     ElementCustomization::setCustomization(eye, secureLook, ui::controlStateNormal);
     eye.addTarget(this, [this, toggleAction](ui::Control&) { (this->*toggleAction)(); }, ui::touchUpInside);
     eye.setAlpha(0);
@@ -167,20 +167,20 @@ void ChangePasswordViewController::viewDidLayoutSubviews() {
     const ui::Float width = std::max<ui::Float>(0, panelWidth - 2 * kInset);
     ui::Float y = kInset;
     titleLabel->setFrame({kInset, y, width, kTitleHeight});
-    y += kTitleHeight + kGap;
+    y += kTitleHeight + kPasswordGap;
     for (auto* field : {oldPasswordTextField.get(), newPasswordTextField.get(), confirmNewPasswordTextField.get()}) {
-        field->setFrame({kInset, y, width, kFieldHeight});
+        field->setFrame({kInset, y, width, kPasswordFieldHeight});
         if (auto* eye = eyeOf(*field)) {
-            eye->setFrame({kInset + width - kEyeSide, y + (kFieldHeight - kEyeSide) / 2, kEyeSide, kEyeSide});
+            eye->setFrame({kInset + width - kEyeSide, y + (kPasswordFieldHeight - kEyeSide) / 2, kEyeSide, kEyeSide});
         }
         // Room for the error line under each field.
-        y += kFieldHeight + MaterialDesignTextField::kErrorLineHeight + kGap;
+        y += kPasswordFieldHeight + MaterialDesignTextField::kErrorLineHeight + kPasswordGap;
     }
-    const ui::Float buttonWidth = (width - kGap) / 2;
+    const ui::Float buttonWidth = (width - kPasswordGap) / 2;
     // Cancel on the leading side.
     const bool rtl = Utilities::isRTL();
-    cancelButton->setFrame({rtl ? kInset + buttonWidth + kGap : kInset, y, buttonWidth, kButtonHeight});
-    submitButton->setFrame({rtl ? kInset : kInset + buttonWidth + kGap, y, buttonWidth, kButtonHeight});
+    cancelButton->setFrame({rtl ? kInset + buttonWidth + kPasswordGap : kInset, y, buttonWidth, kButtonHeight});
+    submitButton->setFrame({rtl ? kInset : kInset + buttonWidth + kPasswordGap, y, buttonWidth, kButtonHeight});
     y += kButtonHeight + kInset;
     const ui::Float top = std::max<ui::Float>(0, (bounds.height() - y) / 2) + centerConstraint_;
     mainView->setFrame({kPanelMargin, top, panelWidth, y});
@@ -202,10 +202,10 @@ void ChangePasswordViewController::toggle(MaterialDesignTextField& field, ui::Bu
     field.setSecureTextEntry(!field.isSecureTextEntry());
     const bool hidden = field.isSecureTextEntry();
     const char* look = nullptr;
-    if (&field == oldPasswordTextField.get()) look = hidden ? Theme::oldPasswordSecureInput : Theme::oldPasswordInSecureInput;
-    if (&field == newPasswordTextField.get()) look = hidden ? Theme::newPasswordSecureInput : Theme::newPasswordInSecureInput;
+    if (&field == oldPasswordTextField.get()) look = hidden ? PasswordTheme::oldPasswordSecureInput : PasswordTheme::oldPasswordInSecureInput;
+    if (&field == newPasswordTextField.get()) look = hidden ? PasswordTheme::newPasswordSecureInput : PasswordTheme::newPasswordInSecureInput;
     if (&field == confirmNewPasswordTextField.get()) {
-        look = hidden ? Theme::confirmPasswordSecureInput : Theme::confirmPasswordInSecureInput;
+        look = hidden ? PasswordTheme::confirmPasswordSecureInput : PasswordTheme::confirmPasswordInSecureInput;
     }
     if (look) ElementCustomization::setCustomization(eye, look, ui::controlStateNormal);
 }
@@ -229,7 +229,7 @@ void ChangePasswordViewController::updateEye(MaterialDesignTextField& field) {
 
 void ChangePasswordViewController::setSubmitEnabled(bool enabled) {
     submitButton->setEnabled(enabled);
-    ElementCustomization::setCustomization(*submitButton, enabled ? Theme::submitButtonEnabled : Theme::submitButtonDisabled,
+    ElementCustomization::setCustomization(*submitButton, enabled ? PasswordTheme::submitButtonEnabled : PasswordTheme::submitButtonDisabled,
                                            ui::controlStateNormal);
 }
 
@@ -268,7 +268,7 @@ bool ChangePasswordViewController::validate(MaterialDesignTextField& field) {
             field.hideError();
             return true;
         }
-        field.showError(localized(Texts::confirmPasswordError));
+        field.showError(localizedText(PasswordTexts::confirmPasswordError));
         return false;
     }
     return true;
@@ -335,7 +335,7 @@ void ChangePasswordViewController::sumbitButtonAction() {
     if (!email || email->empty() || !auth) {
         // Nothing can be sent: the shopper is told the password stays as it was, and may try again.
         foundation::log(foundation::LogLevel::error, "Change Password: no current user or e-mail");
-        oldPasswordTextField->showError(localized(Texts::changeFailedText));
+        oldPasswordTextField->showError(localizedText(PasswordTexts::changeFailedText));
         setSubmitEnabled(validate());
         return;
     }
@@ -359,7 +359,7 @@ void ChangePasswordViewController::sumbitButtonAction() {
                     foundation::log(foundation::LogLevel::error, "Change Password: " + error.message);
                     // The shopper is told the password stays as it was (a wrong current password,
                     // a new one the server refused, or no connection), in the shopper's language.
-                    self->oldPasswordTextField->showError(localized(Texts::changeFailedText));
+                    self->oldPasswordTextField->showError(localizedText(PasswordTexts::changeFailedText));
                     self->setSubmitEnabled(self->validate());
                 },
             .completed =

@@ -31,7 +31,7 @@ namespace {
 using Texts = LocalizeManagerKeys::CreditCardPopup;
 using Theme = keys::theme::CreditCardPopupScreen;
 
-constexpr const char* kPrefix = "CreditCardPopup.";
+constexpr const char* kCardPopupPrefix = "CreditCardPopup.";
 constexpr const char* kValidDateFormat = "MM/yy";
 constexpr std::size_t kMaxCvvDigits = 4;
 
@@ -193,7 +193,7 @@ void CreditCardPopupView::applyTextFieldsThemes() {
     };
     for (const auto& [field, names] : fields) {
         if (!field) continue;
-        const std::string key = std::string(kPrefix) + names.prefix;
+        const std::string key = std::string(kCardPopupPrefix) + names.prefix;
         ThemeBindings::set_borderActiveColor(*field, key + "FieldActiveBorderColor");
         ThemeBindings::set_borderInactiveColor(*field, key + "FieldInactiveBorderColor");
         ThemeBindings::set_font(*field, key + names.textFont);

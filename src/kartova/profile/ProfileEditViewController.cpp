@@ -31,23 +31,23 @@
 namespace kartova {
 namespace {
 
-using Theme = ProfileControllerTheme::ProfileEditViewController;
-using Texts = keys::text::Profile::ProfileEditViewController;
+using EditTheme = ProfileControllerTheme::ProfileEditViewController;
+using EditTexts = keys::text::Profile::ProfileEditViewController;
 
-constexpr ui::Float kMargin = 8;
+constexpr ui::Float kEditMargin = 8;
 // Small enough that the avatar, its gap and four fields fit the popup without scrolling.
 constexpr ui::Float kAvatarSide = 64;
 constexpr ui::Float kAvatarGap = 8;
-constexpr ui::Float kFieldHeight = 44;
+constexpr ui::Float kEditFieldHeight = 44;
 /// Room under each field for its error line.
 constexpr ui::Float kFieldSpacing = 16;
 constexpr ui::Float kGenderTitleHeight = 22;
 constexpr ui::Float kGenderButtonsHeight = 36;
 constexpr ui::Float kGenderErrorHeight = 18;
 constexpr ui::Float kLabelHeight = 22;
-constexpr ui::Float kGap = 12;
+constexpr ui::Float kEditGap = 12;
 
-std::string localized(std::string_view key) { return ResourceManager::shared().LocalizedStringBy(key); }
+std::string localizedEditText(std::string_view key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -99,7 +99,7 @@ void ProfileEditViewController::loadView() {
     for (auto* field : {&firstName, &lastName, &userId, &birthdate}) {
         *field = MaterialDesignTextField::make();
         textFieldsStackView->addArrangedSubview(*field);
-        fixHeight(**field, kFieldHeight);
+        fixHeight(**field, kEditFieldHeight);
         ui::LayoutConstraint::activate({(*field)->widthAnchor().constraintEqualTo(textFieldsStackView->widthAnchor())});
     }
 
@@ -156,8 +156,8 @@ void ProfileEditViewController::configureUI() {
     textFieldsStackView->setAlignment(rtl ? ui::StackViewAlignment::trailing : ui::StackViewAlignment::leading);
     genderButtonsStackView->setTransform(rtl ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform{});
 
-    ElementCustomization::setCustomization(*emailLabel, Theme::emailLabel);
-    ElementCustomization::setCustomization(*phoneLabel, Theme::phoneLabel);
+    ElementCustomization::setCustomization(*emailLabel, EditTheme::emailLabel);
+    ElementCustomization::setCustomization(*phoneLabel, EditTheme::phoneLabel);
     for (auto* label : {emailLabel.get(), phoneLabel.get()}) {
         label->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
         // An address and a phone number read left to right in every language.
@@ -165,11 +165,11 @@ void ProfileEditViewController::configureUI() {
         label->setAdjustsFontSizeToFitWidth(true);
     }
 
-    ElementCustomization::setCustomization(*changeAvatarButton, Theme::changeAvatarButton, ui::controlStateNormal);
-    changeAvatarButton->setTitle(localized(Texts::changeAvatarButtonText));
+    ElementCustomization::setCustomization(*changeAvatarButton, EditTheme::changeAvatarButton, ui::controlStateNormal);
+    changeAvatarButton->setTitle(localizedEditText(EditTexts::changeAvatarButtonText));
     changeAvatarButton->titleLabel().setAdjustsFontSizeToFitWidth(true);
     changeAvatarButton->addTarget(this, [this](ui::Control&) { checkCameraPermissions(); }, ui::touchUpInside);
-    changeAvatarContainerView->setBackgroundColor(resources.UIColorBy(Theme::changeAvatarContainerViewBackgroundColor));
+    changeAvatarContainerView->setBackgroundColor(resources.UIColorBy(EditTheme::changeAvatarContainerViewBackgroundColor));
     // Touches on the strip reach the avatar beneath it.
     changeAvatarContainerView->setUserInteractionEnabled(false);
 
@@ -180,24 +180,24 @@ void ProfileEditViewController::configureUI() {
         field->setReturnKeyType(ui::ReturnKeyType::next);
     }
     userId->setKeyboardType(ui::KeyboardType::numberPad);
-    firstName->setPlaceholder(localized(Texts::firstNamePlaceholder));
-    lastName->setPlaceholder(localized(Texts::lastNamePlaceholder));
-    userId->setPlaceholder(localized(Texts::userIdPlaceholder));
-    birthdate->setPlaceholder(localized(Texts::birthdatePlaceholder));
+    firstName->setPlaceholder(localizedEditText(EditTexts::firstNamePlaceholder));
+    lastName->setPlaceholder(localizedEditText(EditTexts::lastNamePlaceholder));
+    userId->setPlaceholder(localizedEditText(EditTexts::userIdPlaceholder));
+    birthdate->setPlaceholder(localizedEditText(EditTexts::birthdatePlaceholder));
     birthdate->addTarget(this, [this](ui::Control&) {
         TextFieldDatePicker::showDatePicker(birthdate, std::nullopt, 0, std::nullopt, "dd.MM.yyyy",
                                             [](std::optional<foundation::Date>) { Utilities::print("showDatePicker completion"); });
     }, ui::editingDidBegin);
 
-    genderTitle->setText(localized(Texts::genderTitle));
-    ElementCustomization::setCustomization(*genderTitle, Theme::genderTitleLabel);
+    genderTitle->setText(localizedEditText(EditTexts::genderTitle));
+    ElementCustomization::setCustomization(*genderTitle, EditTheme::genderTitleLabel);
     genderTitle->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-    const auto inactive = resources.UIColorBy(Theme::genderButtonInactiveColor);
+    const auto inactive = resources.UIColorBy(EditTheme::genderButtonInactiveColor);
     for (auto* button : {maleGenderButton.get(), femaleGenderButton.get()}) {
         const bool male = button == maleGenderButton.get();
-        ElementCustomization::setCustomization(*button, male ? Theme::maleGenderButton : Theme::femaleGenderButton,
+        ElementCustomization::setCustomization(*button, male ? EditTheme::maleGenderButton : EditTheme::femaleGenderButton,
                                                ui::controlStateNormal);
-        button->setTitle(localized(male ? Texts::maleGenderButtonText : Texts::femaleGenderButtonText));
+        button->setTitle(localizedEditText(male ? EditTexts::maleGenderButtonText : EditTexts::femaleGenderButtonText));
         button->setTitleColor(inactive);
         button->setTransform(rtl ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform{});
         // The two titles meet at the separator between them.
@@ -208,12 +208,12 @@ void ProfileEditViewController::configureUI() {
         button->addTarget(this, [this, male](ui::Control&) { genderPressed(male ? GenderType::male : GenderType::female); },
                           ui::touchUpInside);
     }
-    auto separator = resources.UIColorBy(Theme::separatorBorderColor);
-    if (resources.stringBy(Theme::separatorBorderColor).empty()) separator = ui::Color::white();
+    auto separator = resources.UIColorBy(EditTheme::separatorBorderColor);
+    if (resources.stringBy(EditTheme::separatorBorderColor).empty()) separator = ui::Color::white();
     ViewExtensions::addBorder(*maleGenderButton, rtl ? edgeLeft : edgeRight, separator, 1.0);
 
-    ElementCustomization::setCustomization(*genderErrorLabel, Theme::genderErrorLabel);
-    genderErrorLabel->setText(localized(Texts::genderErrorLabelText));
+    ElementCustomization::setCustomization(*genderErrorLabel, EditTheme::genderErrorLabel);
+    genderErrorLabel->setText(localizedEditText(EditTexts::genderErrorLabelText));
     genderErrorLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     genderErrorLabel->setAlpha(0);
 }
@@ -241,16 +241,16 @@ void ProfileEditViewController::viewDidLayoutSubviews() {
     const auto bounds = view().bounds();
     scrollView->setFrame(bounds);
     const bool rtl = Utilities::isRTL();
-    const ui::Float width = bounds.width() - 2 * kMargin;
-    ui::Float y = kMargin;
+    const ui::Float width = bounds.width() - 2 * kEditMargin;
+    ui::Float y = kEditMargin;
     // The avatar on the leading side, the read-only e-mail and phone beside it.
-    const ui::Float avatarX = rtl ? bounds.width() - kMargin - kAvatarSide : kMargin;
+    const ui::Float avatarX = rtl ? bounds.width() - kEditMargin - kAvatarSide : kEditMargin;
     avatarImageView->setFrame({avatarX, y, kAvatarSide, kAvatarSide});
     const ui::Float strip = kAvatarSide * 0.3;
     changeAvatarContainerView->setFrame({0, kAvatarSide - strip, kAvatarSide, strip});
     changeAvatarButton->setFrame({kAvatarSide * 0.15, 0, kAvatarSide * 0.7, strip * 0.85});
-    const ui::Float labelsWidth = width - kAvatarSide - kGap;
-    const ui::Float labelsX = rtl ? kMargin : kMargin + kAvatarSide + kGap;
+    const ui::Float labelsWidth = width - kAvatarSide - kEditGap;
+    const ui::Float labelsX = rtl ? kEditMargin : kEditMargin + kAvatarSide + kEditGap;
     const ui::Float labelsTop = y + (kAvatarSide - 2 * kLabelHeight - 4) / 2;
     emailLabel->setFrame({labelsX, labelsTop, labelsWidth, kLabelHeight});
     phoneLabel->setFrame({labelsX, labelsTop + kLabelHeight + 4, labelsWidth, kLabelHeight});
@@ -259,16 +259,16 @@ void ProfileEditViewController::viewDidLayoutSubviews() {
 
     long shown = 0;
     for (const auto& field : {firstName, lastName, userId, birthdate}) shown += field->isHidden() ? 0 : 1;
-    const ui::Float fieldsHeight = shown * kFieldHeight + std::max<long>(shown - 1, 0) * kFieldSpacing;
-    textFieldsStackView->setFrame({kMargin, y, width, fieldsHeight});
+    const ui::Float fieldsHeight = shown * kEditFieldHeight + std::max<long>(shown - 1, 0) * kFieldSpacing;
+    textFieldsStackView->setFrame({kEditMargin, y, width, fieldsHeight});
     y += fieldsHeight + kFieldSpacing;
 
     if (!genderStackView->isHidden()) {
         const ui::Float genderHeight = kGenderTitleHeight + kGenderButtonsHeight + kGenderErrorHeight + 12;
-        genderStackView->setFrame({kMargin, y, width, genderHeight});
+        genderStackView->setFrame({kEditMargin, y, width, genderHeight});
         y += genderHeight;
     }
-    scrollView->setContentSize({bounds.width(), y + kMargin});
+    scrollView->setContentSize({bounds.width(), y + kEditMargin});
 }
 
 void ProfileEditViewController::setupData(const ProfileEditViewModel& model) {
@@ -309,8 +309,8 @@ void ProfileEditViewController::setGenderType(GenderType gender) {
     genderType_ = gender;
     if (isViewLoaded() && gender != GenderType::unknown) {
         const auto& resources = ResourceManager::shared();
-        const auto active = resources.UIColorBy(Theme::genderButtonActiveColor);
-        const auto inactive = resources.UIColorBy(Theme::genderButtonInactiveColor);
+        const auto active = resources.UIColorBy(EditTheme::genderButtonActiveColor);
+        const auto inactive = resources.UIColorBy(EditTheme::genderButtonInactiveColor);
         maleGenderButton->setTitleColor(gender == GenderType::male ? active : inactive);
         femaleGenderButton->setTitleColor(gender == GenderType::female ? active : inactive);
     }
@@ -350,7 +350,7 @@ bool ProfileEditViewController::checkIfDataValid(bool showError) {
         if (!isBlankText(field->text())) continue;
         valid = false;
         if (showError) {
-            field->errorText = localized(EditUserPopupLocalized::emptyErrorText);
+            field->errorText = localizedEditText(EditUserPopupLocalized::emptyErrorText);
             field->showError();
         }
     }
@@ -387,7 +387,7 @@ void ProfileEditViewController::textFieldDidEndEditing(ui::TextField& field, ui:
     wereDetailsChanged = true;
     if (trimmed.empty()) {
         if (auto* material = dynamic_cast<MaterialDesignTextField*>(&field)) {
-            material->showError(localized(EditUserPopupLocalized::emptyErrorText));
+            material->showError(localizedEditText(EditUserPopupLocalized::emptyErrorText));
         }
     }
 }

@@ -25,13 +25,13 @@ namespace kartova {
 
 namespace {
 
-std::shared_ptr<ProfileCustomizationLayerProtocol> profileLayer() {
+std::shared_ptr<ProfileCustomizationLayerProtocol> bottomBarProfileLayer() {
     const auto layer = CustomizationLayer::current();
     return layer ? layer->profileCustomizationLayer() : nullptr;
 }
 
 ProfileBottomBarTextMode textMode() {
-    const auto layer = profileLayer();
+    const auto layer = bottomBarProfileLayer();
     return layer ? layer->bottonTabBarTextMode() : ProfileBottomBarTextMode::hidden;
 }
 
@@ -97,7 +97,7 @@ void ProfileViewController::createConfiguredTabBarItems() {
         auto page = row.makePage(*this);
         setAndAppendTab(std::move(page), ResourceManager::shared().LocalizedStringBy(row.titleKey), std::move(item), row.key);
     }
-    if (const auto layer = profileLayer()) layer->configureAdditionalTabs();
+    if (const auto layer = bottomBarProfileLayer()) layer->configureAdditionalTabs();
 }
 
 std::shared_ptr<ProfileTabBarItem> ProfileViewController::createTabBarItem(const std::string& imageKey,
@@ -273,7 +273,7 @@ void ProfileViewController::sendEventFor(ui::ViewController& controller) {
         if (events) events->openAddressTab();
     } else if (dynamic_cast<AdditionalAddressViewController*>(&controller)) {
         if (events) events->openStoresTab();
-    } else if (const auto layer = profileLayer()) {
+    } else if (const auto layer = bottomBarProfileLayer()) {
         layer->sendEventForUnrecognizedController(controller);
     }
 }

@@ -42,7 +42,7 @@ constexpr const char* kScreenName = "User profile screen";
 constexpr ui::Float kHeaderMargin = 12;
 constexpr ui::Float kLineGap = 4;
 
-std::shared_ptr<ProfileCustomizationLayerProtocol> profileLayer() {
+std::shared_ptr<ProfileCustomizationLayerProtocol> customProfileLayer() {
     const auto layer = CustomizationLayer::current();
     return layer ? layer->profileCustomizationLayer() : nullptr;
 }
@@ -208,7 +208,7 @@ void ProfileViewController::configureView() {
         if (!self) return;
         self->applyThemesAndStyles();
         self->createConfiguredTabBarItems();
-        if (const auto layer = profileLayer()) layer->cofigurateTabBarOrder();
+        if (const auto layer = customProfileLayer()) layer->cofigurateTabBarOrder();
         self->reorderTabs();
         self->updateBottomBarSetups();
     });
@@ -325,7 +325,7 @@ void ProfileViewController::closeProfile() {
 void ProfileViewController::selectAddress(long /*index*/, const UserAddress& /*address*/) {}
 
 void ProfileViewController::willStartLoadingAddress() {
-    const auto layer = profileLayer();
+    const auto layer = customProfileLayer();
     const auto overlay = layer ? layer->getLoadingView() : nullptr;
     if (!overlay) return;
     if (!overlay->superview()) view().addSubview(overlay);
@@ -339,7 +339,7 @@ void ProfileViewController::willStartLoadingAddress() {
 }
 
 void ProfileViewController::didEndLoadingAddress(const UserAddress* /*address*/, const std::optional<KovaError>& /*failure*/) {
-    const auto layer = profileLayer();
+    const auto layer = customProfileLayer();
     const auto overlay = layer ? layer->getLoadingView() : nullptr;
     std::weak_ptr<ProfileViewController> weakSelf = sharedSelf();
     const auto finish = [weakSelf, overlay](bool) {

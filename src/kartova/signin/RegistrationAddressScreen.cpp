@@ -33,8 +33,8 @@
 namespace kartova {
 namespace {
 
-using Texts = keys::text::RegistrationAddress;
-using Themes = keys::theme::RegistrationAddress;
+using AddressTexts = keys::text::RegistrationAddress;
+using AddressThemes = keys::theme::RegistrationAddress;
 constexpr double kAddressMargin = 24;
 constexpr double kAddressSkipHeight = 36;
 constexpr double kAddressKeyboardDelay = 0.25;
@@ -68,9 +68,9 @@ void RegistrationAddressScreen::setupUI() {
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
     initAddressView();
     for (auto& [label, text, color, font] :
-         {std::tuple{topLabel.get(), Texts::titleText, Themes::titleTextColor, Themes::titleTextFont},
-          std::tuple{middleLabel.get(), Texts::registrationPhaseText, Themes::registrationPhaseTextColor,
-                     Themes::registrationPhaseTextFont}}) {
+         {std::tuple{topLabel.get(), AddressTexts::titleText, AddressThemes::titleTextColor, AddressThemes::titleTextFont},
+          std::tuple{middleLabel.get(), AddressTexts::registrationPhaseText, AddressThemes::registrationPhaseTextColor,
+                     AddressThemes::registrationPhaseTextFont}}) {
         ThemeBindings::set_text(*label, std::string(text));
         ThemeBindings::set_textColor(*label, std::string(color));
         ThemeBindings::set_font(*label, std::string(font));
@@ -197,7 +197,7 @@ void RegistrationAddressScreen::touchesBegan(const ui::TouchSet& touches, const 
 void RegistrationAddressScreen::setState(AddressState state) {
     state_ = state;
     auto& bar = continueView();
-    const char* title = state == AddressState::valid ? Texts::continueButtonValid : Texts::continueButtonInvalid;
+    const char* title = state == AddressState::valid ? AddressTexts::continueButtonValid : AddressTexts::continueButtonInvalid;
     bar._setTitle(std::string(title), ui::controlStateNormal);
     bar.setEnabled(!busy_ && state != AddressState::notAllowChecking);
     bar.setAccessibilityElement(true);

@@ -34,8 +34,8 @@
 namespace kartova {
 namespace {
 
-using Texts = keys::text::RegistationCombined;
-using Themes = WalkThroughScreenThemes::RegistrationCombined;
+using CombinedTexts = keys::text::RegistationCombined;
+using CombinedThemes = WalkThroughScreenThemes::RegistrationCombined;
 using PersonalTexts = keys::text::RegistrationPersonalData;
 constexpr double kCombinedMargin = 24;
 constexpr double kCombinedFieldHeight = 56;
@@ -87,19 +87,19 @@ void RegistrationCombinedScreen::viewDidLoad() {
 
 void RegistrationCombinedScreen::setupUI() {
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
-    for (auto& [label, element, text] : {std::tuple{topLabel.get(), Themes::topLabel, Texts::topLabelText},
-                                         std::tuple{middleLabel.get(), Themes::middleLabel, Texts::middleLabelText},
-                                         std::tuple{bottomLabel.get(), Themes::bottomLabel, Texts::bottomLabelText}}) {
+    for (auto& [label, element, text] : {std::tuple{topLabel.get(), CombinedThemes::topLabel, CombinedTexts::topLabelText},
+                                         std::tuple{middleLabel.get(), CombinedThemes::middleLabel, CombinedTexts::middleLabelText},
+                                         std::tuple{bottomLabel.get(), CombinedThemes::bottomLabel, CombinedTexts::bottomLabelText}}) {
         ElementCustomization::setCustomization(*label, element);
         ThemeBindings::set_text(*label, std::string(text));
         label->setNumberOfLines(0);
         label->setTextAlignment(ui::TextAlignment::center);
     }
     for (auto& [field, element, placeholder] :
-         {std::tuple{firstNameField.get(), Themes::firstNameTextField, Texts::firstNamePlaceholder},
-          std::tuple{familyNameField.get(), Themes::familyNameTextField, Texts::lastNamePlaceholder},
-          std::tuple{passwordField.get(), Themes::passwordTextField, Texts::passwordPlaceholder},
-          std::tuple{passportIDField.get(), Themes::passportIdTextField, Texts::passportIdPlaceholder}}) {
+         {std::tuple{firstNameField.get(), CombinedThemes::firstNameTextField, CombinedTexts::firstNamePlaceholder},
+          std::tuple{familyNameField.get(), CombinedThemes::familyNameTextField, CombinedTexts::lastNamePlaceholder},
+          std::tuple{passwordField.get(), CombinedThemes::passwordTextField, CombinedTexts::passwordPlaceholder},
+          std::tuple{passportIDField.get(), CombinedThemes::passportIdTextField, CombinedTexts::passportIdPlaceholder}}) {
         ElementCustomization::setCustomization(*field, element);
         field->setPlaceholder(combinedText(placeholder));
         field->setBackgroundColor(ui::Color::clear());
@@ -113,17 +113,17 @@ void RegistrationCombinedScreen::setupUI() {
     passportIDField->setHidden(true);
     int tag = 1000;
     for (const auto& field : textFields()) field->setTag(tag++);
-    for (auto& [button, element, text] : {std::tuple{agreementButton.get(), Themes::agreementButtonLabel, Texts::agreementButtonText},
-                                          std::tuple{membershipButton.get(), Themes::membershipButtonLabel,
-                                                     Texts::membershipButtonText}}) {
+    for (auto& [button, element, text] : {std::tuple{agreementButton.get(), CombinedThemes::agreementButtonLabel, CombinedTexts::agreementButtonText},
+                                          std::tuple{membershipButton.get(), CombinedThemes::membershipButtonLabel,
+                                                     CombinedTexts::membershipButtonText}}) {
         ElementCustomization::setCustomization(*button, element, ui::controlStateNormal);
         ThemeBindings::_setTitle(*button, std::string(text), ui::controlStateNormal);
         button->titleLabel().setNumberOfLines(0);
         button->titleLabel().setAdjustsFontSizeToFitWidth(true);
-        if (auto unticked = ResourceManager::shared().UIImageBy(Themes::uncheckedBox, false)) {
+        if (auto unticked = ResourceManager::shared().UIImageBy(CombinedThemes::uncheckedBox, false)) {
             button->setImage(unticked, ui::controlStateNormal);
         }
-        if (auto ticked = ResourceManager::shared().UIImageBy(Themes::checkedBox, false)) {
+        if (auto ticked = ResourceManager::shared().UIImageBy(CombinedThemes::checkedBox, false)) {
             button->setImage(ticked, ui::controlStateSelected);
         }
     }
@@ -135,7 +135,7 @@ void RegistrationCombinedScreen::setupUI() {
     };
     agreementButton->addTarget(this, action(&RegistrationCombinedScreen::tapAgree), ui::touchUpInside);
     membershipButton->addTarget(this, action(&RegistrationCombinedScreen::tapMembership), ui::touchUpInside);
-    ElementCustomization::setCustomization(*secureInputButton, Themes::passwordSecureInput, ui::controlStateNormal);
+    ElementCustomization::setCustomization(*secureInputButton, CombinedThemes::passwordSecureInput, ui::controlStateNormal);
     secureInputButton->addTarget(this, action(&RegistrationCombinedScreen::toggleSecureInput), ui::touchUpInside);
     secureInputButton->setAlpha(0);
     secureInputButton->setUserInteractionEnabled(false);
@@ -357,7 +357,7 @@ void RegistrationCombinedScreen::textFieldDidEndEditing(ui::TextField& field, ui
 void RegistrationCombinedScreen::toggleSecureInput() {
     passwordField->setSecureTextEntry(!passwordField->isSecureTextEntry());
     ElementCustomization::setCustomization(
-        *secureInputButton, passwordField->isSecureTextEntry() ? Themes::passwordSecureInput : Themes::passwordInSecureInput,
+        *secureInputButton, passwordField->isSecureTextEntry() ? CombinedThemes::passwordSecureInput : CombinedThemes::passwordInSecureInput,
         ui::controlStateNormal);
 }
 

@@ -22,8 +22,8 @@
 namespace kartova {
 namespace {
 
-using Themes = WalkThroughScreenThemes::RegistrationFinalScreen;
-using Texts = WalkThroughScreenLocalization::Final;
+using FinalThemes = WalkThroughScreenThemes::RegistrationFinalScreen;
+using FinalTexts = WalkThroughScreenLocalization::Final;
 using NoAddressTexts = keys::text::RegistrationFinalScreen;
 constexpr double kFinalMargin = 24;
 constexpr double kFinalImageSize = 120;
@@ -54,20 +54,20 @@ void RegistrationFinalScreen::viewDidLoad() {
 void RegistrationFinalScreen::setupUI() {
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
     ThemeBindings::set_text(*topLabel,
-                            std::string(unsupportedAddress ? NoAddressTexts::topLabelNoAddressText : Texts::topLabelText));
-    ThemeBindings::set_textColor(*topLabel, std::string(Themes::topLabelTextColor));
-    ThemeBindings::set_font(*topLabel, std::string(Themes::topLabelTextFont));
+                            std::string(unsupportedAddress ? NoAddressTexts::topLabelNoAddressText : FinalTexts::topLabelText));
+    ThemeBindings::set_textColor(*topLabel, std::string(FinalThemes::topLabelTextColor));
+    ThemeBindings::set_font(*topLabel, std::string(FinalThemes::topLabelTextFont));
     ThemeBindings::set_text(*bottomLabel, std::string(unsupportedAddress ? NoAddressTexts::middleLabelNoAddressText
-                                                                         : Texts::middleLabelText));
-    ThemeBindings::set_textColor(*bottomLabel, std::string(Themes::middleLabelTextColor));
-    ThemeBindings::set_font(*bottomLabel, std::string(Themes::middleLabelTextFont));
+                                                                         : FinalTexts::middleLabelText));
+    ThemeBindings::set_textColor(*bottomLabel, std::string(FinalThemes::middleLabelTextColor));
+    ThemeBindings::set_font(*bottomLabel, std::string(FinalThemes::middleLabelTextFont));
     for (auto* label : {topLabel.get(), bottomLabel.get()}) {
         label->setNumberOfLines(0);
         label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
         label->setTextAlignment(ui::TextAlignment::center);
     }
     ThemeBindings::set_image(*checkMarkImage,
-                             std::string(unsupportedAddress ? Themes::noDeliveryCheckmarkImage : Themes::checkmarkImage));
+                             std::string(unsupportedAddress ? FinalThemes::noDeliveryCheckmarkImage : FinalThemes::checkmarkImage));
     checkMarkImage->setContentMode(ui::ContentMode::scaleAspectFit);
     // The second line only speaks of an address outside the delivery area.
     bottomLabel->setAlpha(unsupportedAddress ? 1 : 0);

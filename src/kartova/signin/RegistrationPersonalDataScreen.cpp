@@ -26,7 +26,7 @@
 namespace kartova {
 namespace {
 
-using Texts = keys::text::RegistrationPersonalData;
+using PersonalDataTexts = keys::text::RegistrationPersonalData;
 const std::string kPersonalTheme = "Login.WalkThroughScreen.RegistrationPersonalData.";
 constexpr double kPersonalMargin = 24;
 constexpr double kPersonalFieldHeight = 56;
@@ -74,8 +74,8 @@ void RegistrationPersonalDataScreen::viewDidLoad() {
 
 void RegistrationPersonalDataScreen::setupUI() {
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
-    for (auto& [label, text, look] : {std::tuple{topLabel.get(), Texts::titleText, "Title"},
-                                      std::tuple{middleLabel.get(), Texts::registrationPhaseText, "RegistrationPhase"}}) {
+    for (auto& [label, text, look] : {std::tuple{topLabel.get(), PersonalDataTexts::titleText, "Title"},
+                                      std::tuple{middleLabel.get(), PersonalDataTexts::registrationPhaseText, "RegistrationPhase"}}) {
         ThemeBindings::set_text(*label, std::string(text));
         ThemeBindings::set_textColor(*label, kPersonalTheme + look + "TextColor");
         ThemeBindings::set_font(*label, kPersonalTheme + look + "TextFont");
@@ -83,11 +83,11 @@ void RegistrationPersonalDataScreen::setupUI() {
         label->setTextAlignment(ui::TextAlignment::center);
     }
     RegistrationSteps::styleField(*firstNameField, personalFieldTheme("FirstName", "FirstName"),
-                                  Texts::firstNamePlaceholderText);
+                                  PersonalDataTexts::firstNamePlaceholderText);
     RegistrationSteps::styleField(*familyNameField, personalFieldTheme("LastName", "LastName"),
-                                  Texts::familyNamePlaceholderText);
+                                  PersonalDataTexts::familyNamePlaceholderText);
     RegistrationSteps::styleField(*passportIDField, personalFieldTheme("PassportID", "PassportID"),
-                                  Texts::PassportIDPlaceholderText);
+                                  PersonalDataTexts::PassportIDPlaceholderText);
     passportIDField->setKeyboardType(ui::KeyboardType::numberPad);
     int index = 0;
     textFields.clear();
@@ -173,18 +173,18 @@ bool RegistrationPersonalDataScreen::validateName(MaterialDesignTextField& field
 }
 
 bool RegistrationPersonalDataScreen::validateFirstName(bool showError) {
-    return validateName(*firstNameField, isFirstNameValid_, Texts::firstNameErrorText, showError);
+    return validateName(*firstNameField, isFirstNameValid_, PersonalDataTexts::firstNameErrorText, showError);
 }
 
 bool RegistrationPersonalDataScreen::validateFamilyName(bool showError) {
-    return validateName(*familyNameField, isFamilyNameValid_, Texts::familyNameErrorText, showError);
+    return validateName(*familyNameField, isFamilyNameValid_, PersonalDataTexts::familyNameErrorText, showError);
 }
 
 bool RegistrationPersonalDataScreen::validatePassportID(bool showError) {
     isPassportIDValid_ = RegistrationRules::identityNumberIsValid(passportIDField->text());
     if (!isPassportIDValid_ && showError) {
         const char* key = passportIDField->text().empty() ? EditUserPopupLocalized::emptyErrorText
-                                                          : Texts::PassportIDErrorText;
+                                                          : PersonalDataTexts::PassportIDErrorText;
         passportIDField->showError(ResourceManager::shared().LocalizedStringBy(key));
     }
     return isPassportIDValid_;

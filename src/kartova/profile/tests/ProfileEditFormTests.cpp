@@ -37,7 +37,7 @@
 namespace kartova::test {
 namespace {
 
-std::string text(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+std::string localizedText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
 class NoSaving : public PopupViewControllerDelegate {
 public:
@@ -134,7 +134,7 @@ TEST_F(ProfileEditFormTest, WithoutOptionalFieldsOnlyTheNamesAreAskedAndBlankNam
     form->firstName->setText("   ");
     EXPECT_FALSE(form->checkIfDataValid(true));
     EXPECT_TRUE(form->firstName->isShowingError());
-    EXPECT_EQ(form->firstName->errorLabel().text(), text("UserEditPopup.EmptyErrorText"));
+    EXPECT_EQ(form->firstName->errorLabel().text(), localizedText("UserEditPopup.EmptyErrorText"));
     EXPECT_FALSE(form->lastName->isShowingError());
     touch().tap(*form->firstName);
     EXPECT_FALSE(form->firstName->isShowingError());
@@ -241,10 +241,10 @@ TEST_F(ProfileEditFormTest, EachPermissionAnswerLeadsToItsAlertOrToThePicker) {
         const std::string label = c.alertMessage ? c.alertMessage : (c.picker ? "picker" : "nothing");
         EXPECT_EQ(alerts().isShowing(), c.alertMessage != nullptr) << label;
         if (c.alertMessage) {
-            EXPECT_EQ(alerts().message(), text(c.alertMessage));
-            EXPECT_EQ(alerts().buttonTitles(), (std::vector{text("UserEditPopup.NoPermissionAlertCancel"),
-                                                            text("UserEditPopup.NoPermissionAlertOk")}));
-            alerts().tap(text("UserEditPopup.NoPermissionAlertCancel"));
+            EXPECT_EQ(alerts().message(), localizedText(c.alertMessage));
+            EXPECT_EQ(alerts().buttonTitles(), (std::vector{localizedText("UserEditPopup.NoPermissionAlertCancel"),
+                                                            localizedText("UserEditPopup.NoPermissionAlertOk")}));
+            alerts().tap(localizedText("UserEditPopup.NoPermissionAlertCancel"));
             settle();
         }
         EXPECT_EQ(popup->presentedViewController() != nullptr && form->assetsPicker != nullptr, c.picker) << label;
@@ -262,7 +262,7 @@ TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndSh
     settle();
     auto& picker = sheet();
     // No avatar yet: no remove option.
-    EXPECT_EQ(optionTitles(picker), std::vector{text("UserEditPopup.PickerGalleryTitle")});
+    EXPECT_EQ(optionTitles(picker), std::vector{localizedText("UserEditPopup.PickerGalleryTitle")});
     // The shopper selects the newest photo of the strip and confirms it with the first row.
     auto* cell = picker.assetsController().collectionView().cellForItem(ui::IndexPath::forItem(1, 0));
     ASSERT_TRUE(cell);
@@ -317,7 +317,7 @@ TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndSh
     settle();
     auto& again = sheet();
     EXPECT_EQ(optionTitles(again),
-              (std::vector{text("UserEditPopup.PickerGalleryTitle"), text("UserEditPopup.PickerRemoveTitle")}));
+              (std::vector{localizedText("UserEditPopup.PickerGalleryTitle"), localizedText("UserEditPopup.PickerRemoveTitle")}));
     again.optionsController().options[1].handler();
     settle();
     EXPECT_TRUE(form->isPlaceholderImage);

@@ -45,7 +45,7 @@
 namespace kartova {
 namespace {
 
-using Texts = PurchaseLocalized::BrenmoorSummaryLocalized;
+using SummaryTexts = PurchaseLocalized::BrenmoorSummaryLocalized;
 using Theme = PurchaseTheme::BrenmoorSummaryTheme;
 
 constexpr const char* kCursorColor = "Login.WalkThroughScreen.TextCursorColor";
@@ -398,15 +398,15 @@ namespace {
 
 void BrenmoorSummaryViewController::setupHeaderTitleLabel() {
     bindLabel(*headerTitleLabel, ui::TextAlignment::center, Theme::headerTitleTextFont, Theme::headerTitleTextColor,
-              Texts::headerTitleLabel);
+              SummaryTexts::headerTitleLabel);
 }
 void BrenmoorSummaryViewController::setupSummarySectionLabel() {
     bindLabel(*summarySectionLabel, leading(), Theme::summarySectionLabelTextFont, Theme::summarySectionLabelTextColor,
-              Texts::summarySectionTitle);
+              SummaryTexts::summarySectionTitle);
 }
 void BrenmoorSummaryViewController::setupPriceTitleLabel() {
     bindLabel(*priceTitleLabel, leading(), Theme::priceTitleLabelTextFont, Theme::priceTitleLabelTextColor,
-              Texts::priceLabel);
+              SummaryTexts::priceLabel);
 }
 void BrenmoorSummaryViewController::setupPriceValueLabel() {
     bindLabel(*priceValueLabel, trailing(), Theme::priceValueLabelTextFont, Theme::priceValueLabelTextColor, std::nullopt);
@@ -414,7 +414,7 @@ void BrenmoorSummaryViewController::setupPriceValueLabel() {
 }
 void BrenmoorSummaryViewController::setupDiscountTitleLabel() {
     bindLabel(*discountTitleLabel, leading(), Theme::discountTitleLabelTextFont, Theme::discountTitleLabelTextColor,
-              Texts::discountLabel);
+              SummaryTexts::discountLabel);
 }
 void BrenmoorSummaryViewController::setupDiscountValueLabel() {
     bindLabel(*discountValueLabel, trailing(), Theme::discountValueLabelTextFont, Theme::discountValueLabelTextColor,
@@ -423,7 +423,7 @@ void BrenmoorSummaryViewController::setupDiscountValueLabel() {
 }
 void BrenmoorSummaryViewController::setupShippingTitleLabel() {
     bindLabel(*shippingTitleLabel, leading(), Theme::shippingTitleLabelTextFont, Theme::shippingTitleLabelTextColor,
-              Texts::shippingLabel);
+              SummaryTexts::shippingLabel);
 }
 void BrenmoorSummaryViewController::setupShippingValueLabel() {
     bindLabel(*shippingValueLabel, trailing(), Theme::shippingValueLabelTextFont, Theme::shippingValueLabelTextColor,
@@ -432,7 +432,7 @@ void BrenmoorSummaryViewController::setupShippingValueLabel() {
 }
 void BrenmoorSummaryViewController::setupTotalTitleLabel() {
     bindLabel(*totalTitleLabel, leading(), Theme::totalTitleLabelTextFont, Theme::totalTitleLabelTextColor,
-              Texts::totalLabel);
+              SummaryTexts::totalLabel);
 }
 void BrenmoorSummaryViewController::setupTotalValueLabel() {
     bindLabel(*totalValueLabel, trailing(), Theme::totalValueLabelTextFont, Theme::totalValueLabelTextColor, std::nullopt);
@@ -440,7 +440,7 @@ void BrenmoorSummaryViewController::setupTotalValueLabel() {
 }
 void BrenmoorSummaryViewController::setupDeliverySectionLabel() {
     bindLabel(*deliverySectionLabel, leading(), Theme::deliverySectionLabelTextFont, Theme::deliverySectionLabelTextColor,
-              Texts::shippingSectionLabel);
+              SummaryTexts::shippingSectionLabel);
 }
 void BrenmoorSummaryViewController::setupDeliveryAddressLabel() {
     bindLabel(*deliveryAddressLabel, leading(), Theme::deliverAddressLabelTextFont, Theme::deliverAddressLabelTextColor,
@@ -459,7 +459,7 @@ void BrenmoorSummaryViewController::setupDeliveryCreditCardLabel() {
 }
 void BrenmoorSummaryViewController::setupIfNotInStockTitleLabel() {
     bindLabel(*ifNotInStockTitleLabel, leading(), Theme::ifNotInStockTitleLabelTextFont,
-              Theme::ifNotInStockTitleLabelTextColor, Texts::ifNotInStockLabel);
+              Theme::ifNotInStockTitleLabelTextColor, SummaryTexts::ifNotInStockLabel);
 }
 
 void BrenmoorSummaryViewController::setupAddCommentTextField() {
@@ -477,7 +477,7 @@ void BrenmoorSummaryViewController::setupAddCommentTextField() {
     ThemeBindings::set_borderInactiveColor(field, kFieldBorder);
     ThemeBindings::set_placeholderFont(field, Theme::addCommentTextFieldPlaceholderTextFont);
     ThemeBindings::set_placeholderColor(field, Theme::addCommentTextFieldPlaceholderTextColor);
-    ThemeBindings::set_placeholder(field, Texts::addCommentPlaceholder);
+    ThemeBindings::set_placeholder(field, SummaryTexts::addCommentPlaceholder);
     field.controller->isFloatingPlaceholderEnabled = false;
 }
 
@@ -505,17 +505,17 @@ void BrenmoorSummaryViewController::setupRadioButton(ui::RadioButton& button, co
 }
 
 void BrenmoorSummaryViewController::setupContactAboutAlternativeVariantsButton() {
-    setupRadioButton(*contactAboutAlternativeVariantsButton, Texts::contactAboutAlternativeLabel,
+    setupRadioButton(*contactAboutAlternativeVariantsButton, SummaryTexts::contactAboutAlternativeLabel,
                      Theme::contactAboutAlternativeVariantsLabelTextColor,
                      Theme::contactAboutAlternativeVariantsLabelTextFont, true);
 }
 void BrenmoorSummaryViewController::setupNotContactAboutAlternativeVariantsButton() {
-    setupRadioButton(*notContactAboutAlternativeVariantsButton, Texts::notContactAboutAlternativeLabel,
+    setupRadioButton(*notContactAboutAlternativeVariantsButton, SummaryTexts::notContactAboutAlternativeLabel,
                      Theme::contactAboutAlternativeVariantsLabelTextColor,
                      Theme::contactAboutAlternativeVariantsLabelTextFont, false);
 }
 void BrenmoorSummaryViewController::setupDoNotProvideAlternativeProductsButton() {
-    setupRadioButton(*doNotProvideAlternativeProductsButton, Texts::doNotProvideAlternativeLabel,
+    setupRadioButton(*doNotProvideAlternativeProductsButton, SummaryTexts::doNotProvideAlternativeLabel,
                      Theme::doNotProvideAlternativeProductsLabelTextColor,
                      Theme::doNotProvideAlternativeProductsLabelTextFont, false);
 }
@@ -524,7 +524,7 @@ void BrenmoorSummaryViewController::setupBottomContinueButton() {
     auto& button = *bottomContinueButton;
     ThemeBindings::setS_backgroundColor(button, Theme::bottomContinueButtonBackgroundColor);
     ThemeBindings::_setTitleColor(button, std::string(Theme::bottomContinueButtonTextColor), ui::controlStateNormal);
-    ThemeBindings::_setTitle(button, std::string(Texts::bottomContinueButtonText), ui::controlStateNormal);
+    ThemeBindings::_setTitle(button, std::string(SummaryTexts::bottomContinueButtonText), ui::controlStateNormal);
     ThemeBindings::set_font(button.titleLabel(), Theme::bottomContinueButtonTextFont);
     std::weak_ptr<bool> alive = alive_;
     button.addTarget(this, [this, alive](ui::Control&) {
@@ -605,15 +605,15 @@ void BrenmoorSummaryViewController::startLoading() {
     view().setUserInteractionEnabled(false);
     showBlurredView();
     bottomContinueButton->showDotsAnimationForCustomButtonType(
-        3.0, ResourceManager::shared().LocalizedStringBy(Texts::bottomContinueButtonLoadingText));
+        3.0, ResourceManager::shared().LocalizedStringBy(SummaryTexts::bottomContinueButtonLoadingText));
 }
 
 void BrenmoorSummaryViewController::stopLoading() {
-    ThemeBindings::_setTitle(*bottomContinueButton, std::string(Texts::bottomContinueButtonText), ui::controlStateNormal);
+    ThemeBindings::_setTitle(*bottomContinueButton, std::string(SummaryTexts::bottomContinueButtonText), ui::controlStateNormal);
     // The button puts back the title it kept when the dots started, which by then was the
     // loading text: it keeps the continue title instead.
     bottomContinueButton->originalButtonText =
-        ResourceManager::shared().LocalizedStringBy(Texts::bottomContinueButtonText);
+        ResourceManager::shared().LocalizedStringBy(SummaryTexts::bottomContinueButtonText);
     hideBlurredView();
     bottomContinueButton->dotsStopAnimation();
     view().setUserInteractionEnabled(true);
