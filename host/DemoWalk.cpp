@@ -31,6 +31,7 @@
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "ui/components/RadioButton.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -1717,6 +1718,11 @@ std::string DemoWalk::checkout() {
     }
     // The suggested products' pictures too.
     letPicturesArrive();
+    for (auto* suggestion : ui::finders::allOfType<DefaultPurchaseSliderProductCell>(page.view())) {
+        if (!ui::finders::isVisible(*suggestion) || !suggestion->productNameLabel) continue;
+        detail += "; it suggests \"" + suggestion->productNameLabel->text() + "\"";
+        break;
+    }
     stepScreens_.push_back(snap(currentStep_, "checkout-page"));
 
     // The delivery method: home delivery. Where the checkout offers a choice, its row raises the

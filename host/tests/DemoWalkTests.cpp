@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace kartova::host {
 namespace {
@@ -172,6 +174,28 @@ protected:
     std::ostringstream out;
 };
 
+// A Hebrew reader's road: the backend starts with the catalogue in Hebrew, so the names on the
+// products' pictures are the ones the shelf and the checkout write.
+class DemoWalkRightToLeftTest : public DemoWalkTest {
+protected:
+    DemoWalkRightToLeftTest() { spec.language = "he"; }
+};
+
+// The name of the first suggested product the checkout page showed, as the walk reports it.
+std::string suggestedProductOf(const DemoWalk::Step& step) {
+    const std::string mark = "it suggests \"";
+    const auto from = step.detail.find(mark);
+    if (from == std::string::npos) return {};
+    const auto start = from + mark.size();
+    return step.detail.substr(start, step.detail.find('"', start) - start);
+}
+
+// Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
+bool hasHebrew(const std::string& text) { return text.find('\xD7') != std::string::npos; }
+bool hasLatin(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     auto made = options();
     made.newAddress = NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
@@ -255,6 +279,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
+    // The products the checkout suggests are named in the reader's language.
+    const auto suggested = suggestedProductOf(steps[8]);
+    EXPECT_TRUE(hasLatin(suggested) && !hasHebrew(suggested)) << steps[8].detail;
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     // The backend placed one order, paid with the shopper's saved card, and the finish card
@@ -374,11 +401,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
 // take the same taps and drags. At checkout the shopper also adds a delivery address through the
 // address list, typing with the backend's suggestions, and the backend keeps it.
-TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
+TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
-    // A Hebrew reader's catalogue carries its contents in Hebrew.
-    spec.language = "he";
-    gen::writeCatalogueFolder(catalogueFolder, spec, 3);
     auto made = options();
     made.language = "he";
     made.newAddress = NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"};
@@ -400,6 +424,9 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
+    // The products the checkout suggests are named in the reader's language.
+    const auto suggested = suggestedProductOf(steps[8]);
+    EXPECT_TRUE(hasHebrew(suggested) && !hasLatin(suggested)) << steps[8].detail;
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
