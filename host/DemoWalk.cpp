@@ -7,6 +7,7 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "foundation/PreferredLanguages.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "foundation/FileLocations.hpp"
 #include "net/Request.hpp"
@@ -343,6 +344,7 @@ std::string toString(DemoWalk::Status status) {
 DemoWalk::DemoWalk(WalkOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 DemoWalk::~DemoWalk() {
+    if (launched_) foundation::setPreferredLanguages(std::nullopt);
     std::error_code ignored;
     if (!photoLibrary_.empty()) std::filesystem::remove_all(photoLibrary_, ignored);
 }
@@ -370,6 +372,11 @@ void DemoWalk::launch() {
     clock_ = std::make_shared<dispatch::ManualClock>();
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
+    // The shopper's phone reads the walk's language first: its configuration requests ask for
+    // the home page in it.
+    launched_ = true;
+    foundation::setPreferredLanguages(options_.language == "he" ? std::vector<std::string>{"he-IL", "en-US"}
+                                                                : std::vector<std::string>{"en-US"});
     // The shopper's phone has the walk's language's keyboard first (English beside a Hebrew one).
     ui::TextInputMode::setActiveInputModes(options_.language == "he"
                                                ? std::vector<ui::TextInputMode>{{"he-IL"}, {"en-US"}}

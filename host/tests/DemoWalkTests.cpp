@@ -417,6 +417,12 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     // The Hebrew contents: the panel, the article from its Hebrew page and the video.
     EXPECT_EQ(steps[5].status, DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/content/articles/farm-visit.he.html").empty()) << out.str();
+    // The home page's banner and the contents' covers carry words: each was asked for in Hebrew.
+    for (const char* picture : {"/img/home/banner-1.png", "/img/home/article-3.png"}) {
+        const auto asked = backend->requests(picture);
+        EXPECT_FALSE(asked.empty()) << picture;
+        for (const auto& request : asked) EXPECT_EQ(request.query, "lang=he") << picture;
+    }
     EXPECT_EQ(steps[7].status, DemoWalk::Status::passed) << out.str();
     // The mirrored slot and card popups take the taps on their cards as the left-to-right ones do.
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();

@@ -383,7 +383,9 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         content.id = static_cast<std::int64_t>(index + 1);
         content.type = sample.type;
         content.title = hebrew ? sample.hebrew : sample.english;
-        content.imagePath = sample.picture;
+        // The cover carries words: a Hebrew catalogue names the Hebrew one, as the phone's
+        // picture downloads say nothing of the reader's language.
+        content.imagePath = std::string(sample.picture) + (hebrew ? "?lang=he" : "");
         for (int p = 0; p < sample.products; ++p) {
             const auto& id = available[next++ % available.size()];
             if (std::find(content.productIds.begin(), content.productIds.end(), id) == content.productIds.end()) {
@@ -409,7 +411,7 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         leaflet.id = static_cast<std::int64_t>(kSamples.size() + 1);
         leaflet.type = "magazine";
         leaflet.title = hebrew ? "העלון של השבוע" : "This week's leaflet";
-        leaflet.imagePath = "/img/home/leaflet-1.png";
+        leaflet.imagePath = std::string("/img/home/leaflet-1.png") + (hebrew ? "?lang=he" : "");
         leaflet.bodyPath = "/leaflet/";
         contents.push_back(std::move(leaflet));
     }

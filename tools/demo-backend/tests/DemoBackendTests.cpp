@@ -239,6 +239,14 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
             const auto picture = http.Get(content.imagePath);
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->status, 200);
+            // Asked without a language, as the phone's picture downloads ask: the cover's words
+            // are the catalogue's language.
+            const auto path = content.imagePath.substr(0, content.imagePath.find('?'));
+            EXPECT_EQ(picture->body, homePagePicturePng(path, language));
+            // The leaflet's cover carries no words.
+            if (content.type != "magazine") {
+                EXPECT_NE(picture->body, homePagePicturePng(path, language == "he" ? "en" : "he"));
+            }
             if (content.type == "video") continue;
             const auto page = http.Get(content.bodyPath);
             ASSERT_TRUE(page);

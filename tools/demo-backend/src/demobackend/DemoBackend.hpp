@@ -173,7 +173,7 @@ void pointImagesHere(Json& configuration, const BackendState& state, const DemoR
 /// The home page's "/img/home/..." pictures become addresses of this backend.
 void pointHomePageHere(Json& configuration, const DemoRequest& request);
 /// The PNG bytes of a home page picture by its path ("/img/home/banner-1.png"), its words in
-/// `language` ("he" or "en"); empty for another path.
+/// `language` ("he" or "en") unless the path names its own ("?lang=he"); empty for another path.
 std::string homePagePicturePng(const std::string& path, const std::string& language = "en");
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
