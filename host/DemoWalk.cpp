@@ -33,6 +33,7 @@
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "ui/components/RadioButton.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -748,7 +749,15 @@ std::string DemoWalk::startUp(bool pictures) {
     return detail;
 }
 
-std::string DemoWalk::signIn() { return signIn(options_.phoneNumber, Shopper{}); }
+// A Hebrew reader types her name in Hebrew, as the home page then greets her.
+std::string DemoWalk::signIn() {
+    Shopper shopper;
+    if (options_.language == "he") {
+        shopper.firstName = "נועה";
+        shopper.familyName = "לוי";
+    }
+    return signIn(options_.phoneNumber, shopper);
+}
 
 std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
     typedNames_.insert(typedNames_.end(), {shopper.firstName, shopper.familyName});
@@ -910,6 +919,11 @@ std::string DemoWalk::homePage() {
     auto* home = &shownHomePage();
     std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
     if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
+    for (auto* greeting : ui::finders::allOfType<BrenmoorGreetingsCell>(home->view())) {
+        if (!greeting->greetingsTextLabel || !ui::finders::isVisible(*greeting)) continue;
+        detail += "; it greets \"" + greeting->greetingsTextLabel->attributedText().string() + "\"";
+        break;
+    }
     return detail;
 }
 
@@ -2625,7 +2639,8 @@ std::string DemoWalk::registration() {
     lastPercent_ = -1;
     relaunch(secondPhone);
     std::string detail = "on a second phone: " + startUp();
-    const Shopper second{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
+    const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@example.com", "Boker2025"}
+                                                     : Shopper{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
     detail += "; " + signIn("0527654321", second);
     detail += "; " + homePage();
     stepScreens_.push_back(snap(currentStep_, "registration-home"));

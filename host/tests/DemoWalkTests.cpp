@@ -190,6 +190,15 @@ std::string suggestedProductOf(const DemoWalk::Step& step) {
     return step.detail.substr(start, step.detail.find('"', start) - start);
 }
 
+// What the home page's greeting read on that step, as the walk reports it.
+std::string greetingOf(const DemoWalk::Step& step) {
+    const std::string mark = "it greets \"";
+    const auto from = step.detail.find(mark);
+    if (from == std::string::npos) return {};
+    const auto start = from + mark.size();
+    return step.detail.substr(start, step.detail.find('"', start) - start);
+}
+
 // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
 bool hasHebrew(const std::string& text) { return text.find('\xD7') != std::string::npos; }
 bool hasLatin(const std::string& text) {
@@ -282,6 +291,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The products the checkout suggests are named in the reader's language.
     const auto suggested = suggestedProductOf(steps[8]);
     EXPECT_TRUE(hasLatin(suggested) && !hasHebrew(suggested)) << steps[8].detail;
+    // The home page greets each shopper by the name she registered with.
+    EXPECT_NE(greetingOf(steps[3]).find("Noa"), std::string::npos) << steps[3].detail;
+    EXPECT_NE(greetingOf(steps[14]).find("Yael"), std::string::npos) << steps[14].detail;
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     // The backend placed one order, paid with the shopper's saved card, and the finish card
@@ -433,6 +445,10 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     // The products the checkout suggests are named in the reader's language.
     const auto suggested = suggestedProductOf(steps[8]);
     EXPECT_TRUE(hasHebrew(suggested) && !hasLatin(suggested)) << steps[8].detail;
+    // A Hebrew reader registers, and is greeted, by her Hebrew name.
+    EXPECT_NE(greetingOf(steps[3]).find("נועה"), std::string::npos) << steps[3].detail;
+    EXPECT_FALSE(hasLatin(greetingOf(steps[3]))) << steps[3].detail;
+    EXPECT_NE(greetingOf(steps[14]).find("יעל"), std::string::npos) << steps[14].detail;
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
