@@ -119,7 +119,7 @@ protected:
         backend->state().setFixedSmsCode(std::string(kSmsCode));
         backend->state().setLanguages(std::string("en,he"));
         // The shopper has ordered before: the account of the walk's number holds a home address.
-        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId));
+        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId, spec.language));
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
@@ -442,9 +442,11 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
-    // The products the checkout suggests are named in the reader's language.
+    // The products the checkout suggests are named in the reader's language, and so is the
+    // address the shopper saved on an earlier visit.
     const auto suggested = suggestedProductOf(steps[8]);
     EXPECT_TRUE(hasHebrew(suggested) && !hasLatin(suggested)) << steps[8].detail;
+    EXPECT_NE(steps[8].detail.find("to the saved address דיזנגוף 50, תל אביב"), std::string::npos) << steps[8].detail;
     // A Hebrew reader registers, and is greeted, by her Hebrew name.
     EXPECT_NE(greetingOf(steps[3]).find("נועה"), std::string::npos) << steps[3].detail;
     EXPECT_FALSE(hasLatin(greetingOf(steps[3]))) << steps[3].detail;
