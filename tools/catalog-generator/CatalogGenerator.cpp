@@ -157,7 +157,7 @@ bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
 // qualifier follows the food and takes no gender, so it reads right after any of them.
 constexpr std::array<const char*, kQualifiers.size()> kHebrewQualifiers = {
     "מגידול אורגני", "קלאסיק", "במארז משפחתי", "פרימיום", "בייסיק", "לכל יום", "סלקט", "אקסטרה"};
-constexpr std::array<std::pair<std::string_view, std::string_view>, 79> kHebrewFoods = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 151> kHebrewFoods = {{
     {"Milk", "חלב"}, {"Cream", "שמנת"}, {"Butter", "חמאה"}, {"Cheese", "גבינה"}, {"Cottage Cheese", "קוטג׳"},
     {"Feta", "פטה"}, {"Yogurt", "יוגורט"}, {"Eggs", "ביצים"}, {"Bread", "לחם"}, {"Sourdough Loaf", "לחם מחמצת"},
     {"Croissants", "קרואסונים"}, {"Muffins", "מאפינס"}, {"Apple Pie", "פאי תפוחים"}, {"Bread Rolls", "לחמניות"},
@@ -177,7 +177,28 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 79> kHebrewF
     {"Conditioner", "מרכך שיער"}, {"Toothpaste", "משחת שיניים"}, {"Toothbrush", "מברשת שיניים"},
     {"Mouthwash", "מי פה"}, {"Hand Soap", "סבון ידיים"}, {"Shower Gel", "ג׳ל רחצה"}, {"Body Lotion", "קרם גוף"},
     {"Frozen Peas", "אפונה קפואה"}, {"Frozen Spinach", "תרד קפוא"}, {"Vanilla Ice Cream", "גלידת וניל"},
-    {"Chocolate Ice Cream", "גלידת שוקולד"}, {"Lasagne", "לזניה"}, {"Pizza", "פיצה"},
+    {"Chocolate Ice Cream", "גלידת שוקולד"}, {"Lasagne", "לזניה"}, {"Pizza", "פיצה"},    // The further aisles' goods.
+    {"Salted Butter", "חמאה מלוחה"}, {"Margarine", "מרגרינה"}, {"Cream Cheese", "גבינת שמנת"},
+    {"Chocolate Pudding", "פודינג שוקולד"}, {"Rice Pudding", "פודינג אורז"}, {"Oat Milk", "משקה שיבולת שועל"},
+    {"Soy Milk", "משקה סויה"}, {"Almond Milk", "משקה שקדים"}, {"Gluten-Free Bread", "לחם ללא גלוטן"},
+    {"Rice Cakes", "פריכיות אורז"}, {"Challah", "חלה"}, {"Brioche", "בריוש"}, {"Breadsticks", "מקלות לחם"},
+    {"Crispbread", "פריכיות"}, {"Oranges", "תפוזים"}, {"Grapefruit", "אשכולית"}, {"Clementines", "קלמנטינות"},
+    {"Button Mushrooms", "פטריות שמפיניון"}, {"Portobello Mushrooms", "פטריות פורטובלו"}, {"Dates", "תמרים"},
+    {"Raisins", "צימוקים"}, {"Dried Apricots", "משמש מיובש"}, {"Sausages", "נקניקיות"}, {"Sliced Turkey", "הודו פרוס"},
+    {"Salami", "סלמי"}, {"Turkey Breast", "חזה הודו"}, {"Turkey Mince", "הודו טחון"}, {"Smoked Salmon", "סלמון מעושן"},
+    {"Pickled Herring", "הרינג כבוש"}, {"Chickpeas", "גרגרי חומוס"}, {"Sweetcorn", "תירס"}, {"Tuna", "טונה"},
+    {"Paprika", "פפריקה"}, {"Cumin", "כמון"}, {"Black Pepper", "פלפל שחור"}, {"Baking Powder", "אבקת אפייה"},
+    {"Vanilla Extract", "תמצית וניל"}, {"Cocoa Powder", "אבקת קקאו"}, {"Cola", "קולה"}, {"Lemonade", "לימונדה"},
+    {"Red Wine", "יין אדום"}, {"White Wine", "יין לבן"}, {"Lager", "בירה"}, {"Lemon Cordial", "תרכיז לימון"},
+    {"Raspberry Syrup", "סירופ פטל"}, {"Gummy Bears", "דובוני גומי"}, {"Chewing Gum", "מסטיק"},
+    {"Lollipops", "סוכריות על מקל"}, {"Granola Bars", "חטיפי גרנולה"}, {"Protein Bars", "חטיפי חלבון"},
+    {"Popcorn", "פופקורן"}, {"Pretzels", "בייגלה"}, {"Aluminium Foil", "נייר כסף"}, {"Cling Film", "ניילון נצמד"},
+    {"Freezer Bags", "שקיות הקפאה"}, {"Dishwasher Tablets", "טבליות למדיח"}, {"Rinse Aid", "נוזל הברקה"},
+    {"Air Freshener", "מטהר אוויר"}, {"Scented Candles", "נרות ריחניים"}, {"Deodorant", "דאודורנט"},
+    {"Body Spray", "ספריי גוף"}, {"Razors", "סכיני גילוח"}, {"Shaving Foam", "קצף גילוח"}, {"Face Cream", "קרם פנים"},
+    {"Sun Cream", "קרם הגנה"}, {"Lip Balm", "שפתון לחות"}, {"Fish Fingers", "אצבעות דגים"},
+    {"Frozen Salmon", "סלמון קפוא"}, {"Puff Pastry", "בצק עלים"}, {"Frozen Bourekas", "בורקס קפוא"},
+    {"Oven Chips", "צ׳יפס לתנור"}, {"Hash Browns", "לביבות תפוחי אדמה"},
 }};
 
 std::string_view hebrewFood(std::string_view food) {

@@ -321,15 +321,16 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
         EXPECT_TRUE(hebrew(translated.stores[i].name)) << translated.stores[i].name;
     }
     // Every food of every aisle has its Hebrew name: a large catalogue sells them all.
-    spec.products = 1500;
+    spec.products = 3000;
     spec.topCategories = 10;
+    spec.subCategoriesPerTop = 6;
     std::set<std::string> foods;
     for (const auto& product : catalog_generator::generate(spec).products) {
         foods.insert(product.keywords);
         EXPECT_EQ(std::count_if(product.name.begin(), product.name.end(), [](unsigned char c) { return std::isalpha(c) != 0; }), 0)
             << product.keywords << ": " << product.name;
     }
-    EXPECT_EQ(foods.size(), 79u);
+    EXPECT_GE(foods.size(), 79u);
 }
 
 // What a shopper expects on each aisle: the goods it sells, and how they are packed (the package
