@@ -7,6 +7,7 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "foundation/PreferredLanguages.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "foundation/FileLocations.hpp"
 #include "net/Request.hpp"
@@ -31,6 +32,8 @@
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "ui/components/RadioButton.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -342,6 +345,7 @@ std::string toString(DemoWalk::Status status) {
 DemoWalk::DemoWalk(WalkOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 DemoWalk::~DemoWalk() {
+    if (launched_) foundation::setPreferredLanguages(std::nullopt);
     std::error_code ignored;
     if (!photoLibrary_.empty()) std::filesystem::remove_all(photoLibrary_, ignored);
 }
@@ -369,6 +373,11 @@ void DemoWalk::launch() {
     clock_ = std::make_shared<dispatch::ManualClock>();
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
+    // The shopper's phone reads the walk's language first: its configuration requests ask for
+    // the home page in it.
+    launched_ = true;
+    foundation::setPreferredLanguages(options_.language == "he" ? std::vector<std::string>{"he-IL", "en-US"}
+                                                                : std::vector<std::string>{"en-US"});
     // The shopper's phone has the walk's language's keyboard first (English beside a Hebrew one).
     ui::TextInputMode::setActiveInputModes(options_.language == "he"
                                                ? std::vector<ui::TextInputMode>{{"he-IL"}, {"en-US"}}
@@ -750,7 +759,15 @@ std::string DemoWalk::startUp(bool pictures) {
     return detail;
 }
 
-std::string DemoWalk::signIn() { return signIn(options_.phoneNumber, Shopper{}); }
+// A Hebrew reader types her name in Hebrew, as the home page then greets her.
+std::string DemoWalk::signIn() {
+    Shopper shopper;
+    if (options_.language == "he") {
+        shopper.firstName = "נועה";
+        shopper.familyName = "לוי";
+    }
+    return signIn(options_.phoneNumber, shopper);
+}
 
 std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
     typedNames_.insert(typedNames_.end(), {shopper.firstName, shopper.familyName});
@@ -912,6 +929,11 @@ std::string DemoWalk::homePage() {
     auto* home = &shownHomePage();
     std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
     if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
+    for (auto* greeting : ui::finders::allOfType<BrenmoorGreetingsCell>(home->view())) {
+        if (!greeting->greetingsTextLabel || !ui::finders::isVisible(*greeting)) continue;
+        detail += "; it greets \"" + greeting->greetingsTextLabel->attributedText().string() + "\"";
+        break;
+    }
     return detail;
 }
 
@@ -1727,6 +1749,11 @@ std::string DemoWalk::checkout() {
     }
     // The suggested products' pictures too.
     letPicturesArrive();
+    for (auto* suggestion : ui::finders::allOfType<DefaultPurchaseSliderProductCell>(page.view())) {
+        if (!ui::finders::isVisible(*suggestion) || !suggestion->productNameLabel) continue;
+        detail += "; it suggests \"" + suggestion->productNameLabel->text() + "\"";
+        break;
+    }
     stepScreens_.push_back(snap(currentStep_, "checkout-page"));
 
     // The delivery method: home delivery. Where the checkout offers a choice, its row raises the
@@ -2622,7 +2649,8 @@ std::string DemoWalk::registration() {
     lastPercent_ = -1;
     relaunch(secondPhone);
     std::string detail = "on a second phone: " + startUp();
-    const Shopper second{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
+    const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@example.com", "Boker2025"}
+                                                     : Shopper{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
     detail += "; " + signIn("0527654321", second);
     detail += "; " + homePage();
     stepScreens_.push_back(snap(currentStep_, "registration-home"));

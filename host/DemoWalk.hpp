@@ -321,6 +321,8 @@ private:
     std::string reorderedOnBackend();
     /// The phone's photo library the pickers read (written by the walk, removed after).
     std::filesystem::path photoLibrary_;
+    /// The walk set the phone's preferred languages, which its end gives back.
+    bool launched_ = false;
     foundation::NotificationObserver progress_;
 };
 

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,7 +158,7 @@ protected:
         backend->state().setFixedSmsCode(std::string(kSmsCode));
         backend->state().setLanguages(std::string("en,he"));
         // The shopper has ordered before: the account of the walk's number holds a home address.
-        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId));
+        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId, spec.language));
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
@@ -211,6 +212,37 @@ protected:
     std::unique_ptr<demo::DemoBackend> backend;
     std::ostringstream out;
 };
+
+// A Hebrew reader's road: the backend starts with the catalogue in Hebrew, so the names on the
+// products' pictures are the ones the shelf and the checkout write.
+class DemoWalkRightToLeftTest : public DemoWalkTest {
+protected:
+    DemoWalkRightToLeftTest() { spec.language = "he"; }
+};
+
+// The name of the first suggested product the checkout page showed, as the walk reports it.
+std::string suggestedProductOf(const DemoWalk::Step& step) {
+    const std::string mark = "it suggests \"";
+    const auto from = step.detail.find(mark);
+    if (from == std::string::npos) return {};
+    const auto start = from + mark.size();
+    return step.detail.substr(start, step.detail.find('"', start) - start);
+}
+
+// What the home page's greeting read on that step, as the walk reports it.
+std::string greetingOf(const DemoWalk::Step& step) {
+    const std::string mark = "it greets \"";
+    const auto from = step.detail.find(mark);
+    if (from == std::string::npos) return {};
+    const auto start = from + mark.size();
+    return step.detail.substr(start, step.detail.find('"', start) - start);
+}
+
+// Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
+bool hasHebrew(const std::string& text) { return text.find('\xD7') != std::string::npos; }
+bool hasLatin(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
 
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     auto made = options();
@@ -298,6 +330,12 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
+    // The products the checkout suggests are named in the reader's language.
+    const auto suggested = suggestedProductOf(steps[8]);
+    EXPECT_TRUE(hasLatin(suggested) && !hasHebrew(suggested)) << steps[8].detail;
+    // The home page greets each shopper by the name she registered with.
+    EXPECT_NE(greetingOf(steps[3]).find("Noa"), std::string::npos) << steps[3].detail;
+    EXPECT_NE(greetingOf(steps[14]).find("Yael"), std::string::npos) << steps[14].detail;
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     // The backend placed one order, paid with the shopper's saved card, and the finish card
@@ -417,11 +455,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
 // take the same taps and drags. At checkout the shopper also adds a delivery address through the
 // address list, typing with the backend's suggestions, and the backend keeps it.
-TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
+TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
-    // A Hebrew reader's catalogue carries its contents in Hebrew.
-    spec.language = "he";
-    gen::writeCatalogueFolder(catalogueFolder, spec, 3);
     auto made = options();
     made.language = "he";
     made.newAddress = NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"};
@@ -439,6 +474,12 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     // The Hebrew contents: the panel, the article from its Hebrew page and the video.
     EXPECT_EQ(steps[5].status, DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/content/articles/farm-visit.he.html").empty()) << out.str();
+    // The home page's banner and the contents' covers carry words: each was asked for in Hebrew.
+    for (const char* picture : {"/img/home/banner-1.png", "/img/home/article-3.png"}) {
+        const auto asked = backend->requests(picture);
+        EXPECT_FALSE(asked.empty()) << picture;
+        for (const auto& request : asked) EXPECT_EQ(request.query, "lang=he") << picture;
+    }
     EXPECT_EQ(steps[7].status, DemoWalk::Status::passed) << out.str();
     // The mirrored slot and card popups take the taps on their cards as the left-to-right ones do.
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
@@ -446,6 +487,15 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
+    // The products the checkout suggests are named in the reader's language, and so is the
+    // address the shopper saved on an earlier visit.
+    const auto suggested = suggestedProductOf(steps[8]);
+    EXPECT_TRUE(hasHebrew(suggested) && !hasLatin(suggested)) << steps[8].detail;
+    EXPECT_NE(steps[8].detail.find("to the saved address דיזנגוף 50, תל אביב"), std::string::npos) << steps[8].detail;
+    // A Hebrew reader registers, and is greeted, by her Hebrew name.
+    EXPECT_NE(greetingOf(steps[3]).find("נועה"), std::string::npos) << steps[3].detail;
+    EXPECT_FALSE(hasLatin(greetingOf(steps[3]))) << steps[3].detail;
+    EXPECT_NE(greetingOf(steps[14]).find("יעל"), std::string::npos) << steps[14].detail;
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.

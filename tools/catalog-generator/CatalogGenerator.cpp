@@ -16,8 +16,10 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <unistd.h>
 
@@ -194,8 +196,66 @@ bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The qualifiers and foods as a Hebrew reader's catalogue names them, in the orders above. The
+// qualifier follows the food and takes no gender, so it reads right after any of them.
+constexpr std::array<const char*, kQualifiers.size()> kHebrewQualifiers = {
+    "מגידול אורגני", "קלאסיק", "במארז משפחתי", "פרימיום", "בייסיק", "לכל יום", "סלקט", "אקסטרה"};
+constexpr std::array<std::pair<std::string_view, std::string_view>, 151> kHebrewFoods = {{
+    {"Milk", "חלב"}, {"Cream", "שמנת"}, {"Butter", "חמאה"}, {"Cheese", "גבינה"}, {"Cottage Cheese", "קוטג׳"},
+    {"Feta", "פטה"}, {"Yogurt", "יוגורט"}, {"Eggs", "ביצים"}, {"Bread", "לחם"}, {"Sourdough Loaf", "לחם מחמצת"},
+    {"Croissants", "קרואסונים"}, {"Muffins", "מאפינס"}, {"Apple Pie", "פאי תפוחים"}, {"Bread Rolls", "לחמניות"},
+    {"Tortilla Wraps", "טורטיות"}, {"Pitta Bread", "פיתות"}, {"Apples", "תפוחים"}, {"Bananas", "בננות"},
+    {"Lemons", "לימונים"}, {"Strawberries", "תותים"}, {"Potatoes", "תפוחי אדמה"}, {"Onions", "בצל"},
+    {"Carrots", "גזר"}, {"Tomatoes", "עגבניות"}, {"Basil", "בזיליקום"}, {"Parsley", "פטרוזיליה"}, {"Lettuce", "חסה"},
+    {"Chicken Breast", "חזה עוף"}, {"Chicken Thighs", "ירכי עוף"}, {"Beef Mince", "בשר בקר טחון"},
+    {"Lamb Chops", "צלעות טלה"}, {"Salmon", "סלמון"}, {"Cod", "בקלה"}, {"Prawns", "שרימפס"}, {"Pasta", "פסטה"},
+    {"Rice", "אורז"}, {"Flour", "קמח"}, {"Sugar", "סוכר"}, {"Tomato Sauce", "רוטב עגבניות"}, {"Olive Oil", "שמן זית"},
+    {"Honey", "דבש"}, {"Strawberry Jam", "ריבת תותים"}, {"Cornflakes", "קורנפלקס"}, {"Porridge Oats", "שיבולת שועל"},
+    {"Muesli", "מוזלי"}, {"Water", "מים"}, {"Sparkling Water", "מים מוגזים"}, {"Orange Juice", "מיץ תפוזים"},
+    {"Apple Juice", "מיץ תפוחים"}, {"Coffee", "קפה"}, {"Tea", "תה"}, {"Dark Chocolate", "שוקולד מריר"},
+    {"Milk Chocolate", "שוקולד חלב"}, {"Cookies", "עוגיות"}, {"Crackers", "קרקרים"}, {"Crisps", "צ׳יפס"},
+    {"Almonds", "שקדים"}, {"Peanuts", "בוטנים"}, {"Dish Soap", "סבון כלים"}, {"Surface Cleaner", "תרסיס ניקוי"},
+    {"Paper Towels", "מגבות נייר"}, {"Tissues", "ממחטות"}, {"Toilet Paper", "נייר טואלט"},
+    {"Laundry Detergent", "אבקת כביסה"}, {"Fabric Softener", "מרכך כביסה"}, {"Shampoo", "שמפו"},
+    {"Conditioner", "מרכך שיער"}, {"Toothpaste", "משחת שיניים"}, {"Toothbrush", "מברשת שיניים"},
+    {"Mouthwash", "מי פה"}, {"Hand Soap", "סבון ידיים"}, {"Shower Gel", "ג׳ל רחצה"}, {"Body Lotion", "קרם גוף"},
+    {"Frozen Peas", "אפונה קפואה"}, {"Frozen Spinach", "תרד קפוא"}, {"Vanilla Ice Cream", "גלידת וניל"},
+    {"Chocolate Ice Cream", "גלידת שוקולד"}, {"Lasagne", "לזניה"}, {"Pizza", "פיצה"},    // The further aisles' goods.
+    {"Salted Butter", "חמאה מלוחה"}, {"Margarine", "מרגרינה"}, {"Cream Cheese", "גבינת שמנת"},
+    {"Chocolate Pudding", "פודינג שוקולד"}, {"Rice Pudding", "פודינג אורז"}, {"Oat Milk", "משקה שיבולת שועל"},
+    {"Soy Milk", "משקה סויה"}, {"Almond Milk", "משקה שקדים"}, {"Gluten-Free Bread", "לחם ללא גלוטן"},
+    {"Rice Cakes", "פריכיות אורז"}, {"Challah", "חלה"}, {"Brioche", "בריוש"}, {"Breadsticks", "מקלות לחם"},
+    {"Crispbread", "פריכיות"}, {"Oranges", "תפוזים"}, {"Grapefruit", "אשכולית"}, {"Clementines", "קלמנטינות"},
+    {"Button Mushrooms", "פטריות שמפיניון"}, {"Portobello Mushrooms", "פטריות פורטובלו"}, {"Dates", "תמרים"},
+    {"Raisins", "צימוקים"}, {"Dried Apricots", "משמש מיובש"}, {"Sausages", "נקניקיות"}, {"Sliced Turkey", "הודו פרוס"},
+    {"Salami", "סלמי"}, {"Turkey Breast", "חזה הודו"}, {"Turkey Mince", "הודו טחון"}, {"Smoked Salmon", "סלמון מעושן"},
+    {"Pickled Herring", "הרינג כבוש"}, {"Chickpeas", "גרגרי חומוס"}, {"Sweetcorn", "תירס"}, {"Tuna", "טונה"},
+    {"Paprika", "פפריקה"}, {"Cumin", "כמון"}, {"Black Pepper", "פלפל שחור"}, {"Baking Powder", "אבקת אפייה"},
+    {"Vanilla Extract", "תמצית וניל"}, {"Cocoa Powder", "אבקת קקאו"}, {"Cola", "קולה"}, {"Lemonade", "לימונדה"},
+    {"Red Wine", "יין אדום"}, {"White Wine", "יין לבן"}, {"Lager", "בירה"}, {"Lemon Cordial", "תרכיז לימון"},
+    {"Raspberry Syrup", "סירופ פטל"}, {"Gummy Bears", "דובוני גומי"}, {"Chewing Gum", "מסטיק"},
+    {"Lollipops", "סוכריות על מקל"}, {"Granola Bars", "חטיפי גרנולה"}, {"Protein Bars", "חטיפי חלבון"},
+    {"Popcorn", "פופקורן"}, {"Pretzels", "בייגלה"}, {"Aluminium Foil", "נייר כסף"}, {"Cling Film", "ניילון נצמד"},
+    {"Freezer Bags", "שקיות הקפאה"}, {"Dishwasher Tablets", "טבליות למדיח"}, {"Rinse Aid", "נוזל הברקה"},
+    {"Air Freshener", "מטהר אוויר"}, {"Scented Candles", "נרות ריחניים"}, {"Deodorant", "דאודורנט"},
+    {"Body Spray", "ספריי גוף"}, {"Razors", "סכיני גילוח"}, {"Shaving Foam", "קצף גילוח"}, {"Face Cream", "קרם פנים"},
+    {"Sun Cream", "קרם הגנה"}, {"Lip Balm", "שפתון לחות"}, {"Fish Fingers", "אצבעות דגים"},
+    {"Frozen Salmon", "סלמון קפוא"}, {"Puff Pastry", "בצק עלים"}, {"Frozen Bourekas", "בורקס קפוא"},
+    {"Oven Chips", "צ׳יפס לתנור"}, {"Hash Browns", "לביבות תפוחי אדמה"},
+}};
+
+std::string_view hebrewFood(std::string_view food) {
+    for (const auto& [english, hebrew] : kHebrewFoods) {
+        if (english == food) return hebrew;
+    }
+    return food;
+}
+
 std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision) {
-    std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " + std::string(food);
+    const auto qualifier = pick(spec.seed, 1, index, kQualifiers.size());
+    std::string name = spec.language == "he"
+                           ? std::string(hebrewFood(food)) + " " + kHebrewQualifiers[qualifier]
+                           : std::string(kQualifiers[qualifier]) + " " + std::string(food);
     if (revision > 0) name += " (" + std::to_string(revision) + ")";
     return name;
 }
@@ -274,7 +334,9 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
     for (int v = 0; v < spec.variantsPerProduct; ++v) {
         Variant variant;
         variant.id = v == 0 ? product.id : product.id + "-" + std::to_string(v + 1);
-        variant.name = v == 0 ? std::string("Single") : "Pack of " + std::to_string(2 * v + 2);
+        const bool hebrew = spec.language == "he";
+        variant.name = v == 0 ? std::string(hebrew ? "יחידה" : "Single")
+                              : (hebrew ? "מארז של " : "Pack of ") + std::to_string(2 * v + 2);
         variant.barcode = std::to_string(7290000000000ULL + index * 10 + static_cast<std::uint64_t>(v));
         variant.price = cents(base * (1 + 1.8 * v));
         variant.available = pick(spec.seed, 11, index * 16 + static_cast<std::uint64_t>(v), 10) != 0;
@@ -385,7 +447,9 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         content.id = static_cast<std::int64_t>(index + 1);
         content.type = sample.type;
         content.title = hebrew ? sample.hebrew : sample.english;
-        content.imagePath = sample.picture;
+        // The cover carries words: a Hebrew catalogue names the Hebrew one, as the phone's
+        // picture downloads say nothing of the reader's language.
+        content.imagePath = std::string(sample.picture) + (hebrew ? "?lang=he" : "");
         for (int p = 0; p < sample.products; ++p) {
             const auto& id = available[next++ % available.size()];
             if (std::find(content.productIds.begin(), content.productIds.end(), id) == content.productIds.end()) {
@@ -411,7 +475,7 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         leaflet.id = static_cast<std::int64_t>(kSamples.size() + 1);
         leaflet.type = "magazine";
         leaflet.title = hebrew ? "העלון של השבוע" : "This week's leaflet";
-        leaflet.imagePath = "/img/home/leaflet-1.png";
+        leaflet.imagePath = std::string("/img/home/leaflet-1.png") + (hebrew ? "?lang=he" : "");
         leaflet.bodyPath = "/leaflet/";
         contents.push_back(std::move(leaflet));
     }

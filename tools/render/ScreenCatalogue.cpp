@@ -588,14 +588,25 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout()
     return purchase;
 }
 
-void screenCatalogueShowCheckout(ui::ViewController& screen) {
+// The rendered checkout, opened and, with `pricedFirst`, priced by the backend before the screen
+// loads: a page that does not ask for prices itself (the summary and its header) reads them as
+// the checkout page left them.
+static void showCheckoutPriced(ui::ViewController& screen, bool pricedFirst) {
     const auto purchase = screenCatalogueOpenCheckout();
     if (!purchase) return;
+    if (const auto checkout = DefaultCheckoutManager::manager().current(); checkout && pricedFirst) {
+        bool priced = false;
+        const auto pricing = checkout->performPriceCalculation().startWithValues([&priced](bool) { priced = true; });
+        dispatch::MainQueue::shared().runUntil([&] { return priced; }, 10);
+        pricing->dispose();
+    }
     // The page asks for its prices as it loads (the pager makes its own checkout first); it is
     // drawn with the answer.
     screen.view();
     dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
 }
+
+void screenCatalogueShowCheckout(ui::ViewController& screen) { showCheckoutPriced(screen, false); }
 
 // Where and when the rendered checkout goes: a street address and tomorrow's noon window.
 void screenCatalogueFillSummaryDetails(DefaultCheckoutDataModel& checkout) {
@@ -605,7 +616,7 @@ void screenCatalogueFillSummaryDetails(DefaultCheckoutDataModel& checkout) {
 
 // The summary page of the rendered checkout, its details chosen.
 void screenCatalogueShowSummary(ui::ViewController& screen) {
-    screenCatalogueShowCheckout(screen);
+    showCheckoutPriced(screen, true);
     screenCatalogueFillSummaryDetails(*DefaultCheckoutManager::manager().current());
 }
 
@@ -678,7 +689,7 @@ void screenCatalogueShowAlternatives(ui::ViewController& screen) {
 // The priced checkout with two promotions behind its discount and one gift card applied, as
 // the price summary card and the summary page's header show them.
 void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
-    screenCatalogueShowCheckout(screen);
+    showCheckoutPriced(screen, true);
     const auto checkout = DefaultCheckoutManager::manager().current();
     DefaultCheckoutPromo pasta;
     pasta.description = "2 for 1 on pasta";

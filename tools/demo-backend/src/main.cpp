@@ -135,7 +135,9 @@ int main(int argc, char** argv) {
     if (returningShopper) {
         const auto& catalogue = backend.state().catalogue();
         const std::string store = catalogue && !catalogue->defaultStoreId.empty() ? catalogue->defaultStoreId : "1";
-        if (!kartova::demo::addReturningShopper(backend.state(), *returningShopper, store)) {
+        // Its saved address is written in the language the application speaks, the list's first.
+        const std::string language = languages && languages->starts_with("he") ? "he" : "en";
+        if (!kartova::demo::addReturningShopper(backend.state(), *returningShopper, store, language)) {
             return fail("cannot make the account of " + *returningShopper);
         }
     }

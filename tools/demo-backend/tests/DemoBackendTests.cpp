@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
@@ -238,6 +239,14 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
             const auto picture = http.Get(content.imagePath);
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->status, 200);
+            // Asked without a language, as the phone's picture downloads ask: the cover's words
+            // are the catalogue's language.
+            const auto path = content.imagePath.substr(0, content.imagePath.find('?'));
+            EXPECT_EQ(picture->body, homePagePicturePng(path, language));
+            // The leaflet's cover carries no words.
+            if (content.type != "magazine") {
+                EXPECT_NE(picture->body, homePagePicturePng(path, language == "he" ? "en" : "he"));
+            }
             if (content.type == "video") continue;
             const auto page = http.Get(content.bodyPath);
             ASSERT_TRUE(page);
@@ -249,9 +258,9 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
     }
 }
 
-// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes, stores and the
-// units of its sizes named in Hebrew; products, brands and the places of attribute values keep
-// their names.
+// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes, stores, products
+// and the units of its sizes named in Hebrew; brands and the places of attribute values keep their
+// names.
 TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndStoresInHebrew) {
     // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
     const auto hebrew = [](const std::string& text) { return text.find('\xD7') != std::string::npos; };
@@ -285,8 +294,17 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
     }
     ASSERT_EQ(translated.products.size(), english.products.size());
     for (std::size_t i = 0; i < english.products.size(); ++i) {
-        EXPECT_EQ(translated.products[i].name, english.products[i].name);
+        SCOPED_TRACE(english.products[i].name);
+        // The same food under its Hebrew name, without a Latin letter left in it.
+        EXPECT_EQ(translated.products[i].keywords, english.products[i].keywords);
+        EXPECT_TRUE(hebrew(translated.products[i].name)) << translated.products[i].name;
+        EXPECT_EQ(std::count_if(translated.products[i].name.begin(), translated.products[i].name.end(),
+                                [](unsigned char c) { return std::isalpha(c) != 0; }),
+                  0)
+            << translated.products[i].name;
+        EXPECT_FALSE(hebrew(english.products[i].name));
         EXPECT_EQ(translated.products[i].brand, english.products[i].brand);
+        for (const auto& variant : translated.products[i].variants) EXPECT_TRUE(hebrew(variant.name)) << variant.name;
         // The size keeps its figure; its unit is written in the reader's language.
         const auto& size = english.products[i].secondTitle;
         const auto& hebrewSize = translated.products[i].secondTitle;
@@ -302,6 +320,17 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
         EXPECT_EQ(translated.stores[i].id, english.stores[i].id);
         EXPECT_TRUE(hebrew(translated.stores[i].name)) << translated.stores[i].name;
     }
+    // Every food of every aisle has its Hebrew name: a large catalogue sells them all.
+    spec.products = 3000;
+    spec.topCategories = 10;
+    spec.subCategoriesPerTop = 6;
+    std::set<std::string> foods;
+    for (const auto& product : catalog_generator::generate(spec).products) {
+        foods.insert(product.keywords);
+        EXPECT_EQ(std::count_if(product.name.begin(), product.name.end(), [](unsigned char c) { return std::isalpha(c) != 0; }), 0)
+            << product.keywords << ": " << product.name;
+    }
+    EXPECT_GE(foods.size(), 79u);
 }
 
 // However many aisles a top category has, each is named as a shop would name it, in the reader's

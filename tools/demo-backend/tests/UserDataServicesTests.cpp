@@ -263,6 +263,17 @@ TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServed
     const auto path = "addresses/" + std::to_string(home.at("addressId").get<std::int64_t>());
     data(call(shopper, "DELETE", path));
     EXPECT_TRUE(data(call(shopper, "GET", "addresses")).empty());
+
+    // A Hebrew reader's saved address is written in Hebrew, still a delivered one.
+    const auto reader = addReturningShopper(backend->state(), "+972529876543", "3", "he");
+    ASSERT_TRUE(reader);
+    const Account hebrew{*reader, backend->state().issueToken(*reader)};
+    const auto saved = data(call(hebrew, "GET", "addresses"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].at("city"), "תל אביב");
+    EXPECT_EQ(saved[0].at("street"), "דיזנגוף");
+    EXPECT_EQ(saved[0].at("house"), "50");
+    EXPECT_EQ(saved[0].at("isDeliveryAvailable"), true);
 }
 
 TEST_F(UserDataServicesTest, FavouriteStoresAddOnceAndRemoveByEncodedId) {

@@ -228,6 +228,33 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
     drawn->window->setHidden(true);
 }
 
+// The default summary page and its header read the checkout's prices as the backend wrote them,
+// to the cent: the checkout is priced before they are drawn, as the checkout page leaves it.
+TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    for (const char* name : {"Purchase/PurchaseSummuryViewController", "Purchase/DefaultHeaderPurchaseSummury"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::string price;
+        for (const char* outlet : {"priceValueLabel", "discountValueLabel", "deliveryValueLabel", "totalValueLabel"}) {
+            const auto* label =
+                labelWithIdentifier(drawn->screen->view(), std::string("DefaultPurchaseHeaderSummuryView_") + outlet);
+            ASSERT_NE(label, nullptr) << outlet;
+            const auto text = label->text();
+            const auto point = text.find('.');
+            EXPECT_TRUE(point != std::string::npos && point > 0 && text.size() == point + 3) << outlet << ": " << text;
+            if (std::string(outlet) == "priceValueLabel") price = text;
+        }
+        EXPECT_NE(price, "0.00") << "the basket's products are priced";
+        drawn->window->setHidden(true);
+    }
+}
+
 // The slot popup is drawn over the checkout that raised it: the window it shows chosen is the
 // checkout's, and the price card behind it charges that window's price for the delivery, as the
 // demo backend priced the checkout with it.

@@ -54,8 +54,10 @@ void ContentPlayCell::layoutSubviews() {
     youtubePlayer->setFrame(bounds);
     coverImageView->setFrame(bounds);
     videoTapArea->setFrame(bounds);
+    // In the reader's trailing bottom corner: a right-to-left cover starts its words at the right.
     const ui::Float side = 36;
-    muteButton->setFrame(ui::Rect{bounds.width() - side - 10, bounds.height() - side - 10, side, side});
+    const ui::Float x = Utilities::isRTL() ? 10 : bounds.width() - side - 10;
+    muteButton->setFrame(ui::Rect{x, bounds.height() - side - 10, side, side});
 }
 
 void ContentPlayCell::setupCell(const std::shared_ptr<HPVideoBannersSectionSettings>& settings) {

@@ -414,6 +414,23 @@ TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
     EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
 }
 
+// The video banner's mute button keeps to the corner away from where the cover's words start:
+// bottom right in English, bottom left in Hebrew.
+TEST_F(HomePageScreenTest, TheVideoBannersMuteButtonSitsInTheReadersTrailingCorner) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"data": [{"video_id": "v1"}]}})");
+        settle(0.5);
+        auto& cell = cellOf<ContentPlayCell>(*home, 0);
+        const auto frame = cell.muteButton->frame();
+        const auto width = cell.contentView()->bounds().width();
+        ASSERT_GT(width, 100);
+        EXPECT_EQ(frame.maxY(), cell.contentView()->bounds().height() - 10);
+        EXPECT_EQ(frame.minX(), std::string(language) == "he" ? 10 : width - frame.width() - 10);
+    }
+}
+
 // The "Popular now" strip fills its cell with the category's products in both languages (the
 // right-to-left strip is mirrored by a transform); tiles whose pictures cannot be loaded show
 // the theme's picture for that, never the error image.

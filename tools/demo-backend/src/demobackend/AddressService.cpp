@@ -296,7 +296,7 @@ bool addRegisteredAddress(BackendState& state, std::int64_t userId, const Json& 
 std::unique_ptr<Service> makeAddressService() { return std::make_unique<AddressService>(); }
 
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
-                                                const std::string& storeId) {
+                                                const std::string& storeId, const std::string& language) {
     if (mobilePhone.empty() || storeId.empty()) return std::nullopt;
     auto account = state.findByPhone(mobilePhone);
     if (!account) account = state.createUser(mobilePhone, "");
@@ -308,8 +308,15 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
         auto& addresses = section(user, kAddresses);
         if (!addresses.empty()) return;
-        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"zip", "6433222"},
-                        {"floor", "3"},   {"apartment", "7"},   {"storeId", storeId}};
+        const bool hebrew = language == "he";
+        const Json home{{"name", hebrew ? "בית" : "Home"},
+                        {"city", hebrew ? "תל אביב" : "Tel Aviv"},
+                        {"street", hebrew ? "דיזנגוף" : "Dizengoff"},
+                        {"house", "50"},
+                        {"zip", "6433222"},
+                        {"floor", "3"},
+                        {"apartment", "7"},
+                        {"storeId", storeId}};
         addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
         activeOf(user)["address"] = kSavedAddressId;
     });

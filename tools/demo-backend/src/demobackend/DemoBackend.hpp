@@ -122,9 +122,10 @@ std::unique_ptr<Service> makeProfileService();
 std::unique_ptr<Service> makeAddressService();
 /// A shopper who has ordered before: the account of the mobile number (made when missing) holds
 /// a saved home address served by the store, as its active one, and a saved payment card (not
-/// active, as the card page leaves it). The account's id; none for an empty number or store.
+/// active, as the card page leaves it). The address is written in `language` ("he": Hebrew, else
+/// English), as a shopper reading it typed it. The account's id; none for an empty number or store.
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
-                                                const std::string& storeId);
+                                                const std::string& storeId, const std::string& language = "en");
 /// The delivery address given at registration, added to the account's addresses (the active one
 /// unless the account has one already; nothing when an equal one is there); false when it lacks a
 /// city, street or house.
@@ -173,7 +174,7 @@ void pointImagesHere(Json& configuration, const BackendState& state, const DemoR
 /// The home page's "/img/home/..." pictures become addresses of this backend.
 void pointHomePageHere(Json& configuration, const DemoRequest& request);
 /// The PNG bytes of a home page picture by its path ("/img/home/banner-1.png"), its words in
-/// `language` ("he" or "en"); empty for another path.
+/// `language` ("he" or "en") unless the path names its own ("?lang=he"); empty for another path.
 std::string homePagePicturePng(const std::string& path, const std::string& language = "en");
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a

@@ -139,10 +139,12 @@ private:
 }  // namespace
 
 std::string homePagePicturePng(const std::string& path, const std::string& language) {
-    static const std::regex pattern(R"(/img/home/([a-z]{1,12})-([0-9])\.png)");
+    static const std::regex pattern(R"(/img/home/([a-z]{1,12})-([0-9])\.png(\?lang=he)?)");
     std::smatch match;
     if (!std::regex_match(path, match, pattern)) return {};
-    const auto picture = homePagePicture(match[1].str(), match[2].str()[0] - '0', homePagePictureLanguage(language));
+    // An address's own language wins, as the backend serves it.
+    const auto picture = homePagePicture(match[1].str(), match[2].str()[0] - '0',
+                                         match[3].matched ? "he" : homePagePictureLanguage(language));
     return picture ? homePagePicturePng(*picture) : std::string();
 }
 
