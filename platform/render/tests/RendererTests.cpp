@@ -388,7 +388,9 @@ TEST_P(BlurTest, AnEvenPlaneKeepsItsValueWhereTheWindowStaysInside) {
     for (const int value : {1, 128, 255}) {
         std::vector<std::uint8_t> plane(std::size_t(size * size), std::uint8_t(value));
         detail::blurAlpha(plane.data(), size, 0, 0, size, size, c.sigma);
-        if (value == 255) EXPECT_LT(plane[0], value);  // the corner takes in the empty outside
+        if (value == 255) {
+            EXPECT_LT(plane[0], value);  // the corner takes in the empty outside
+        }
         for (int y = inset; y < size - inset; ++y) {
             for (int x = inset; x < size - inset; ++x) {
                 ASSERT_EQ(plane[std::size_t(y * size + x)], value) << "at " << x << ", " << y << " of " << value;
