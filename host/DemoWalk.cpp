@@ -185,6 +185,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace kartova::host {
 
@@ -2847,7 +2848,10 @@ std::string DemoWalk::signOut() {
         const auto file = entry.path().string();
         if (file.ends_with("-wal") || file.ends_with("-shm") || file.ends_with("-journal")) continue;  // a database's own
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Through the stream buffer at once: a character at a time cost seconds of a sanitized walk.
+        std::ostringstream read;
+        read << in.rdbuf();
+        const std::string bytes = std::move(read).str();
         // A database keeps what it deleted in its free pages and its log until they are reused:
         // its records were asked above.
         if (bytes.starts_with("SQLite format 3")) continue;

@@ -11,7 +11,9 @@
 #include <cctype>
 #include <chrono>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <mutex>
 #include <set>
 
@@ -55,7 +57,11 @@ double secondsSince1970(std::filesystem::file_time_type time) {
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // Through the stream buffer at once: a camera-sized photo a character at a time was slow.
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = std::move(read).str();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The start of a file, where a picture's header (and a JPEG's metadata before its size) is.

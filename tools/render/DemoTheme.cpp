@@ -16,7 +16,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <utility>
 #include <string_view>
 #include <system_error>
 
@@ -38,7 +39,9 @@ void cacheRemoteFiles(const std::filesystem::path& fixtures) {
         for (const auto& entry : std::filesystem::directory_iterator(files / folder, error)) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::ostringstream read;
+            read << in.rdbuf();
+            const std::string bytes = std::move(read).str();
             if (bytes.empty()) continue;
             const auto address = std::string(kRenderDemoResourcesBaseURL) + "/" + folder + "/" +
                                  entry.path().filename().string();

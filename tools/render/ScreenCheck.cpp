@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <cctype>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -864,7 +864,9 @@ class WordList {
 public:
     explicit WordList(const char* file) {
         std::ifstream in(file, std::ios::binary);
-        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream read;
+        read << in.rdbuf();
+        text_ = std::move(read).str();
         for (char& c : text_) c = char(std::tolower(static_cast<unsigned char>(c)));
         std::size_t start = 0;
         while (start < text_.size()) {

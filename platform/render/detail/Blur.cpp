@@ -23,70 +23,95 @@ std::vector<int> boxRadii(double sigma) {
     return radii;
 }
 
-/// One box pass over `count` contiguous samples of `src` into `dst`, whose samples are `step` apart.
-void boxPass(const std::uint8_t* src, std::uint8_t* dst, int count, int step, int radius) {
+/// n / divisor, rounded down, for the sums of a window of bytes, by a multiplication: a division
+/// per byte was most of a blur's time. Exact while n * divisor < 2^40, which a sum of at most
+/// 256 per sample keeps for any divisor below 2^16; wider windows divide.
+class WindowDivider {
+public:
+    explicit WindowDivider(int divisor)
+        : divisor_(divisor),
+          multiplier_(((std::uint64_t(1) << 40) + std::uint64_t(divisor) - 1) / std::uint64_t(divisor)) {}
+    std::uint8_t operator()(int n) const {
+        if (divisor_ >= (1 << 16)) return std::uint8_t(n / divisor_);
+        return std::uint8_t((std::uint64_t(n) * multiplier_) >> 40);
+    }
+
+private:
+    int divisor_;
+    std::uint64_t multiplier_;
+};
+
+/// One box pass along a row of `count` pixels of `channels` interleaved bytes each, from `src`
+/// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together.
+void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int channels, int radius, int* sums) {
     const int window = 2 * radius + 1;
-    int sum = 0;
-    const auto at = [&](int i) { return i < 0 || i >= count ? 0 : int(src[i]); };
-    for (int i = -radius; i <= radius; ++i) sum += at(i);
+    const WindowDivider divide(window);
+    const auto c = std::size_t(channels);
+    std::fill(sums, sums + c, 0);
+    for (int i = 0; i <= std::min(radius, count - 1); ++i) {
+        for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(i) * c + k];
+    }
     for (int i = 0; i < count; ++i) {
-        dst[std::size_t(i) * step] = std::uint8_t((sum + window / 2) / window);
-        sum += at(i + radius + 1) - at(i - radius);
+        std::uint8_t* out = dst + std::size_t(i) * c;
+        for (std::size_t k = 0; k < c; ++k) out[k] = divide(sums[k] + window / 2);
+        if (const int entering = i + radius + 1; entering < count) {
+            for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(entering) * c + k];
+        }
+        if (const int leaving = i - radius; leaving >= 0) {
+            for (std::size_t k = 0; k < c; ++k) sums[k] -= src[std::size_t(leaving) * c + k];
+        }
     }
 }
 
-/// The box pass of boxPass down every column of a `w` x `h` region at once, row after row: a
-/// column taken alone reads a byte a row apart, and those reads were most of a blur's time.
-void boxPassDown(std::uint8_t* data, int stride, int pixelBytes, int channel, int x0, int y0, int w, int h, int radius,
+/// The same pass down every column of a region `bytes` wide and `h` rows high at once, row after
+/// row: a column taken alone reads a byte a row apart, and those reads were most of a blur's time.
+void boxPassDown(std::uint8_t* data, int stride, std::size_t bytes, int h, int radius,
                  std::vector<std::uint8_t>& region, std::vector<int>& sums) {
     const int window = 2 * radius + 1;
-    const auto width = std::size_t(w);
-    region.resize(width * std::size_t(h));
+    const WindowDivider divide(window);
+    region.resize(bytes * std::size_t(h));
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = data + std::size_t(y0 + y) * stride + std::size_t(x0) * pixelBytes + channel;
-        std::uint8_t* into = region.data() + std::size_t(y) * width;
-        for (std::size_t x = 0; x < width; ++x) into[x] = row[x * pixelBytes];
+        const std::uint8_t* row = data + std::size_t(y) * stride;
+        std::copy(row, row + bytes, region.data() + std::size_t(y) * bytes);
     }
     const auto rowAt = [&](int y) -> const std::uint8_t* {
-        return y < 0 || y >= h ? nullptr : region.data() + std::size_t(y) * width;
+        return y < 0 || y >= h ? nullptr : region.data() + std::size_t(y) * bytes;
     };
-    sums.assign(width, 0);
-    for (int y = -radius; y <= radius; ++y) {
-        if (const auto* row = rowAt(y)) {
-            for (std::size_t x = 0; x < width; ++x) sums[x] += row[x];
-        }
+    sums.assign(bytes, 0);
+    for (int y = 0; y <= std::min(radius, h - 1); ++y) {
+        const auto* row = rowAt(y);
+        for (std::size_t x = 0; x < bytes; ++x) sums[x] += row[x];
     }
     for (int y = 0; y < h; ++y) {
-        std::uint8_t* out = data + std::size_t(y0 + y) * stride + std::size_t(x0) * pixelBytes + channel;
-        for (std::size_t x = 0; x < width; ++x) out[x * pixelBytes] = std::uint8_t((sums[x] + window / 2) / window);
+        std::uint8_t* out = data + std::size_t(y) * stride;
+        for (std::size_t x = 0; x < bytes; ++x) out[x] = divide(sums[x] + window / 2);
         if (const auto* entering = rowAt(y + radius + 1)) {
-            for (std::size_t x = 0; x < width; ++x) sums[x] += entering[x];
+            for (std::size_t x = 0; x < bytes; ++x) sums[x] += entering[x];
         }
         if (const auto* leaving = rowAt(y - radius)) {
-            for (std::size_t x = 0; x < width; ++x) sums[x] -= leaving[x];
+            for (std::size_t x = 0; x < bytes; ++x) sums[x] -= leaving[x];
         }
     }
 }
 
-}  // namespace
-
-namespace {
-
-/// Blurs one 8-bit channel of pixels `pixelBytes` wide, starting `channel` bytes into each pixel.
-void blurChannel(std::uint8_t* data, int stride, int pixelBytes, int channel, int x0, int y0, int x1, int y1,
-                 double sigma) {
+/// Blurs every channel of pixels `channels` bytes wide within [x0, x1) x [y0, y1); the channels
+/// blur independently of each other.
+void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, int x1, int y1, double sigma) {
     const int w = x1 - x0, h = y1 - y0;
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(w));
+    const std::size_t bytes = std::size_t(w) * std::size_t(channels);
+    std::uint8_t* origin = data + std::size_t(y0) * stride + std::size_t(x0) * std::size_t(channels);
+    std::vector<std::uint8_t> line(bytes);
     std::vector<std::uint8_t> region;
     std::vector<int> sums;
+    int pixelSums[4] = {};
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0) continue;
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t* row = data + std::size_t(y) * stride + std::size_t(x0) * pixelBytes + channel;
-            for (int x = 0; x < w; ++x) line[std::size_t(x)] = row[std::size_t(x) * pixelBytes];
-            boxPass(line.data(), row, w, pixelBytes, radius);
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = origin + std::size_t(y) * stride;
+            std::copy(row, row + bytes, line.begin());
+            boxPassAcross(line.data(), row, w, channels, radius, pixelSums);
         }
-        boxPassDown(data, stride, pixelBytes, channel, x0, y0, w, h, radius, region, sums);
+        boxPassDown(origin, stride, bytes, h, radius, region, sums);
     }
 }
 
@@ -94,7 +119,7 @@ void blurChannel(std::uint8_t* data, int stride, int pixelBytes, int channel, in
 
 void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma) {
     if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
-    blurChannel(data, stride, 1, 0, x0, y0, x1, y1, sigma);
+    blurChannels(data, stride, 1, x0, y0, x1, y1, sigma);
 }
 
 void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double sigma) {
@@ -110,7 +135,7 @@ void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, d
     std::uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     // Premultiplied channels blur independently and stay premultiplied.
-    for (int channel = 0; channel < 4; ++channel) blurChannel(data, stride, 4, channel, x0, y0, x1, y1, sigma);
+    blurChannels(data, stride, 4, x0, y0, x1, y1, sigma);
     cairo_surface_mark_dirty_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
 }
 

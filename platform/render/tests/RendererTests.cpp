@@ -1,10 +1,18 @@
 #include "RenderTest.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "render/detail/Blur.hpp"
 #include "ui/animation/Animation.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/views/View.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace kartova::render::test {
 namespace {
@@ -320,6 +328,105 @@ TEST_F(LayerRenderTest, WritesPngThatReadsBack) {
     EXPECT_EQ(back->pixelWidth(), 4);
     EXPECT_TRUE(pixelIs(*back, 1, 1, red.withAlpha(0.5)));
 }
+
+
+// The blur a shadow and a frosted glass use: each channel of a pixel on its own, its average
+// exact, symmetric about what it spreads.
+struct BlurCase {
+    double sigma;
+    int x0, y0, x1, y1;  // the region blurred, partly outside the 48 x 40 picture in some
+};
+
+class BlurTest : public ::testing::TestWithParam<BlurCase> {};
+
+constexpr int kBlurWidth = 48, kBlurHeight = 40;
+
+std::uint8_t samplePixel(int x, int y, int channel) { return std::uint8_t((x * 37 + y * 91 + channel * 53) ^ (x * y)); }
+
+TEST_P(BlurTest, EachChannelOfAPixelBlursAsThatChannelAlone) {
+    const auto& c = GetParam();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBlurWidth, kBlurHeight);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint8_t* data = cairo_image_surface_get_data(surface);
+    std::vector<std::vector<std::uint8_t>> planes(4, std::vector<std::uint8_t>(std::size_t(kBlurWidth * kBlurHeight)));
+    for (int y = 0; y < kBlurHeight; ++y) {
+        for (int x = 0; x < kBlurWidth; ++x) {
+            for (int channel = 0; channel < 4; ++channel) {
+                data[y * stride + x * 4 + channel] = samplePixel(x, y, channel);
+                planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)] = samplePixel(x, y, channel);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    detail::blurImageRegion(surface, c.x0, c.y0, c.x1, c.y1, c.sigma);
+    cairo_surface_flush(surface);
+    for (auto& plane : planes) {
+        detail::blurAlpha(plane.data(), kBlurWidth, std::max(0, c.x0), std::max(0, c.y0), std::min(kBlurWidth, c.x1),
+                          std::min(kBlurHeight, c.y1), c.sigma);
+    }
+    int differing = 0, changed = 0;
+    for (int y = 0; y < kBlurHeight; ++y) {
+        for (int x = 0; x < kBlurWidth; ++x) {
+            for (int channel = 0; channel < 4; ++channel) {
+                const auto value = data[y * stride + x * 4 + channel];
+                differing += value != planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)];
+                changed += value != samplePixel(x, y, channel);
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(changed, 0);
+}
+
+TEST_P(BlurTest, AnEvenPlaneKeepsItsValueWhereTheWindowStaysInside) {
+    const auto& c = GetParam();
+    constexpr int size = 120;
+    // Beyond the plane counts as empty; three boxes reach less than 2 sigma + 1 each way.
+    const int inset = 3 * (int(2 * c.sigma) + 2);
+    ASSERT_LT(2 * inset, size);
+    for (const int value : {1, 128, 255}) {
+        std::vector<std::uint8_t> plane(std::size_t(size * size), std::uint8_t(value));
+        detail::blurAlpha(plane.data(), size, 0, 0, size, size, c.sigma);
+        if (value == 255) {
+            EXPECT_LT(plane[0], value);  // the corner takes in the empty outside
+        }
+        for (int y = inset; y < size - inset; ++y) {
+            for (int x = inset; x < size - inset; ++x) {
+                ASSERT_EQ(plane[std::size_t(y * size + x)], value) << "at " << x << ", " << y << " of " << value;
+            }
+        }
+    }
+}
+
+TEST_P(BlurTest, ADotSpreadsTheSameWayToEitherSide) {
+    const auto& c = GetParam();
+    constexpr int size = 41, centre = 20;
+    std::vector<std::uint8_t> plane(std::size_t(size * size), 0);
+    plane[std::size_t(centre * size + centre)] = 255;
+    detail::blurAlpha(plane.data(), size, 0, 0, size, size, c.sigma);
+    const auto at = [&](int x, int y) { return plane[std::size_t(y * size + x)]; };
+    EXPECT_LT(at(centre, centre), 255);
+    for (int d = 1; d < centre; ++d) {
+        EXPECT_EQ(at(centre - d, centre), at(centre + d, centre)) << d;
+        EXPECT_EQ(at(centre, centre - d), at(centre, centre + d)) << d;
+        EXPECT_LE(at(centre + d, centre), at(centre + d - 1, centre)) << d;
+    }
+}
+
+// A blur of 0.8 pixels is one box three wide each way; its averages round to the nearest, the
+// halves up, so sums that are whole multiples of three must come out whole.
+TEST(BlurAverages, AThreeWideBoxRoundsEachAverageToTheNearest) {
+    std::vector<std::uint8_t> plane;
+    for (int row = 0; row < 3; ++row) plane.insert(plane.end(), {2, 0, 0, 5});
+    detail::blurAlpha(plane.data(), 4, 0, 0, 4, 3, 0.8);
+    EXPECT_EQ(plane, (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sigmas, BlurTest,
+                         ::testing::Values(BlurCase{0.8, 0, 0, kBlurWidth, kBlurHeight},
+                                           BlurCase{3, 5, 4, 40, 33}, BlurCase{6.5, -10, -3, 30, 60},
+                                           BlurCase{2, 12, 0, 13, kBlurHeight}));
 
 }  // namespace
 }  // namespace kartova::render::test

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <span>
+#include <sstream>
+#include <string>
+#include <utility>
 
 namespace kartova::ui {
 
@@ -66,7 +69,11 @@ std::shared_ptr<Image> Image::decode(std::span<const std::uint8_t> bytes, double
 std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Through the stream buffer at once, not a character at a time.
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string file = std::move(read).str();
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const std::string stem = path.stem().string();
     double scale = 1;
     if (stem.ends_with("@2x")) scale = 2;

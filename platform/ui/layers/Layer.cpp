@@ -303,17 +303,12 @@ void Layer::setTimeOffset(double o) {
 
 namespace {
 
-// local = a * media + b along the chain root..layer.
+// local = a * media + b along the chain root..layer, composed from the root down. Asked for
+// every layer of every drawn frame: no list of the chain is allocated for it.
 std::pair<double, double> timeMap(const Layer* layer) {
-    std::vector<const Layer*> chain;
-    for (const Layer* l = layer; l; l = l->superlayer()) chain.push_back(l);
-    double a = 1, b = 0;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Layer* l = *it;
-        a *= l->speed();
-        b = (b - l->beginTime()) * l->speed() + l->timeOffset();
-    }
-    return {a, b};
+    if (!layer) return {1, 0};
+    const auto above = timeMap(layer->superlayer());
+    return {above.first * layer->speed(), (above.second - layer->beginTime()) * layer->speed() + layer->timeOffset()};
 }
 
 }  // namespace

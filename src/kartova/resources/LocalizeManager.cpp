@@ -137,8 +137,7 @@ void LocalizeManager::switchLanguage(const RegisteredLanguage& language, bool re
 std::shared_ptr<const Json> LocalizeManager::getCurrentJSONDict(const RegisteredLanguage& language) {
     std::string bytes;
     if (!readFileContents(language.languagePath, bytes)) {
-        auto parsed = foundation::parseJson(bytes);
-        if (parsed && parsed->is_object()) return std::make_shared<const Json>(std::move(*parsed));
+        if (auto document = RMUtilities::parsedDocument(bytes)) return document;
     }
     resourceLog("Can't read json '" + language.languageFileName + "' at: " + language.languagePath);
     return nullptr;

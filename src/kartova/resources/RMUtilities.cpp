@@ -1,11 +1,16 @@
 #include "kartova/resources/RMUtilities.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <deque>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -89,6 +94,69 @@ Json RMUtilities::replaceVariables(const Json& dic, const std::vector<const Json
         }
     }
     return result;
+}
+
+namespace {
+
+// Few entries: a process registers a handful of theme and language files.
+constexpr std::size_t kKeptDocuments = 8;
+
+struct ResolvedEntry {
+    std::vector<std::shared_ptr<const Json>> documents;
+    std::vector<std::shared_ptr<const Json>> resolved;
+};
+
+struct DocumentMemo {
+    std::mutex mutex;
+    std::deque<std::pair<std::string, std::shared_ptr<const Json>>> parsed;
+    std::deque<ResolvedEntry> resolved;
+};
+
+DocumentMemo& documentMemo() {
+    static DocumentMemo memo;
+    return memo;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const Json>> RMUtilities::resolvedDocuments(
+    const std::vector<std::shared_ptr<const Json>>& documents) {
+    auto& memo = documentMemo();
+    {
+        std::lock_guard lock(memo.mutex);
+        for (const auto& entry : memo.resolved) {
+            if (entry.documents == documents) return entry.resolved;
+        }
+    }
+    std::vector<const Json*> allDicts;
+    allDicts.reserve(documents.size());
+    for (const auto& document : documents) allDicts.push_back(document.get());
+    std::vector<std::shared_ptr<const Json>> resolved;
+    resolved.reserve(documents.size());
+    for (const auto& document : documents) {
+        resolved.push_back(document ? std::make_shared<const Json>(replaceVariables(*document, allDicts)) : nullptr);
+    }
+    std::lock_guard lock(memo.mutex);
+    memo.resolved.push_front({documents, resolved});
+    if (memo.resolved.size() > kKeptDocuments) memo.resolved.pop_back();
+    return resolved;
+}
+
+std::shared_ptr<const Json> RMUtilities::parsedDocument(const std::string& bytes) {
+    auto& memo = documentMemo();
+    {
+        std::lock_guard lock(memo.mutex);
+        const auto kept = std::find_if(memo.parsed.begin(), memo.parsed.end(),
+                                       [&bytes](const auto& entry) { return entry.first == bytes; });
+        if (kept != memo.parsed.end()) return kept->second;
+    }
+    auto parsed = foundation::parseJson(bytes);
+    if (!parsed || !parsed->is_object()) return nullptr;
+    auto document = std::make_shared<const Json>(std::move(*parsed));
+    std::lock_guard lock(memo.mutex);
+    memo.parsed.emplace_front(bytes, document);
+    if (memo.parsed.size() > kKeptDocuments) memo.parsed.pop_back();
+    return document;
 }
 
 const Json* RMUtilities::getDictionaryValue(const Json& dict, const std::vector<std::string>& keys) {

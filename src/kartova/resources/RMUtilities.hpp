@@ -3,6 +3,7 @@
 #include "foundation/Json.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ std::string_view toString(ResourceDirectories folder);
 /// Exactly "Themes", "Languages", "Platforms" or "Other".
 std::optional<ResourceDirectories> resourceDirectoriesFromString(std::string_view text);
 
-/// Small file and text helpers of the resource manager. No state.
+/// Small file and text helpers of the resource manager. No state but the two memos below, which
+/// only spare work: their answers are those of parsing and resolving again.
 class RMUtilities {
 public:
     RMUtilities() = delete;
@@ -28,6 +30,17 @@ public:
     /// kind in rank order), at every depth of nested objects; arrays are left alone. A link
     /// nothing resolves, or one that leads back into a link already followed, becomes "".
     static Json replaceVariables(const Json& dic, const std::vector<const Json*>& allDicts);
+
+    /// replaceVariables of each of `documents` against all of them, in their order. The last few
+    /// answers are kept for the same documents (the same shared objects, which never change):
+    /// every fresh start registers the same files again, and resolving them was a large part of it.
+    static std::vector<std::shared_ptr<const Json>> resolvedDocuments(
+        const std::vector<std::shared_ptr<const Json>>& documents);
+
+    /// The JSON object that `bytes` (a theme or language file) holds; none when it holds no
+    /// object. The documents of the last few distinct files are kept and shared, so the same
+    /// file read again yields the same object, unparsed.
+    static std::shared_ptr<const Json> parsedDocument(const std::string& bytes);
 
     /// The object at the end of `keys` when every step is an object; none otherwise.
     static const Json* getDictionaryValue(const Json& dict, const std::vector<std::string>& keys);

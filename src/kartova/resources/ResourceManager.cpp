@@ -20,6 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace kartova {
 
@@ -149,14 +152,13 @@ void ResourceManager::registerAndAddLanguage(const std::string& listName, std::i
 
 void ResourceManager::remplaceAllVariablesInLists(bool isTheme, const Completion& completion) {
     const auto lists = isTheme ? getAllThemeLists() : getAllLanguageLists();
-    std::vector<const Json*> allDicts;
-    allDicts.reserve(lists.size());
-    for (const auto& list : lists) allDicts.push_back(list.dict.get());
+    std::vector<std::shared_ptr<const Json>> documents;
+    documents.reserve(lists.size());
+    for (const auto& list : lists) documents.push_back(list.dict);
+    const auto resolved = RMUtilities::resolvedDocuments(documents);
     std::vector<std::pair<std::shared_ptr<const Json>, std::shared_ptr<const Json>>> replacements;
-    for (const auto& list : lists) {
-        if (!list.dict) continue;
-        replacements.emplace_back(list.dict,
-                                  std::make_shared<const Json>(RMUtilities::replaceVariables(*list.dict, allDicts)));
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (lists[i].dict) replacements.emplace_back(lists[i].dict, resolved[i]);
     }
     {
         std::lock_guard lock(mutex_);

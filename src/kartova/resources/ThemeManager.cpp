@@ -123,8 +123,7 @@ void ThemeManager::registerTheme(std::string_view jsonName, bool isDefault) {
 std::shared_ptr<const Json> ThemeManager::getCurrentThemeJSONDict(const RegisteredTheme& theme) {
     std::string bytes;
     if (!readFileContents(theme.themePath, bytes)) {
-        auto parsed = foundation::parseJson(bytes);
-        if (parsed && parsed->is_object()) return std::make_shared<const Json>(std::move(*parsed));
+        if (auto document = RMUtilities::parsedDocument(bytes)) return document;
     }
     resourceLog("Can't read json '" + theme.themeName + "' at: " + theme.themePath);
     return nullptr;

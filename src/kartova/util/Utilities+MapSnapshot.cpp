@@ -15,7 +15,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <mutex>
 #include <system_error>
 
@@ -73,9 +75,11 @@ std::filesystem::path snapshotFolder() { return pathForDirectory(SearchPathDirec
 Utilities::ImagePtr readSnapshotFile(const std::filesystem::path& file, double scale) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = std::move(read).str();
     if (bytes.empty()) return nullptr;
-    return ui::Image::decode(bytes, scale);
+    return ui::Image::decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, scale);
 }
 
 // Written beside and then renamed, so a reader never meets half a file.

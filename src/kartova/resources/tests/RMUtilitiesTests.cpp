@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
+
 namespace kartova {
 namespace {
 
@@ -61,6 +64,37 @@ TEST(LinkPass, ResolvesAtEveryObjectDepthButNotInArrays) {
 TEST(LinkPass, DocumentWithoutRootStillFindsOthers) {
     const Json bare = Json::parse(R"({"X": "$Colors.OnlyHere"})");
     EXPECT_EQ(RMUtilities::replaceVariables(bare, {&bare, &kRank1})["X"], "#333333");
+}
+
+// A file read again gives the document it gave, and links resolved once are not resolved
+// again; a changed file, or another rank order, gives its own.
+TEST(KeptDocuments, TheSameFileIsParsedAndResolvedOnceAChangedOneAgain) {
+    const std::string theme = R"({"Root": {"Colors": {"Primary": "#111111", "Alias": "$Colors.Primary"}}})";
+    const auto first = RMUtilities::parsedDocument(theme);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(RMUtilities::parsedDocument(theme), first);
+    EXPECT_FALSE(RMUtilities::parsedDocument("[1, 2]")) << "a file that holds no object";
+    EXPECT_FALSE(RMUtilities::parsedDocument("{\"Root\": "));
+
+    const std::string changed = R"({"Root": {"Colors": {"Primary": "#999999", "Alias": "$Colors.Primary"}}})";
+    const auto second = RMUtilities::parsedDocument(changed);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ((*second)["Root"]["Colors"]["Primary"], "#999999");
+
+    const auto base = RMUtilities::parsedDocument(R"({"Root": {"Colors": {"Primary": "#222222", "Other": "$Colors.Alias"}}})");
+    const auto resolved = RMUtilities::resolvedDocuments({first, base});
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ((*resolved[0])["Root"]["Colors"]["Alias"], "#111111");
+    EXPECT_EQ((*resolved[1])["Root"]["Colors"]["Other"], "#111111") << "rank 0 answers first";
+    EXPECT_EQ(RMUtilities::resolvedDocuments({first, base}), resolved);
+
+    const auto reordered = RMUtilities::resolvedDocuments({base, first});
+    EXPECT_EQ((*reordered[0])["Root"]["Colors"]["Other"], "#222222") << "the base ranks first now";
+    const auto afterChange = RMUtilities::resolvedDocuments({second, base});
+    EXPECT_EQ((*afterChange[0])["Root"]["Colors"]["Alias"], "#999999");
+    EXPECT_EQ((*afterChange[1])["Root"]["Colors"]["Other"], "#999999");
+    EXPECT_EQ((*first)["Root"]["Colors"]["Alias"], "$Colors.Primary") << "the kept document is left as it was";
 }
 
 TEST(ResourceType, ByFirstExtensionFoundAnywhere) {
