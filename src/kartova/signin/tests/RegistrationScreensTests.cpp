@@ -28,6 +28,7 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
@@ -36,6 +37,7 @@
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -225,6 +227,29 @@ TEST_F(RegistrationScreensTest, AccountsConsentLineHasATickBoxThatATapTicks) {
     touch().tap(consent);
     EXPECT_TRUE(consent.isSelected());
     EXPECT_EQ(consent.currentImage(), ticked);
+}
+
+// Each tick box leads its line on the side the language reads from, a gap clear of the text:
+// the box left of the words in English, right of them in Hebrew.
+TEST_F(RegistrationScreensTest, TickBoxesLeadTheirLineInTheLanguagesDirection) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto account = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        const auto combined = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+        for (ui::Button* box : {account->agreementButton.get(), combined->agreementButton.get(),
+                                combined->membershipButton.get()}) {
+            box->layoutIfNeeded();
+            const auto image = box->imageView().frame();
+            const auto title = box->titleLabel().frame();
+            ASSERT_GT(image.width(), 0);
+            ASSERT_FALSE(box->titleLabel().text().empty());
+            const double gap = language == "he" ? image.minX() - title.maxX() : title.minX() - image.maxX();
+            EXPECT_NEAR(gap, 8, 0.5) << box->titleLabel().text();
+            EXPECT_GE(image.minX(), 0);
+            EXPECT_LE(image.maxX(), box->bounds().width());
+        }
+    }
 }
 
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
