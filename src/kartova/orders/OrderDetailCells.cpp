@@ -168,6 +168,8 @@ void DefaultOrderPopupSummaryCell::setTotalTitle(const char* key) {
         title.addAttributes(bold, {from, ui::utf16Length(std::string_view(text).substr(start, end - start))});
     }
     totalLabelTitle->setAttributedText(title);
+    // A reused card changes wording ("paid", "not charged"): its line is laid out again.
+    setNeedsLayout();
 }
 
 void DefaultOrderPopupSummaryCell::setData(const Order& order) {

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -264,6 +265,18 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         }
         EXPECT_EQ(card->totalTitle->text(), c.title);
         EXPECT_EQ(popupCard->totalLabelTitle->attributedText().string(), c.title);
+        // On the order details page the title reads whole, clear of the total beside it, also
+        // when the card was laid out for the other wording (an order cancelled while shown).
+        popupCard->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        popupCard->setData(stored(std::string(c.status) == "CANCELED" ? "IN_DELIVERY" : "CANCELED"));
+        popupCard->layoutIfNeeded();
+        popupCard->setData(stored(c.status));
+        popupCard->layoutIfNeeded();
+        const auto title = popupCard->totalLabelTitle->frame();
+        const auto amount = popupCard->totalLabelValue->frame();
+        EXPECT_GE(title.width(), std::ceil(popupCard->totalLabelTitle->intrinsicContentSize().width));
+        EXPECT_GE(amount.width(), std::ceil(popupCard->totalLabelValue->intrinsicContentSize().width));
+        EXPECT_FALSE(title.intersects(amount)) << c.title << " / " << popupCard->totalLabelValue->text();
         // The title starts where the rows' other titles start, the shorter wording too.
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(), popupCard->priceTitle->textAlignment());
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(),
