@@ -34,6 +34,9 @@ MembershipView::MembershipView() {
     retailerTitle = ui::View::make<ui::Label>();
     retailerTitle->setFont(ui::Font::boldSystem(20));
     retailerTitle->setNumberOfLines(2);
+    // A narrow phone's popup leaves the title less room than two lines at the full size.
+    retailerTitle->setAdjustsFontSizeToFitWidth(true);
+    retailerTitle->setMinimumScaleFactor(0.6);
     ThemeBindings::set_text(*retailerTitle, std::string(Texts::retailerTitle));
     retailerTitle->setAccessibilityIdentifier("MembershipView_retailerTitle");
     userNameField = MaterialLikeTextFields::make();

@@ -17,12 +17,15 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/text/TextLayout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -206,6 +209,29 @@ TEST_F(ProfileCardViewsTest, TheNibMembershipCardIsARoundedShadowedCardAtAnySize
         EXPECT_EQ(drawn->pixel(static_cast<int>(c.unscaled.width / 2), static_cast<int>(c.unscaled.height / 2)),
                   ui::Color::redColor()) << "the picture";
     }
+}
+
+// The form's title reads whole beside the club's picture, in both languages, also in the
+// narrower popup of a small phone (where the full size would end it in an ellipsis).
+TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleReadsWholeOnANarrowPhone) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = show(std::make_shared<ui::ViewController>());
+        for (const ui::Float width : {248.0, 303.0}) {
+            auto form = MembershipView::initMembershipView(std::string("4412"));
+            ASSERT_NE(form, nullptr);
+            form->setFrame({0, 20, width, 264});
+            screen->view().addSubview(form);
+            form->layoutIfNeeded();
+            EXPECT_EQ(form->retailerTitle->text(), language == "he" ? "\u05D1\u05D7\u05E8\u05D5 \u05D0\u05EA \u05D4\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05E9\u05DC \u05D4\u05DB\u05E8\u05D8\u05D9\u05E1"
+                                                                 : "Choose the club of your card");
+            EXPECT_FALSE(form->retailerTitle->currentLayout().isTruncated()) << width;
+            EXPECT_GE(form->retailerTitle->effectiveFontSize(), 12) << width;
+            form->removeFromSuperview();
+        }
+    }
+    speak("en");
 }
 
 TEST_F(ProfileCardViewsTest, TheMembershipFormsFieldsGoNextThenDoneInThePopupsStyle) {
