@@ -207,6 +207,27 @@ TEST_F(UserDataServicesTest, AnAddressWithAZipOfTheDeliveryAreaGetsTheStoreServi
     }
 }
 
+// An address the phone could not place is put on the map where the gazetteer has its street,
+// its number a few metres along; the phone's own location stays, and an unknown street gets none.
+TEST_F(UserDataServicesTest, AnAddressWithoutALocationIsPlacedAtItsKnownStreet) {
+    const auto ann = account("ann@example.com");
+    const struct {
+        Json body;
+        Json location;
+    } cases[] = {
+        {Json{{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}}, "POINT(32.076500 34.774500)"},
+        {Json{{"city", "תל אביב"}, {"street", "דיזנגוף"}, {"house", "99"}}, "POINT(32.078950 34.774500)"},
+        {address("Hanamal", {{"house", "1"}}), "POINT(32.820550 34.997500)"},
+        {address("Herzl", {{"location", "POINT(32.1 34.8)"}}), "POINT(32.1 34.8)"},
+        {address("Weizmann"), nullptr},
+        {Json{{"city", "Kfar Tavor"}, {"street", "Kfar Tavor"}, {"house", "1"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto stored = data(call(ann, "POST", "addresses", c.body));
+        EXPECT_EQ(stored.value("location", Json()), c.location) << c.body;
+    }
+}
+
 TEST_F(UserDataServicesTest, AddressChangesReplaceTheTextsAndRemovalClearsTheActiveOne) {
     const auto ann = account("ann@example.com");
     const auto bob = account("bob@example.com");
