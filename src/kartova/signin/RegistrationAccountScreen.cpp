@@ -223,6 +223,9 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     const bool rtl = Utilities::isRTL();
     secureInputButton->setFrame({rtl ? 0 : width - kAccountEyeSize, field + (kAccountFieldHeight - kAccountEyeSize) / 2,
                                  kAccountEyeSize, kAccountEyeSize});
+    // The eye lies over the field's end: the typed dots keep clear of it.
+    passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
+    passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
     // An error of more lines under the typed field is kept above the keyboard too.
     const double before = offsetFromKeyboard;

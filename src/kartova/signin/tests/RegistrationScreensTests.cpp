@@ -252,6 +252,25 @@ TEST_F(RegistrationScreensTest, TickBoxesLeadTheirLineInTheLanguagesDirection) {
     }
 }
 
+// The eye that shows the password lies at the field's end on the language's trailing side; the
+// typed dots keep clear of it in both languages.
+TEST_F(RegistrationScreensTest, AccountsPasswordDotsKeepClearOfTheEye) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        typeInto(*page->passwordField, "Shalom2024*");
+        page->view().layoutIfNeeded();
+        auto& field = *page->passwordField;
+        const auto eye = page->secureInputButton->convertRectTo(page->secureInputButton->bounds(), &field);
+        const auto text = field.editingRectForBounds(field.bounds());
+        EXPECT_EQ(page->secureInputButton->alpha(), 1) << "the eye shows once there is a password";
+        EXPECT_EQ(eye.midX() < field.bounds().midX(), language == "he") << "the eye's side";
+        EXPECT_FALSE(eye.intersects(text)) << "eye " << eye.minX() << ".." << eye.maxX() << ", text " << text.minX()
+                                           << ".." << text.maxX();
+    }
+}
+
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
     ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
     auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
