@@ -740,7 +740,12 @@ std::string DemoWalk::startUp(bool pictures) {
     return detail;
 }
 
-std::string DemoWalk::signIn() { return signIn(options_.phoneNumber, Shopper{}); }
+std::string DemoWalk::signIn() {
+    // A Hebrew reader types her names in Hebrew.
+    return signIn(options_.phoneNumber, options_.language == "he"
+                                            ? Shopper{"נועה", "לוי", "noa.levi@example.com", "Shalom2024"}
+                                            : Shopper{});
+}
 
 std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
     typedNames_.insert(typedNames_.end(), {shopper.firstName, shopper.familyName});
@@ -851,7 +856,9 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     auto address = pageOf.template operator()<RegistrationAddressScreen>("the registration's address page");
     if (!address->addressView) throw Failure{"the registration's address page embeds no address form"};
     const auto& popup = *address->addressView;
-    for (const auto& [field, text] : {std::pair{popup.city, "Tel Aviv"}, std::pair{popup.street, "Dizengoff"},
+    const bool hebrew = options_.language == "he";
+    for (const auto& [field, text] : {std::pair{popup.city, hebrew ? "תל אביב" : "Tel Aviv"},
+                                      std::pair{popup.street, hebrew ? "דיזנגוף" : "Dizengoff"},
                                       std::pair{popup.house, "50"}}) {
         typedNames_.push_back(text);
         address->addressView->closeAutocompleteView();
@@ -2612,7 +2619,8 @@ std::string DemoWalk::registration() {
     lastPercent_ = -1;
     relaunch(secondPhone);
     std::string detail = "on a second phone: " + startUp();
-    const Shopper second{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
+    const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@example.com", "Boker2025"}
+                                                     : Shopper{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
     detail += "; " + signIn("0527654321", second);
     detail += "; " + homePage();
     stepScreens_.push_back(snap(currentStep_, "registration-home"));

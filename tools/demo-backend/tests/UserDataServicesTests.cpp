@@ -280,6 +280,15 @@ TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServed
     EXPECT_EQ(home.at("storeId"), "3");
     EXPECT_EQ(home.at("isDeliveryAvailable"), true);
     EXPECT_EQ(full.at("activeAddress"), home);
+    // A backend speaking Hebrew first holds it in Hebrew, the same address once added again.
+    backend->state().setLanguages(std::string("he,en"));
+    EXPECT_EQ(addReturningShopper(backend->state(), "+972521234567", "3"), id);
+    const auto hebrew = data(call(shopper, "GET", "addresses"));
+    ASSERT_EQ(hebrew.size(), 1u);
+    EXPECT_EQ(hebrew[0].at("street"), "דיזנגוף");
+    EXPECT_EQ(hebrew[0].at("city"), "תל אביב");
+    EXPECT_EQ(hebrew[0].at("name"), "בית");
+    EXPECT_EQ(hebrew[0].at("addressId"), home.at("addressId"));
     // The seeded address is the shopper's own: it can be changed and removed like a posted one.
     const auto path = "addresses/" + std::to_string(home.at("addressId").get<std::int64_t>());
     data(call(shopper, "DELETE", path));

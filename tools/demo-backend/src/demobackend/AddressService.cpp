@@ -336,15 +336,29 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
     auto account = state.findByPhone(mobilePhone);
     if (!account) account = state.createUser(mobilePhone, "");
     if (!account) return std::nullopt;
+    // The saved home address reads in the language the application speaks (the first one the
+    // configuration names): a Hebrew reader's account holds it in Hebrew.
+    const bool hebrew = state.languages().value_or("").rfind("he", 0) == 0;
     state.updateUser(*account, [&](DemoUser& user) {
         if (user.phone.empty()) user.phone = mobilePhone;
         // Saved through the card page on an earlier visit, which does not make a card the
         // active one: the shopper picks it at checkout.
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
+        const Json english{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+                           {"zip", "6433222"}, {"floor", "3"}, {"apartment", "7"}, {"storeId", storeId}};
+        const Json hebrewHome{{"name", "בית"}, {"city", "תל אביב"}, {"street", "דיזנגוף"}, {"house", "50"},
+                              {"zip", "6433222"}, {"floor", "3"}, {"apartment", "7"}, {"storeId", storeId}};
+        const Json& home = hebrew ? hebrewHome : english;
         auto& addresses = section(user, kAddresses);
+        // Added again once the languages changed: the untouched seeded address follows them.
+        const bool onlySeeded = addresses.size() == 1 &&
+                                addresses[0].value("addressId", std::int64_t{-1}) == kSavedAddressId &&
+                                (samePlace(addresses[0], english) || samePlace(addresses[0], hebrewHome));
+        if (onlySeeded) {
+            addresses[0] = record(home, kSavedAddressId, user, addresses[0].value("createdAt", timestamp()));
+            return;
+        }
         if (!addresses.empty()) return;
-        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"zip", "6433222"},
-                        {"floor", "3"},   {"apartment", "7"},   {"storeId", storeId}};
         addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
         activeOf(user)["address"] = kSavedAddressId;
     });
