@@ -211,9 +211,10 @@ TEST_F(ProfileCardViewsTest, TheNibMembershipCardIsARoundedShadowedCardAtAnySize
     }
 }
 
-// The form's title reads whole beside the club's picture, in both languages, also in the
-// narrower popup of a small phone (where the full size would end it in an ellipsis).
-TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleReadsWholeOnANarrowPhone) {
+// The form's title reads whole beside the club's picture, and the note of a card verified
+// already whole inside its box, in both languages, also in the narrower popup of a small phone
+// (where the full size would end them in an ellipsis).
+TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleAndVerifiedNoteReadWholeOnANarrowPhone) {
     for (const std::string language : {"en", "he"}) {
         SCOPED_TRACE(language);
         speak(language);
@@ -228,6 +229,16 @@ TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleReadsWholeOnANarrowPhone) {
                                                                  : "Choose the club of your card");
             EXPECT_FALSE(form->retailerTitle->currentLayout().isTruncated()) << width;
             EXPECT_GE(form->retailerTitle->effectiveFontSize(), 12) << width;
+            form->alreadyVerifiedContainer->setHidden(false);
+            form->layoutIfNeeded();
+            const auto& note = *form->alreadyVerifiedLabel;
+            EXPECT_NE(note.text().find(language == "he" ? "\u05D0\u05D5\u05DE\u05EA" : "already verified"),
+                      std::string::npos) << note.text();
+            EXPECT_FALSE(note.currentLayout().isTruncated()) << width;
+            EXPECT_GE(note.effectiveFontSize(), 10) << width;
+            // Clear of its box's rounded edges.
+            EXPECT_GE(note.frame().minX(), 8);
+            EXPECT_LE(note.frame().maxX(), form->alreadyVerifiedContainer->bounds().width() - 8);
             form->removeFromSuperview();
         }
     }
