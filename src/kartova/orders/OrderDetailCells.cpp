@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace kartova {
 
@@ -184,7 +185,11 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     const auto amount = [](const std::string& value) { return KovaPriceView::priceText(std::string_view(value)); };
     priceValue->setText(amount(summary->totalPriceBeforeDiscount()));
     deliveryValue->setText(amount(summary->delivery()));
-    discountValue->setText(KovaPriceView::discountText(std::string_view(summary->discount())));
+    auto discount = KovaPriceView::discountText(std::string_view(summary->discount()));
+    // A line without letters reads right to left in Hebrew, which puts the minus after the amount
+    // ("5.00₪-"): a left-to-right mark keeps it in front.
+    if (Utilities::isRTL() && discount.starts_with('-')) discount = "\u200E" + discount;
+    discountValue->setText(discount);
     totalLabelValue->setText(amount(summary->finalPrice()));
 }
 
