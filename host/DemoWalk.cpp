@@ -879,7 +879,9 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     auto address = pageOf.template operator()<RegistrationAddressScreen>("the registration's address page");
     if (!address->addressView) throw Failure{"the registration's address page embeds no address form"};
     const auto& popup = *address->addressView;
-    for (const auto& [field, text] : {std::pair{popup.city, "Tel Aviv"}, std::pair{popup.street, "Dizengoff"},
+    const bool hebrew = options_.language == "he";
+    for (const auto& [field, text] : {std::pair{popup.city, hebrew ? "תל אביב" : "Tel Aviv"},
+                                      std::pair{popup.street, hebrew ? "דיזנגוף" : "Dizengoff"},
                                       std::pair{popup.house, "50"}}) {
         typedNames_.push_back(text);
         address->addressView->closeAutocompleteView();

@@ -524,6 +524,13 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
               typed->at("addressId"))
         << out.str();
     EXPECT_TRUE(backend->state().checkPassword("noa.levi@example.com", "Shalom2024")) << "registered by e-mail";
+    // A Hebrew reader registers with her address as she types it, in Hebrew.
+    EXPECT_NE(std::find_if(stored.begin(), stored.end(), [](const Json& address) {
+                  return address.value("city", "") == "תל אביב" && address.value("street", "") == "דיזנגוף" &&
+                         address.value("house", "") == "50";
+              }),
+              stored.end())
+        << stored.dump();
 
     // The second half walks right to left too, the profile included.
     for (int number = 9; number <= 16; ++number) {
@@ -531,6 +538,12 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     }
     const auto account = backend->state().user(*shopper)->data.value("profile", Json::object());
     EXPECT_EQ(account.value("profile", Json::object()).value("firstName", ""), "נעמה") << out.str();
+    // The second shopper signs up with her names in Hebrew.
+    const auto second = backend->state().findByPhone("+972527654321");
+    ASSERT_TRUE(second);
+    const auto names = backend->state().user(*second)->data.value("profile", Json::object()).value("profile", Json::object());
+    EXPECT_EQ(names.value("firstName", ""), "יעל") << out.str();
+    EXPECT_EQ(names.value("lastName", ""), "כהן") << out.str();
     expectOnlyKnownFindings(walk, "he");
 }
 

@@ -228,16 +228,24 @@ void MaterialDesignTextField::centerPlaceholder() {
     centredForWidth_ = width;
 }
 
+namespace {
+
+// The text's room inside `rect`: the box's insets on both sides, and on each end the larger of
+// that inset and what an overlaid control takes there.
+ui::Rect materialFieldTextRoom(const ui::Rect& rect, ui::Float inset, ui::Float leftOverlay, ui::Float rightOverlay) {
+    const ui::Float left = std::max(inset, leftOverlay);
+    const ui::Float right = std::max(inset, rightOverlay);
+    return {rect.minX() + left, rect.minY(), std::max<ui::Float>(0, rect.width() - left - right), rect.height()};
+}
+
+}  // namespace
+
 ui::Rect MaterialDesignTextField::textRectForBounds(const ui::Rect& bounds) const {
-    const auto rect = ui::TextField::textRectForBounds(bounds);
-    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
-            rect.height()};
+    return materialFieldTextRoom(ui::TextField::textRectForBounds(bounds), horizontalTextInset, leftOverlayWidth, rightOverlayWidth);
 }
 
 ui::Rect MaterialDesignTextField::editingRectForBounds(const ui::Rect& bounds) const {
-    const auto rect = ui::TextField::editingRectForBounds(bounds);
-    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
-            rect.height()};
+    return materialFieldTextRoom(ui::TextField::editingRectForBounds(bounds), horizontalTextInset, leftOverlayWidth, rightOverlayWidth);
 }
 
 bool MaterialDesignTextField::becomeFirstResponder() {

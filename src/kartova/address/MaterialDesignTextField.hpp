@@ -137,6 +137,9 @@ public:
     static constexpr ui::Float kActiveUnderline = 2;
     /// Space between a filled box's edges and the text.
     ui::Float horizontalTextInset = 0;
+    /// Room a control laid over the box's left or right end takes from the text (0: none).
+    ui::Float leftOverlayWidth = 0;
+    ui::Float rightOverlayWidth = 0;
     ui::Rect textRectForBounds(const ui::Rect& bounds) const override;
     ui::Rect editingRectForBounds(const ui::Rect& bounds) const override;
     bool becomeFirstResponder() override;

@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace kartova {
 
@@ -168,6 +169,8 @@ void DefaultOrderPopupSummaryCell::setTotalTitle(const char* key) {
         title.addAttributes(bold, {from, ui::utf16Length(std::string_view(text).substr(start, end - start))});
     }
     totalLabelTitle->setAttributedText(title);
+    // A reused card changes wording ("paid", "not charged"): its line is laid out again.
+    setNeedsLayout();
 }
 
 void DefaultOrderPopupSummaryCell::setData(const Order& order) {
@@ -182,7 +185,11 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     const auto amount = [](const std::string& value) { return KovaPriceView::priceText(std::string_view(value)); };
     priceValue->setText(amount(summary->totalPriceBeforeDiscount()));
     deliveryValue->setText(amount(summary->delivery()));
-    discountValue->setText(KovaPriceView::discountText(std::string_view(summary->discount())));
+    auto discount = KovaPriceView::discountText(std::string_view(summary->discount()));
+    // A line without letters reads right to left in Hebrew, which puts the minus after the amount
+    // ("5.00₪-"): a left-to-right mark keeps it in front.
+    if (Utilities::isRTL() && discount.starts_with('-')) discount = "\u200E" + discount;
+    discountValue->setText(discount);
     totalLabelValue->setText(amount(summary->finalPrice()));
 }
 

@@ -56,6 +56,10 @@ MembershipView::MembershipView() {
     alreadyVerifiedContainer->setAccessibilityIdentifier("MembershipView_alreadyVerifiedContainer");
     alreadyVerifiedLabel = ui::View::make<ui::Label>();
     alreadyVerifiedLabel->setTextAlignment(ui::TextAlignment::center);
+    // The note takes two lines of its box, smaller on a narrow phone, rather than an ellipsis.
+    alreadyVerifiedLabel->setNumberOfLines(2);
+    alreadyVerifiedLabel->setAdjustsFontSizeToFitWidth(true);
+    alreadyVerifiedLabel->setMinimumScaleFactor(0.6);
     ThemeBindings::set_text(*alreadyVerifiedLabel, std::string(Texts::alreadyVerifiedLabel));
     alreadyVerifiedContainer->addSubview(alreadyVerifiedLabel);
     scalledScrollContainer = ui::View::make<ui::View>();
@@ -134,7 +138,7 @@ void MembershipView::layoutSubviews() {
     forgetPasswordButton->setFrame({kMargin, y, inner, 32});
     y += 32 + kGap;
     alreadyVerifiedContainer->setFrame({kMargin, y, inner, 44});
-    alreadyVerifiedLabel->setFrame(alreadyVerifiedContainer->bounds());
+    alreadyVerifiedLabel->setFrame(alreadyVerifiedContainer->bounds().insetBy(8, 2));
     y += 44 + kGap;
     scalledScrollContainer->setFrame({0, y, w, std::max<ui::Float>(0, bounds().height() - y)});
 }

@@ -21,6 +21,7 @@
 #include "kartova/signin/CredentialRules.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
+#include "kartova/signin/SignInPageParts.hpp"
 #include "kartova/util/AlertUtil.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -170,6 +171,7 @@ void RegistrationAccountScreen::initAgreementButton() {
     if (auto ticked = resources.UIImageBy("Login.WalkThroughScreen.RegistrationCombined.CheckedBox", false)) {
         button.setImage(ticked, ui::controlStateSelected);
     }
+    SignInPageParts::styleTickBox(button);
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     button.addTarget(this, [weak](ui::Control&) {
         if (const auto page = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock())) page->tapAgree();
@@ -221,6 +223,9 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     const bool rtl = Utilities::isRTL();
     secureInputButton->setFrame({rtl ? 0 : width - kAccountEyeSize, field + (kAccountFieldHeight - kAccountEyeSize) / 2,
                                  kAccountEyeSize, kAccountEyeSize});
+    // The eye lies over the field's end: the typed dots keep clear of it.
+    passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
+    passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
     // An error of more lines under the typed field is kept above the keyboard too.
     const double before = offsetFromKeyboard;

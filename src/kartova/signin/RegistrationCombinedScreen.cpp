@@ -18,6 +18,7 @@
 #include "kartova/signin/LoginScreens.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
+#include "kartova/signin/SignInPageParts.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
@@ -126,6 +127,7 @@ void RegistrationCombinedScreen::setupUI() {
         if (auto ticked = ResourceManager::shared().UIImageBy(CombinedThemes::checkedBox, false)) {
             button->setImage(ticked, ui::controlStateSelected);
         }
+        SignInPageParts::styleTickBox(*button);
     }
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     const auto action = [weak](void (RegistrationCombinedScreen::*run)()) {

@@ -27,6 +27,7 @@ namespace {
 
 constexpr double kServerErrorToastDuration = 6.0;
 constexpr double kWayButtonImageInset = 18;
+constexpr double kTickBoxGap = 8;
 
 }  // namespace
 
@@ -59,6 +60,18 @@ void styleSignInWayButton(ui::Button& button, const char* title, const char* ima
                                            : ui::SemanticContentAttribute::forceLeftToRight);
     button.setImageEdgeInsets(rtl ? ui::EdgeInsets{0, kWayButtonImageInset, 0, 0}
                                   : ui::EdgeInsets{0, 0, 0, kWayButtonImageInset});
+}
+
+void styleTickBox(ui::Button& button) {
+    // The app keeps buttons left to right; a tick box turns with the language so the box leads.
+    const bool rtl = Utilities::isRTL();
+    button.setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
+                                           : ui::SemanticContentAttribute::forceLeftToRight);
+    // Insets are physical: half the gap on each side of the box moves box and text apart.
+    const ui::EdgeInsets towardsLeft{0, 0, 0, kTickBoxGap};
+    const ui::EdgeInsets towardsRight{0, kTickBoxGap, 0, 0};
+    button.setImageEdgeInsets(rtl ? towardsRight : towardsLeft);
+    button.setTitleEdgeInsets(rtl ? towardsLeft : towardsRight);
 }
 
 void showToast(ui::View& host, const std::string& text) {

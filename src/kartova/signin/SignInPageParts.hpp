@@ -42,6 +42,10 @@ double keyboardClearance();
 void styleSignInWayButton(ui::Button& button, const char* title, const char* image, const char* background,
                           const char* titleColor);
 
+/// A tick box beside its line (the box a title's gap before the text), the box on the side the
+/// language reads from: at the left, or at the right in a right-to-left language.
+void styleTickBox(ui::Button& button);
+
 /// The pages' toast over `host`: a failure that is not the shopper's (no answer, a server
 /// error), or a short note.
 void showToast(ui::View& host, const std::string& text);

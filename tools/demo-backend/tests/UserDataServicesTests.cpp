@@ -207,6 +207,27 @@ TEST_F(UserDataServicesTest, AnAddressWithAZipOfTheDeliveryAreaGetsTheStoreServi
     }
 }
 
+// An address the phone could not place is put on the map where the gazetteer has its street,
+// its number a few metres along; the phone's own location stays, and an unknown street gets none.
+TEST_F(UserDataServicesTest, AnAddressWithoutALocationIsPlacedAtItsKnownStreet) {
+    const auto ann = account("ann@example.com");
+    const struct {
+        Json body;
+        Json location;
+    } cases[] = {
+        {Json{{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}}, "POINT(32.076500 34.774500)"},
+        {Json{{"city", "תל אביב"}, {"street", "דיזנגוף"}, {"house", "99"}}, "POINT(32.078950 34.774500)"},
+        {address("Hanamal", {{"house", "1"}}), "POINT(32.820550 34.997500)"},
+        {address("Herzl", {{"location", "POINT(32.1 34.8)"}}), "POINT(32.1 34.8)"},
+        {address("Weizmann"), nullptr},
+        {Json{{"city", "Kfar Tavor"}, {"street", "Kfar Tavor"}, {"house", "1"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto stored = data(call(ann, "POST", "addresses", c.body));
+        EXPECT_EQ(stored.value("location", Json()), c.location) << c.body;
+    }
+}
+
 TEST_F(UserDataServicesTest, AddressChangesReplaceTheTextsAndRemovalClearsTheActiveOne) {
     const auto ann = account("ann@example.com");
     const auto bob = account("bob@example.com");
@@ -259,6 +280,15 @@ TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServed
     EXPECT_EQ(home.at("storeId"), "3");
     EXPECT_EQ(home.at("isDeliveryAvailable"), true);
     EXPECT_EQ(full.at("activeAddress"), home);
+    // A backend speaking Hebrew first holds it in Hebrew, the same address once added again.
+    backend->state().setLanguages(std::string("he,en"));
+    EXPECT_EQ(addReturningShopper(backend->state(), "+972521234567", "3"), id);
+    const auto hebrew = data(call(shopper, "GET", "addresses"));
+    ASSERT_EQ(hebrew.size(), 1u);
+    EXPECT_EQ(hebrew[0].at("street"), "דיזנגוף");
+    EXPECT_EQ(hebrew[0].at("city"), "תל אביב");
+    EXPECT_EQ(hebrew[0].at("name"), "בית");
+    EXPECT_EQ(hebrew[0].at("addressId"), home.at("addressId"));
     // The seeded address is the shopper's own: it can be changed and removed like a posted one.
     const auto path = "addresses/" + std::to_string(home.at("addressId").get<std::int64_t>());
     data(call(shopper, "DELETE", path));

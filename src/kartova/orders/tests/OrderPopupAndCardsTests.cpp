@@ -25,11 +25,15 @@
 #include "kartova/util/Utilities.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "render/Renderer.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -264,10 +268,64 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         }
         EXPECT_EQ(card->totalTitle->text(), c.title);
         EXPECT_EQ(popupCard->totalLabelTitle->attributedText().string(), c.title);
+        // On the order details page the title reads whole, clear of the total beside it, also
+        // when the card was laid out for the other wording (an order cancelled while shown).
+        popupCard->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        popupCard->setData(stored(std::string(c.status) == "CANCELED" ? "IN_DELIVERY" : "CANCELED"));
+        popupCard->layoutIfNeeded();
+        popupCard->setData(stored(c.status));
+        popupCard->layoutIfNeeded();
+        const auto title = popupCard->totalLabelTitle->frame();
+        const auto amount = popupCard->totalLabelValue->frame();
+        EXPECT_GE(title.width(), std::ceil(popupCard->totalLabelTitle->intrinsicContentSize().width));
+        EXPECT_GE(amount.width(), std::ceil(popupCard->totalLabelValue->intrinsicContentSize().width));
+        EXPECT_FALSE(title.intersects(amount)) << c.title << " / " << popupCard->totalLabelValue->text();
         // The title starts where the rows' other titles start, the shorter wording too.
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(), popupCard->priceTitle->textAlignment());
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(),
                   std::string(c.language) == "he" ? ui::TextAlignment::right : ui::TextAlignment::left);
+    }
+    speak("en");
+}
+
+// The details' discount reads as an amount taken off in both languages: its minus is drawn in
+// front of the figures (at their left), also in a Hebrew line, where a text of signs and digits
+// alone would put it after them.
+TEST_F(OrderPopupAndCardsTest, TheDetailsDiscountDrawsItsMinusInFrontInEitherLanguage) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto card = ui::View::make<DefaultOrderPopupSummaryCell>();
+        card->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        card->setData(stored("IN_DELIVERY"));
+        card->layoutIfNeeded();
+        auto& amount = *card->discountValue;
+        ASSERT_NE(amount.text().find("-5.00"), std::string::npos) << amount.text();
+        const auto drawn = render::renderView(amount, {.scale = 2});
+        ASSERT_NE(drawn, nullptr);
+        const auto ink = [&](int x, int y) { return drawn->pixel(x, y).alpha > 0.5; };
+        // The first column with ink, and how tall the ink is there: a minus is a thin bar, a
+        // digit stands as tall as the line's figures.
+        int first = -1;
+        for (int x = 0; x < drawn->pixelWidth() && first < 0; ++x) {
+            for (int y = 0; y < drawn->pixelHeight(); ++y) {
+                if (ink(x, y)) {
+                    first = x;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(first, 0) << "nothing drawn";
+        int top = drawn->pixelHeight(), bottom = -1;
+        for (int x = first; x < std::min(first + 3, drawn->pixelWidth()); ++x) {
+            for (int y = 0; y < drawn->pixelHeight(); ++y) {
+                if (ink(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        EXPECT_LE(bottom - top + 1, 6) << "the leftmost mark of \"" << amount.text() << "\" is not the minus";
     }
     speak("en");
 }

@@ -9,6 +9,7 @@
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
@@ -26,6 +27,8 @@
 #include "security/Keychain.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
@@ -214,6 +217,15 @@ TEST_F(AddressPageTest, ANewAddressIsPlacedByTheSameListTheCarouselShows) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->nameLabel->text(), "Work");
     EXPECT_EQ(card->address->addressId(), *saved);
+    // The phone found no place for it; the server's answer puts the card's map at its street,
+    // where a card without a location keeps the map placeholder.
+    EXPECT_EQ(card->address->location(), std::optional<std::string>("POINT(32.799150 34.987000)"));
+    const auto placeholder = ResourceManager::shared().UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, true);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(runUntil([&] {
+        const auto shown = card->snapShotImageView->image();
+        return shown && !(shown->pixels() == placeholder->pixels());
+    }, 10)) << "the card shows the map placeholder";
     // Not asked to be active: the shopper's active address stays.
     EXPECT_EQ(localActive(), 12);
     EXPECT_TRUE(sentActiveAddresses().empty());

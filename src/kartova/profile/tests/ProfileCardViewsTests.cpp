@@ -19,12 +19,14 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextLayout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -208,6 +210,40 @@ TEST_F(ProfileCardViewsTest, TheNibMembershipCardIsARoundedShadowedCardAtAnySize
         EXPECT_EQ(drawn->pixel(static_cast<int>(c.unscaled.width / 2), static_cast<int>(c.unscaled.height / 2)),
                   ui::Color::redColor()) << "the picture";
     }
+}
+
+// The form's title reads whole beside the club's picture, and the note of a card verified
+// already whole inside its box, in both languages, also in the narrower popup of a small phone
+// (where the full size would end them in an ellipsis).
+TEST_F(ProfileCardViewsTest, TheMembershipFormsTitleAndVerifiedNoteReadWholeOnANarrowPhone) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = show(std::make_shared<ui::ViewController>());
+        for (const ui::Float width : {248.0, 303.0}) {
+            auto form = MembershipView::initMembershipView(std::string("4412"));
+            ASSERT_NE(form, nullptr);
+            form->setFrame({0, 20, width, 264});
+            screen->view().addSubview(form);
+            form->layoutIfNeeded();
+            EXPECT_EQ(form->retailerTitle->text(), language == "he" ? "\u05D1\u05D7\u05E8\u05D5 \u05D0\u05EA \u05D4\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05E9\u05DC \u05D4\u05DB\u05E8\u05D8\u05D9\u05E1"
+                                                                 : "Choose the club of your card");
+            EXPECT_FALSE(form->retailerTitle->currentLayout().isTruncated()) << width;
+            EXPECT_GE(form->retailerTitle->effectiveFontSize(), 12) << width;
+            form->alreadyVerifiedContainer->setHidden(false);
+            form->layoutIfNeeded();
+            const auto& note = *form->alreadyVerifiedLabel;
+            EXPECT_NE(note.text().find(language == "he" ? "\u05D0\u05D5\u05DE\u05EA" : "already verified"),
+                      std::string::npos) << note.text();
+            EXPECT_FALSE(note.currentLayout().isTruncated()) << width;
+            EXPECT_GE(note.effectiveFontSize(), 10) << width;
+            // Clear of its box's rounded edges.
+            EXPECT_GE(note.frame().minX(), 8);
+            EXPECT_LE(note.frame().maxX(), form->alreadyVerifiedContainer->bounds().width() - 8);
+            form->removeFromSuperview();
+        }
+    }
+    speak("en");
 }
 
 TEST_F(ProfileCardViewsTest, TheMembershipFormsFieldsGoNextThenDoneInThePopupsStyle) {

@@ -28,6 +28,7 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
@@ -36,6 +37,7 @@
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -225,6 +227,48 @@ TEST_F(RegistrationScreensTest, AccountsConsentLineHasATickBoxThatATapTicks) {
     touch().tap(consent);
     EXPECT_TRUE(consent.isSelected());
     EXPECT_EQ(consent.currentImage(), ticked);
+}
+
+// Each tick box leads its line on the side the language reads from, a gap clear of the text:
+// the box left of the words in English, right of them in Hebrew.
+TEST_F(RegistrationScreensTest, TickBoxesLeadTheirLineInTheLanguagesDirection) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto account = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        const auto combined = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+        for (ui::Button* box : {account->agreementButton.get(), combined->agreementButton.get(),
+                                combined->membershipButton.get()}) {
+            box->layoutIfNeeded();
+            const auto image = box->imageView().frame();
+            const auto title = box->titleLabel().frame();
+            ASSERT_GT(image.width(), 0);
+            ASSERT_FALSE(box->titleLabel().text().empty());
+            const double gap = language == "he" ? image.minX() - title.maxX() : title.minX() - image.maxX();
+            EXPECT_NEAR(gap, 8, 0.5) << box->titleLabel().text();
+            EXPECT_GE(image.minX(), 0);
+            EXPECT_LE(image.maxX(), box->bounds().width());
+        }
+    }
+}
+
+// The eye that shows the password lies at the field's end on the language's trailing side; the
+// typed dots keep clear of it in both languages.
+TEST_F(RegistrationScreensTest, AccountsPasswordDotsKeepClearOfTheEye) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        typeInto(*page->passwordField, "Shalom2024*");
+        page->view().layoutIfNeeded();
+        auto& field = *page->passwordField;
+        const auto eye = page->secureInputButton->convertRectTo(page->secureInputButton->bounds(), &field);
+        const auto text = field.editingRectForBounds(field.bounds());
+        EXPECT_EQ(page->secureInputButton->alpha(), 1) << "the eye shows once there is a password";
+        EXPECT_EQ(eye.midX() < field.bounds().midX(), language == "he") << "the eye's side";
+        EXPECT_FALSE(eye.intersects(text)) << "eye " << eye.minX() << ".." << eye.maxX() << ", text " << text.minX()
+                                           << ".." << text.maxX();
+    }
 }
 
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {

@@ -5,13 +5,18 @@
 // gazetteer, in English and Hebrew; POST "addresses/validate" says whether the gazetteer knows an
 // address and whether it gets deliveries (status 0 with its zip, 1 outside the delivery area
 // with its zip, 2 unknown). An address posted without a store but with a zip of the delivery
-// area is given the store that serves it.
+// area is given the store that serves it, and one posted without a location at a street the
+// gazetteer knows is placed on the map there.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +63,10 @@ bool equalExists(const Json& addresses, const Json& address, std::int64_t except
     return false;
 }
 
+/// Where the gazetteer puts the address's street and house ("POINT(latitude longitude)"), none
+/// for a street it does not know.
+std::optional<std::string> gazetteerLocation(const Json& body);
+
 /// The stored record: the shopper's texts of `body`, the rest from the server. Delivery reaches
 /// an address that names the store serving it; one without a store gets `servingStore`.
 Json record(const Json& body, std::int64_t addressId, const DemoUser& user, const std::string& createdAt,
@@ -67,6 +76,10 @@ Json record(const Json& body, std::int64_t addressId, const DemoUser& user, cons
         if (const auto it = body.find(key); it != body.end() && it->is_string()) address[key] = *it;
     }
     if (servingStore && !address.contains("storeId")) address["storeId"] = *servingStore;
+    // A phone that could not place the address (no geocoder answer) still gets its card's map.
+    if (!address.contains("location")) {
+        if (auto location = gazetteerLocation(address)) address["location"] = std::move(*location);
+    }
     const auto store = address.find("storeId");
     address["isDeliveryAvailable"] = store != address.end() && !store->get_ref<const std::string&>().empty();
     address["needUpdate"] = false;
@@ -81,6 +94,8 @@ Json record(const Json& body, std::int64_t addressId, const DemoUser& user, cons
 struct Street {
     const char* name;
     std::vector<const char*> houses;  // none: the street has no numbers
+    double latitude = 0;              // where its numbers start
+    double longitude = 0;
 };
 struct City {
     const char* name;
@@ -91,16 +106,24 @@ struct City {
 
 const std::vector<City>& gazetteer() {
     static const std::vector<City> cities = {
-        {"Haifa", {{"Herzl", {"1", "2", "4", "12", "14"}}, {"Hagana", {"3", "5"}}, {"Hanamal", {}}}, "3303101"},
-        {"Hadera", {{"Herzl", {"7", "9"}}, {"Rothschild", {"1", "10", "11"}}}, "3842101"},
-        {"Holon", {{"Sokolov", {"20", "22"}}}, "5843201"},
+        {"Haifa",
+         {{"Herzl", {"1", "2", "4", "12", "14"}, 32.8106, 34.9988},
+          {"Hagana", {"3", "5"}, 32.7990, 34.9870},
+          {"Hanamal", {}, 32.8205, 34.9975}},
+         "3303101"},
+        {"Hadera", {{"Herzl", {"7", "9"}, 32.4365, 34.9196}, {"Rothschild", {"1", "10", "11"}, 32.4380, 34.9150}}, "3842101"},
+        {"Holon", {{"Sokolov", {"20", "22"}, 32.0180, 34.7790}}, "5843201"},
         {"Kfar Tavor", {}, "1524100", false},
-        {"Tel Aviv", {{"Dizengoff", {"50", "99", "100", "120"}}, {"Ibn Gabirol", {"8"}}}, "6433201"},
-        {"Eilat", {{"Hatmarim", {"2", "4"}}}, "8810101", false},
-        {"חיפה", {{"הרצל", {"1", "2", "4", "12", "14"}}, {"ההגנה", {"3", "5"}}}, "3303101"},
-        {"חדרה", {{"הרצל", {"7", "9"}}, {"רוטשילד", {"1", "10", "11"}}}, "3842101"},
-        {"תל אביב", {{"דיזנגוף", {"50", "99", "100", "120"}}, {"אבן גבירול", {"8"}}}, "6433201"},
-        {"אילת", {{"התמרים", {"2", "4"}}}, "8810101", false},
+        {"Tel Aviv",
+         {{"Dizengoff", {"50", "99", "100", "120"}, 32.0740, 34.7745}, {"Ibn Gabirol", {"8"}, 32.0770, 34.7815}},
+         "6433201"},
+        {"Eilat", {{"Hatmarim", {"2", "4"}, 29.5560, 34.9500}}, "8810101", false},
+        {"חיפה", {{"הרצל", {"1", "2", "4", "12", "14"}, 32.8106, 34.9988}, {"ההגנה", {"3", "5"}, 32.7990, 34.9870}}, "3303101"},
+        {"חדרה", {{"הרצל", {"7", "9"}, 32.4365, 34.9196}, {"רוטשילד", {"1", "10", "11"}, 32.4380, 34.9150}}, "3842101"},
+        {"תל אביב",
+         {{"דיזנגוף", {"50", "99", "100", "120"}, 32.0740, 34.7745}, {"אבן גבירול", {"8"}, 32.0770, 34.7815}},
+         "6433201"},
+        {"אילת", {{"התמרים", {"2", "4"}, 29.5560, 34.9500}}, "8810101", false},
     };
     return cities;
 }
@@ -128,6 +151,18 @@ const Street* findStreet(const City* city, const std::string& name) {
         if (name == street.name) return &street;
     }
     return nullptr;
+}
+
+std::optional<std::string> gazetteerLocation(const Json& body) {
+    const auto* street = findStreet(findCity(body.value("city", std::string())), body.value("street", std::string()));
+    if (!street || (street->latitude == 0 && street->longitude == 0)) return std::nullopt;
+    // The numbers run north along the street, some five metres apart.
+    const std::string house = body.value("house", std::string());
+    const double number = std::strtod(house.c_str(), nullptr);
+    char text[64];
+    std::snprintf(text, sizeof text, "POINT(%.6f %.6f)", street->latitude + std::max(0.0, number) * 0.00005,
+                  street->longitude);
+    return std::string(text);
 }
 
 /// The suggestions for the field being typed, each {"value": text}; the first also tells whether
@@ -301,22 +336,29 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
     auto account = state.findByPhone(mobilePhone);
     if (!account) account = state.createUser(mobilePhone, "");
     if (!account) return std::nullopt;
+    // The saved home address reads in the language asked for, or in the one the application
+    // speaks (the first the configuration names): a Hebrew reader's account holds it in Hebrew.
+    const bool hebrew = language == "he" || state.languages().value_or("").rfind("he", 0) == 0;
     state.updateUser(*account, [&](DemoUser& user) {
         if (user.phone.empty()) user.phone = mobilePhone;
         // Saved through the card page on an earlier visit, which does not make a card the
         // active one: the shopper picks it at checkout.
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
+        const Json english{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+                           {"zip", "6433222"}, {"floor", "3"}, {"apartment", "7"}, {"storeId", storeId}};
+        const Json hebrewHome{{"name", "בית"}, {"city", "תל אביב"}, {"street", "דיזנגוף"}, {"house", "50"},
+                              {"zip", "6433222"}, {"floor", "3"}, {"apartment", "7"}, {"storeId", storeId}};
+        const Json& home = hebrew ? hebrewHome : english;
         auto& addresses = section(user, kAddresses);
+        // Added again once the languages changed: the untouched seeded address follows them.
+        const bool onlySeeded = addresses.size() == 1 &&
+                                addresses[0].value("addressId", std::int64_t{-1}) == kSavedAddressId &&
+                                (samePlace(addresses[0], english) || samePlace(addresses[0], hebrewHome));
+        if (onlySeeded) {
+            addresses[0] = record(home, kSavedAddressId, user, addresses[0].value("createdAt", timestamp()));
+            return;
+        }
         if (!addresses.empty()) return;
-        const bool hebrew = language == "he";
-        const Json home{{"name", hebrew ? "בית" : "Home"},
-                        {"city", hebrew ? "תל אביב" : "Tel Aviv"},
-                        {"street", hebrew ? "דיזנגוף" : "Dizengoff"},
-                        {"house", "50"},
-                        {"zip", "6433222"},
-                        {"floor", "3"},
-                        {"apartment", "7"},
-                        {"storeId", storeId}};
         addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
         activeOf(user)["address"] = kSavedAddressId;
     });

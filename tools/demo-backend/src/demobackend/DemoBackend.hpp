@@ -122,8 +122,8 @@ std::unique_ptr<Service> makeProfileService();
 std::unique_ptr<Service> makeAddressService();
 /// A shopper who has ordered before: the account of the mobile number (made when missing) holds
 /// a saved home address served by the store, as its active one, and a saved payment card (not
-/// active, as the card page leaves it). The address is written in `language` ("he": Hebrew, else
-/// English), as a shopper reading it typed it. The account's id; none for an empty number or store.
+/// active, as the card page leaves it). The address is written in Hebrew when `language` is "he" or
+/// the backend's configuration names Hebrew first, else in English, as a shopper reading it typed it. The account's id; none for an empty number or store.
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
                                                 const std::string& storeId, const std::string& language = "en");
 /// The delivery address given at registration, added to the account's addresses (the active one
