@@ -1,7 +1,10 @@
 #include "ScreenCheck.hpp"
 
+#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/RequestedImage.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -2168,6 +2171,15 @@ std::vector<std::string> catalogueNames() {
     return ordered;
 }
 
+std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures() {
+    std::vector<std::shared_ptr<const ui::Image>> pictures;
+    for (auto picture : {ResourceManager::shared().UIImageBy(ThemeManager::defaultPlaceholderImage, false),
+                         Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(false)}) {
+        if (picture && !(picture->pixelWidth() == 100 && picture->pixelHeight() == 100)) pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
 std::vector<ui::Window*> windowsShownWith(const ui::Window& window) {
     // What is drawn over the window (the keyboard, an alert, a banner) is part of what the
     // shopper sees on it.
@@ -2181,16 +2193,21 @@ std::vector<ui::Window*> windowsShownWith(const ui::Window& window) {
 std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
                                            const std::vector<std::string>& moreNames) {
     std::vector<ScreenFinding> findings;
-    if (!hasContent(picture)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    if (!hasContent(picture)) {
+        findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    } else if (auto empty = emptyMainArea(picture)) {
+        findings.push_back(std::move(*empty));
+    }
     const auto shown = windowsShownWith(window);
     auto names = catalogueNames();
     for (const auto& name : moreNames) {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    // The walk's pictures are judged by the rules its known list was drawn up for, and by what a
-    // shopper reads off its amounts, counts, badges and logos.
-    ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
+    // Judged as the gallery judges a screen: every rule, what a demanding reviewer finds and what a
+    // shopper reads off its amounts, counts, badges and logos included.
+    ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture};
+    context.placeholders = sdkPlaceholderPictures();
     context.contentRules = true;
     if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
     context.picturesWithText = demoThemePicturesWithText();

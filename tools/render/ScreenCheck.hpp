@@ -179,6 +179,11 @@ std::optional<std::string> developerTextIn(std::string_view text, const std::vec
 /// longer names first.
 std::vector<std::string> catalogueNames();
 
+/// What the SDK and the theme show in place of a missing picture: the theme's default placeholder
+/// (grey mountains), the product pictogram and the grey package of a product without a picture
+/// (the error picture aside: a rule of its own).
+std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures();
+
 /// The windows a running application shows with `window`: it and those above it (the keyboard's,
 /// alerts', banners'), as the shopper sees them together.
 std::vector<ui::Window*> windowsShownWith(const ui::Window& window);
@@ -186,7 +191,9 @@ std::vector<ui::Window*> windowsShownWith(const ui::Window& window);
 /// The check over a running application's screen as it stands, not a registered screen drawn
 /// for it: the shown windows' views (those above `window`, the keyboard's and alerts', with it)
 /// and `picture`, the screen drawn of them, in `language`, with the open catalogue's names and
-/// `moreNames` (what the shopper typed: her name, her street) allowed in any script.
+/// `moreNames` (what the shopper typed: her name, her street) allowed in any script. Every rule
+/// of the gallery's runs (the mirroring of controls aside: it needs the other walk's picture), and
+/// "empty-area" for a page that is not blank.
 std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
                                            const std::vector<std::string>& moreNames = {});
 

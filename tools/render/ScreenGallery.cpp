@@ -6,10 +6,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
-#include "kartova/resources/ResourceManager.hpp"
-#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
@@ -47,18 +44,6 @@ std::vector<std::string> namesOnScreen() {
     // Longer names first, so a name inside another does not leave the rest behind.
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     return names;
-}
-
-// What the SDK and the theme show in place of a missing picture: the theme's default placeholder
-// (grey mountains), the product pictogram and the grey package of a product without a picture.
-std::vector<std::shared_ptr<const ui::Image>> placeholderPictures() {
-    std::vector<std::shared_ptr<const ui::Image>> pictures;
-    for (auto picture : {ResourceManager::shared().UIImageBy(ThemeManager::defaultPlaceholderImage, false),
-                         Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(false)}) {
-        // The error picture is a rule of its own.
-        if (picture && !(picture->pixelWidth() == 100 && picture->pixelHeight() == 100)) pictures.push_back(std::move(picture));
-    }
-    return pictures;
 }
 
 class ScratchFolder {
@@ -127,7 +112,7 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), entry.name(), shot, &entry.error);
         if (drawn) {
             ScreenCheckContext context{.language = language, .names = namesOnScreen()};
-            context.placeholders = placeholderPictures();
+            context.placeholders = sdkPlaceholderPictures();
             context.contentRules = true;
             context.picturesWithText = demoThemePicturesWithText();
             if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));

@@ -179,6 +179,8 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     using Texts = OrderHistoryLocalization::SummaryCell;
     const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
     setTotalTitle(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel);
+    // Each line is as wide as its texts: new wordings and amounts take their own widths.
+    setNeedsLayout();
     const auto summary = order.summaryPrice();
     if (!summary) return;
     // The amounts read as every other price of the app; the discount takes its minus.

@@ -147,6 +147,9 @@ void RegistrationAccountScreen::initFields() {
     emailField->setAutocapitalizationType(ui::AutocapitalizationType::none);
     passwordField->setKeyboardType(ui::KeyboardType::asciiCapable);
     passwordField->setSecureTextEntry(true);
+    // The show button stands at the field's trailing end, the left one right to left: there the
+    // password starts from the reading side, clear of it, as its title does.
+    if (Utilities::isRTL()) passwordField->setTextAlignment(ui::TextAlignment::right);
     textFields = {emailField, passwordField};
     int index = 0;
     for (const auto& field : textFields) {

@@ -472,6 +472,10 @@ TEST_F(ScreenCheckRules, ALiveWindowWithTheWindowsOverIt) {
     auto band = std::make_shared<ui::View>(ui::Rect{0, 300, window().bounds().width(), 60});
     band->setBackgroundColor(ui::Color::rgb255(240, 120, 0));
     page_->addSubview(band);
+    // A page with something down its height, not one plain band over half of it.
+    auto lower = std::make_shared<ui::View>(ui::Rect{0, 520, window().bounds().width(), 20});
+    lower->setBackgroundColor(ui::Color::rgb255(240, 120, 0));
+    page_->addSubview(lower);
     const auto shot = snapshot();
     ASSERT_NE(shot, nullptr);
     EXPECT_THAT(checkLiveWindow(window(), *shot, "en"), IsEmpty());
@@ -503,9 +507,86 @@ TEST_F(ScreenCheckRules, ALiveWindowWithTheWindowsOverIt) {
 
     page->setHidden(true);
     band->setHidden(true);
+    lower->setHidden(true);
     const auto empty = snapshot();
     ASSERT_NE(empty, nullptr);
     EXPECT_THAT(checkLiveWindow(window(), *empty, "en"), ElementsAre(Field(&ScreenFinding::kind, "blank")));
+}
+
+// A running application's screen is judged by every rule a registered screen is: what a
+// demanding reviewer finds on it too, the SDK's own placeholder pictures among them.
+TEST_F(ScreenCheckRules, ALiveWindowIsJudgedByTheReviewersRulesToo) {
+    const ui::Float width = window().bounds().width();
+    const auto placeholders = sdkPlaceholderPictures();
+    ASSERT_FALSE(placeholders.empty()) << "the SDK ships a picture that stands in for a missing one";
+    struct Case {
+        const char* kind;
+        std::function<void()> build;
+    };
+    const std::vector<Case> cases{
+        {"developer-text", [&] { label("Version 1.0 http://127.0.0.1:8080/api/", {20, 100, 330, 30}); }},
+        {"ellipsis-cut",
+         [&] {
+             auto text = label("Seasonal fruit and vegetables", {20, 100, 120, 22});
+             text->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
+         }},
+        {"odd-amount", [&] { label("Total \u20AA 0.0", {20, 100, 300, 30}); }},
+        {"wrong-language", [&] { label("Bezorgdatum", {20, 100, 300, 30}); }},
+        {"repeated",
+         [&] {
+             for (const ui::Float y : {100.0, 160.0}) {
+                 auto row = std::make_shared<ui::View>(ui::Rect{0, y, 320, 60});
+                 auto text = std::make_shared<ui::Label>(ui::Rect{10, 10, 200, 30});
+                 text->setText("Still water 1.5 l");
+                 text->setFont(ui::Font::system(15));
+                 row->addSubview(text);
+                 page_->addSubview(row);
+             }
+         }},
+        {"bare-field",
+         [&] {
+             auto field = std::make_shared<ui::TextField>(ui::Rect{20, 200, 280, 40});
+             field->setText("Dizengoff 50");
+             page_->addSubview(field);
+         }},
+        {"partly-covered",
+         [&] {
+             auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
+             card->setBackgroundColor(ui::Color::white());
+             page_->addSubview(card);
+             auto name = std::make_shared<ui::Label>(ui::Rect{10, 10, 200, 30});
+             name->setText("Fresh basil 40 g");
+             name->setFont(ui::Font::system(15));
+             card->addSubview(name);
+             auto badge = std::make_shared<ui::View>(ui::Rect{60, 5, 40, 40});
+             badge->setBackgroundColor(ui::Color::rgb255(200, 30, 30));
+             card->addSubview(badge);
+         }},
+        {"placeholder-picture",
+         [&] {
+             auto picture = std::make_shared<ui::ImageView>(placeholders.front());
+             picture->setFrame({20, 100, 80, 80});
+             page_->addSubview(picture);
+         }},
+        {"empty-area",
+         [&] {
+             page_->setBackgroundColor(ui::Color::rgb255(239, 241, 240));
+             auto tabs = std::make_shared<ui::View>(ui::Rect{0, 0, width, 108});
+             tabs->setBackgroundColor(ui::Color::white());
+             page_->addSubview(tabs);
+             label("Orders", {20, 70, 100, 30});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        clearPage();
+        page_->setBackgroundColor(ui::Color::white());
+        c.build();
+        window().layoutIfNeeded();
+        const auto shot = snapshot();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_THAT(checkLiveWindow(window(), *shot, "en", {"Dizengoff 50"}), Contains(Field(&ScreenFinding::kind, c.kind)));
+    }
 }
 
 TEST_F(ScreenCheckRules, BlankPictures) {

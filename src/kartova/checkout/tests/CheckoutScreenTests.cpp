@@ -353,6 +353,42 @@ TEST_F(CheckoutScreenTest, DataRowsFollowTheChosenDetails) {
     EXPECT_DOUBLE_EQ(storeRow.mainContainer->alpha(), 0.4);
 }
 
+// The address row names the street, the house, the city, the apartment and the floor, all of it
+// read on the row, in either language.
+TEST_F(CheckoutScreenTest, TheAddressRowReadsAWholeAddressWithItsApartmentAndFloor) {
+    item("a", 10.0);
+    line("a", 1);
+    struct Case {
+        const char* language;
+        const char* street;
+        const char* city;
+        const char* shown;
+    };
+    const Case cases[] = {{"en", "Dizengoff", "Tel Aviv", "Dizengoff 50 Tel Aviv, Apartment 7 Floor 3"},
+                          {"he", "דיזנגוף", "תל אביב", "דיזנגוף 50 תל אביב, דירה 7 קומה 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        resetAppearanceDirections();
+        auto screen = openScreen();
+        auto full = address();
+        full.set("street", db::Value(c.street));
+        full.set("house", db::Value("50"));
+        full.set("city", db::Value(c.city));
+        full.set("apartment", db::Value("7"));
+        full.set("floor", db::Value("3"));
+        model->shippingDetails->activeAddress = full;
+        screen->reloadCheckout();
+        auto* row = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+        ASSERT_NE(row, nullptr);
+        row->layoutIfNeeded();
+        EXPECT_EQ(row->valueLabel->text(), c.shown);
+        EXPECT_FALSE(row->valueLabel->currentLayout().isTruncated()) << "the address ends in an ellipsis";
+        navigation()->popViewController(false);
+        settle();
+    }
+}
+
 // Right to left the data rows mirror: the mark at the right edge, the texts right-aligned
 // beside it, and the "incomplete" arrow turned to point at them; the check mark never turns.
 TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrow) {

@@ -90,6 +90,9 @@ void DefaultPurchaseDataCell::setTitleLabel() {
     valueLabel->setTextAlignment(alignment);
     ThemeBindings::set_textColor(*valueLabel, Keys::valueTextColor);
     ThemeBindings::set_font(*valueLabel, Keys::valueTextFont);
+    // An address with its apartment and floor is read whole on the row's one line.
+    valueLabel->setAdjustsFontSizeToFitWidth(true);
+    valueLabel->setMinimumScaleFactor(0.75);
     valueLabel->setText("");
 }
 

@@ -248,7 +248,7 @@ TEST_F(OrderPopupAndCardsTest, ThePriceCardsPutTitlesAtTheLeadingEdgeAndAmountsA
 }
 
 // A cancelled order was not charged: both summary cards title its total "not charged", in either language,
-// and a cell reused for an open order says "paid" again.
+// and a cell reused for an open order says "paid" again, each wording shown whole.
 TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
     struct Case {
         const char* language;
@@ -262,9 +262,12 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         speak(c.language);
         auto card = OrderHistorySummuryCell::loadFromNib();
         auto popupCard = ui::View::make<DefaultOrderPopupSummaryCell>();
+        popupCard->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        // Laid out after each order, as a shown card is when the order changes under it.
         for (const char* status : {"CANCELED", "IN_DELIVERY", c.status}) {
             card->setData(stored(status));
             popupCard->setData(stored(status));
+            popupCard->layoutIfNeeded();
         }
         EXPECT_EQ(card->totalTitle->text(), c.title);
         EXPECT_EQ(popupCard->totalLabelTitle->attributedText().string(), c.title);
@@ -280,6 +283,8 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
         EXPECT_GE(title.width(), std::ceil(popupCard->totalLabelTitle->intrinsicContentSize().width));
         EXPECT_GE(amount.width(), std::ceil(popupCard->totalLabelValue->intrinsicContentSize().width));
         EXPECT_FALSE(title.intersects(amount)) << c.title << " / " << popupCard->totalLabelValue->text();
+        EXPECT_FALSE(popupCard->totalLabelTitle->currentLayout().isTruncated()) << "the total's title cut short";
+        EXPECT_FALSE(popupCard->totalLabelValue->currentLayout().isTruncated()) << "the total cut short";
         // The title starts where the rows' other titles start, the shorter wording too.
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(), popupCard->priceTitle->textAlignment());
         EXPECT_EQ(popupCard->totalLabelTitle->textAlignment(),

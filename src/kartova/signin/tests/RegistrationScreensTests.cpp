@@ -35,8 +35,10 @@
 #include "ui/text/Keyboard.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -361,6 +363,39 @@ TEST_F(RegistrationScreensTest, AccountsTwoLineErrorStaysClearOfThePasswordField
         EXPECT_LE(secondField.maxY(), page->agreementButton->convertRectTo(page->agreementButton->bounds(), nullptr).minY());
         EXPECT_GE(column.minY(), 0);
     }
+}
+
+// The typed password starts clear of the button that shows it, which stands at the field's
+// trailing end: at the right in English, at the left in Hebrew.
+TEST_F(RegistrationScreensTest, TheTypedPasswordLiesClearOfItsShowButton) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        if (form().is_object()) form().erase("account");
+        auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        ASSERT_TRUE(page->passwordField->becomeFirstResponder());
+        ASSERT_TRUE(keyboard().type(kRegPassword));
+        settle(0.5);
+        page->view().layoutIfNeeded();
+        ASSERT_EQ(page->secureInputButton->alpha(), 1) << "the show button stands once there is a password";
+        const auto& shown = page->passwordField->textLabel();
+        ASSERT_FALSE(shown.text().empty());
+        const auto layout = shown.currentLayout();
+        ASSERT_FALSE(layout.lines().empty());
+        const auto frame = shown.convertRectTo(shown.bounds(), nullptr);
+        double start = 1e9, end = -1e9;
+        for (const auto& line : layout.lines()) {
+            start = std::min(start, frame.minX() + line.rect.minX());
+            end = std::max(end, frame.minX() + line.rect.maxX());
+        }
+        const auto button = page->secureInputButton->convertRectTo(page->secureInputButton->bounds(), nullptr);
+        if (std::string(language) == "he") {
+            EXPECT_GE(start, button.maxX()) << "the password runs under the show button";
+        } else {
+            EXPECT_LE(end, button.minX()) << "the password runs under the show button";
+        }
+    }
+    speak("en");
 }
 
 /// The third login variant: its address step runs the sign-up itself.
