@@ -515,7 +515,9 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
         step.detail = std::string("stopped by an error: ") + error.what();
         step.status = Status::failed;
     }
-    step.cpuSeconds = processCpuSeconds() - cpuStart;
+    // The walk's own pictures and their judging (which reads the whole catalogue's names) are
+    // not the application's.
+    step.cpuSeconds = processCpuSeconds() - cpuStart - demoWalkTurns().ownSeconds();
     const double longestTurnMs = demoWalkTurns().stopMs();
     const double launchTurnMs = demoWalkTurns().launchMs();
     step.moreScreens = std::move(stepScreens_);
@@ -2761,6 +2763,8 @@ std::string DemoWalk::signOut() {
     std::string detail = "signed out from the settings, back on the sign-in road";
 
     // Nothing of her is left on the device: no user, no session, no records, no files naming her.
+    // The walk's own look through every file (the catalogue's among them) is not the shopper's.
+    const DemoWalkOwnWork walksCheck;
     if (const auto left = Manager::DBGetCurrentUser(true); left && left->profile()) {
         throw Failure{detail + ", but the device still holds a signed-in user"};
     }

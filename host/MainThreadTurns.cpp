@@ -27,6 +27,7 @@ void MainThreadTurns::start() {
     if (watching_) dispatch::MainQueue::shared().removeTurnObserver(id_);
     longest_ = 0;
     launchLongest_ = 0;
+    own_ = 0;
     held_ = 0;
     paused_ = 0;
     last_ = cpu_();
@@ -35,11 +36,15 @@ void MainThreadTurns::start() {
 }
 
 void MainThreadTurns::pause() {
-    if (paused_++ == 0) held_ += cpu_() - last_;
+    if (paused_++ > 0) return;
+    pausedAt_ = cpu_();
+    held_ += pausedAt_ - last_;
 }
 
 void MainThreadTurns::resume() {
-    if (paused_ > 0 && --paused_ == 0) last_ = cpu_();
+    if (paused_ == 0 || --paused_ > 0) return;
+    last_ = cpu_();
+    own_ += last_ - pausedAt_;
 }
 
 void MainThreadTurns::rewatch() {

@@ -35,6 +35,8 @@ public:
     double stopMs();
     /// The longest launch turn since start(), in milliseconds (0 without a launch).
     double launchMs() const { return launchLongest_ * 1000; }
+    /// The main thread's CPU seconds in the walk's own work since start().
+    double ownSeconds() const { return own_; }
 
 private:
     /// CPU seconds of the turn that ends now.
@@ -48,6 +50,8 @@ private:
     double held_ = 0;
     double longest_ = 0;
     double launchLongest_ = 0;
+    double pausedAt_ = 0;
+    double own_ = 0;
 };
 
 }  // namespace kartova::host

@@ -48,7 +48,14 @@ TEST_F(MainThreadTurnsTest, TheWalksOwnWorkIsLeftOutOfTheTurnItFallsIn) {
     cpu_ += 0.003;
     post(1);
     drain();
+    turns_.pause();
+    turns_.pause();  // nested: one stretch of the walk's own work
+    cpu_ += 0.050;
+    turns_.resume();
+    cpu_ += 0.010;
+    turns_.resume();
     EXPECT_NEAR(turns_.stopMs(), 4 + 3 + 1, 1e-6);
+    EXPECT_NEAR(turns_.ownSeconds(), 0.260, 1e-9) << "what the step's CPU leaves out";
 }
 
 TEST_F(MainThreadTurnsTest, ANewLaunchKeepsItsTurnApartAndTheTurnsAfterItAreWatched) {
