@@ -7,6 +7,7 @@
 // The figure that matters is the main thread's longest turn (`longest_turn_ms`, CPU time of one
 // task of the main queue or the code between two of them): every turn must fit one frame. The
 // `<step>_ms` counters say the longest turn within each step; the Time column is the whole walk.
+// A run whose go-shopping tap takes more than a frame is an error.
 #include "AppLaunch.hpp"
 
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
@@ -28,6 +29,8 @@ using namespace kartova;
 using namespace kartova::bench;
 
 constexpr int kProducts = 200000;
+/// One frame of a 60 Hz screen.
+constexpr double kFrameMs = 16.0;
 
 double threadCpuSeconds() {
     timespec now{};
@@ -118,6 +121,13 @@ void BM_LaunchToFirstSmartShelf200k(benchmark::State& state) {
         if (!reached) {
             stopApplication();
             state.SkipWithError("the walk did not reach the smart shelf");
+            break;
+        }
+        // The tap only brings forward the shelf the home page built behind it: one frame at most.
+        if (turns.longestMs(goShopping) > kFrameMs) {
+            stopApplication();
+            state.SkipWithError(("the go-shopping tap's turn took " + std::to_string(turns.longestMs(goShopping)) +
+                                 " ms, more than a frame").c_str());
             break;
         }
         shown = shownScreen<ShelfViewController>()->dataManager.itemsCount();

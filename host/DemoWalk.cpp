@@ -1,5 +1,6 @@
 #include "DemoWalk.hpp"
 
+#include "MainThreadTurns.hpp"
 #include "StartUpWatcher.hpp"
 
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
@@ -181,7 +182,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <time.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -224,53 +224,8 @@ double processCpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-double demoWalkThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// The main thread's CPU time of its longest turn within a step: one task of the main queue, or
-// what runs between two of them (the walk's taps and typing), the walk's own pictures left out.
-// Every turn must fit one frame.
-class DemoWalkTurnWatch {
-public:
-    void start() {
-        longest_ = 0;
-        held_ = 0;
-        last_ = demoWalkThreadCpuSeconds();
-        id_ = dispatch::MainQueue::shared().addTurnObserver([this] { turnEnded(); });
-    }
-    // The walk's own work (drawing and judging the step's picture, painting the phone's sample
-    // photos) is not the shopper's: the turn it falls in keeps only what ran before and after it.
-    void pause() {
-        if (paused_++ == 0) held_ += demoWalkThreadCpuSeconds() - last_;
-    }
-    void resume() {
-        if (--paused_ == 0) last_ = demoWalkThreadCpuSeconds();
-    }
-    double stopMs() {
-        turnEnded();
-        dispatch::MainQueue::shared().removeTurnObserver(id_);
-        return longest_ * 1000;
-    }
-
-private:
-    void turnEnded() {
-        const double now = demoWalkThreadCpuSeconds();
-        longest_ = std::max(longest_, held_ + (paused_ > 0 ? 0 : now - last_));
-        held_ = 0;
-        last_ = now;
-    }
-    dispatch::MainQueue::ObserverId id_ = 0;
-    int paused_ = 0;
-    double last_ = 0;
-    double held_ = 0;
-    double longest_ = 0;
-};
-
-DemoWalkTurnWatch& demoWalkTurns() {
-    static DemoWalkTurnWatch watch;
+MainThreadTurns& demoWalkTurns() {
+    static MainThreadTurns watch;
     return watch;
 }
 
@@ -401,19 +356,25 @@ void DemoWalk::launch() {
 }
 
 void DemoWalk::relaunch(const std::optional<std::filesystem::path>& device) {
-    // The process ends as the application does; what it left on disk stays.
-    touch_.reset();
-    touchWindow_.reset();
-    delegate_.reset();
-    auto& queue = dispatch::MainQueue::shared();
-    queue.drain();
-    foundation::finishBackgroundWork(30);
-    if (device) foundation::FileLocations::setRoot(*device);
-    foundation::resetSharedInstances();
-    queue.reset();
-    // The SDK's window lives as long as the process; a new process starts it empty.
-    if (const auto shown = window()) ui::setRootViewController(*shown, std::make_shared<ui::ViewController>());
+    {
+        // The process ends as the application does; what it left on disk stays. Its ending is
+        // no turn of the shopper's, and the queue's reset drops the turn watch's observer.
+        const DemoWalkOwnWork processEnds;
+        touch_.reset();
+        touchWindow_.reset();
+        delegate_.reset();
+        auto& queue = dispatch::MainQueue::shared();
+        queue.drain();
+        foundation::finishBackgroundWork(30);
+        if (device) foundation::FileLocations::setRoot(*device);
+        foundation::resetSharedInstances();
+        queue.reset();
+        demoWalkTurns().rewatch();
+        // The SDK's window lives as long as the process; a new process starts it empty.
+        if (const auto shown = window()) ui::setRootViewController(*shown, std::make_shared<ui::ViewController>());
+    }
     launch();
+    demoWalkTurns().endLaunchTurn();
 }
 
 bool DemoWalk::waitFor(const std::function<bool()>& done, double mainSeconds) {
@@ -437,7 +398,12 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
             } else {
                 net::waitUntilNoTransferInFlight(0.5);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The catalogue is written and read on background queues: while it is, the clock
+            // keeps to a pace that work can follow on a busy machine, as a phone's would.
+            const auto catalogue = catalogueHeld ? std::nullopt : catalogueState();
+            const bool preparing = catalogue && *catalogue != DataBaseState::inited &&
+                                   *catalogue != DataBaseState::prepared && *catalogue != DataBaseState::failed;
+            std::this_thread::sleep_for(std::chrono::milliseconds(preparing ? 20 : 2));
         }
         queue.advance(kWalkFrame);
         moved += kWalkFrame;
@@ -569,8 +535,11 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
         step.detail = std::string("stopped by an error: ") + error.what();
         step.status = Status::failed;
     }
-    step.cpuSeconds = processCpuSeconds() - cpuStart;
+    // The walk's own pictures and their judging (which reads the whole catalogue's names) are
+    // not the application's.
+    step.cpuSeconds = processCpuSeconds() - cpuStart - demoWalkTurns().ownSeconds();
     const double longestTurnMs = demoWalkTurns().stopMs();
+    const double launchTurnMs = demoWalkTurns().launchMs();
     step.moreScreens = std::move(stepScreens_);
     stepScreens_.clear();
     // The screen as it stands, passed or not: a failed step's picture says most about why.
@@ -588,9 +557,12 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     }
     step.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     char cpu[96];
-    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU, longest main-thread turn %.1f ms)", step.wallSeconds * 1000,
+    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU, longest main-thread turn %.1f ms", step.wallSeconds * 1000,
                   step.cpuSeconds * 1000, longestTurnMs);
-    out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
+    char launched[48] = "";
+    // A launch's own turn comes before its first frame.
+    if (launchTurnMs > 0) std::snprintf(launched, sizeof launched, ", launch turn %.1f ms", launchTurnMs);
+    out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu << launched << ")";
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
     step.findings = std::move(stepFindings_);
@@ -666,6 +638,7 @@ std::string DemoWalk::contactSheet(const std::vector<Step>& steps) {
 std::string DemoWalk::firstLaunch() {
     if (options_.holdCatalogue) options_.holdCatalogue();
     launch();
+    demoWalkTurns().endLaunchTurn();
     return startUp(true);
 }
 
@@ -2831,6 +2804,8 @@ std::string DemoWalk::signOut() {
     std::string detail = "signed out from the settings, back on the sign-in road";
 
     // Nothing of her is left on the device: no user, no session, no records, no files naming her.
+    // The walk's own look through every file (the catalogue's among them) is not the shopper's.
+    const DemoWalkOwnWork walksCheck;
     if (const auto left = Manager::DBGetCurrentUser(true); left && left->profile()) {
         throw Failure{detail + ", but the device still holds a signed-in user"};
     }

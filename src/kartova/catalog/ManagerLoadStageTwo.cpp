@@ -24,7 +24,7 @@ namespace {
 
 struct Assembly {
     std::mutex mutex;
-    std::function<void(const StageTwoIds&)> block;
+    StageTwoAssembly block;
 };
 
 Assembly& assembly() {
@@ -64,7 +64,7 @@ void addOnce(std::vector<Categories>& to, const Categories& category) {
 
 }  // namespace
 
-void setStageTwoAssembly(std::function<void(const StageTwoIds&)> block) {
+void setStageTwoAssembly(StageTwoAssembly block) {
     std::lock_guard lock(assembly().mutex);
     assembly().block = std::move(block);
 }
@@ -110,23 +110,30 @@ StageTwoIds stageTwoWalk(int deep, db::Database& database) {
 }
 
 void updateStage2(int deep, std::function<void()> completion) {
+    StageTwoAssembly block;
+    {
+        std::lock_guard lock(assembly().mutex);
+        block = assembly().block;
+    }
     StageTwoIds ids;
+    std::function<void()> install;
     if (auto database = db::Database::open()) {
         ids = stageTwoWalk(deep, *database);
+        if (block) install = block(ids, *database);
         // The smart shelf's count, read here off the main thread: the first shelf the shopper
         // opens finds it known until the catalogue's next commit.
         database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
     }
-    dispatch::DispatchQueue::main().async([ids = std::move(ids), completion = std::move(completion)] {
-        std::function<void(const StageTwoIds&)> block;
-        {
-            std::lock_guard lock(assembly().mutex);
-            block = assembly().block;
-        }
-        setStageTwoRowIds(ids.rowIds);
-        if (block) block(ids);
-        if (completion) completion();
-    });
+    dispatch::DispatchQueue::main().async(
+        [ids = std::move(ids), install = std::move(install), block = std::move(block), completion = std::move(completion)] {
+            setStageTwoRowIds(ids.rowIds);
+            if (install) {
+                install();
+            } else if (auto database = block ? db::Database::open() : nullptr) {
+                block(ids, *database)();  // the walk's thread had no catalogue to read
+            }
+            if (completion) completion();
+        });
 }
 
 void loadStageTwo(std::function<void()> completion) {

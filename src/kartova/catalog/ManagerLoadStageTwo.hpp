@@ -9,8 +9,8 @@ class Database;
 }
 
 // Stage two: the row categories of the multi-shelf screen, worked out from the category tree at
-// the end of every catalogue load. The walk runs on a background queue with its own connection
-// and hands only category ids to the main queue, where the rows are assembled.
+// the end of every catalogue load. The walk and the rows' queries run on a background queue with
+// its own connection; the main queue only installs the rows.
 namespace kartova::Manager {
 
 /// What the walk found: the row categories and the categories one level above them that have a
@@ -20,16 +20,21 @@ struct StageTwoIds {
     std::set<std::string> rowIds;
 };
 
-/// Installs the main-queue assembly of the rows (the multi-shelf row model installs it at
-/// start-up; nullptr removes it). Without one a run only walks the tree.
-void setStageTwoAssembly(std::function<void(const StageTwoIds&)> assembly);
+/// The assembly of the rows: run after the walk on its thread with its connection, it returns
+/// the step that installs them on the main queue.
+using StageTwoAssembly = std::function<std::function<void()>(const StageTwoIds&, db::Database&)>;
+
+/// Installs the assembly of the rows (the multi-shelf row model installs it at start-up; nullptr
+/// removes it). Without one a run only walks the tree.
+void setStageTwoAssembly(StageTwoAssembly assembly);
 
 /// The walk itself, on the calling thread: the qualifying categories (an active product with an
 /// available variant) at depth max(deep, 2) below the root, reached through qualifying
 /// categories only, and their parents. No root: nothing.
 StageTwoIds stageTwoWalk(int deep, db::Database& database);
 
-/// Walks on the calling thread, then assembles on the main queue and calls `completion` there.
+/// Walks and assembles on the calling thread, then installs the rows on the main queue and calls
+/// `completion` there.
 void updateStage2(int deep, std::function<void()> completion);
 
 /// On a background queue (user-initiated): reads the depth ("platformData.state_two_deep",

@@ -8,11 +8,16 @@
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "objectdb/Results.hpp"
+
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace kartova::CategoriesDataManager {
 namespace {
@@ -23,6 +28,12 @@ std::shared_ptr<FavoritesCategory> categoriesDataManagerFavorites(const Categori
     auto node = std::make_shared<FavoritesCategory>(row);
     node->virtualCategoryId = std::string(kCategoriesDataManagerVirtualPrefix) + row.categoryId();
     return node;
+}
+
+// Whether any product is in the list: the first one found in stored order, without counting
+// them all (a count reads every matching product of a large catalogue, the root's included).
+bool categoriesDataManagerHasAny(const db::Results<Product>& products) {
+    return products.sorted(std::vector<db::SortDescriptor>{}).first().has_value();
 }
 
 void categoriesDataManagerSortByOrder(std::vector<CategoryViewProtocol::Node>& list) {
@@ -58,20 +69,20 @@ std::vector<CategoryViewProtocol::Node> convertSubCategories(const std::vector<C
 std::shared_ptr<AbstractCategory> convertCategory(const Categories& row, const AbstractCategory& parent) {
     // A branch under a virtual node keeps its kind and shows only categories with its products.
     if (dynamic_cast<const PromotionCategory*>(&parent)) {
-        return row.getPromoProducts(false).isEmpty() ? nullptr : std::make_shared<PromotionCategory>(row);
+        return !categoriesDataManagerHasAny(row.getPromoProducts(false)) ? nullptr : std::make_shared<PromotionCategory>(row);
     }
     if (dynamic_cast<const SpecialCategory*>(&parent)) {
-        return row.getSpecialPromoProducts(false).isEmpty() ? nullptr : std::make_shared<SpecialCategory>(row);
+        return !categoriesDataManagerHasAny(row.getSpecialPromoProducts(false)) ? nullptr : std::make_shared<SpecialCategory>(row);
     }
     if (dynamic_cast<const FavoritesCategory*>(&parent)) {
-        return row.favoriteProducts().isEmpty() ? nullptr : categoriesDataManagerFavorites(row);
+        return !categoriesDataManagerHasAny(row.favoriteProducts()) ? nullptr : categoriesDataManagerFavorites(row);
     }
     const auto viewType = row.categoryViewType();
     if (viewType != 0 && viewType != 1) {
         Utilities::print("Unsupported category view type :" + std::to_string(viewType));
         return nullptr;
     }
-    if (row.availableProducts().isEmpty()) return nullptr;
+    if (!categoriesDataManagerHasAny(row.availableProducts())) return nullptr;
     if (viewType == 1) return std::make_shared<LogoCategory>(row);
     return std::make_shared<ShelfCategory>(row);
 }
@@ -86,11 +97,11 @@ std::vector<CategoryViewProtocol::Node> rootSubCategories() {
 }
 
 void appendAdditionalCategories(std::vector<CategoryViewProtocol::Node>& list) {
-    if (const auto root = Manager::DBGetRootCategory(); !root.getSpecialPromoProducts(false).isEmpty()) {
+    if (const auto root = Manager::DBGetRootCategory(); categoriesDataManagerHasAny(root.getSpecialPromoProducts(false))) {
         list.insert(list.begin(), std::make_shared<SpecialCategory>(root));
     }
     if (const auto root = Manager::DBGetRootCategory();
-        PlatformSupportPromoCategory() && !root.getPromoProducts(false).isEmpty()) {
+        PlatformSupportPromoCategory() && categoriesDataManagerHasAny(root.getPromoProducts(false))) {
         list.insert(list.begin(), std::make_shared<PromotionCategory>(root));
     }
     if (!Manager::getFavoriteProductsIds().empty()) {

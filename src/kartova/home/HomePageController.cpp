@@ -7,6 +7,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
@@ -34,9 +35,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kartova {
 namespace {
+
+// The shelf behind the page is built in a turn of its own once the page is up and the
+// catalogue ready, so that the go-shopping tap only brings it forward.
+void buildShelfBehindHomePageLater(std::weak_ptr<ui::ViewController> page) {
+    dispatch::MainQueue::shared().async([page = std::move(page)] {
+        if (page.lock()) KartovaService::main().cacheShelfViewController();
+    });
+}
 
 constexpr int kHomePageControllerArrowTag1 = 1;
 constexpr int kHomePageControllerArrowTag2 = 2;
@@ -124,7 +134,10 @@ void HomePageController::viewDidAppear(bool animated) {
     }
     KovaEventManager::current()->homepageEnter();
     const auto database = homePageControllerDatabase();
-    if (goShoppingView && database && database->isDataBaseUpdated) enableGoShoopingButton();
+    if (goShoppingView && database && database->isDataBaseUpdated) {
+        enableGoShoopingButton();
+        buildShelfBehindHomePageLater(weak_from_this());
+    }
     // Banners on screen step again.
     if (collectionView) {
         for (auto* cell : collectionView->visibleCells()) {
@@ -480,6 +493,7 @@ void HomePageController::databaseReady() {
         self->previousDBProgress = 0;
         if (self->goShoppingView) self->goShoppingView->changeProgress(1.0f, true);
         self->enableGoShoopingButton();
+        buildShelfBehindHomePageLater(self);
         LoaderEvent finish(KovaEventInfo::make(AnalyticsEvent::Screen::homepage),
                            {LoaderEvent::Kind::progressBar, LoaderEvent::State::finish});
         self->reportLoadingEvent(finish);

@@ -12,6 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -98,41 +104,91 @@ bool MultiShelfHelper::setPlatformTypeCategories(MultiShelfType type) {
 }
 
 void MultiShelfHelper::assembleStageTwo(const Manager::StageTwoIds& ids) {
-    auto& all = allCategories();
-    auto& departments = depth1Categories();
-    all.clear();
-    departments.clear();
-    platformCategories().clear();
     const auto database = db::Database::open();
-    if (!database) return;
+    if (!database) {
+        allCategories().clear();
+        depth1Categories().clear();
+        platformCategories().clear();
+        return;
+    }
+    prepareStageTwo(ids, *database)();
+}
+
+std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoIds& ids, db::Database& database) {
+    // Everything that reads the whole catalogue runs here, on the walk's thread; the main queue
+    // only looks the few hundred categories up by id.
+    std::vector<std::string> departmentIds;
+    std::vector<std::pair<std::string, std::string>> keyed;  // first parent, row category
     const auto candidates =
-        database->objects<Categories>()
+        database.objects<Categories>()
             .filter("ANY categoryProducts.productVariants.productVariantInventoryAvailable == true && "
                     "ANY categoryProducts.productIsActive == true")
             .sorted("categoryId");
+    std::vector<Categories> rowRecords;
     for (std::size_t i = 0; i < candidates.count(); ++i) {
         auto category = candidates[i];
-        const auto id = category.categoryId();
+        auto id = category.categoryId();
         if (ids.parentIds.count(id)) {
-            departments.push_back(std::move(category));
+            departmentIds.push_back(std::move(id));
         } else if (ids.rowIds.count(id)) {
-            all.push_back(std::move(category));
+            keyed.emplace_back(firstParentId(category), std::move(id));
+            rowRecords.push_back(std::move(category));
         }
     }
-    std::vector<std::pair<std::string, Categories>> keyed;
-    keyed.reserve(all.size());
-    for (auto& category : all) keyed.emplace_back(firstParentId(category), std::move(category));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    all.clear();
-    for (auto& [parent, category] : keyed) all.push_back(std::move(category));
-    std::stable_sort(departments.begin(), departments.end(),
-                     [](const Categories& a, const Categories& b) { return a.categoryId() < b.categoryId(); });
-    // Rows without products for the active type are left out here, before any table asks for
-    // them, so that the table's row count and the list always agree.
-    platformCategories() = rowsWithProducts(all, multiShelfType());
+    // The rows grouped by their first parent, each group in id order.
+    std::vector<std::size_t> order(keyed.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keyed[a].first < keyed[b].first; });
+    std::stable_sort(departmentIds.begin(), departmentIds.end());
+    // Rows without products for the type are left out, before any table asks for them, so that
+    // the table's row count and the list always agree.
+    const MultiShelfType type = configuredType();
+    std::vector<std::string> rowIds;
+    std::vector<std::vector<std::string>> rowProducts;
+    rowIds.reserve(order.size());
+    rowProducts.reserve(order.size());
+    for (const auto index : order) {
+        rowIds.push_back(keyed[index].second);
+        rowProducts.push_back(rowRecords[index].getCachedIdsForMultiShelf(type));
+    }
+    return [departmentIds = std::move(departmentIds), rowIds = std::move(rowIds), rowProducts = std::move(rowProducts),
+            type]() mutable {
+        auto& all = allCategories();
+        auto& departments = depth1Categories();
+        all.clear();
+        departments.clear();
+        platformCategories().clear();
+        const auto database = db::Database::open();
+        if (!database) return;
+        std::vector<std::string> wanted = rowIds;
+        wanted.insert(wanted.end(), departmentIds.begin(), departmentIds.end());
+        std::map<std::string, Categories> byId;
+        const auto found = database->objects<Categories>().filter("categoryId IN %@", wanted);
+        for (std::size_t i = 0; i < found.count(); ++i) {
+            auto category = found[i];
+            auto id = category.categoryId();
+            byId.emplace(std::move(id), std::move(category));
+        }
+        // The active type may have changed since the walk began: its rows are then found here.
+        const bool sameType = multiShelfType() == type;
+        std::vector<Categories> rows;
+        for (std::size_t i = 0; i < rowIds.size(); ++i) {
+            const auto category = byId.find(rowIds[i]);
+            if (category == byId.end()) continue;
+            all.push_back(category->second);
+            if (sameType && !rowProducts[i].empty()) {
+                all.back().setCachedIdsForMultiShelf(std::move(rowProducts[i]));
+                rows.push_back(all.back());
+            }
+        }
+        for (const auto& id : departmentIds) {
+            if (const auto category = byId.find(id); category != byId.end()) departments.push_back(category->second);
+        }
+        platformCategories() = sameType ? std::move(rows) : rowsWithProducts(all, multiShelfType());
+    };
 }
 
-void MultiShelfHelper::installStageTwoAssembly() { Manager::setStageTwoAssembly(&MultiShelfHelper::assembleStageTwo); }
+void MultiShelfHelper::installStageTwoAssembly() { Manager::setStageTwoAssembly(&MultiShelfHelper::prepareStageTwo); }
 
 std::vector<std::string> MultiShelfHelper::rowProducts(const Categories& category) {
     std::vector<std::string> products = category.getCachedIdsForMultiShelf(multiShelfType());

@@ -5,10 +5,15 @@
 #include "ui/core/IndexPath.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace kartova::db {
+class Database;
+}
 
 namespace kartova::Manager {
 struct StageTwoIds;
@@ -64,7 +69,11 @@ public:
 
     /// Rebuilds the lists from the walk's ids with records of the main thread's catalogue.
     static void assembleStageTwo(const Manager::StageTwoIds& ids);
-    /// Makes assembleStageTwo the assembly of every stage-two run.
+    /// The rows worked out from the walk's ids on `database`'s thread (the catalogue's queries and
+    /// each row's product ids for the configured type); the returned step, run on the main
+    /// queue, installs them with records of the main thread's catalogue.
+    static std::function<void()> prepareStageTwo(const Manager::StageTwoIds& ids, db::Database& database);
+    /// Makes prepareStageTwo the assembly of every stage-two run.
     static void installStageTwoAssembly();
 
     /// The padded product list of a row: "-999", the ids for the active type, "-999", and the

@@ -1,5 +1,6 @@
-// The multi-shelf row model: stage two over small category trees, the assembly on the main
-// queue, the row types, a row's padded product list and the endless table's index arithmetic.
+// The multi-shelf row model: stage two over small category trees, the rows prepared off the main
+// thread and installed on the main queue, the row types, a row's padded product list and the
+// endless table's index arithmetic.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
@@ -15,8 +16,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kartova::test {
@@ -202,6 +205,51 @@ TEST_F(MultiShelfRowsTest, RowsWithoutProductsForTheTypeAreLeftOutAtAssembly) {
     EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion);
     EXPECT_THAT(ids(MultiShelfHelper::allCategories()), ElementsAre("a1", "a2"));
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1"));
+}
+
+// The rows and their products are worked out on the walk's thread for the configured type; the
+// main queue installs them, and finds the rows again when the shopper switched the type between.
+TEST_F(MultiShelfRowsTest, RowsPreparedOffTheMainThreadAreInstalledForTheTypeActiveThen) {
+    install({{"r", {"b", "a"}, 1, -1}, {"a", {"a2", "a1"}}, {"b", {"b1"}}, {"a1", {}, 2}, {"a2", {}, 2}, {"b1", {}, 2}},
+            [](catalog_generator::Catalog& catalog) {
+                for (const int index : {2, 3}) catalog.products[static_cast<std::size_t>(index)].promotionIds = {catalog.promotions.front().id};
+            });
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto walked = Manager::stageTwoWalk(2, *database);
+    const auto prepared = [&walked] {
+        std::function<void()> step;
+        std::thread([&] {
+            const auto own = db::Database::open();
+            if (own) step = MultiShelfHelper::prepareStageTwo(walked, *own);
+        }).join();
+        return step;
+    };
+
+    auto installRows = prepared();
+    ASSERT_TRUE(installRows);
+    EXPECT_TRUE(MultiShelfHelper::platformCategories().empty()) << "nothing changes before the main queue installs";
+    installRows();
+    EXPECT_THAT(ids(MultiShelfHelper::depth1Categories()), ElementsAre("a", "b"));
+    EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "b1"));
+    const auto a1 = database->object<Categories>(db::Value("a1"));
+    ASSERT_TRUE(a1);
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions),
+              a1->getAvailableProductsPromoFirstIds());
+
+    // The shopper filters the rows by promotion while the next run is on its way.
+    installRows = prepared();
+    ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::promotion));
+    installRows();
+    EXPECT_THAT(ids(MultiShelfHelper::allCategories()), ElementsAre("a1", "a2", "b1"));
+    ASSERT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1"));
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::promotion),
+              a1->getPromoProductsIds(false));
+    // Back to the configured type: every row again, each with its own products.
+    ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regularPromotions));
+    EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "b1"));
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions),
+              a1->getAvailableProductsPromoFirstIds());
 }
 
 // "-999" at both ends; the row's stored centre product goes in the middle when it is missing.

@@ -10,6 +10,7 @@
 #include "dispatch/MainQueue.hpp"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace kartova {
 
@@ -209,6 +210,10 @@ std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType ty
 }
 
 void Categories::clearCachedIdsForMultiShelf() const { caches().cachedIdsForMultiShelf.clear(); }
+
+void Categories::setCachedIdsForMultiShelf(std::vector<std::string> ids) const {
+    caches().cachedIdsForMultiShelf = std::move(ids);
+}
 
 void Categories::images(std::int64_t count, CategoryImagesType type, bool,
                         std::function<void(std::vector<ProductImageURLs>)> success) const {

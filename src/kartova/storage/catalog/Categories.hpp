@@ -65,6 +65,8 @@ public:
     /// The first row type's ids until clearCachedIdsForMultiShelf().
     std::vector<std::string> getCachedIdsForMultiShelf(MultiShelfType type) const;
     void clearCachedIdsForMultiShelf() const;
+    /// Takes ids worked out elsewhere (on another thread's record of the category) as the cache.
+    void setCachedIdsForMultiShelf(std::vector<std::string> ids) const;
 
     /// Collects up to `count` image address pairs for a tile on the images queue, then calls
     /// `success` once on the main queue.
