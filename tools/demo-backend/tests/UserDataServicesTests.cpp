@@ -297,8 +297,8 @@ TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServed
     // A Hebrew reader's saved address is written in Hebrew, still a delivered one.
     const auto reader = addReturningShopper(backend->state(), "+972529876543", "3", "he");
     ASSERT_TRUE(reader);
-    const Account hebrew{*reader, backend->state().issueToken(*reader)};
-    const auto saved = data(call(hebrew, "GET", "addresses"));
+    const Account hebrewReader{*reader, backend->state().issueToken(*reader)};
+    const auto saved = data(call(hebrewReader, "GET", "addresses"));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].at("city"), "תל אביב");
     EXPECT_EQ(saved[0].at("street"), "דיזנגוף");
