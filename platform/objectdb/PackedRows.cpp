@@ -3,10 +3,17 @@
 #include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kartova::db {
 
@@ -376,6 +383,162 @@ void visitPackedRows(Database& database, std::string_view name, const std::vecto
             if (!row.empty()) visit(order[next], row);
         }
     });
+}
+
+namespace {
+
+std::string orderName(std::string_view className, std::string_view column) {
+    return std::string(className) + "." + std::string(column) + ".order";
+}
+
+// One row's value of a packed order: null, an integer or a real (a text or bytes in a number
+// column cannot be ordered from the packed bytes: the order is then read by SQL).
+struct OrderKey {
+    enum class Kind : char { null, integer, real, other } kind = Kind::null;
+    std::int64_t integer = 0;
+    double real = 0;
+};
+
+// A kind byte and the eight bytes of the number.
+constexpr std::size_t kOrderKeyBytes = 1 + 8;
+
+OrderKey orderKeyOf(const Stmt& q, int column) {
+    OrderKey key;
+    switch (sqlite3_column_type(q.handle(), column)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            key.kind = OrderKey::Kind::integer;
+            key.integer = q.int64(column);
+            break;
+        case SQLITE_FLOAT:
+            key.kind = OrderKey::Kind::real;
+            key.real = q.real(column);
+            break;
+        default: key.kind = OrderKey::Kind::other; break;
+    }
+    return key;
+}
+
+std::string packOrderKey(const OrderKey& key) {
+    std::string bytes(kOrderKeyBytes, '\0');
+    bytes[0] = static_cast<char>(key.kind);
+    if (key.kind == OrderKey::Kind::integer) std::memcpy(bytes.data() + 1, &key.integer, 8);
+    if (key.kind == OrderKey::Kind::real) std::memcpy(bytes.data() + 1, &key.real, 8);
+    return bytes;
+}
+
+std::optional<OrderKey> unpackOrderKey(std::string_view bytes) {
+    if (bytes.size() != kOrderKeyBytes) return std::nullopt;
+    OrderKey key;
+    key.kind = static_cast<OrderKey::Kind>(bytes[0]);
+    switch (key.kind) {
+        case OrderKey::Kind::null: return key;
+        case OrderKey::Kind::integer: std::memcpy(&key.integer, bytes.data() + 1, 8); return key;
+        case OrderKey::Kind::real: std::memcpy(&key.real, bytes.data() + 1, 8); return key;
+        default: return std::nullopt;
+    }
+}
+
+// As SQLite compares them: a null before every number, an integer and a real by their values
+// (compared in a long double, which holds both exactly where it has a 64-bit mantissa).
+int compareOrderKeys(const OrderKey& a, const OrderKey& b) {
+    const bool aNull = a.kind == OrderKey::Kind::null;
+    const bool bNull = b.kind == OrderKey::Kind::null;
+    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (a.kind == OrderKey::Kind::integer && b.kind == OrderKey::Kind::integer) {
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+    }
+    if (a.kind == OrderKey::Kind::real && b.kind == OrderKey::Kind::real) {
+        return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    }
+    const auto number = [](const OrderKey& k) {
+        return k.kind == OrderKey::Kind::integer ? static_cast<long double>(k.integer) : static_cast<long double>(k.real);
+    };
+    const long double x = number(a);
+    const long double y = number(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool isNumberColumn(const Property& property) {
+    return property.type == PropertyType::integer || property.type == PropertyType::floating ||
+           property.type == PropertyType::doubleValue;
+}
+
+}  // namespace
+
+void keepPackedOrder(const std::string& className, const std::string& column) {
+    PackedRows rows;
+    rows.name = orderName(className, column);
+    rows.className = className;
+    rows.columns = {column};
+    rows.pack = [className, column](Database& database, std::int64_t low, std::int64_t high) {
+        auto& d = database.impl();
+        const ObjectSchema& schema = d.requireSchema(className);
+        Stmt q = d.connection.prepare("SELECT _id, " + quoteIdentifier(column) + " FROM " + d.table(schema).table +
+                                      " WHERE _id >= ?1 AND _id < ?2 ORDER BY _id");
+        q.bindInt(1, low);
+        q.bindInt(2, high);
+        std::vector<std::pair<std::int64_t, std::string>> packed;
+        while (q.step()) packed.emplace_back(q.int64(0), packOrderKey(orderKeyOf(q, 1)));
+        return packed;
+    };
+    keepPackedRows(std::move(rows));
+}
+
+std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
+                                                           std::string_view column, bool ascending,
+                                                           const std::vector<std::int64_t>& rows) {
+    const auto name = orderName(className, column);
+    if (!registeredNamed(name)) return std::nullopt;
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema* schema = d.schemaFor(std::string(className));
+    const Property* property = schema ? schema->property(column) : nullptr;
+    if (!property || !isNumberColumn(*property)) return std::nullopt;
+
+    struct Keyed {
+        OrderKey key;
+        std::int64_t row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    std::vector<bool> packed(rows.size());
+    bool orderable = true;
+    visitPackedRows(database, name, rows, [&](std::size_t i, std::string_view bytes) {
+        const auto key = unpackOrderKey(bytes);
+        if (!key) {
+            orderable = false;
+            return;
+        }
+        packed[i] = true;
+        keyed.push_back({*key, rows[i]});
+    });
+    if (!orderable) return std::nullopt;
+    // Rows of chunks stale or not packed yet, and rows that are no record, read as SQL would.
+    std::string missing;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!packed[i]) missing += (missing.empty() ? "[" : ",") + std::to_string(rows[i]);
+    }
+    if (!missing.empty()) {
+        missing += ']';
+        Stmt q = d.connection.prepare("SELECT t._id, t." + quoteIdentifier(column) + " FROM json_each(?1) j JOIN " +
+                                      d.table(*schema).table + " t ON t._id = j.value");
+        q.bindText(1, missing);
+        while (q.step()) {
+            const auto key = orderKeyOf(q, 1);
+            if (key.kind == OrderKey::Kind::other) return std::nullopt;
+            keyed.push_back({key, q.int64(0)});
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+        const int c = compareOrderKeys(a.key, b.key);
+        if (c != 0) return ascending ? c < 0 : c > 0;
+        return a.row < b.row;
+    });
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto& k : keyed) ordered.push_back(k.row);
+    return ordered;
 }
 
 }  // namespace kartova::db
