@@ -128,6 +128,12 @@ std::shared_ptr<db::Database> catalogue(int products, const Catalogue** info = n
             if (i++ % 7 == 0 && c.brands.size() < 10) c.brands.push_back(brand);
         }
         it = made.emplace(products, std::move(c)).first;
+        // The file as a device holds it after its first commit (the store pass that follows a
+        // download): with the packed data every commit keeps current.
+        Manager::platformRealmConfigurator(it->second.file);
+        if (const auto database = db::Database::open()) {
+            if (const auto error = database->write([] {})) std::fprintf(stderr, "first commit: %s\n", error->c_str());
+        }
     }
     if (info) *info = &it->second;
     if (db::Configuration::defaultConfiguration().file != it->second.file) {

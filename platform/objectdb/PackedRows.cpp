@@ -105,12 +105,21 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         return "INSERT INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
                layout.stale + " WHERE chunk = " + chunk + ");";
     };
+    // A trigger of one note asks in its WHEN whether the chunk is noted already, so the rows of a
+    // chunk after its first run no trigger program (a large update writes many of each chunk).
+    const auto unnoted = [&](const std::string& row) {
+        const std::string chunk = "(" + row + " >> " + bits + ")";
+        return "NOT EXISTS (SELECT 1 FROM " + layout.stale + " WHERE chunk = " + chunk + ")";
+    };
+    const auto noteUnnoted = [&](const std::string& row) {
+        return "BEGIN INSERT INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + "); END";
+    };
     const auto add = [&](const std::string& what, const std::string& body) {
         layout.triggers.emplace_back(rows.name + "." + what, body);
     };
     const std::string table = d.table(schema).table;
-    add("insert", "AFTER INSERT ON " + table + " BEGIN " + note("new._id") + " END");
-    add("delete", "AFTER DELETE ON " + table + " BEGIN " + note("old._id") + " END");
+    add("insert", "AFTER INSERT ON " + table + " WHEN " + unnoted("new._id") + " " + noteUnnoted("new._id"));
+    add("delete", "AFTER DELETE ON " + table + " WHEN " + unnoted("old._id") + " " + noteUnnoted("old._id"));
     if (!rows.columns.empty()) {
         std::string columns;
         std::string changed;
@@ -120,7 +129,8 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
             columns += (columns.empty() ? "" : ", ") + quoteIdentifier(name);
             changed += (changed.empty() ? "" : " OR ") + ("old." + quoteIdentifier(name) + " IS NOT new." + quoteIdentifier(name));
         }
-        add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN " + changed + " BEGIN " + note("new._id") + " END");
+        add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN (" + changed + ") AND " + unnoted("new._id") +
+                          " " + noteUnnoted("new._id"));
     }
     const auto listTriggers = [&](const std::string& list, const std::string& what,
                                   const std::function<std::string(const std::string&)>& noteOwner) {
@@ -130,7 +140,10 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
                                   noteOwner("new.owner") + " END");
     };
     for (const auto& name : rows.lists) {
-        listTriggers(listTableName(schema, listProperty(schema, name)), name, note);
+        const std::string list = listTableName(schema, listProperty(schema, name));
+        add(name + ".insert", "AFTER INSERT ON " + list + " WHEN " + unnoted("new.owner") + " " + noteUnnoted("new.owner"));
+        add(name + ".delete", "AFTER DELETE ON " + list + " WHEN " + unnoted("old.owner") + " " + noteUnnoted("old.owner"));
+        add(name + ".update", "AFTER UPDATE ON " + list + " BEGIN " + note("old.owner") + " " + note("new.owner") + " END");
     }
     for (const auto& [outerName, innerName] : rows.listedLists) {
         const Property& outer = listProperty(schema, outerName);
