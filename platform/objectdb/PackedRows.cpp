@@ -543,13 +543,47 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             keyed.push_back({key, q.int64(0)});
         }
     }
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(keyed.size());
+    // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
+    // columns hold one kind, and a key compare is a tenth of the tagged one.
+    const auto kindOf = [&](OrderKey::Kind kind) {
+        return std::all_of(keyed.begin(), keyed.end(),
+                           [&](const Keyed& k) { return k.key.kind == kind || k.key.kind == OrderKey::Kind::null; });
+    };
+    const bool reals = kindOf(OrderKey::Kind::real);
+    if (reals || kindOf(OrderKey::Kind::integer)) {
+        std::vector<std::int64_t> nulls;
+        std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
+        numbers.reserve(keyed.size());
+        for (const auto& k : keyed) {
+            if (k.key.kind == OrderKey::Kind::null) {
+                nulls.push_back(k.row);
+                continue;
+            }
+            std::uint64_t bits = 0;
+            if (reals) {
+                const double real = k.key.real == 0 ? 0.0 : k.key.real;  // -0 equals 0
+                std::memcpy(&bits, &real, sizeof bits);
+                bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+            } else {
+                bits = static_cast<std::uint64_t>(k.key.integer) ^ (std::uint64_t(1) << 63);
+            }
+            numbers.emplace_back(ascending ? bits : ~bits, k.row);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(nulls.begin(), nulls.end());
+        // A null comes before every number.
+        if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        for (const auto& number : numbers) ordered.push_back(number.second);
+        if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        return ordered;
+    }
     std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
         const int c = compareOrderKeys(a.key, b.key);
         if (c != 0) return ascending ? c < 0 : c > 0;
         return a.row < b.row;
     });
-    std::vector<std::int64_t> ordered;
-    ordered.reserve(keyed.size());
     for (const auto& k : keyed) ordered.push_back(k.row);
     return ordered;
 }

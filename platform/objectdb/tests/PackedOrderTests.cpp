@@ -4,6 +4,7 @@
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/Internal.hpp"
 #include "objectdb/PackedRows.hpp"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ const ObjectSchema& orderedNote() {
                                       .string("noteTitle").searchable()
                                       .doubleValue("noteRank")
                                       .optionalInteger("noteCount")
+                                      .optionalDouble("noteWeight")
                                       .boolean("noteActive")
                                       .index({"noteRank", "noteActive"})
                                       .build();
@@ -39,6 +41,7 @@ protected:
         main.setClock(std::make_shared<dispatch::ManualClock>());
         keepPackedOrder("OrderedNote", "noteRank");
         keepPackedOrder("OrderedNote", "noteCount");
+        keepPackedOrder("OrderedNote", "noteWeight");
         keepPackedOrder("OrderedNote", "noteTitle");  // no number: never ordered from its bytes
         config = configurationAt("ordered.kdb", {&orderedNote()});
         Database::deleteFiles(config.file);
@@ -50,7 +53,8 @@ protected:
         }));
     }
     void TearDown() override {
-        for (const char* name : {"OrderedNote.noteRank.order", "OrderedNote.noteCount.order", "OrderedNote.noteTitle.order"}) {
+        for (const char* name : {"OrderedNote.noteRank.order", "OrderedNote.noteCount.order", "OrderedNote.noteWeight.order",
+                                 "OrderedNote.noteTitle.order"}) {
             forgetPackedRows(name);
         }
         db.reset();
@@ -70,6 +74,7 @@ protected:
         if (rank == 0.0 && i % 2 == 1) rank = -0.0;
         o.setValue("noteRank", Value(rank));
         o.setValue("noteCount", i % 5 == 0 ? Value() : Value(std::int64_t{(i * 31) % 17 - 8}));
+        o.setValue("noteWeight", i % 4 == 0 ? Value() : Value(static_cast<double>((i * 13) % 9) - 4.5));
         o.setValue("noteActive", Value(i % 7 != 0));
         db->add(o);
     }
@@ -91,7 +96,7 @@ protected:
 
     void expectEveryOrder(const std::string& what) {
         for (const char* word : {"common", "rare"}) {
-            for (const char* column : {"noteRank", "noteCount", "noteTitle"}) {
+            for (const char* column : {"noteRank", "noteCount", "noteWeight", "noteTitle"}) {
                 for (const bool ascending : {false, true}) expectSqlOrder(word, column, ascending, what);
             }
         }
@@ -130,6 +135,13 @@ TEST_F(PackedOrder, AMatchSetTakesTheOrderSqlGivesItInEveryStateOfTheChunks) {
     }));
     expectEveryOrder("after the write");
 
+    // Integers and reals in one column (a plain SQL write): compared by their values.
+    ASSERT_FALSE(db->write([&] {
+        db->impl().connection.exec("UPDATE OrderedNote SET noteCount = 2.5 WHERE _id % 9 = 0");
+        db->impl().connection.exec("UPDATE OrderedNote SET noteCount = -7.25 WHERE _id % 11 = 0");
+    }));
+    expectEveryOrder("integers and reals");
+
     // Not kept: ordered by SQL.
     forgetPackedRows("OrderedNote.noteRank.order");
     EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
@@ -149,7 +161,7 @@ TEST_F(PackedOrder, RowsAreOrderedAsSqlOrdersThemAndRowsNoRecordIsLeftOut) {
         }
         return kept;
     };
-    for (const char* column : {"noteRank", "noteCount"}) {
+    for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
         for (const bool ascending : {false, true}) {
             const auto ordered = rowsInPackedOrder(*db, "OrderedNote", column, ascending, asked);
             ASSERT_TRUE(ordered) << column;
