@@ -32,7 +32,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <chrono>
 #include <map>
@@ -51,7 +50,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kLowPrice = 5.0;
 constexpr double kHighPrice = 35.0;
 constexpr std::size_t kVisibleRows = 30;
-constexpr const char* kWord = "chocolate";
+// A word of the generated catalogue in some 7 % of its products.
+constexpr const char* kWord = "cheese";
 
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
@@ -61,7 +61,34 @@ catalog_generator::CatalogSpec specOf(int products) { return kartova::bench::gen
 struct Catalogue {
     std::filesystem::path file;
     std::vector<std::string> brands;  // ten of the catalogue's brands, spread over the alphabet
+    // The words of the products' names and brands (letters only, three or more, lower case)
+    // that each are in 1 % to 30 % of the products, in alphabetical order: what a shopper finds
+    // something for. A word the catalogue lacks measures an empty search.
+    std::vector<std::string> words;
 };
+
+std::vector<std::string> searchWordsOf(const catalog_generator::Catalog& generated) {
+    std::map<std::string, std::size_t> productsWith;
+    for (const auto& product : generated.products) {
+        std::set<std::string> words;
+        std::string word;
+        for (const char c : product.name + " " + product.brand + " ") {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+                continue;
+            }
+            if (word.size() >= 3) words.insert(word);
+            word.clear();
+        }
+        for (const auto& w : words) ++productsWith[w];
+    }
+    const std::size_t products = generated.products.size();
+    std::vector<std::string> words;
+    for (const auto& [word, count] : productsWith) {
+        if (count * 100 >= products && count * 100 <= products * 30) words.push_back(word);
+    }
+    return words;
+}
 
 void setUpProcess() {
     static const bool done = [] {
@@ -95,11 +122,18 @@ std::shared_ptr<db::Database> catalogue(int products, const Catalogue** info = n
         catalog_generator::writeDatabase(generated, c.file);
         std::set<std::string> all;
         for (const auto& product : generated.products) all.insert(product.brand);
+        c.words = searchWordsOf(generated);
         std::size_t i = 0;
         for (const auto& brand : all) {
             if (i++ % 7 == 0 && c.brands.size() < 10) c.brands.push_back(brand);
         }
         it = made.emplace(products, std::move(c)).first;
+        // The file as a device holds it after its first commit (the store pass that follows a
+        // download): with the packed data every commit keeps current.
+        Manager::platformRealmConfigurator(it->second.file);
+        if (const auto database = db::Database::open()) {
+            if (const auto error = database->write([] {})) std::fprintf(stderr, "first commit: %s\n", error->c_str());
+        }
     }
     if (info) *info = &it->second;
     if (db::Configuration::defaultConfiguration().file != it->second.file) {
@@ -231,16 +265,11 @@ std::shared_ptr<ProductManager> searchManager(const std::string& text) {
     return manager;
 }
 
-// The words a shopper searches for one after another, one per iteration and none twice in a
-// run (more words than iterations), each matching a few percent of the catalogue: no side
-// answers a search from one it ran before, nor scores a product whose category it kept.
-constexpr std::array<const char*, 46> kWords = {
-    "chocolate", "cookies", "salmon",  "honey",   "shampoo", "toothpaste", "bananas", "tuna",    "milk",
-    "bread",     "cheese",  "yogurt",  "butter",  "cream",   "juice",      "water",   "coffee",  "rice",
-    "pasta",     "sauce",   "apples",  "lemons",  "potatoes", "onions",    "chicken", "beef",    "eggs",
-    "flour",     "sugar",   "olive",   "jam",     "cornflakes", "soap",    "towels",  "organic", "fresh",
-    "classic",   "light",   "family",  "wholegrain", "extra", "mild",      "sparkling", "range", "fat",
-    "premium"};
+// The searches of a run: the catalogue's words a shopper searches for one after another, one
+// per iteration and none twice in a run (more words than iterations), each in a few percent of
+// the catalogue: no side answers a search from one it ran before, nor scores a product whose
+// category it kept.
+constexpr std::size_t kSearches = 45;
 
 // The best SQLite does for the full match set of one word: a trigram FTS5 table of the same
 // folded texts whose rowids are the products' rank order, in a file of its own (made once per
@@ -311,15 +340,20 @@ void BM_SearchOneWord(benchmark::State& state) {
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
     searchManager(kWord)->applyProductsFiltersForSearch();
     RankedTrigramLookup best(rankedTrigramFile(*info));
+    if (info->words.size() <= kSearches) {
+        state.SkipWithError("the catalogue has fewer words than the run has searches");
+        return;
+    }
     std::size_t matches = 0;
     std::size_t bestMatches = 0;
+    std::vector<double> found;
     bool agreed = true;
     std::size_t iteration = 0;
     std::string word;
     sideBySide(
         state,
         [&] {
-            word = kWords[++iteration % kWords.size()];
+            word = info->words[++iteration % info->words.size()];
             const auto manager = searchManager(word);
             const auto ids = manager->applyProductsFiltersForSearch();
             benchmark::DoNotOptimize(ids);
@@ -327,12 +361,13 @@ void BM_SearchOneWord(benchmark::State& state) {
         },
         [&] {
             bestMatches = best.run(word);
-            agreed = agreed && matches == bestMatches;
+            agreed = agreed && matches == bestMatches && matches > 0;
+            found.push_back(static_cast<double>(matches));
         });
-    if (!agreed) state.SkipWithError("the search and the trigram lookup disagree");
-    state.counters["matches"] = static_cast<double>(matches);
+    if (!agreed) state.SkipWithError("the search and the trigram lookup disagree, or a word matched nothing");
+    state.counters["matches"] = median(found);
 }
-BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(static_cast<benchmark::IterationCount>(kWords.size() - 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(static_cast<benchmark::IterationCount>(kSearches))->Unit(benchmark::kMillisecond);
 
 // A commit to the catalogue that changes nothing a search returns: one product's rating moves.
 // Every connection's cached pages of the file are then stale, as after a delta.
@@ -393,7 +428,10 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
     state.counters["whole_ms"] = median(wholeMs);
     state.counters["best_ms"] = median(bestMs);
     state.counters["ratio"] = median(bestMs) > 0 ? median(oursMs) / median(bestMs) : 0;
-    if (matches != bestMatches) state.SkipWithError("the search and the trigram lookup disagree");
+    state.counters["matches"] = static_cast<double>(matches);
+    if (matches != bestMatches || matches == 0) {
+        state.SkipWithError("the search and the trigram lookup disagree, or the word matched nothing");
+    }
 }
 BENCHMARK(BM_SearchFirstAfterChange)
     ->ArgNames({"products", "launch"})

@@ -198,6 +198,9 @@ struct ResultsState {
     mutable std::string matchSql;
     mutable std::string orderSql;
     mutable std::string matchedOrderSql;  // the matched rows (a JSON array bound) in order
+    // The sort's one column, when the matched rows may be ordered from its packed order.
+    mutable std::string matchedOrderColumn;
+    mutable bool matchedOrderAscending = true;
     mutable std::vector<std::int64_t> matched;
     mutable bool matchedLoaded = false;
     mutable std::uint64_t matchedVersion = 0;

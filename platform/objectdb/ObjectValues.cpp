@@ -87,9 +87,11 @@ void setValues(Object& object, const std::vector<std::pair<int, Value>>& values)
     for (std::size_t k = 0; k < changes.size(); ++k) statement.bind(static_cast<int>(k + 1), changes[k].second);
     statement.bindInt(static_cast<int>(changes.size() + 1), state.rowId);
     statement.run();
+    // The row's changed properties noted at once: one look-up of the type and row for them all.
+    auto& modified = d.pending.tables[state.schema->className()].modified[state.rowId];
     for (auto& [index, value] : changes) {
         state.values[static_cast<std::size_t>(index)] = std::move(value);
-        d.markModified(*state.schema, state.rowId, index);
+        modified.insert(index);
     }
 }
 

@@ -3,10 +3,17 @@
 #include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kartova::db {
 
@@ -98,12 +105,21 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         return "INSERT INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
                layout.stale + " WHERE chunk = " + chunk + ");";
     };
+    // A trigger of one note asks in its WHEN whether the chunk is noted already, so the rows of a
+    // chunk after its first run no trigger program (a large update writes many of each chunk).
+    const auto unnoted = [&](const std::string& row) {
+        const std::string chunk = "(" + row + " >> " + bits + ")";
+        return "NOT EXISTS (SELECT 1 FROM " + layout.stale + " WHERE chunk = " + chunk + ")";
+    };
+    const auto noteUnnoted = [&](const std::string& row) {
+        return "BEGIN INSERT INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + "); END";
+    };
     const auto add = [&](const std::string& what, const std::string& body) {
         layout.triggers.emplace_back(rows.name + "." + what, body);
     };
     const std::string table = d.table(schema).table;
-    add("insert", "AFTER INSERT ON " + table + " BEGIN " + note("new._id") + " END");
-    add("delete", "AFTER DELETE ON " + table + " BEGIN " + note("old._id") + " END");
+    add("insert", "AFTER INSERT ON " + table + " WHEN " + unnoted("new._id") + " " + noteUnnoted("new._id"));
+    add("delete", "AFTER DELETE ON " + table + " WHEN " + unnoted("old._id") + " " + noteUnnoted("old._id"));
     if (!rows.columns.empty()) {
         std::string columns;
         std::string changed;
@@ -113,7 +129,8 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
             columns += (columns.empty() ? "" : ", ") + quoteIdentifier(name);
             changed += (changed.empty() ? "" : " OR ") + ("old." + quoteIdentifier(name) + " IS NOT new." + quoteIdentifier(name));
         }
-        add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN " + changed + " BEGIN " + note("new._id") + " END");
+        add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN (" + changed + ") AND " + unnoted("new._id") +
+                          " " + noteUnnoted("new._id"));
     }
     const auto listTriggers = [&](const std::string& list, const std::string& what,
                                   const std::function<std::string(const std::string&)>& noteOwner) {
@@ -123,7 +140,10 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
                                   noteOwner("new.owner") + " END");
     };
     for (const auto& name : rows.lists) {
-        listTriggers(listTableName(schema, listProperty(schema, name)), name, note);
+        const std::string list = listTableName(schema, listProperty(schema, name));
+        add(name + ".insert", "AFTER INSERT ON " + list + " WHEN " + unnoted("new.owner") + " " + noteUnnoted("new.owner"));
+        add(name + ".delete", "AFTER DELETE ON " + list + " WHEN " + unnoted("old.owner") + " " + noteUnnoted("old.owner"));
+        add(name + ".update", "AFTER UPDATE ON " + list + " BEGIN " + note("old.owner") + " " + note("new.owner") + " END");
     }
     for (const auto& [outerName, innerName] : rows.listedLists) {
         const Property& outer = listProperty(schema, outerName);
@@ -376,6 +396,196 @@ void visitPackedRows(Database& database, std::string_view name, const std::vecto
             if (!row.empty()) visit(order[next], row);
         }
     });
+}
+
+namespace {
+
+std::string orderName(std::string_view className, std::string_view column) {
+    return std::string(className) + "." + std::string(column) + ".order";
+}
+
+// One row's value of a packed order: null, an integer or a real (a text or bytes in a number
+// column cannot be ordered from the packed bytes: the order is then read by SQL).
+struct OrderKey {
+    enum class Kind : char { null, integer, real, other } kind = Kind::null;
+    std::int64_t integer = 0;
+    double real = 0;
+};
+
+// A kind byte and the eight bytes of the number.
+constexpr std::size_t kOrderKeyBytes = 1 + 8;
+
+OrderKey orderKeyOf(const Stmt& q, int column) {
+    OrderKey key;
+    switch (sqlite3_column_type(q.handle(), column)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            key.kind = OrderKey::Kind::integer;
+            key.integer = q.int64(column);
+            break;
+        case SQLITE_FLOAT:
+            key.kind = OrderKey::Kind::real;
+            key.real = q.real(column);
+            break;
+        default: key.kind = OrderKey::Kind::other; break;
+    }
+    return key;
+}
+
+std::string packOrderKey(const OrderKey& key) {
+    std::string bytes(kOrderKeyBytes, '\0');
+    bytes[0] = static_cast<char>(key.kind);
+    if (key.kind == OrderKey::Kind::integer) std::memcpy(bytes.data() + 1, &key.integer, 8);
+    if (key.kind == OrderKey::Kind::real) std::memcpy(bytes.data() + 1, &key.real, 8);
+    return bytes;
+}
+
+std::optional<OrderKey> unpackOrderKey(std::string_view bytes) {
+    if (bytes.size() != kOrderKeyBytes) return std::nullopt;
+    OrderKey key;
+    key.kind = static_cast<OrderKey::Kind>(bytes[0]);
+    switch (key.kind) {
+        case OrderKey::Kind::null: return key;
+        case OrderKey::Kind::integer: std::memcpy(&key.integer, bytes.data() + 1, 8); return key;
+        case OrderKey::Kind::real: std::memcpy(&key.real, bytes.data() + 1, 8); return key;
+        default: return std::nullopt;
+    }
+}
+
+// As SQLite compares them: a null before every number, an integer and a real by their values
+// (compared in a long double, which holds both exactly where it has a 64-bit mantissa).
+int compareOrderKeys(const OrderKey& a, const OrderKey& b) {
+    const bool aNull = a.kind == OrderKey::Kind::null;
+    const bool bNull = b.kind == OrderKey::Kind::null;
+    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (a.kind == OrderKey::Kind::integer && b.kind == OrderKey::Kind::integer) {
+        return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+    }
+    if (a.kind == OrderKey::Kind::real && b.kind == OrderKey::Kind::real) {
+        return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    }
+    const auto number = [](const OrderKey& k) {
+        return k.kind == OrderKey::Kind::integer ? static_cast<long double>(k.integer) : static_cast<long double>(k.real);
+    };
+    const long double x = number(a);
+    const long double y = number(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool isNumberColumn(const Property& property) {
+    return property.type == PropertyType::integer || property.type == PropertyType::floating ||
+           property.type == PropertyType::doubleValue;
+}
+
+}  // namespace
+
+void keepPackedOrder(const std::string& className, const std::string& column) {
+    PackedRows rows;
+    rows.name = orderName(className, column);
+    rows.className = className;
+    rows.columns = {column};
+    rows.pack = [className, column](Database& database, std::int64_t low, std::int64_t high) {
+        auto& d = database.impl();
+        const ObjectSchema& schema = d.requireSchema(className);
+        Stmt q = d.connection.prepare("SELECT _id, " + quoteIdentifier(column) + " FROM " + d.table(schema).table +
+                                      " WHERE _id >= ?1 AND _id < ?2 ORDER BY _id");
+        q.bindInt(1, low);
+        q.bindInt(2, high);
+        std::vector<std::pair<std::int64_t, std::string>> packed;
+        while (q.step()) packed.emplace_back(q.int64(0), packOrderKey(orderKeyOf(q, 1)));
+        return packed;
+    };
+    keepPackedRows(std::move(rows));
+}
+
+std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
+                                                           std::string_view column, bool ascending,
+                                                           const std::vector<std::int64_t>& rows) {
+    const auto name = orderName(className, column);
+    if (!registeredNamed(name)) return std::nullopt;
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema* schema = d.schemaFor(std::string(className));
+    const Property* property = schema ? schema->property(column) : nullptr;
+    if (!property || !isNumberColumn(*property)) return std::nullopt;
+
+    struct Keyed {
+        OrderKey key;
+        std::int64_t row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    std::vector<bool> packed(rows.size());
+    bool orderable = true;
+    visitPackedRows(database, name, rows, [&](std::size_t i, std::string_view bytes) {
+        const auto key = unpackOrderKey(bytes);
+        if (!key) {
+            orderable = false;
+            return;
+        }
+        packed[i] = true;
+        keyed.push_back({*key, rows[i]});
+    });
+    if (!orderable) return std::nullopt;
+    // Rows of chunks stale or not packed yet, and rows that are no record, read as SQL would.
+    std::string missing;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!packed[i]) missing += (missing.empty() ? "[" : ",") + std::to_string(rows[i]);
+    }
+    if (!missing.empty()) {
+        missing += ']';
+        Stmt q = d.connection.prepare("SELECT t._id, t." + quoteIdentifier(column) + " FROM json_each(?1) j JOIN " +
+                                      d.table(*schema).table + " t ON t._id = j.value");
+        q.bindText(1, missing);
+        while (q.step()) {
+            const auto key = orderKeyOf(q, 1);
+            if (key.kind == OrderKey::Kind::other) return std::nullopt;
+            keyed.push_back({key, q.int64(0)});
+        }
+    }
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(keyed.size());
+    // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
+    // columns hold one kind, and a key compare is a tenth of the tagged one.
+    const auto kindOf = [&](OrderKey::Kind kind) {
+        return std::all_of(keyed.begin(), keyed.end(),
+                           [&](const Keyed& k) { return k.key.kind == kind || k.key.kind == OrderKey::Kind::null; });
+    };
+    const bool reals = kindOf(OrderKey::Kind::real);
+    if (reals || kindOf(OrderKey::Kind::integer)) {
+        std::vector<std::int64_t> nulls;
+        std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
+        numbers.reserve(keyed.size());
+        for (const auto& k : keyed) {
+            if (k.key.kind == OrderKey::Kind::null) {
+                nulls.push_back(k.row);
+                continue;
+            }
+            std::uint64_t bits = 0;
+            if (reals) {
+                const double real = k.key.real == 0 ? 0.0 : k.key.real;  // -0 equals 0
+                std::memcpy(&bits, &real, sizeof bits);
+                bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+            } else {
+                bits = static_cast<std::uint64_t>(k.key.integer) ^ (std::uint64_t(1) << 63);
+            }
+            numbers.emplace_back(ascending ? bits : ~bits, k.row);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::sort(nulls.begin(), nulls.end());
+        // A null comes before every number.
+        if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        for (const auto& number : numbers) ordered.push_back(number.second);
+        if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        return ordered;
+    }
+    std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+        const int c = compareOrderKeys(a.key, b.key);
+        if (c != 0) return ascending ? c < 0 : c > 0;
+        return a.row < b.row;
+    });
+    for (const auto& k : keyed) ordered.push_back(k.row);
+    return ordered;
 }
 
 }  // namespace kartova::db

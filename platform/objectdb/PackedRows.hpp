@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,5 +62,18 @@ PackedRowsRead readPackedRows(Database& database, std::string_view name, const s
 /// valid during the call only).
 void visitPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows,
                      const std::function<void(std::size_t, std::string_view)>& visit);
+
+/// Keeps the values of one number column of a type packed by row (packed rows named
+/// "<class>.<column>.order"), so a set of its rows is put in that column's order without reading
+/// their records. Process-wide, like keepPackedRows.
+void keepPackedOrder(const std::string& className, const std::string& column);
+
+/// `rows` of the type in the order of `column` (ties by row id, ascending), as SQL's ORDER BY
+/// gives it (a null before every number), from the packed order kept of that column; rows the
+/// file holds no current bytes of are read from the table in one statement, and rows that are no
+/// record are left out. Nullopt when no order of that column is kept.
+std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
+                                                           std::string_view column, bool ascending,
+                                                           const std::vector<std::int64_t>& rows);
 
 }  // namespace kartova::db

@@ -102,6 +102,7 @@ private:
         std::string alias;
         std::string column;
         std::string needle;  // folded
+        const ObjectSchema* schema = nullptr;  // the type the search table holds the texts of
         bool sameSearch(const SearchTerm& other) const {
             return table == other.table && alias == other.alias && needle == other.needle;
         }
@@ -127,16 +128,29 @@ private:
         const auto characters = std::count_if(needle.begin(), needle.end(),
                                               [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         if (characters < 3 || needle.find('\0') != std::string::npos) return std::nullopt;
-        return SearchTerm{searchTableName(*db_.table(*base.schema).schema, n.options), base.alias, p->name,
-                          std::move(needle)};
+        const ObjectSchema& stored = *db_.table(*base.schema).schema;
+        return SearchTerm{searchTableName(stored, n.options), base.alias, p->name, std::move(needle), &stored};
     }
 
     // The records whose texts (one or several) hold the word: a phrase of its trigrams, so only
     // the exact substring matches.
     std::string searchMatch(const std::vector<SearchTerm>& terms) {
-        std::string query = "{";
-        for (std::size_t i = 0; i < terms.size(); ++i) query += (i ? " " : "") + terms[i].column;
-        query += "} : \"";
+        // A word looked for in every text of the table needs no column filter, which costs the
+        // lookup a check of each match's columns.
+        std::size_t texts = 0;
+        bool everyText = true;
+        for (const auto& p : terms.front().schema->properties()) {
+            if (!p.searchable) continue;
+            ++texts;
+            everyText = everyText && std::any_of(terms.begin(), terms.end(), [&](const SearchTerm& t) { return t.column == p.name; });
+        }
+        std::string query;
+        if (!everyText || texts == 0) {
+            query = "{";
+            for (std::size_t i = 0; i < terms.size(); ++i) query += (i ? " " : "") + terms[i].column;
+            query += "} : ";
+        }
+        query += "\"";
         for (char c : terms.front().needle) {
             if (c == '"') query += '"';
             query += c;

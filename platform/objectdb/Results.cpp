@@ -2,6 +2,7 @@
 
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
 #include "objectdb/PredicateTree.hpp"
 
 #include <nlohmann/json.hpp>
@@ -237,6 +238,7 @@ bool ResultsState::compile() const {
     matchSql.clear();
     orderSql.clear();
     matchedOrderSql.clear();
+    matchedOrderColumn.clear();
     matchedLoaded = false;
     // One text search alone: its lookup is read once and the rows are ordered from it, where
     // the condition would look the word up again for the first rows and again for the rest.
@@ -252,6 +254,10 @@ bool ResultsState::compile() const {
             matchedOrderSql = "SELECT t0._id FROM json_each(?1) j JOIN " + table + " t0 ON t0._id = j.value ORDER BY " +
                               order + baseOrder;
             if (plainSort) orderSql = "SELECT t0._id FROM " + table + " t0 ORDER BY " + order + baseOrder + " LIMIT ";
+            if (plainSort && sortColumns.size() == 1) {
+                matchedOrderColumn = sortColumns.front();
+                matchedOrderAscending = sort.front().ascending;
+            }
         }
     }
     if (plainSort && searches && distinct.empty() && matchSql.empty()) {
@@ -318,6 +324,12 @@ std::vector<std::int64_t> ResultsState::orderedMatches() const {
     const auto& rows = matchedRows();
     std::vector<std::int64_t> ordered;
     if (rows.empty()) return ordered;
+    // From the column's packed order where the file keeps one: no matched record is read.
+    if (!matchedOrderColumn.empty()) {
+        if (auto packed = rowsInPackedOrder(*db, schema->className(), matchedOrderColumn, matchedOrderAscending, rows)) {
+            return std::move(*packed);
+        }
+    }
     std::string json = "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i) json += ',';

@@ -5,6 +5,7 @@
 
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include <atomic>
 
@@ -35,6 +36,9 @@ void platformRealmConfigurator(const std::optional<std::filesystem::path>& path)
     db::Configuration::setDefaultConfiguration(std::move(configuration));
     // The filter tree's product data, packed beside the catalogue's records.
     ProductFilterData::keepPacked();
+    // The rank order, packed by product: a search's whole match set is put in rank order without
+    // reading its products.
+    db::keepPackedOrder("Product", "productRank");
     catalogueChanged();
 }
 

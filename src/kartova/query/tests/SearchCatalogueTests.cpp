@@ -15,6 +15,7 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,11 @@ TEST_P(SearchCatalogue, OneWordFindsTheReferenceMatchSetAndScoredIdsInOrder) {
         std::int64_t kept = searchWholeMatchSetFirstUpTo;
         ~Restore() { searchWholeMatchSetFirstUpTo = kept; }
     } restore;
+    // The file keeps the rank order packed, so the match sets below are put in rank order from it.
+    const auto everyRow = db::rowIds(database->objects<Product>().core());
+    const auto packedRanks = db::readPackedRows(*database, "Product.productRank.order", everyRow);
+    ASSERT_FALSE(everyRow.empty());
+    EXPECT_TRUE(std::all_of(packedRanks.rows.begin(), packedRanks.rows.end(), [](auto bytes) { return !bytes.empty(); }));
     // Words with more matches than are scored, and with fewer (read whole with the first rows).
     bool moreThanScored = false;
     bool fewer = false;

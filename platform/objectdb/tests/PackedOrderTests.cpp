@@ -1,0 +1,179 @@
+// A number column's packed order: a text search's whole match set ordered from it must be the
+// order SQL gives reading the rows (ties by row id, nulls first, -0 equal to 0), whether the
+// chunks are current, left stale by a commit, written in the open transaction or not kept.
+#include "TestRecords.hpp"
+
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova::db::test {
+namespace {
+
+const ObjectSchema& orderedNote() {
+    static const ObjectSchema s = ObjectSchema::Builder("OrderedNote")
+                                      .string("noteId").primaryKey()
+                                      .string("noteTitle").searchable()
+                                      .doubleValue("noteRank")
+                                      .optionalInteger("noteCount")
+                                      .optionalDouble("noteWeight")
+                                      .boolean("noteActive")
+                                      .index({"noteRank", "noteActive"})
+                                      .build();
+    return s;
+}
+
+using Rows = std::vector<std::int64_t>;
+
+constexpr int kRows = 1500;  // six chunks
+
+class PackedOrder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& main = dispatch::DispatchQueue::main();
+        main.bindToCurrentThread();
+        main.setClock(std::make_shared<dispatch::ManualClock>());
+        keepPackedOrder("OrderedNote", "noteRank");
+        keepPackedOrder("OrderedNote", "noteCount");
+        keepPackedOrder("OrderedNote", "noteWeight");
+        keepPackedOrder("OrderedNote", "noteTitle");  // no number: never ordered from its bytes
+        config = configurationAt("ordered.kdb", {&orderedNote()});
+        Database::deleteFiles(config.file);
+        std::string error;
+        db = Database::open(config, &error);
+        ASSERT_NE(db, nullptr) << error;
+        ASSERT_FALSE(db->write([&] {
+            for (int i = 0; i < kRows; ++i) add(i);
+        }));
+    }
+    void TearDown() override {
+        for (const char* name : {"OrderedNote.noteRank.order", "OrderedNote.noteCount.order", "OrderedNote.noteWeight.order",
+                                 "OrderedNote.noteTitle.order"}) {
+            forgetPackedRows(name);
+        }
+        db.reset();
+        Database::deleteFiles(config.file);
+        dispatch::DispatchQueue::main().reset();
+    }
+
+    void add(int i) {
+        std::string title = "n";
+        if (i % 3 == 0) title += " common";
+        if (i % 40 == 0) title += " rare";
+        Object o(*db->schemaFor("OrderedNote"));
+        o.setValue("noteId", Value(std::to_string(i)));
+        o.setValue("noteTitle", Value(title));
+        // Thirty ranks held by many rows each, negative ones, and both zeros (equal in SQL).
+        double rank = static_cast<double>((i * 7919) % 30) / 2.0 - 4.0;
+        if (rank == 0.0 && i % 2 == 1) rank = -0.0;
+        o.setValue("noteRank", Value(rank));
+        o.setValue("noteCount", i % 5 == 0 ? Value() : Value(std::int64_t{(i * 31) % 17 - 8}));
+        o.setValue("noteWeight", i % 4 == 0 ? Value() : Value(static_cast<double>((i * 13) % 9) - 4.5));
+        o.setValue("noteActive", Value(i % 7 != 0));
+        db->add(o);
+    }
+
+    // The matched rows in the order a search gives them (from the packed order where it is
+    // used), and as SQL orders the same rows read whole (one more condition that every row meets
+    // keeps the search from being a lone one).
+    void expectSqlOrder(const std::string& word, const std::string& column, bool ascending, const std::string& what) {
+        const auto search = Predicate::format("noteTitle CONTAINS[c] %@", word);
+        const auto lone = db->objects("OrderedNote").filter(search).sorted({{column, ascending}});
+        const auto generic = db->objects("OrderedNote")
+                                 .filter(search)
+                                 .filter(Predicate::format("noteActive == true OR noteActive == false"))
+                                 .sorted({{column, ascending}});
+        const Rows expected = rowIds(generic);
+        EXPECT_FALSE(expected.empty()) << what;
+        EXPECT_EQ(rowIds(lone), expected) << what << ": " << word << " by " << column << (ascending ? " up" : " down");
+    }
+
+    void expectEveryOrder(const std::string& what) {
+        for (const char* word : {"common", "rare"}) {
+            for (const char* column : {"noteRank", "noteCount", "noteWeight", "noteTitle"}) {
+                for (const bool ascending : {false, true}) expectSqlOrder(word, column, ascending, what);
+            }
+        }
+    }
+
+    Configuration config;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(PackedOrder, AMatchSetTakesTheOrderSqlGivesItInEveryStateOfTheChunks) {
+    const auto all = db->objects("OrderedNote");
+    const Rows every = rowIds(all);
+    ASSERT_EQ(every.size(), static_cast<std::size_t>(kRows));
+    // Current: the order comes from the packed bytes alone.
+    expectEveryOrder("chunks current");
+    ASSERT_TRUE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
+
+    // A commit that leaves them stale: those chunks' rows are read from the table.
+    ASSERT_FALSE(db->write([&] {
+        leavePackedRowsStale(*db);
+        for (std::size_t i = 0; i < every.size(); i += 97) {
+            objectWithRowId(*db, "OrderedNote", every[i]).setValue("noteRank", Value(static_cast<double>(i % 4)));
+        }
+        objectWithRowId(*db, "OrderedNote", every[3]).setValue("noteCount", Value(std::int64_t{-100}));
+    }));
+    expectEveryOrder("chunks left stale");
+
+    // Written in the open transaction: rows changed, gone and new.
+    ASSERT_FALSE(db->write([&] {
+        objectWithRowId(*db, "OrderedNote", every[6]).setValue("noteRank", Value(99.0));
+        objectWithRowId(*db, "OrderedNote", every[9]).setValue("noteCount", Value());
+        db->remove(objectWithRowId(*db, "OrderedNote", every[12]));
+        add(kRows);
+        add(kRows + 3);
+        expectEveryOrder("inside a write");
+    }));
+    expectEveryOrder("after the write");
+
+    // Integers and reals in one column (a plain SQL write): compared by their values.
+    ASSERT_FALSE(db->write([&] {
+        db->impl().connection.exec("UPDATE OrderedNote SET noteCount = 2.5 WHERE _id % 9 = 0");
+        db->impl().connection.exec("UPDATE OrderedNote SET noteCount = -7.25 WHERE _id % 11 = 0");
+    }));
+    expectEveryOrder("integers and reals");
+
+    // Not kept: ordered by SQL.
+    forgetPackedRows("OrderedNote.noteRank.order");
+    EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
+    expectEveryOrder("not kept");
+}
+
+TEST_F(PackedOrder, RowsAreOrderedAsSqlOrdersThemAndRowsNoRecordIsLeftOut) {
+    const Rows every = rowIds(db->objects("OrderedNote"));
+    // Asked in any order, with a row that never was and one deleted since.
+    Rows asked = {every[40], 999999, every[2], every[1], every[0], every[300], every[41], every[1200]};
+    ASSERT_FALSE(db->write([&] { db->remove(objectWithRowId(*db, "OrderedNote", every[41])); }));
+    // The asked rows that are records, in the order SQL gives the whole table.
+    const auto expected = [&](const std::string& column, bool ascending) {
+        Rows kept;
+        for (const auto row : rowIds(db->objects("OrderedNote").sorted({{column, ascending}}))) {
+            if (std::find(asked.begin(), asked.end(), row) != asked.end()) kept.push_back(row);
+        }
+        return kept;
+    };
+    for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
+        for (const bool ascending : {false, true}) {
+            const auto ordered = rowsInPackedOrder(*db, "OrderedNote", column, ascending, asked);
+            ASSERT_TRUE(ordered) << column;
+            EXPECT_EQ(*ordered, expected(column, ascending)) << column << (ascending ? " up" : " down");
+        }
+    }
+    // A text column, a column with no kept order, an unknown type: not ordered here.
+    EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteTitle", true, asked));
+    EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteActive", true, asked));
+    EXPECT_FALSE(rowsInPackedOrder(*db, "Nothing", "noteRank", true, asked));
+}
+
+}  // namespace
+}  // namespace kartova::db::test
