@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,7 @@ namespace {
 struct DeviceState {
     std::mutex mutex;
     DeviceProfile profile;
+    DeviceOrientation orientation = DeviceOrientation::portrait;
     std::optional<std::string> vendorId;  // loaded or made on first use
 };
 
@@ -32,6 +34,7 @@ DeviceState& deviceState() {
         registerSharedInstanceReset("foundation.Device", [made] {
             std::lock_guard lock(made->mutex);
             made->profile = DeviceProfile{};
+            made->orientation = DeviceOrientation::portrait;
             made->vendorId.reset();  // read again from the (possibly new) library folder
         });
         return made;
@@ -82,6 +85,23 @@ void Device::setProfile(DeviceProfile profile) {
     auto& state = deviceState();
     std::lock_guard lock(state.mutex);
     state.profile = std::move(profile);
+}
+
+DeviceOrientation Device::orientation() {
+    auto& state = deviceState();
+    std::lock_guard lock(state.mutex);
+    return state.orientation;
+}
+
+void Device::setOrientation(DeviceOrientation orientation) {
+    {
+        auto& state = deviceState();
+        std::lock_guard lock(state.mutex);
+        if (state.orientation == orientation) return;
+        state.orientation = orientation;
+    }
+    // Posted without the lock: observers may read the orientation.
+    NotificationCenter::defaultCenter().post(Notification(orientationDidChangeNotification, nullptr, Json(), orientation));
 }
 
 std::string Device::identifierForVendor() {

@@ -17,6 +17,9 @@ struct DeviceProfile {
     bool operator==(const DeviceProfile&) const = default;
 };
 
+/// Which way up the device is held.
+enum class DeviceOrientation { portrait, portraitUpsideDown, landscapeLeft, landscapeRight };
+
 /// The current device: its profile (settable for tests) and the vendor identifier, a UUID made
 /// once and kept in the library folder.
 class Device {
@@ -25,10 +28,20 @@ public:
     /// {"identifierForVendor": the new text}, payload the same std::string.
     static constexpr const char* identifierForVendorDidChangeNotification = "DeviceIdentifierForVendorDidChange";
 
+    /// Posted on the default notification centre when the device turns; payload the new
+    /// DeviceOrientation.
+    static constexpr const char* orientationDidChangeNotification = "DeviceOrientationDidChange";
+
     static DeviceProfile profile();
     static void setProfile(DeviceProfile profile);
     /// The leading whole number of the profile's system version; 0 when it has none.
     static int systemMajorVersion();
+
+    /// Portrait until the device turns.
+    static DeviceOrientation orientation();
+    /// Turns the device (as the hardware does); posts the change notification when the
+    /// orientation is a new one.
+    static void setOrientation(DeviceOrientation orientation);
 
     /// Canonical text: 36 characters, upper-case hex in groups 8-4-4-4-12. Made and saved on
     /// first use; read back from <library>/Device/identifierForVendor afterwards.

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace kartova::foundation {
 namespace {
@@ -142,6 +144,25 @@ TEST(Bundle, VersionAndBuildComeFromTheBuild) {
     EXPECT_EQ(Bundle::shortVersion(), KARTOVA_EXPECTED_SHORT_VERSION);
     EXPECT_EQ(Bundle::buildNumber(), KARTOVA_EXPECTED_BUILD_NUMBER);
     EXPECT_TRUE(std::regex_match(Bundle::shortVersion(), std::regex("[0-9]+(\\.[0-9]+)*")));
+}
+
+TEST_F(DeviceTest, TurningTheDeviceAnnouncesEachNewOrientationOnceAndAResetStandsItUp) {
+    EXPECT_EQ(Device::orientation(), DeviceOrientation::portrait);
+    std::vector<DeviceOrientation> announced;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        Device::orientationDidChangeNotification, [&](const Notification& note) {
+            announced.push_back(std::any_cast<DeviceOrientation>(note.payload()));
+            EXPECT_EQ(Device::orientation(), announced.back());  // already current
+        });
+    Device::setOrientation(DeviceOrientation::landscapeLeft);
+    Device::setOrientation(DeviceOrientation::landscapeLeft);  // no turn: no second announcement
+    Device::setOrientation(DeviceOrientation::portrait);
+    EXPECT_EQ(announced, (std::vector<DeviceOrientation>{DeviceOrientation::landscapeLeft, DeviceOrientation::portrait}));
+    token.remove();
+
+    Device::setOrientation(DeviceOrientation::landscapeRight);
+    resetSharedInstances();
+    EXPECT_EQ(Device::orientation(), DeviceOrientation::portrait);
 }
 
 }  // namespace

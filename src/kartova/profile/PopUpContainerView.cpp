@@ -10,6 +10,7 @@
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "foundation/Device.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controllers/NavigationBar.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -472,6 +473,10 @@ void PopUpContainerView::addObservers() {
         if (keyboardShown) centerPopup();
     });
     on(ui::Application::willChangeStatusBarFrameNotification, [this](const auto&) { willUpdateStatusBarFrame(); });
+    // Turned with the keyboard up, the field is measured against the new bottom edge.
+    on(foundation::Device::orientationDidChangeNotification, [this](const auto&) {
+        if (keyboardShown) centerPopup();
+    });
     on(setAdditionalOffsetNotification, [this](const auto& n) {
         if (!shown_) return;
         auto* view = ownView(n.object());

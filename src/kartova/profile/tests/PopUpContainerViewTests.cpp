@@ -14,6 +14,7 @@
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/text/TextField.hpp"
+#include "foundation/Device.hpp"
 #include "foundation/NotificationCenter.hpp"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,29 @@ TEST_F(PopUpContainerTest, AFieldClearOfTheKeyboardLeavesThePopupAtRest) {
     touch().tap(*field);
     settle();
     ASSERT_TRUE(popup->keyboardShown);
+    EXPECT_DOUBLE_EQ(popup->stackView->center().y, popup->initialY);
+}
+
+// Turning the device with the keyboard up measures the field against the popup again; turned
+// without the keyboard, the popup stays where it is.
+TEST_F(PopUpContainerTest, TurningTheDeviceRecentresOnlyWhileTheKeyboardIsUp) {
+    auto popup = open();
+    const auto rest = popup->stackView->frame();
+    popup->stackView->setFrame({rest.minX(), rest.minY() - 30, rest.width(), rest.height()});
+    foundation::Device::setOrientation(foundation::DeviceOrientation::landscapeLeft);
+    settle();
+    EXPECT_DOUBLE_EQ(popup->stackView->frame().minY(), rest.minY() - 30) << "no keyboard: nothing moves";
+    popup->stackView->setFrame(rest);
+
+    touch().tap(*field);
+    settle();
+    ASSERT_TRUE(popup->keyboardShown);
+    ASSERT_DOUBLE_EQ(popup->stackView->frame().minY(), 667 - 500 - 260 - 4);
+    // The field now ends clear of the keyboard: the turn brings the popup back to its centre.
+    popup->responderMaxY = 300;
+    foundation::Device::setOrientation(foundation::DeviceOrientation::portrait);
+    advance(PopUpContainerView::keyboardAnimationDuration);
+    settle();
     EXPECT_DOUBLE_EQ(popup->stackView->center().y, popup->initialY);
 }
 
