@@ -1,12 +1,17 @@
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 
 #include "kartova/common/Constants.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace kartova {
 
@@ -44,6 +49,22 @@ ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
 // Emptied in place: screens hold the shared manager by reference.
 void ShelfViewControllerDataManager::resetShared() { shared() = ShelfViewControllerDataManager(); }
 
+void ShelfViewControllerDataManager::readProductIdsInBackground() {
+    if (!idsPending_ || !products || !products->results()) return;
+    auto read = productIdsReader();
+    std::weak_ptr<bool> alive = alive_.token;
+    const auto generation = idsGeneration_;
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([this, alive, generation, read = std::move(read)] {
+        auto ids = read();
+        dispatch::DispatchQueue::main().async([this, alive, generation, ids = std::move(ids)]() mutable {
+            // A reset instance or a newer content drops them.
+            if (alive.expired() || generation != idsGeneration_ || !idsPending_) return;
+            cachedSortedProductsIds_ = std::move(ids);
+            idsPending_ = false;
+        });
+    });
+}
+
 std::int64_t ShelfViewControllerDataManager::itemsCount() const {
     return products ? static_cast<std::int64_t>(products->size()) : 0;
 }
@@ -55,6 +76,7 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     if (addToBackStack) addProviderToShelfBackStack(shelfProvider);
     auto type = ShelfDataType::detectType(shelfProvider ? shelfProvider->products : ShelfProducts{});
     idsPending_ = false;
+    ++idsGeneration_;
     if (type.kind() == ShelfDataType::Kind::realmResults) {
         // Counted by the database and read where the carousel looks; the ids wait until asked for.
         products = ShelfProductList(std::get<db::Results<Product>>(type.payload()));
@@ -80,6 +102,8 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     const bool same = type == currentDataType_;
     currentDataType_ = std::move(type);
     shelfProvider_ = shelfProvider;
+    // The first drag asks for an index on the whole set: its ids are read meanwhile elsewhere.
+    readProductIdsInBackground();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Utilities::print("Time to set products: " + std::to_string(elapsed.count()));
     if (!same) previousItemsCount_ = 0;
@@ -117,6 +141,8 @@ bool ShelfViewControllerDataManager::followCatalogueCommits() {
     if (products->results()) {
         cachedSortedProductsIds_.clear();
         idsPending_ = true;
+        ++idsGeneration_;
+        readProductIdsInBackground();
     }
     return true;
 }
@@ -136,6 +162,12 @@ std::string ShelfViewControllerDataManager::getProductID(std::int64_t atIndex) c
 std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID) const {
     if (!products) return -1;
     if (products->results()) {
+        if (idsPending_) {
+            // A tile on screen is among the rows the strip has read.
+            if (const auto product = Manager::DBGetProductByID(prdID)) {
+                if (const auto at = products->indexAmongReadRows(*product)) return static_cast<std::int64_t>(*at);
+            }
+        }
         // The ids alone, not every record of the shelf.
         const auto& ids = cachedSortedProductsIds();
         const auto found = std::find(ids.begin(), ids.end(), prdID);

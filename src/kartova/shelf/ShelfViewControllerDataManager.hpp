@@ -59,8 +59,11 @@ public:
     Product getProduct(std::int64_t atIndex) const;
     /// "-999" outside the list.
     std::string getProductID(std::int64_t atIndex) const;
-    /// -1 when absent.
+    /// -1 when absent. A result set whose ids are still being read elsewhere answers a product
+    /// among the rows the strip has read without reading the rest.
     std::int64_t indexOfProductWithPrdID(std::string_view prdID) const;
+    /// True once a result set's ids are at hand (read off the main thread after setProducts).
+    bool productIdsRead() const { return !idsPending_; }
     bool productsContaince(std::string_view prdID) const;
 
     // --- Any collection --------------------------------------------------------------------
@@ -74,7 +77,24 @@ public:
     static std::int64_t getProductIndex(const ShelfProducts& in, const std::optional<std::string>& forId);
 
 private:
+    /// Reads a result set's ids on a background queue and keeps them if the content is still
+    /// the same when they arrive.
+    void readProductIdsInBackground();
+
     mutable std::vector<std::string> cachedSortedProductsIds_;
+    // Moves with every new content or followed commit: late ids of an older one are dropped.
+    std::uint64_t idsGeneration_ = 0;
+    // Each instance's own: a copy or an assignment leaves the ids on their way to the old one.
+    struct Liveness {
+        std::shared_ptr<bool> token = std::make_shared<bool>(true);
+        Liveness() = default;
+        Liveness(const Liveness&) {}
+        Liveness& operator=(const Liveness&) {
+            token = std::make_shared<bool>(true);
+            return *this;
+        }
+    };
+    Liveness alive_;
     mutable bool idsPending_ = false;
     ShelfDataType currentDataType_;
     std::int64_t previousItemsCount_ = 0;

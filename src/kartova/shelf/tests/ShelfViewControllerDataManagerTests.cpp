@@ -6,6 +6,7 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "objectdb/RecordReads.hpp"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,47 @@ TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
     EXPECT_EQ(manager().indexOfProductWithPrdID("no-such-product"), -1);
     EXPECT_EQ(manager().getProductID(static_cast<std::int64_t>(expected.size())), "-999");
     EXPECT_EQ(ShelfViewControllerDataManager::getProductsAsIds(set), expected);
+}
+
+// The whole set's ids (asked for by the first drag, the first index on the shelf) are read off
+// the main thread as soon as the set is on the shelf; until they arrive a tile the strip has
+// laid out is found among the rows it read. Ids of a content the shelf has left are dropped.
+TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
+    const auto smartShelf = [this] {
+        return db().objects<Product>()
+            .filter("anyVariantAvailable == true AND productIsActive == true")
+            .sorted({{"productRank", false}});
+    };
+    std::vector<std::string> expected;
+    for (const auto& product : smartShelf()) expected.push_back(product.productId());
+    ASSERT_GT(expected.size(), 100u);
+
+    ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    EXPECT_FALSE(manager().productIdsRead()) << "nothing read on the main thread yet";
+    // A tile on screen while the ids are on their way: no statement beyond its own look-up.
+    EXPECT_EQ(manager().getProductID(2), expected[2]);
+    auto before = db::statementsRunOnThisThread();
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[2]), 2);
+    EXPECT_LE(db::statementsRunOnThisThread() - before, 2u);
+
+    before = db::statementsRunOnThisThread();
+    ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
+    const auto deep = expected.size() - 5;
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), static_cast<std::int64_t>(deep));
+    EXPECT_EQ(manager().indexOfProductWithPrdID("no-such-product"), -1);
+    EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "the main thread read no id of the set";
+
+    // Another content before the first one's ids arrive: they do not become its ids.
+    ShelfViewControllerDataManager::resetShared();
+    ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    const std::vector<std::string> few{"100011", "100003", "100007"};
+    ASSERT_TRUE(manager().setProducts(provider(resultOf(few)), false));
+    ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    drain();
+    EXPECT_EQ(manager().cachedSortedProductsIds(), (std::vector<std::string>{"100003", "100007", "100011"}));
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), -1);
 }
 
 // The strip and the labels ask for the same tiles many times while a shelf opens: a product is
