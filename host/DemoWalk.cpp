@@ -2739,13 +2739,26 @@ std::string DemoWalk::multiShelf() {
                       (top ? top->typeName() : "nothing") + ")"};
     }
     settle(1.5);
+    // A row the lists did not prepare shows its spinner until its products arrive.
+    const auto rowsLoading = [&] {
+        for (auto* cell : stacked->tableView->visibleCells()) {
+            const auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell);
+            if (row && row->isLoading()) return true;
+        }
+        return false;
+    };
+    if (!waitFor([&] { return !rowsLoading(); }, 10)) throw Failure{"a stacked row still reads its products after 10 s"};
     letPicturesArrive();
     const auto rows = stacked->tableView->numberOfRows(0);
     const auto focused = stacked->focusedPRD;
     stepScreens_.push_back(snap(currentStep_, "multi-shelf-stacked"));
     std::string detail = "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
     if (focused != onShelf) throw Failure{detail + ", not on " + onShelf + ", the shelf's product"};
-    detail += ", " + stackedRowsShown(*stacked, shelf.multishelfCategory, onShelf);
+    {
+        // Reading every shown row's category whole is the walk's check, not the screen's work.
+        const DemoWalkOwnWork walksCheck;
+        detail += ", " + stackedRowsShown(*stacked, shelf.multishelfCategory, onShelf);
+    }
     // Its jump button goes back to the shelf.
     touch().tap(*stacked->multiShelfButton);
     if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) == &shelf; }, 5)) {

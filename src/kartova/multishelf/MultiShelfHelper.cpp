@@ -7,12 +7,15 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "objectdb/Database.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +26,11 @@ namespace kartova {
 
 namespace {
 
+struct RowReading {
+    Categories handle;
+    std::vector<std::function<void()>> waiting;
+};
+
 struct MultiShelfHelperState {
     std::map<std::string, MultiShelfHeroTargets> targets;
     bool heroEnabled = false;
@@ -32,12 +40,20 @@ struct MultiShelfHelperState {
     std::vector<Categories> rows;
     std::optional<ui::IndexPath> centre;
     long currentDepartment = -999;
+    // Rows whose ids are being worked out off the main thread, with who waits for them.
+    std::map<std::string, RowReading> reading;
+    // Moves with every reset, so a late answer finds no waiter of a new state.
+    std::uint64_t generation = 0;
 };
 
 MultiShelfHelperState& multiShelfHelperState() {
     static MultiShelfHelperState state;
     static const bool registered = [] {
-        foundation::registerSharedInstanceReset("MultiShelfHelper", [] { state = {}; });
+        foundation::registerSharedInstanceReset("MultiShelfHelper", [] {
+            const auto generation = state.generation;
+            state = {};
+            state.generation = generation + 1;
+        });
         return true;
     }();
     (void)registered;
@@ -202,6 +218,42 @@ std::vector<std::string> MultiShelfHelper::rowProducts(const Categories& categor
         }
     }
     return products;
+}
+
+bool MultiShelfHelper::rowProductsReady(const Categories& category, std::function<void()> ready) {
+    if (category.hasCachedIdsForMultiShelf()) return true;
+    auto& state = multiShelfHelperState();
+    const auto id = category.categoryId();
+    auto [reading, first] = state.reading.try_emplace(id, RowReading{category, {}});
+    if (ready) reading->second.waiting.push_back(std::move(ready));
+    if (!first) return false;
+    const auto type = multiShelfType();
+    const auto generation = state.generation;
+    // The record's own handle stays on the main queue; the read opens the catalogue on its thread.
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([id, type, generation] {
+        std::vector<std::string> ids;
+        if (const auto database = db::Database::open()) {
+            if (const auto own = database->object<Categories>(db::Value(id))) ids = own->getCachedIdsForMultiShelf(type);
+        }
+        dispatch::DispatchQueue::main().async([id, type, generation, ids = std::move(ids)]() mutable {
+            auto& state = multiShelfHelperState();
+            if (state.generation != generation) return;
+            auto done = state.reading.extract(id);
+            if (done.empty()) return;
+            if (multiShelfType() == type) {
+                const auto give = [&](const Categories& handle) {
+                    if (!handle.isInvalidated() && !handle.hasCachedIdsForMultiShelf() && handle.categoryId() == id) {
+                        handle.setCachedIdsForMultiShelf(ids);
+                    }
+                };
+                give(done.mapped().handle);
+                for (const auto& row : state.rows) give(row);
+                for (const auto& row : state.all) give(row);
+            }
+            for (const auto& call : done.mapped().waiting) call();
+        });
+    });
+    return false;
 }
 
 double MultiShelfHelper::multiShelfCellHeight() {

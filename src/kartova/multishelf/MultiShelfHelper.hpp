@@ -77,8 +77,13 @@ public:
     static void installStageTwoAssembly();
 
     /// The padded product list of a row: "-999", the ids for the active type, "-999", and the
-    /// row's stored centre product in the middle when the ids lack it.
+    /// row's stored centre product in the middle when the ids lack it. Works the ids out where
+    /// they are not at hand: the screen asks rowProductsReady first.
     static std::vector<std::string> rowProducts(const Categories& category);
+    /// Whether the row's ids for the active type are at hand. When not, they are worked out off
+    /// the main thread and `ready` runs on the main queue once they are the row's (every handle
+    /// of the category in the lists gets them), or once the type changed meanwhile.
+    static bool rowProductsReady(const Categories& category, std::function<void()> ready);
 
     // --- Endless table arithmetic ------------------------------------------------------------
     /// The row list index a table row shows; 0 without rows.

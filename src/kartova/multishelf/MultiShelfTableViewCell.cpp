@@ -3,6 +3,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/elements/extensions/LayoutExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
+#include "kartova/elements/widgets/EmptyLoadingView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysMultiShelf.hpp"
 #include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
@@ -75,6 +76,19 @@ void MultiShelfTableViewCell::layoutSubviews() {
     collectionView->setFrame({0, kTitleHeight, bounds.size.width, stripHeight});
     const double side = std::min(tileSide(), stripHeight);
     if (layout_->itemSize().width != side) layout_->setItemSize({side, side});
+    if (loadingView_) loadingView_->setFrame(collectionView->frame());
+}
+
+void MultiShelfTableViewCell::setLoading(bool loading) {
+    if (loading == isLoading()) return;
+    if (!loading) {
+        loadingView_->removeFromSuperview();
+        loadingView_.reset();
+        return;
+    }
+    loadingView_ = ui::View::make<EmptyLoadingView>(collectionView->frame());
+    loadingView_->setAccessibilityIdentifier("MultiShelfCell_loading");
+    contentView()->addSubview(loadingView_);
 }
 
 void MultiShelfTableViewCell::setPrds(std::vector<std::string> ids) {

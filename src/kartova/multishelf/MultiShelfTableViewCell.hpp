@@ -21,6 +21,7 @@ class Label;
 namespace kartova {
 
 class BlockTap;
+class EmptyLoadingView;
 
 /// What a row tells the multi-shelf screen.
 class MultishelfTableViewCellDelegate {
@@ -66,6 +67,9 @@ public:
     static double tileSide();
 
     void initCategoryNameLabel(const std::string& name);
+    /// Covers the strip with a spinner while the row's products are being read.
+    void setLoading(bool loading);
+    bool isLoading() const { return loadingView_ != nullptr; }
     /// Puts the row's stored centre product in the middle (else item 1 at the leading edge).
     void scrollToTarget();
     /// Stores the products now left of, at and right of the strip's middle for the category.
@@ -92,6 +96,7 @@ private:
     std::vector<std::string> prds_;
     std::shared_ptr<ui::CollectionViewFlowLayout> layout_;
     std::shared_ptr<BlockTap> nameTap_;
+    std::shared_ptr<EmptyLoadingView> loadingView_;
 };
 
 }  // namespace kartova

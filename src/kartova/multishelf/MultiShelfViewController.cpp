@@ -4,6 +4,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -32,6 +33,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -323,12 +327,30 @@ std::shared_ptr<ui::TableViewCell> MultiShelfViewController::cellForIndex(const 
     // never changes it while the table asks for cells.
     row->categoryID = category.categoryId();
     row->currentBasket = currentBasket;
-    row->setPrds(MultiShelfHelper::rowProducts(category));
+    // A row the lists did not prepare (a focus that joined them) is read off the main thread.
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    const bool ready = MultiShelfHelper::rowProductsReady(category, [weakSelf, id = category.categoryId()] {
+        if (const auto self = weakSelf.lock()) self->rowProductsArrived(id);
+    });
+    row->setLoading(!ready);
+    row->setPrds(ready ? MultiShelfHelper::rowProducts(category)
+                       : std::vector<std::string>{std::string(emptyStringID), std::string(emptyStringID)});
     row->indexPathRow = indexPath.row();
     row->initCategoryNameLabel(category.categoryName());
     row->scrollToTarget();
     row->delegate = sharedSelf();
     return row;
+}
+
+void MultiShelfViewController::rowProductsArrived(const std::string& categoryId) {
+    if (!tableView) return;
+    std::vector<ui::IndexPath> shown;
+    for (auto* cell : tableView->visibleCells()) {
+        const auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell);
+        if (!row || row->categoryID != categoryId) continue;
+        if (const auto path = tableView->indexPathForCell(*row)) shown.push_back(*path);
+    }
+    if (!shown.empty()) tableView->reloadRows(shown, ui::RowAnimation::none);
 }
 
 void MultiShelfViewController::loadData(int, int) {

@@ -134,6 +134,8 @@ public:
     /// Reloads the table and centres the focused product's row; the arguments are not used.
     void loadData(int depth, int targetPrd);
     std::shared_ptr<ui::TableViewCell> cellForIndex(const ui::IndexPath& indexPath);
+    /// A row's products, read off the main thread, arrived: its rows on screen show them.
+    void rowProductsArrived(const std::string& categoryId);
     /// Brings the category's row into the anchor copy, centred, with `productId` as its centre.
     void scrollToTarget(const std::string& productId, const std::string& categoryId, bool animated);
     /// Takes the row under the middle as the centred one, centres it and re-anchors it 0.3 s later.

@@ -11,6 +11,7 @@
 #include "kartova/storage/catalog/Categories.hpp"
 
 #include "objectdb/Database.hpp"
+#include "objectdb/RecordReads.hpp"
 #include "support/KartovaTest.hpp"
 
 #include <gmock/gmock.h>
@@ -250,6 +251,54 @@ TEST_F(MultiShelfRowsTest, RowsPreparedOffTheMainThreadAreInstalledForTheTypeAct
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "b1"));
     EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions),
               a1->getAvailableProductsPromoFirstIds());
+}
+
+// A row the lists did not prepare (a focus category that joins them) has its ids worked out off
+// the main thread: the screen's waiters hear once they are the row's, on every handle of it in
+// the lists; an answer for a type no longer active gives no handle its ids.
+TEST_F(MultiShelfRowsTest, ARowTheListsDidNotPrepareIsReadOffTheMainThread) {
+    install({{"r", {"a"}, 1, -1}, {"a", {"a1", "a2"}, 3}, {"a1", {}, 2}, {"a2", {}, 2}});
+    runStageTwo();
+    ASSERT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2"));
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto expected = database->object<Categories>(db::Value("a"))->getAvailableProductsPromoFirstIds();
+    ASSERT_EQ(expected.size(), 3u);
+    // The department joins the rows as a focus does.
+    const auto focus = *database->object<Categories>(db::Value("a"));
+    auto& rows = MultiShelfHelper::platformCategories();
+    rows.insert(rows.begin() + 1, focus);
+    const auto joined = rows[1];
+    // The handles' own records are loaded: what is counted below is the reading of their products.
+    ASSERT_EQ(joined.categoryId(), "a");
+    ASSERT_EQ(focus.categoryId(), "a");
+    (void)MultiShelfHelper::multiShelfType();
+
+    int heard = 0;
+    const auto before = db::statementsRunOnThisThread();
+    EXPECT_FALSE(MultiShelfHelper::rowProductsReady(joined, [&heard] { ++heard; }));
+    EXPECT_FALSE(MultiShelfHelper::rowProductsReady(focus, [&heard] { ++heard; })) << "asked twice, read once";
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "nothing read on the main thread";
+    EXPECT_FALSE(joined.hasCachedIdsForMultiShelf());
+    ASSERT_TRUE(runUntil([&heard] { return heard == 2; }));
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "the ids were read off the main thread";
+    EXPECT_TRUE(MultiShelfHelper::rowProductsReady(joined, {}));
+    EXPECT_THAT(MultiShelfHelper::rowProducts(joined), ElementsAre("-999", expected[0], expected[1], expected[2], "-999"));
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u);
+    EXPECT_TRUE(MultiShelfHelper::rowProductsReady(MultiShelfHelper::platformCategories()[1], {}));
+
+    // The shopper switched the type while the row was read: the waiter hears, nothing is kept,
+    // and asking again reads it for the type now active.
+    const auto other = *database->object<Categories>(db::Value("a1"));
+    heard = 0;
+    EXPECT_FALSE(MultiShelfHelper::rowProductsReady(other, [&heard] { ++heard; }));
+    MultiShelfHelper::multiShelfType() = MultiShelfType::promotion;
+    ASSERT_TRUE(runUntil([&heard] { return heard == 1; }));
+    EXPECT_FALSE(other.hasCachedIdsForMultiShelf());
+    EXPECT_FALSE(MultiShelfHelper::rowProductsReady(other, [&heard] { ++heard; }));
+    ASSERT_TRUE(runUntil([&heard] { return heard == 2; }));
+    EXPECT_TRUE(other.hasCachedIdsForMultiShelf());
+    EXPECT_THAT(MultiShelfHelper::rowProducts(other), ElementsAre("-999", "-999")) << "no product of a1 is in a promotion";
 }
 
 // "-999" at both ends; the row's stored centre product goes in the middle when it is missing.

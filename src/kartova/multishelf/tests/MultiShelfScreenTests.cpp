@@ -14,6 +14,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/EmptyLoadingView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/home/HomePageController.hpp"
@@ -58,6 +59,7 @@
 #include "ui/app/Application.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -503,6 +505,38 @@ TEST_F(MultiShelfScreenTest, TheFilterWithNothingOnPromotionReloadsTheConfigured
     EXPECT_EQ(row->categyNameLabel->text(), centred->categoryName());
     EXPECT_EQ(multi->titleLabel->text(), centred->categoryName()) << "the title names the row in the middle";
     EXPECT_EQ(row->prds(), MultiShelfHelper::rowProducts(*centred)) << "the row shows its own category's products";
+}
+
+// A focus on a category that is no row inserts it; its products are read off the main thread,
+// its strip covered by a spinner meanwhile, then shown centred on the focused product.
+TEST_F(MultiShelfScreenTest, AFocusedCategoryThatIsNoRowShowsItsSpinnerUntilItsProductsArrive) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
+    ASSERT_TRUE(department);
+    const auto products = department->getAvailableProductsPromoFirstIds();
+    ASSERT_GT(products.size(), 1u);
+    const auto focused = products[1];
+    MultiShelfHelper::catToProdTarget()["c2"] = {std::string(emptyStringID), std::string(emptyStringID), focused};
+    multi->scrollToTarget(focused, "c2", false);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->categoryID, "c2");
+    EXPECT_TRUE(row->isLoading());
+    EXPECT_TRUE(ui::finders::firstOfType<EmptyLoadingView>(*row));
+    EXPECT_EQ(row->prds(), (std::vector<std::string>{std::string(emptyStringID), std::string(emptyStringID)}));
+    EXPECT_EQ(row->categyNameLabel->text(), department->categoryName()) << "the row's name shows at once";
+
+    ASSERT_TRUE(runUntil([&] {
+        auto* centred = centredRow(*multi);
+        return centred && !centred->isLoading();
+    }));
+    row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(ui::finders::firstOfType<EmptyLoadingView>(*row));
+    EXPECT_EQ(row->prds(), MultiShelfHelper::rowProducts(*department));
+    EXPECT_EQ(middleProduct(*row), focused);
 }
 
 // A second opening sets the reused screen up again without a second recogniser or target: one

@@ -88,6 +88,8 @@ struct Categories::Caches {
     std::vector<std::string> availableIDs;
     std::vector<std::string> availableSortedIDs;
     std::vector<std::string> cachedIdsForMultiShelf;
+    // Set once worked out, even to nothing, so an empty row is not read again and again.
+    bool multiShelfIdsKnown = false;
 };
 
 const db::ObjectSchema& Categories::schema() {
@@ -196,7 +198,8 @@ std::vector<std::string> Categories::getPromoProductsForPromotionIds(const std::
 
 std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType type) const {
     auto& cached = caches().cachedIdsForMultiShelf;
-    if (!cached.empty()) return cached;
+    if (caches().multiShelfIdsKnown) return cached;
+    caches().multiShelfIdsKnown = true;
     switch (type) {
         case MultiShelfType::regular: cached = getAvailableProductsIds(); break;
         case MultiShelfType::regularPromotions: cached = getAvailableProductsPromoFirstIds(); break;
@@ -209,10 +212,16 @@ std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType ty
     return cached;
 }
 
-void Categories::clearCachedIdsForMultiShelf() const { caches().cachedIdsForMultiShelf.clear(); }
+bool Categories::hasCachedIdsForMultiShelf() const { return caches().multiShelfIdsKnown; }
+
+void Categories::clearCachedIdsForMultiShelf() const {
+    caches().cachedIdsForMultiShelf.clear();
+    caches().multiShelfIdsKnown = false;
+}
 
 void Categories::setCachedIdsForMultiShelf(std::vector<std::string> ids) const {
     caches().cachedIdsForMultiShelf = std::move(ids);
+    caches().multiShelfIdsKnown = true;
 }
 
 void Categories::images(std::int64_t count, CategoryImagesType type, bool,

@@ -64,6 +64,8 @@ public:
     std::vector<std::string> getPromoProductsForPromotionIds(const std::vector<std::int64_t>& promos, bool all) const;
     /// The first row type's ids until clearCachedIdsForMultiShelf().
     std::vector<std::string> getCachedIdsForMultiShelf(MultiShelfType type) const;
+    /// Whether getCachedIdsForMultiShelf answers without reading the catalogue.
+    bool hasCachedIdsForMultiShelf() const;
     void clearCachedIdsForMultiShelf() const;
     /// Takes ids worked out elsewhere (on another thread's record of the category) as the cache.
     void setCachedIdsForMultiShelf(std::vector<std::string> ids) const;
