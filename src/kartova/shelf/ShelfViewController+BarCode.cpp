@@ -21,14 +21,20 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+
 #include "capture/CaptureDevice.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,22 +204,41 @@ void ShelfViewController::didDetectCode(const std::string& code) {
         didDetectWeb(code);
         return;
     }
-    const auto product = Manager::fetchProductWithBarcode(code);
-    if (!product || !shelfBarCodeMatches(*product, code)) {
+    // A large catalogue takes a while to search for a barcode: the search runs on its own
+    // connection, and only the ids come back.
+    std::weak_ptr<ShelfViewController> weakSelf = std::static_pointer_cast<ShelfViewController>(shared_from_this());
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([weakSelf, code] {
+        std::optional<std::string> productId;
+        std::optional<std::vector<std::string>> companions;
+        if (const auto database = db::Database::open()) {
+            const auto product = Manager::fetchProductWithBarcode(code, database.get());
+            if (product && shelfBarCodeMatches(*product, code)) {
+                productId = product->productId();
+                const auto like = Manager::DBGetProductsLikeProductID(*productId, false, database.get());
+                if (like.products) {
+                    companions.emplace();
+                    companions->reserve(like.products->count());
+                    for (const auto& companion : *like.products) companions->push_back(companion.productId());
+                }
+            }
+        }
+        dispatch::DispatchQueue::main().async([weakSelf, code, productId = std::move(productId),
+                                               companions = std::move(companions)] {
+            if (const auto self = weakSelf.lock()) self->didFindBarcodeProduct(code, productId, companions);
+        });
+    });
+}
+
+void ShelfViewController::didFindBarcodeProduct(const std::string& code, const std::optional<std::string>& productId,
+                                                const std::optional<std::vector<std::string>>& companions) {
+    const auto product = productId ? Manager::DBGetProductByID(*productId) : std::nullopt;
+    if (!product || !companions) {
         showBarCodeErrorMessage();
         return;
     }
-    auto like = Manager::fetchProductsLikeProductID(product->productId(), false);
-    if (!like.products) {
-        showBarCodeErrorMessage();
-        return;
-    }
-    std::vector<Product> products;
-    products.reserve(like.products->size());
-    for (const auto& companion : *like.products) products.push_back(companion);
-    const bool present = std::any_of(products.begin(), products.end(),
-                                     [&](const Product& p) { return p.productId() == product->productId(); });
-    if (!present) products.insert(products.begin() + (products.empty() ? 0 : 1), *product);
+    std::vector<std::string> products = *companions;
+    const bool present = std::find(products.begin(), products.end(), *productId) != products.end();
+    if (!present) products.insert(products.begin() + (products.empty() ? 0 : 1), *productId);
 
     const auto centred = getCentralProduct();
     std::weak_ptr<ShelfViewController> weakSelf = std::static_pointer_cast<ShelfViewController>(shared_from_this());
@@ -240,9 +265,9 @@ void ShelfViewController::didDetectCode(const std::string& code) {
     if (!isAddToCartFromBarCode) showHideBarCode(true, 0);
 }
 
-void ShelfViewController::showBarcodeShelf(const Product& product, std::vector<Product> products, const std::string& code) {
-    const ShelfProducts data = products;
-    const auto index = ShelfViewControllerDataManager::indexOfProduct(product, data);
+void ShelfViewController::showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code) {
+    // The ids of the companions: their records are read where the strip looks.
+    const auto index = ShelfViewControllerDataManager::indexOfProductWithPrdID(product.productId(), ShelfProducts(products));
     if (index < 0) return;
     const auto provider = createShelfProvider(ShelfProviderType::BarCode, std::move(products));
     if (const auto strip = shelfView.lock()) {

@@ -856,7 +856,12 @@ private:
     void hideCamera();
     void askCameraPermission();
     void runBarCodeStep(bool hide);
-    void showBarcodeShelf(const Product& product, std::vector<Product> products, const std::string& code);
+    /// What the catalogue search off the main thread found for a read code: the product's id and
+    /// the ids of the products shown with it (none when it found no product whose barcode is the
+    /// code, or nothing to show it with).
+    void didFindBarcodeProduct(const std::string& code, const std::optional<std::string>& productId,
+                               const std::optional<std::vector<std::string>>& companions);
+    void showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code);
     void detectProductAttempt(const std::string& words, int retriesLeft);
     /// Ties the field, the reader, the voice manager and the prompt to this screen.
     std::shared_ptr<class ShelfSearchInputLinks> searchInputLinks_;

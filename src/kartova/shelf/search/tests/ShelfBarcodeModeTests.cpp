@@ -6,8 +6,10 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 
 #include "capture/CaptureDevice.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "media/Authorization.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/RecordReads.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/images/Image.hpp"
 
@@ -60,9 +62,16 @@ protected:
         ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
     }
 
-    void show(ZXing::BarcodeFormat format, const std::string& text) {
+    void showOnly(ZXing::BarcodeFormat format, const std::string& text) {
         camera->show(shelfBarcodePicture(format, text, format == ZXing::BarcodeFormat::QRCode ? 300 : 420,
                                          format == ZXing::BarcodeFormat::QRCode ? 300 : 160));
+        drain();
+    }
+
+    // The code shown, and the catalogue's answer for it (searched off the main thread) taken in.
+    void show(ZXing::BarcodeFormat format, const std::string& text) {
+        showOnly(format, text);
+        ASSERT_TRUE(runUntil([] { return dispatch::waitUntilBackgroundIdle(0); }));
         drain();
     }
 
@@ -112,6 +121,25 @@ TEST_F(ShelfBarcodeModeTest, AScannedEanFindsItsProductAndCentresItOnABarcodeShe
     EXPECT_EQ(shelf->getCentralProductID(), scanned);
     EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
     EXPECT_FALSE(shelf->barCodeView->session->isRunning());
+}
+
+// The main thread reads nothing of the catalogue while it is searched for the code; the barcode
+// shelf follows the answer.
+TEST_F(ShelfBarcodeModeTest, TheCatalogueIsSearchedForTheCodeOffTheMainThread) {
+    openPanel();
+    const auto before = shelf->dataManager.shelfProvider();
+    const auto statements = db::statementsRunOnThisThread();
+    showOnly(ZXing::BarcodeFormat::EAN13, kEan);
+    EXPECT_EQ(db::statementsRunOnThisThread() - statements, 0u);
+    EXPECT_EQ(shelf->dataManager.shelfProvider(), before) << "nothing found before the answer";
+    EXPECT_FALSE(shelf->barCodeView->needScan) << "one read at a time";
+    // The answer closes the panel; the barcode shelf follows 0.1 s later.
+    ASSERT_TRUE(runUntil([&] { return shelf->currentState() == ShelfViewControllerState::normalState; }));
+    settle();
+    const auto provider = shelf->dataManager.shelfProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->type, ShelfProviderType::BarCode);
+    EXPECT_EQ(shelf->getCentralProductID(), scanned);
 }
 
 TEST_F(ShelfBarcodeModeTest, ACodeThatMatchesNoBarcodeWholeShowsTheErrorAndReadsAgainLater) {
