@@ -19,6 +19,7 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/TapticEngine.hpp"
 
@@ -30,6 +31,8 @@
 #include "ui/views/TableView.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -70,7 +73,18 @@ std::shared_ptr<MultiShelfDelegate> ShelfViewController::multiShelfDelegate() {
 }
 
 std::vector<std::string> ShelfViewController::multiShelfPaddedIds(const Categories& category, const std::string& focusedId) {
-    std::vector<std::string> ids = category.getAvailableProductsPromoFirstIds();
+    // The category's stacked row holds these ids already, read off the main thread with the rows.
+    std::vector<std::string> ids;
+    const auto& rows = MultiShelfHelper::platformCategories();
+    const auto id = category.categoryId();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&id](const Categories& candidate) {
+        return !candidate.isInvalidated() && candidate.hasCachedIdsForMultiShelf() && candidate.categoryId() == id;
+    });
+    if (row != rows.end() && MultiShelfHelper::multiShelfType() == MultiShelfType::regularPromotions) {
+        ids = row->getCachedIdsForMultiShelf(MultiShelfType::regularPromotions);
+    } else {
+        ids = category.getAvailableProductsPromoFirstIds();
+    }
     ids.emplace_back(emptyStringID);
     ids.insert(ids.begin(), std::string(emptyStringID));
     if (std::find(ids.begin(), ids.end(), focusedId) == ids.end()) {

@@ -15,6 +15,7 @@
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
@@ -24,6 +25,8 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/testkit/TouchDriver.hpp"
+
+#include "objectdb/RecordReads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,33 @@ TEST_F(ShelfEntryTest, PaddedListKeepsTheCategoryOrderAndPutsAMissingFocusInTheM
     auto withStranger = expected;
     withStranger.insert(withStranger.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2), "stranger");
     EXPECT_EQ(ShelfViewController::multiShelfPaddedIds(*category, "stranger"), withStranger);
+}
+
+// Opening the stacked shelves reads none of the category's products on the main thread when its
+// row already holds them (the rows are read off it); the padded list is the same.
+TEST_F(ShelfEntryTest, PaddedListTakesTheIdsTheCategorysRowHolds) {
+    const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value("c1-1"));
+    ASSERT_TRUE(category);
+    const auto ids = category->getAvailableProductsPromoFirstIds();
+    ASSERT_GE(ids.size(), 3u);
+    auto expected = ids;
+    expected.insert(expected.begin(), "-999");
+    expected.push_back("-999");
+    MultiShelfHelper::multiShelfType() = MultiShelfType::regularPromotions;
+    const auto row = *Manager::DBGetCategoryByPrimaryKey(db::Value("c1-1"));
+    row.setCachedIdsForMultiShelf(ids);
+    MultiShelfHelper::platformCategories() = {row};
+    const auto fresh = *Manager::DBGetCategoryByPrimaryKey(db::Value("c1-1"));
+    // The handles' own records loaded: what is counted below is the reading of the products.
+    ASSERT_EQ(fresh.categoryId(), "c1-1");
+    ASSERT_EQ(row.categoryId(), "c1-1");
+    const auto before = db::statementsRunOnThisThread();
+    EXPECT_EQ(ShelfViewController::multiShelfPaddedIds(fresh, ids[1]), expected);
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u);
+    // Another row type holds other ids: the category's own are read then.
+    MultiShelfHelper::multiShelfType() = MultiShelfType::promotion;
+    row.setCachedIdsForMultiShelf({ids[0]});
+    EXPECT_EQ(ShelfViewController::multiShelfPaddedIds(fresh, ids[1]), expected);
 }
 
 // The multi-shelf button pushes the stacked shelves on the centred product's category; the shelf
