@@ -1,0 +1,164 @@
+// The main thread's turns on the roads that read a large share of the 200,000-product catalogue:
+// each must fit one frame, the reading itself done on another thread.
+//
+// - the shelf's first index on a result set of every available product (the first drag asks for
+//   one): the content set and the strip's first tiles read, then the index of a tile on screen
+//   while the set's ids are still on their way, and the index of a product deep in the set once
+//   they arrived;
+// - a multi-shelf row that the lists did not prepare (a focus on a category of 20,000 products):
+//   asking for it, then taking in its ids when they arrive;
+// - a barcode read against the catalogue (the look-up's own time, on its thread).
+//
+// `longest_turn_ms` is the main thread's CPU time of the longest of those turns; a run over a
+// frame is an error. The Time column is the wall time until the main thread has what it waited for.
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/query/ShelfProviderType.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "objectdb/Database.hpp"
+
+#include "BenchSupport.hpp"
+#include "GeneratedCatalogue.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace kartova;
+
+constexpr int kProducts = 200000;
+/// One of the ten aisles: a tenth of the catalogue.
+constexpr const char* kLargeCategory = "c1-1";
+/// One frame of a 60 Hz screen.
+constexpr double kFrameMs = 16.0;
+
+std::shared_ptr<db::Database> turnsBenchCatalogue() {
+    static std::shared_ptr<db::Database> database = [] {
+        bench::installGeneratedCatalogue(kProducts, 2, 5, "catalogue200k.kdb");
+        return db::Database::open();
+    }();
+    return database;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+/// The longest turn so far, and the run marked as an error once one exceeds a frame.
+class Turns {
+public:
+    template <typename Work>
+    void time(benchmark::State& state, const char* what, Work&& work) {
+        const double start = threadCpuMs();
+        work();
+        const double took = threadCpuMs() - start;
+        longest_ = std::max(longest_, took);
+        if (took > kFrameMs && !failed_) {
+            failed_ = true;
+            state.SkipWithError((std::string(what) + " took " + std::to_string(took) + " ms of the main thread").c_str());
+        }
+    }
+    bool failed() const { return failed_; }
+    double longestMs() const { return longest_; }
+
+private:
+    double longest_ = 0;
+    bool failed_ = false;
+};
+
+bool pumpUntil(const std::function<bool()>& done) { return dispatch::MainQueue::shared().runUntil(done, 60); }
+
+db::Results<Product> smartShelf(db::Database& database) {
+    return database.objects<Product>()
+        .filter("anyVariantAvailable == true AND productIsActive == true")
+        .sorted({{"productRank", false}});
+}
+
+void BM_Turns200k_FirstIndexOnTheSmartShelf(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    Turns turns;
+    for (auto _ : state) {
+        ShelfViewControllerDataManager manager;
+        std::string tile;
+        std::string deep;
+        turns.time(state, "setting the smart shelf", [&] {
+            manager.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
+                                                            nullptr, std::nullopt, "", ""), false);
+            for (std::int64_t i = 0; i < 5; ++i) tile = manager.getProductID(i);
+        });
+        turns.time(state, "the first drag's index", [&] { benchmark::DoNotOptimize(manager.indexOfProductWithPrdID(tile)); });
+        if (!pumpUntil([&] { return manager.productIdsRead(); })) {
+            state.SkipWithError("the smart shelf's ids never arrived");
+            break;
+        }
+        deep = manager.cachedSortedProductsIds()[manager.cachedSortedProductsIds().size() * 9 / 10];
+        turns.time(state, "an index deep in the set", [&] { benchmark::DoNotOptimize(manager.indexOfProductWithPrdID(deep)); });
+        if (turns.failed()) break;
+    }
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+
+void BM_Turns200k_MultiShelfRowNotPrepared(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    Turns turns;
+    for (auto _ : state) {
+        // A fresh handle, as a focus that joins the rows brings.
+        const auto category = database->object<Categories>(db::Value(kLargeCategory));
+        if (!category) {
+            state.SkipWithError("no large category");
+            break;
+        }
+        bool arrived = false;
+        bool ready = true;
+        turns.time(state, "asking for the row", [&] {
+            ready = MultiShelfHelper::rowProductsReady(*category, [&arrived] { arrived = true; });
+        });
+        if (ready || !pumpUntil([&] { return arrived; })) {
+            state.SkipWithError("the row's products did not come from another thread");
+            break;
+        }
+        std::size_t shown = 0;
+        turns.time(state, "showing the row", [&] { shown = MultiShelfHelper::rowProducts(*category).size(); });
+        state.counters["row_products"] = static_cast<double>(shown);
+        if (turns.failed()) break;
+    }
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+
+// Not a turn: the look-up the barcode reader hands to another thread.
+void BM_Turns200k_BarcodeLookUp(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    const auto variants = database->objects<ProductVariant>();
+    const auto barcode = variants[variants.count() / 2].productVariantBarcode();
+    for (auto _ : state) {
+        const auto found = Manager::fetchProductWithBarcode(barcode, database.get());
+        if (!found) {
+            state.SkipWithError("the barcode found nothing");
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_Turns200k_FirstIndexOnTheSmartShelf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Turns200k_MultiShelfRowNotPrepared)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Turns200k_BarcodeLookUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }
