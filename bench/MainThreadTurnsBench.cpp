@@ -95,6 +95,7 @@ void BM_Turns200k_FirstIndexOnTheSmartShelf(benchmark::State& state) {
     Turns turns;
     for (auto _ : state) {
         ShelfViewControllerDataManager manager;
+        manager.setReadsProductIdsAhead(true);
         std::string tile;
         std::string deep;
         turns.time(state, "setting the smart shelf", [&] {

@@ -42,15 +42,21 @@ std::int64_t shelfDataManagerIndexInIds(const std::vector<std::string>& ids, std
 
 ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
     auto& instance = shelfDataManagerInstance();
-    if (!instance) instance = std::make_unique<ShelfViewControllerDataManager>();
+    if (!instance) {
+        instance = std::make_unique<ShelfViewControllerDataManager>();
+        instance->setReadsProductIdsAhead(true);
+    }
     return *instance;
 }
 
 // Emptied in place: screens hold the shared manager by reference.
-void ShelfViewControllerDataManager::resetShared() { shared() = ShelfViewControllerDataManager(); }
+void ShelfViewControllerDataManager::resetShared() {
+    shared() = ShelfViewControllerDataManager();
+    shared().setReadsProductIdsAhead(true);
+}
 
 void ShelfViewControllerDataManager::readProductIdsInBackground() {
-    if (!idsPending_ || !products || !products->results()) return;
+    if (!readsIdsAhead_ || !idsPending_ || !products || !products->results()) return;
     auto read = productIdsReader();
     std::weak_ptr<bool> alive = alive_.token;
     const auto generation = idsGeneration_;

@@ -62,8 +62,11 @@ public:
     /// -1 when absent. A result set whose ids are still being read elsewhere answers a product
     /// among the rows the strip has read without reading the rest.
     std::int64_t indexOfProductWithPrdID(std::string_view prdID) const;
-    /// True once a result set's ids are at hand (read off the main thread after setProducts).
+    /// True once a result set's ids are at hand.
     bool productIdsRead() const { return !idsPending_; }
+    /// Whether a result set's ids are read off the main thread as soon as it is set: the shelf
+    /// screen's (`shared()`) does, for its first drag; a strip that takes no drag need not.
+    void setReadsProductIdsAhead(bool ahead) { readsIdsAhead_ = ahead; }
     bool productsContaince(std::string_view prdID) const;
 
     // --- Any collection --------------------------------------------------------------------
@@ -84,6 +87,7 @@ private:
     mutable std::vector<std::string> cachedSortedProductsIds_;
     // Moves with every new content or followed commit: late ids of an older one are dropped.
     std::uint64_t idsGeneration_ = 0;
+    bool readsIdsAhead_ = false;
     // Each instance's own: a copy or an assignment leaves the ids on their way to the old one.
     struct Liveness {
         std::shared_ptr<bool> token = std::make_shared<bool>(true);
