@@ -1390,6 +1390,14 @@ std::string DemoWalk::search() {
     });
     camera->show(barcodePicture(code));
     queue.drain();
+    // The catalogue is searched for the code on a thread of its own: the clock waits for the
+    // answer (the reader closing, or its message) as the shopper holds the package up.
+    const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shelf.currentState() == ShelfViewControllerState::barcodeViewState &&
+           !(shelf.barCodeView && shelf.barCodeView->messagePanelVisible) && std::chrono::steady_clock::now() < answerBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        queue.drain();
+    }
     queue.removeTurnObserver(watch);
     stepScreens_.push_back(readerPicture ? *readerPicture : snap(currentStep_, "search-barcode-reader"));
     waitFor([&] { return shelfKind(shelf) == ShelfProviderType::BarCode && shelf.getCentralProductID() == wantedId; }, 5);
@@ -2747,7 +2755,13 @@ std::string DemoWalk::multiShelf() {
         }
         return false;
     };
-    if (!waitFor([&] { return !rowsLoading(); }, 10)) throw Failure{"a stacked row still reads its products after 10 s"};
+    // They are read on a thread of their own: the clock waits for them as the shopper looks.
+    const auto rowsBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (rowsLoading() && std::chrono::steady_clock::now() < rowsBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dispatch::MainQueue::shared().drain();
+    }
+    if (rowsLoading()) throw Failure{"a stacked row still reads its products after 30 s"};
     letPicturesArrive();
     const auto rows = stacked->tableView->numberOfRows(0);
     const auto focused = stacked->focusedPRD;
