@@ -45,8 +45,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -201,6 +204,34 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     EXPECT_EQ(product->digitalTicketImageView->superview(), product->mainView.get());
     EXPECT_EQ(product->digitalTicketImageView->alpha(), 0);
     png("order-details-in-delivery");
+}
+
+// The captions under the action pictures read in one size: where the longest must shrink to fit
+// its button, the others are drawn at its size, never larger than the theme's.
+TEST_F(OrderDetailsScreenTest, TheActionsCaptionsAreDrawnInOneSize) {
+    for (const auto& [status, titles] :
+         {std::pair<const char*, std::vector<std::string>>{"COLLECTION_PROCESS", {"Order again", "Edit", "Cancel order", "Call us"}},
+          std::pair<const char*, std::vector<std::string>>{"IN_DELIVERY", {"Order again", "Receipt", "Call us"}}}) {
+        SCOPED_TRACE(status);
+        auto screen = open(stored(status));
+        ASSERT_EQ(actionTitles(*screen), titles);
+        auto& strip = *screen->orderHistoryHeader->actionsView->collectionView;
+        screen->view().layoutIfNeeded();
+        std::vector<double> sizes;
+        double themed = 0;
+        for (long item = 0; item < strip.numberOfItems(0); ++item) {
+            auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
+            ASSERT_NE(cell, nullptr);
+            sizes.push_back(cell->button().titleLabel().effectiveFontSize());
+            themed = std::max(themed, cell->action()->font ? cell->action()->font->pointSize : 0.0);
+        }
+        ASSERT_EQ(sizes.size(), titles.size());
+        for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sizes.front());
+        EXPECT_GT(sizes.front(), 0);
+        EXPECT_LE(sizes.front(), themed);
+        screen->dismiss(false);
+        settle();
+    }
 }
 
 // A second tap on the action while its question is up closes the question; the next one asks again.
