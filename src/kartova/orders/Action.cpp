@@ -152,6 +152,9 @@ std::shared_ptr<ui::CollectionViewCell> ActionsView::cellForItemAt(ui::Collectio
     const bool bottomText = !action || action->appearanceType == ActionAppearanceType::imageWithBottomText;
     auto cell = view.dequeueReusableCell(bottomText ? imageWithBottomTextIdentifier : actionCellIdentifier, indexPath);
     if (auto* actionCell = dynamic_cast<ActionCellProtocol*>(cell.get())) actionCell->setAction(action);
+    // A cell set anew (the strip reloaded for another state) takes its action's font: the row's
+    // titles are evened again.
+    setNeedsLayout();
     return cell;
 }
 

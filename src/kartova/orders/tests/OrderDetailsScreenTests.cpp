@@ -207,31 +207,39 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
 }
 
 // The captions under the action pictures read in one size: where the longest must shrink to fit
-// its button, the others are drawn at its size, never larger than the theme's.
+// its button, the others are drawn at its size, never larger than the theme's; also once the
+// row is set anew for the order's next state.
 TEST_F(OrderDetailsScreenTest, TheActionsCaptionsAreDrawnInOneSize) {
-    for (const auto& [status, titles] :
-         {std::pair<const char*, std::vector<std::string>>{"COLLECTION_PROCESS", {"Order again", "Edit", "Cancel order", "Call us"}},
-          std::pair<const char*, std::vector<std::string>>{"IN_DELIVERY", {"Order again", "Receipt", "Call us"}}}) {
-        SCOPED_TRACE(status);
-        auto screen = open(stored(status));
-        ASSERT_EQ(actionTitles(*screen), titles);
-        auto& strip = *screen->orderHistoryHeader->actionsView->collectionView;
-        screen->view().layoutIfNeeded();
+    const auto captionSizes = [](OrderHistoryViewController& screen) {
+        auto& strip = *screen.orderHistoryHeader->actionsView->collectionView;
+        screen.view().layoutIfNeeded();
         std::vector<double> sizes;
-        double themed = 0;
         for (long item = 0; item < strip.numberOfItems(0); ++item) {
             auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
-            ASSERT_NE(cell, nullptr);
+            EXPECT_NE(cell, nullptr);
+            if (!cell) continue;
             sizes.push_back(cell->button().titleLabel().effectiveFontSize());
-            themed = std::max(themed, cell->action()->font ? cell->action()->font->pointSize : 0.0);
+            const auto themed = cell->action()->font;
+            EXPECT_LE(sizes.back(), themed ? themed->pointSize : 0.0) << cell->action()->text.value_or("");
         }
-        ASSERT_EQ(sizes.size(), titles.size());
-        for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sizes.front());
-        EXPECT_GT(sizes.front(), 0);
-        EXPECT_LE(sizes.front(), themed);
-        screen->dismiss(false);
-        settle();
-    }
+        return sizes;
+    };
+    const auto order = stored("COLLECTION_PROCESS");
+    auto screen = open(order);
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Edit", "Cancel order", "Call us"}));
+    const auto four = captionSizes(*screen);
+    ASSERT_EQ(four.size(), 4u);
+    for (const double size : four) EXPECT_DOUBLE_EQ(size, four.front());
+
+    localRealmWriter([&] {
+        auto record = order;
+        record.set("orderStatusName", std::string("CANCELED"));
+    });
+    settle();
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Call us"}));
+    const auto two = captionSizes(*screen);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_DOUBLE_EQ(two[0], two[1]);
 }
 
 // A second tap on the action while its question is up closes the question; the next one asks again.
