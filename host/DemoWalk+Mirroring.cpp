@@ -1,5 +1,5 @@
-// The walk in one direction cannot see the other: a right-to-left walk's controls are judged
-// against the positions the left-to-right walk left in a file.
+// The walk in one direction cannot see the other: a right-to-left walk's controls and arrows are
+// judged against the positions and turns the left-to-right walk left in a file.
 #include "DemoWalk.hpp"
 
 #include "ScreenCheck.hpp"
@@ -24,7 +24,11 @@ bool DemoWalk::writeFrameControls(const std::vector<FrameControls>& frames, cons
     for (const auto& frame : frames) {
         nlohmann::json controls = nlohmann::json::array();
         for (const auto& control : frame.controls) controls.push_back({{"path", control.path}, {"across", control.across}});
-        pictures.push_back({{"frame", frame.frame}, {"controls", std::move(controls)}});
+        nlohmann::json icons = nlohmann::json::array();
+        for (const auto& icon : frame.icons) {
+            icons.push_back({{"path", icon.path}, {"across", icon.across}, {"turned", icon.turned}});
+        }
+        pictures.push_back({{"frame", frame.frame}, {"controls", std::move(controls)}, {"icons", std::move(icons)}});
     }
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
@@ -51,6 +55,10 @@ std::optional<std::vector<DemoWalk::FrameControls>> DemoWalk::readFrameControls(
             for (const auto& control : picture.at("controls")) {
                 frame.controls.push_back({control.at("path").get<std::string>(), control.at("across").get<double>()});
             }
+            for (const auto& icon : picture.at("icons")) {
+                frame.icons.push_back({icon.at("path").get<std::string>(), icon.at("across").get<double>(),
+                                       icon.at("turned").get<bool>()});
+            }
             frames.push_back(std::move(frame));
         }
     } catch (const std::exception&) {
@@ -74,7 +82,13 @@ DemoWalk::MirroringComparison DemoWalk::compareMirroring(const std::vector<Frame
         std::set<std::string> before;
         for (const auto& control : twin->second->controls) before.insert(control.path);
         for (const auto& control : frame.controls) comparison.controlsPaired += before.count(control.path);
+        std::set<std::string> iconsBefore;
+        for (const auto& icon : twin->second->icons) iconsBefore.insert(icon.path);
+        for (const auto& icon : frame.icons) comparison.iconsPaired += iconsBefore.count(icon.path);
         for (auto& finding : tools::checkControlMirroring(twin->second->controls, frame.controls)) {
+            comparison.findings.push_back({frame.frame, std::move(finding)});
+        }
+        for (auto& finding : tools::checkIconMirroring(twin->second->icons, frame.icons)) {
             comparison.findings.push_back({frame.frame, std::move(finding)});
         }
     }

@@ -493,7 +493,8 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
         }
         // Kept for the same picture of the walk in the other direction, which the check cannot
         // see from here.
-        FrameControls controls{path.stem().string(), tools::sideControls(tools::windowsShownWith(*shown))};
+        const auto windows = tools::windowsShownWith(*shown);
+        FrameControls controls{path.stem().string(), tools::sideControls(windows), tools::directionalIcons(windows)};
         const auto taken = std::find_if(frameControls_.begin(), frameControls_.end(),
                                         [&](const FrameControls& frame) { return frame.frame == controls.frame; });
         if (taken != frameControls_.end()) {

@@ -107,22 +107,26 @@ public:
         tools::ScreenFinding finding;
     };
 
-    /// The bar and corner controls one of the walk's pictures shows, named after its file.
+    /// The bar and corner controls and the directional pictures (arrows, chevrons, back
+    /// buttons, with the way each is drawn turned) one of the walk's pictures shows, named after
+    /// its file.
     struct FrameControls {
         std::string frame;
         std::vector<tools::SideControl> controls;
+        std::vector<tools::DirectionalIcon> icons = {};
 
         friend bool operator==(const FrameControls&, const FrameControls&) = default;
     };
 
     /// A right-to-left walk's pictures judged against a left-to-right walk's of the same road.
     struct MirroringComparison {
-        /// "control-not-mirrored" on the right-to-left pictures.
+        /// "control-not-mirrored" and "icon-not-mirrored" on the right-to-left pictures.
         std::vector<FrameFinding> findings;
         /// Pictures of the right-to-left walk with a twin of the same name, and their controls
-        /// found at the same view path in it.
+        /// and directional pictures found at the same view path in it.
         std::size_t framesPaired = 0;
         std::size_t controlsPaired = 0;
+        std::size_t iconsPaired = 0;
         /// The right-to-left walk's pictures the other walk did not take.
         std::vector<std::string> unpairedFrames;
     };
@@ -170,8 +174,9 @@ public:
     /// What writeFrameControls wrote; none when the file is missing or not such a file.
     static std::optional<std::vector<FrameControls>> readFrameControls(const std::filesystem::path& file);
     /// The right-to-left walk's controls that sit on the side the left-to-right walk's picture of
-    /// the same name shows them on (the screen check's rule, tools::checkControlMirroring);
-    /// pictures one of the walks lacks are not judged.
+    /// the same name shows them on (the screen check's rule, tools::checkControlMirroring), and
+    /// its directional pictures drawn turned as there or left on the same half
+    /// (tools::checkIconMirroring); pictures one of the walks lacks are not judged.
     static MirroringComparison compareMirroring(const std::vector<FrameControls>& leftToRight,
                                                 const std::vector<FrameControls>& rightToLeft);
 

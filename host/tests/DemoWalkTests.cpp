@@ -63,9 +63,9 @@ std::set<std::string> knownWalkFindings(const std::string& language) {
     return known;
 }
 
-// The kind the walk's own check cannot judge: a right-to-left picture's controls against the
-// left-to-right walk's picture, compared once both walks have run.
-constexpr std::string_view kControlNotMirrored = "control-not-mirrored";
+// The kinds the walk's own check cannot judge: a right-to-left picture's controls and arrows
+// against the left-to-right walk's picture, compared once both walks have run.
+bool isMirroringKind(std::string_view kind) { return kind == "control-not-mirrored" || kind == "icon-not-mirrored"; }
 
 // Every finding of the screen check on the walk's pictures is on the known list; lines of the
 // list that no longer show are named (whoever mends one takes it off). The findings are either
@@ -76,7 +76,7 @@ void expectOnlyKnownFindings(const std::vector<DemoWalk::FrameFinding>& findings
     std::set<std::string> known;
     for (const auto& key : knownWalkFindings(language)) {
         const auto kindStart = key.find('\t', key.find('\t') + 1) + 1;
-        const bool ofMirroring = key.compare(kindStart, key.find('\t', kindStart) - kindStart, kControlNotMirrored) == 0;
+        const bool ofMirroring = isMirroringKind(std::string_view(key).substr(kindStart, key.find('\t', kindStart) - kindStart));
         if (ofMirroring == mirroring) known.insert(key);
     }
     auto unseen = known;
@@ -297,7 +297,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The rich content panel on the downloaded catalogue's contents: an article read full size
     // with its body from the backend, a video that moves the shelf to its products.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
-    EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups in twenty minutes\""), std::string::npos) << out.str();
+    EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups\""), std::string::npos) << out.str();
     EXPECT_FALSE(backend->requests("/content/articles/winter-soups.html").empty()) << out.str();
     EXPECT_FALSE(backend->requests("/img/home/article-1.png").empty()) << "the article's picture came from the backend";
     const auto promotionIcons = [&] {
@@ -306,7 +306,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
         return asked;
     };
     EXPECT_GT(promotionIcons(), 0u) << "the tiles' promotion badges came from the backend";
-    EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips: five-minute breakfasts\""), std::string::npos) << out.str();
+    EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips\""), std::string::npos) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
     // The basket panel priced by the backend's price call, then on the device while it is away.
@@ -325,10 +325,10 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
-    EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪15.00\""), std::string::npos)
         << out.str();
     // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
-    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     // The products the checkout suggests are named in the reader's language.
     const auto suggested = suggestedProductOf(steps[8]);
@@ -485,7 +485,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
-    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     // The products the checkout suggests are named in the reader's language, and so is the
     // address the shopper saved on an earlier visit.
@@ -620,6 +620,56 @@ TEST(DemoWalkMirroringTest, ARightToLeftPicturesControlsAreJudgedAgainstTheSameP
     }
 }
 
+// A right-to-left picture's arrows are judged against the same picture left to right: one drawn
+// unturned as there, or left on its half, is found; one turned and moved, or near the middle and
+// turned, is not; nor is one the other picture lacks, nor one of another picture.
+TEST(DemoWalkMirroringTest, ARightToLeftPicturesArrowsAreJudgedAgainstTheSamePictureLeftToRight) {
+    using Frames = std::vector<DemoWalk::FrameControls>;
+    const std::string back = "Window/View/View#bar/Button#back/ImageView";
+    const std::string chevron = "Window/View/TableView/Cell[1]/ImageView#chevron";
+    struct Case {
+        const char* what;
+        Frames leftToRight;
+        Frames rightToLeft;
+        std::vector<std::string> found;  // "<picture> <path> <how>", how: "turn", "half" or both
+        std::size_t iconsPaired;
+    };
+    const std::vector<Case> cases{
+        {"a back arrow turned and moved to the right",
+         {{"09-orders", {}, {{back, 0.08, false}}}}, {{"09-orders", {}, {{back, 0.92, true}}}}, {}, 1},
+        {"a back arrow moved but pointing the same way",
+         {{"09-orders", {}, {{back, 0.08, false}}}}, {{"09-orders", {}, {{back, 0.92, false}}}},
+         {"09-orders " + back + " turn"}, 1},
+        {"a chevron turned but left on the right half",
+         {{"11-profile", {}, {{chevron, 0.93, false}}}}, {{"11-profile", {}, {{chevron, 0.93, true}}}},
+         {"11-profile " + chevron + " half"}, 1},
+        {"a chevron neither turned nor moved",
+         {{"11-profile", {}, {{chevron, 0.93, false}}}}, {{"11-profile", {}, {{chevron, 0.93, false}}}},
+         {"11-profile " + chevron + " turn half"}, 1},
+        {"an arrow near the middle, turned",
+         {{"05-rich-content", {}, {{back, 0.5, false}}}}, {{"05-rich-content", {}, {{back, 0.52, true}}}}, {}, 1},
+        {"an arrow the left-to-right picture lacks",
+         {{"09-orders", {}, {}}}, {{"09-orders", {}, {{back, 0.08, false}}}}, {}, 0},
+        {"the same arrow unturned in another picture is no twin",
+         {{"09-orders", {}, {{back, 0.08, false}}}}, {{"10-order-details", {}, {{back, 0.08, false}}}}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto compared = DemoWalk::compareMirroring(c.leftToRight, c.rightToLeft);
+        std::vector<std::string> found;
+        for (const auto& [frame, finding] : compared.findings) {
+            EXPECT_EQ(finding.kind, "icon-not-mirrored");
+            std::string how;
+            if (finding.detail.find("it points the same way") != std::string::npos) how += " turn";
+            if (finding.detail.find("half as in the left-to-right drawing") != std::string::npos) how += " half";
+            found.push_back(frame + " " + finding.path + how);
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(compared.iconsPaired, c.iconsPaired);
+        EXPECT_EQ(compared.controlsPaired, 0U);
+    }
+}
+
 class DemoWalkControlsFileTest : public test::KartovaTest {};
 
 // What one walk leaves is what the comparison reads: names, paths and positions as they were; a
@@ -628,6 +678,7 @@ TEST_F(DemoWalkControlsFileTest, AWalksControlsReadBackAsWrittenAndADamagedFileA
     const std::vector<DemoWalk::FrameControls> frames{
         {"01-first-launch", {}},
         {"04-shelf", {{"Window/View/View#bar/Button#close", 0.9125}, {"Window/View/View[2]/View#badge", 0.0625}}},
+        {"09-orders", {}, {{"Window/View/Button#back/ImageView", 0.0625, false}, {"Window/View/Cell/ImageView", 0.9, true}}},
     };
     const auto file = root() / "walk-controls" / "he.json";
     ASSERT_TRUE(DemoWalk::writeFrameControls(frames, file));
@@ -659,11 +710,17 @@ TEST(DemoWalkMirroringTest, TheRightToLeftWalksControlsSitOppositeTheLeftToRight
     ASSERT_TRUE(english) << "the left-to-right walk left no controls in " << walkControlsFile("en");
     ASSERT_TRUE(hebrew) << "the right-to-left walk left no controls in " << walkControlsFile("he");
     const auto compared = DemoWalk::compareMirroring(*english, *hebrew);
-    std::printf("%zu of %zu right-to-left pictures paired, %zu controls judged, %zu found left on their side\n",
-                compared.framesPaired, hebrew->size(), compared.controlsPaired, compared.findings.size());
+    std::map<std::string, std::size_t> found;
+    for (const auto& [frame, finding] : compared.findings) ++found[finding.kind];
+    std::printf("%zu of %zu right-to-left pictures paired, %zu controls and %zu arrows judged; %zu controls and %zu "
+                "arrows found unmirrored\n",
+                compared.framesPaired, hebrew->size(), compared.controlsPaired, compared.iconsPaired,
+                found["control-not-mirrored"], found["icon-not-mirrored"]);
     // Both walks take the same pictures of the same road, and meet the same controls on them.
     EXPECT_THAT(compared.unpairedFrames, ::testing::IsEmpty());
     EXPECT_GT(compared.controlsPaired, compared.framesPaired);
+    // Its back buttons and chevrons among them, each judged by its turn and its half.
+    EXPECT_GT(compared.iconsPaired, 0U);
     expectOnlyKnownFindings(compared.findings, "he", true);
 }
 

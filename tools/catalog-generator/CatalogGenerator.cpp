@@ -430,15 +430,17 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         int products;
     };
     static constexpr std::array kSamples = {
-        Sample{"article", "Winter soups in twenty minutes", "מרקי חורף בעשרים דקות", "winter-soups",
+        Sample{"article", "Winter soups", "מרקי חורף", "winter-soups",
                "/img/home/article-1.png", 4},
-        Sample{"article", "Breakfast ideas for busy mornings", "רעיונות לארוחת בוקר", "breakfast-ideas",
+        Sample{"article", "Breakfast ideas", "רעיונות לארוחת בוקר", "breakfast-ideas",
                "/img/home/article-2.png", 3},
         Sample{"article", "Meet the growers", "פוגשים את המגדלים", "farm-visit", "/img/home/article-3.png", 3},
-        Sample{"video", "Kitchen tips: five-minute breakfasts", "טיפים מהמטבח: ארוחות בוקר בחמש דקות", "Kt5mBrk7Qx0",
+        Sample{"video", "Kitchen tips", "טיפים למטבח", "Kt5mBrk7Qx0",
                "/img/home/video-2.png", 3},
         Sample{"video", "From our farms", "מהמשקים שלנו", "Fm8rGrw2Lp4", "/img/home/video-1.png", 2},
     };
+    // Titles as short as their covers' headlines: the shelf's bar and the panel's top bar show a
+    // title in one line between their buttons.
     std::vector<RichContent> contents;
     std::size_t next = 0;
     for (std::size_t index = 0; index < kSamples.size(); ++index) {

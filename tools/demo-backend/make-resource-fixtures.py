@@ -268,6 +268,12 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.HomeImage": "basket",
     "Purchase.MethodPicker.PickImage": "location",
     "Purchase.MethodPicker.SelfScanImage": "cart",
+    # The registration's password field shows the eye that shows or hides what is typed, as the
+    # other password fields do (name-derived values would give a star).
+    "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOnIcon": "eye",
+    "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOffIcon": "eyeStruck",
+    "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOnIconColor": "$Colors.Text",
+    "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOffIconColor": "$Colors.Text",
     # The alternatives card: a brand-coloured stepper and the turn arrow as the replace mark
     # (name-derived values would give stars and a star colour).
     "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImage": "plus",

@@ -7,6 +7,10 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 namespace kartova {
 
 void ActionCellProtocol::setSelected() {
@@ -65,12 +69,33 @@ void ActionImageWithBottomTextCell::setAction(std::shared_ptr<Action> action) {
     button_->setBackgroundImage(action_->backgroundImage);
     button_->setTitleColor(action_->color);
     if (action_->font) button_->titleLabel().setFont(*action_->font);
+    titleFont_ = button_->titleLabel().font();
     button_->titleLabel().setAdjustsFontSizeToFitWidth(true);
     button_->setTitle(action_->text);
     button_->setImage(action_->image);
     button_->setTintColor(action_->color);
     button_->setClipsToBounds(false);
     ViewExtensions::dropShadow(*button_, action_->shadow.value_or(ShadowType::none));
+}
+
+double ActionImageWithBottomTextCell::fittedTitleSize() {
+    layoutIfNeeded();
+    button_->layoutIfNeeded();
+    // Measured on a copy at the action's font, so the title keeps the size it is drawn at.
+    const auto& title = button_->titleLabel();
+    auto probe = ui::View::make<ui::Label>(title.bounds());
+    probe->setFont(titleFont_);
+    probe->setNumberOfLines(title.numberOfLines());
+    probe->setMinimumScaleFactor(title.minimumScaleFactor());
+    probe->setAdjustsFontSizeToFitWidth(true);
+    probe->setText(title.text());
+    return probe->effectiveFontSize();
+}
+
+void ActionImageWithBottomTextCell::setTitleSize(double size) {
+    const double drawn = std::min(size, titleFont_.pointSize);
+    auto& title = button_->titleLabel();
+    if (title.font().pointSize != drawn) title.setFont(titleFont_.withSize(drawn));
 }
 
 ActionsView::ActionsView() : ActionsView(ui::Rect{}) {}
@@ -92,6 +117,19 @@ void ActionsView::layoutSubviews() {
     ui::View::layoutSubviews();
     // Pinned to every edge.
     collectionView->setFrame(bounds());
+    evenTitles();
+}
+
+void ActionsView::evenTitles() {
+    collectionView->layoutIfNeeded();
+    std::vector<ActionImageWithBottomTextCell*> cells;
+    for (auto* cell : collectionView->visibleCells()) {
+        if (auto* titled = dynamic_cast<ActionImageWithBottomTextCell*>(cell)) cells.push_back(titled);
+    }
+    if (cells.size() < 2) return;
+    double smallest = std::numeric_limits<double>::max();
+    for (auto* cell : cells) smallest = std::min(smallest, cell->fittedTitleSize());
+    for (auto* cell : cells) cell->setTitleSize(smallest);
 }
 
 void ActionsView::registerCollectionViewNibs() {
@@ -114,6 +152,9 @@ std::shared_ptr<ui::CollectionViewCell> ActionsView::cellForItemAt(ui::Collectio
     const bool bottomText = !action || action->appearanceType == ActionAppearanceType::imageWithBottomText;
     auto cell = view.dequeueReusableCell(bottomText ? imageWithBottomTextIdentifier : actionCellIdentifier, indexPath);
     if (auto* actionCell = dynamic_cast<ActionCellProtocol*>(cell.get())) actionCell->setAction(action);
+    // A cell set anew (the strip reloaded for another state) takes its action's font: the row's
+    // titles are evened again.
+    setNeedsLayout();
     return cell;
 }
 

@@ -93,10 +93,16 @@ public:
     std::shared_ptr<Action> action() const override { return action_; }
     ui::Button& button() const override { return *button_; }
     void setAction(std::shared_ptr<Action> action) override;
+    /// The size its title shrinks to in the cell at the action's own font.
+    double fittedTitleSize();
+    /// Draws its title at `size` (the action's font otherwise).
+    void setTitleSize(double size);
 
 private:
     std::shared_ptr<Action> action_;
     std::shared_ptr<ui::Button> button_;
+    /// The title's font as the action gives it.
+    ui::Font titleFont_;
 };
 
 class ActionsView;
@@ -158,6 +164,10 @@ public:
     void layoutSubviews() override;
 
 private:
+    /// Each title under a picture at the size the longest of them shrinks to: a row of captions
+    /// reads in one size.
+    void evenTitles();
+
     ActionsViewDataSource* dataSource_ = nullptr;
 };
 

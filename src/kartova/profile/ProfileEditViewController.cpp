@@ -14,6 +14,7 @@
 #include "kartova/profile/ProfileEditViewModel.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -26,6 +27,7 @@
 #include "ui/views/ScrollView.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace kartova {
@@ -278,7 +280,9 @@ void ProfileEditViewController::setupData(const ProfileEditViewModel& model) {
     userId->setText(model.userId.value_or(""));
     birthdate->setText(model.birthdate.value_or(""));
     emailLabel->setText(model.email.value_or(""));
-    phoneLabel->setText(model.phone.value_or(""));
+    phone_ = model.phone.value_or("");
+    // Written as the profile page writes it ("+972 52-123-4567"); a number that does not parse as it is.
+    phoneLabel->setText(formatPhoneNumber(phone_, PhoneNumberFormat::international).value_or(phone_));
     setGenderType(model.gender.value_or(GenderType::unknown));
 
     if (model.avatarImageUrl) {
@@ -330,7 +334,7 @@ ProfileEditData ProfileEditViewController::getData() const {
     if (!birthdate->text().empty()) data.birthdate = DateOnlyText::reformat(birthdate->text(), "dd.MM.yyyy", "yyyy-MM-dd");
     data.gender = std::string(toString(genderType_));
     data.email = emailLabel->text();
-    data.phone = phoneLabel->text();
+    data.phone = phone_;
     if (!isPlaceholderImage) {
         if (pickedAvatar_) {
             data.avatarImage = pickedAvatar_;

@@ -128,6 +128,8 @@ private:
     std::shared_ptr<PPAssetsActionControllerDelegate> pickerDelegate();
 
     GenderType genderType_ = GenderType::unknown;
+    /// The number as the profile holds it; the label writes it in its international form.
+    std::string phone_;
     /// The picture picked in this form (none: nothing picked, or removed since).
     std::shared_ptr<const ui::Image> pickedAvatar_;
     /// Counts picks and removals, so a shrink that finishes after a newer one is dropped.

@@ -198,7 +198,7 @@ TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
         const char* holds;
     };
     const std::vector<Case> cases{
-        {"/content/articles/winter-soups.html", 200, "<h1>Winter soups in twenty minutes</h1>"},
+        {"/content/articles/winter-soups.html", 200, "<h1>Winter soups</h1>"},
         {"/content/articles/breakfast-ideas.html", 200, "<li>Greek yoghurt</li>"},
         {"/content/articles/unknown.html", 404, nullptr},
         {"/content/articles/../platforms.html", 404, nullptr},

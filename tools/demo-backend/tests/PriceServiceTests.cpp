@@ -235,8 +235,7 @@ TEST(DemoPriceService, TheCardPageAsksForTheLastPricedAmountInTheShoppersLanguag
         const auto& html = page->body;
         EXPECT_NE(html.find(c.heading), std::string::npos) << html;
         EXPECT_NE(html.find(c.direction), std::string::npos) << html;
-        const bool hebrew = std::string(*c.language ? c.language : c.configured).starts_with("he");
-        const std::string money = !c.priced ? "" : hebrew ? amount + " \u20AA" : "\u20AA" + amount;
+        const std::string money = !c.priced ? "" : "\u20AA" + amount;
         EXPECT_NE(html.find(std::string(c.button) + money + "</button>"), std::string::npos) << html;
         EXPECT_EQ(html.find("\u20AA") != std::string::npos, c.priced) << "the amount only once priced";
         std::size_t fields = 0;

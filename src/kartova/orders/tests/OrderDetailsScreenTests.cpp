@@ -45,8 +45,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -201,6 +204,42 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     EXPECT_EQ(product->digitalTicketImageView->superview(), product->mainView.get());
     EXPECT_EQ(product->digitalTicketImageView->alpha(), 0);
     png("order-details-in-delivery");
+}
+
+// The captions under the action pictures read in one size: where the longest must shrink to fit
+// its button, the others are drawn at its size, never larger than the theme's; also once the
+// row is set anew for the order's next state.
+TEST_F(OrderDetailsScreenTest, TheActionsCaptionsAreDrawnInOneSize) {
+    const auto captionSizes = [](OrderHistoryViewController& screen) {
+        auto& strip = *screen.orderHistoryHeader->actionsView->collectionView;
+        screen.view().layoutIfNeeded();
+        std::vector<double> sizes;
+        for (long item = 0; item < strip.numberOfItems(0); ++item) {
+            auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
+            EXPECT_NE(cell, nullptr);
+            if (!cell) continue;
+            sizes.push_back(cell->button().titleLabel().effectiveFontSize());
+            const auto themed = cell->action()->font;
+            EXPECT_LE(sizes.back(), themed ? themed->pointSize : 0.0) << cell->action()->text.value_or("");
+        }
+        return sizes;
+    };
+    const auto order = stored("COLLECTION_PROCESS");
+    auto screen = open(order);
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Edit", "Cancel order", "Call us"}));
+    const auto four = captionSizes(*screen);
+    ASSERT_EQ(four.size(), 4u);
+    for (const double size : four) EXPECT_DOUBLE_EQ(size, four.front());
+
+    localRealmWriter([&] {
+        auto record = order;
+        record.set("orderStatusName", std::string("CANCELED"));
+    });
+    settle();
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Call us"}));
+    const auto two = captionSizes(*screen);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_DOUBLE_EQ(two[0], two[1]);
 }
 
 // A second tap on the action while its question is up closes the question; the next one asks again.

@@ -98,6 +98,22 @@ TEST_F(ProfileEditFormTest, TheViewModelReadsTheProfileWithFourDigitYearsAndExac
     EXPECT_EQ(empty.optionalFields, (ProfileEditOptionalFields{true, false, true}));
 }
 
+// The read-only phone reads as the profile page writes it, in either language; what the form
+// hands back to be saved is the number as the profile holds it.
+TEST_F(ProfileEditFormTest, ThePhoneReadsInItsInternationalFormAndIsSavedAsHeld) {
+    auto user = Manager::DBGetCurrentUser(true);
+    localRealmWriter([&] { user->profile()->set("phone", db::Value(std::optional<std::string>("+972521234567"))); });
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        open();
+        EXPECT_EQ(form->phoneLabel->text(), "+972 52-123-4567");
+        EXPECT_EQ(form->getData().phone, "+972521234567");
+        popup->dismiss(false);
+        settle();
+    }
+}
+
 // The avatar, with its "Change" strip, keeps clear of the first field's floating title in
 // either language.
 TEST_F(ProfileEditFormTest, TheAvatarKeepsClearOfTheFirstFieldsTitle) {

@@ -445,6 +445,35 @@ TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
 }
 
 
+// Every password field shows the same eye, open while the typed password is hidden and struck
+// while it shows: the registration's account page as the sign-in and change-password pages.
+TEST(BrenmoorThemeFile, EveryPasswordFieldShowsTheSameEye) {
+    std::string bytes;
+    ASSERT_FALSE(readFileContents(kartova::test::sourceDir() / "tools/demo-backend/fixtures/files/Themes/Brenmoor.json",
+                                  bytes));
+    const Json theme = Json::parse(bytes, nullptr, false);
+    ASSERT_TRUE(theme.is_object());
+    const auto picture = [&](const std::string& key) {
+        const Json* value = at(theme, key);
+        if (value && value->is_object()) value = at(*value, "imageName");
+        return value && value->is_string() ? value->get<std::string>() : "(none at " + key + ")";
+    };
+    struct Field {
+        const char* hidden;
+        const char* shown;
+    };
+    for (const auto& [hidden, shown] : {
+             Field{"Login.WalkThroughScreen.LoginAccountPlain.PasswordSecureInput",
+                   "Login.WalkThroughScreen.LoginAccountPlain.PasswordInsecureInput"},
+             Field{"Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOnIcon",
+                   "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOffIcon"},
+             Field{"Profile.ChangePassword.NewPasswordSecureInput", "Profile.ChangePassword.NewPasswordInSecureInput"},
+         }) {
+        EXPECT_EQ(picture(hidden), "eye") << hidden;
+        EXPECT_EQ(picture(shown), "eyeStruck") << shown;
+    }
+}
+
 // A Hebrew text that fell back to its English name ("Apartment" in the checkout's Hebrew address
 // line) shows the shopper a word of the other script.
 TEST(BrenmoorLanguageFiles, EveryHebrewTextIsWrittenInHebrew) {

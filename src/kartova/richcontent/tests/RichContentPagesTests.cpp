@@ -523,7 +523,7 @@ TEST_F(RichContentPagesTest, FullSizeLoadsTheArticleAndSizesThePageToItsHeight) 
     EXPECT_DOUBLE_EQ(web.frame().size.height, height) << "the whole body, none of it cut";
     EXPECT_TRUE(page->scrollView->isScrollEnabled());
     EXPECT_TRUE(web.isUserInteractionEnabled());
-    EXPECT_FALSE(ui::finders::allContainingText(web, "Winter soups in twenty minutes").empty());
+    EXPECT_FALSE(ui::finders::allContainingText(web, "Winter soups").empty());
     png("rich-content-article");
 
     // Back at partial height the page is at its top and still.

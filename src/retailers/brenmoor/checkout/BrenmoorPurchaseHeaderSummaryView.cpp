@@ -143,7 +143,7 @@ void BrenmoorPurchaseHeaderSummaryView::setupValueLabels() {
         ThemeBindings::set_font(*value, Keys::labelsTextFontRightSide);
         ThemeBindings::set_textColor(*value, Keys::labelsTextColorLeftSide);
         value->setText(std::string(amountPlaceholder));
-        // An amount reads as written ("₪ 152.07") in every language: the symbol stays before the
+        // An amount reads as written ("₪152.07") in every language: the symbol stays before the
         // digits, as every amount of the application writes it.
         value->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     }

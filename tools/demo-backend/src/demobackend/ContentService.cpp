@@ -20,7 +20,7 @@ struct ContentArticle {
 const std::map<std::string, ContentArticle>& contentArticles() {
     static const std::map<std::string, ContentArticle> all{
         {"winter-soups",
-         {"Winter soups in twenty minutes",
+         {"Winter soups",
           "Three warming bowls from one shopping list: a lentil soup, a creamy pumpkin soup and a quick minestrone.",
           {{"You will need",
             {"1 onion and 2 cloves of garlic", "500 g pumpkin or 2 carrots", "1 cup of red lentils",
@@ -32,7 +32,7 @@ const std::map<std::string, ContentArticle>& contentArticles() {
             {"Roast the pumpkin cubes while the stock heats, then blend everything with a spoon of cream. "
              "A handful of toasted seeds on top makes it crunchy."}}}}},
         {"breakfast-ideas",
-         {"Breakfast ideas for busy mornings",
+         {"Breakfast ideas",
           "Five breakfasts you can make in five minutes, from overnight oats to a quick shakshuka.",
           {{"Overnight oats", {"Mix oats, yoghurt and milk in a jar in the evening; top with fruit in the morning."}},
            {"Quick shakshuka",
@@ -40,7 +40,7 @@ const std::map<std::string, ContentArticle>& contentArticles() {
            {"On the list", {"Rolled oats", "Greek yoghurt", "Free-range eggs", "Seasonal berries"}}}}},
         // The same magazine for Hebrew readers.
         {"winter-soups.he",
-         {"מרקי חורף בעשרים דקות",
+         {"מרקי חורף",
           "שלושה מרקים מחממים מרשימת קניות אחת: מרק עדשים, מרק דלעת קרמי ומינסטרונה מהירה.",
           {{"מה צריך",
             {"בצל אחד ושתי שיני שום", "500 גרם דלעת או 2 גזרים",

@@ -261,8 +261,8 @@ std::string cardEntryPageHtml(const std::string& language, const std::optional<s
                                        "שמירת כרטיס",
                                        "פרטי הכרטיס נשלחים מוצפנים ואינם נשמרים בחנות."};
     const Texts& t = hebrew ? hebrewTexts : english;
-    // The shekel sign after the amount in Hebrew, before it in English.
-    const std::string money = amount ? (hebrew ? *amount + " \u20AA" : "\u20AA" + *amount) : std::string();
+    // The shekel sign right before the figures in both languages, as the application writes amounts.
+    const std::string money = amount ? "\u20AA" + *amount : std::string();
     std::string body = "<h1>" + std::string(t.heading) + "</h1><p>" + t.intro + "</p>";
     if (amount) body += "<h2>" + std::string(t.amountCaption) + ": " + money + "</h2>";
     body += "<form method=\"post\"><label>" + std::string(t.number) +

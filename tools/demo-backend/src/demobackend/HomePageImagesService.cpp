@@ -45,7 +45,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
         {"leaflet", {{"", ""}}},
     };
     static const HomePageTexts english{
-        {"banner", {{"Fresh this week", "Seasonal fruit and vegetables"},
+        {"banner", {{"Fresh this week", "Fruit and veg in season"},
                     {"2 for 1", "On all house-brand pasta"},
                     {"Free delivery", "On your first three orders"}}},
         {"share", {{"Share the app", "Invite friends, shop together"}}},
