@@ -143,8 +143,8 @@ void BrenmoorPurchaseHeaderSummaryView::setupValueLabels() {
         ThemeBindings::set_font(*value, Keys::labelsTextFontRightSide);
         ThemeBindings::set_textColor(*value, Keys::labelsTextColorLeftSide);
         value->setText(std::string(amountPlaceholder));
-        // An amount reads as written ("₪152.07") in every language: the symbol stays before the
-        // digits, as every amount of the application writes it.
+        // An amount reads as written ("₪ 152.07") in every language: the symbol stays before the
+        // digits.
         value->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     }
 }
@@ -226,8 +226,11 @@ void BrenmoorPurchaseHeaderSummaryView::setData() {
                                                                  {deliveryValueLabel.get(), &prices.delivery},
                                                                  {discountValueLabel.get(), &prices.discount},
                                                                  {totalValueLabel.get(), &prices.final}};
+    // This card keeps a blank between the sign and the figures ("₪ 45.00"), unlike the checkout's rows.
     for (const auto& [label, text] : amounts) {
-        if (label) label->setText(DefaultCheckoutPriceObject::amountText(*text));
+        if (!label) continue;
+        const auto value = DefaultCheckoutPriceObject::number(*text);
+        label->setText(value ? PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*value) : *text);
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(BrenmoorPurchaseTest, TheCardCountsUnitsOfBuyableLinesAndShowsTheAmountsA
     };
     for (const auto& [label, shows] : {Row{view->priceValueLabel.get(), "50.00"}, Row{view->discountValueLabel.get(), "7.50"},
                                        Row{view->deliveryValueLabel.get(), "2.50"}, Row{view->totalValueLabel.get(), "45.00"}}) {
-        EXPECT_EQ(label->text(), symbol + shows);
+        EXPECT_EQ(label->text(), symbol + " " + shows);
     }
 
     // The price set goes; the amounts keep what they showed, the count follows the lines.
@@ -178,7 +178,7 @@ TEST_F(BrenmoorPurchaseTest, TheCardCountsUnitsOfBuyableLinesAndShowsTheAmountsA
     view->setData();
     drain();
     EXPECT_EQ(view->itemsCountLabel->text(), "5 items");
-    EXPECT_EQ(view->totalValueLabel->text(), symbol + "45.00");
+    EXPECT_EQ(view->totalValueLabel->text(), symbol + " 45.00");
 
     // A checkout without a product set counts nothing.
     DefaultCheckoutManager::manager().purchaseArray = {std::make_shared<DefaultCheckoutDataModel>()};
@@ -293,8 +293,8 @@ TEST_F(BrenmoorPurchaseTest, TheCheckoutPagesHeaderShowsTheCardFilledByThePriceC
         auto* view = card(*page);
         ASSERT_NE(view, nullptr) << "the header holds Brenmoor's card";
         const auto symbol = PlatformCurrencySymbol();
-        EXPECT_EQ(view->totalValueLabel->text(), symbol + model->prices->final);
-        EXPECT_EQ(view->priceValueLabel->text(), symbol + model->prices->totalPriceBeforeDiscount);
+        EXPECT_EQ(view->totalValueLabel->text(), symbol + " " + model->prices->final);
+        EXPECT_EQ(view->priceValueLabel->text(), symbol + " " + model->prices->totalPriceBeforeDiscount);
         EXPECT_EQ(view->itemsCountLabel->text(), rtl ? "3 פריטים" : "3 items");
         EXPECT_FALSE(view->dotsIndicatorView4->isAnimating()) << "the result stopped the loaders";
         for (const auto* amount : {view->priceValueLabel.get(), view->deliveryValueLabel.get(), view->totalValueLabel.get()}) {
