@@ -122,6 +122,11 @@ void KovaLoginFormScreen::setupSecretField(MaterialDesignTextField& field, const
     field.setReturnKeyType(ui::ReturnKeyType::done);
     field.setPlaceholder(ResourceManager::shared().LocalizedStringBy(placeholderKey));
     ElementCustomization::setCustomization(field, element);
+    keepTextOffTheBox(field);
+}
+
+void KovaLoginFormScreen::keepTextOffTheBox(MaterialDesignTextField& field) {
+    field.horizontalTextInset = kFilledFieldTextInset;
 }
 
 void KovaLoginFormScreen::setupSecureInputButton(const std::shared_ptr<MaterialDesignTextField>& field,

@@ -65,6 +65,9 @@ protected:
     /// A password field: hidden entry, no capitals, the placeholder from `placeholderKey`,
     /// reading from the language's side, themed by `element`; this page is its delegate.
     void setupSecretField(MaterialDesignTextField& field, const char* placeholderKey, const char* element);
+    /// The pages' fields are filled boxes: the text and the placeholder keep off their edges.
+    static void keepTextOffTheBox(MaterialDesignTextField& field);
+    static constexpr ui::Float kFilledFieldTextInset = 12;
     /// Makes secureInputButton the show/hide button of `field`: hidden until the shopper types,
     /// themed by `hiddenElement` while the password is hidden and by `shownElement` while shown.
     void setupSecureInputButton(const std::shared_ptr<MaterialDesignTextField>& field, const char* hiddenElement,

@@ -85,6 +85,7 @@ void LoginForgotPasswordScreen::configureEmailField() {
     field.setTextAlignment(ui::TextAlignment::natural);
     field.setReturnKeyType(ui::ReturnKeyType::done);
     ElementCustomization::setCustomization(field, ForgotThemes::emailField);
+    keepTextOffTheBox(field);
     ThemeBindings::set_placeholder(field, std::string(ForgotTexts::forgotPasswordEmailPlaceholderText));
 }
 

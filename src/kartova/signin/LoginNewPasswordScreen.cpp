@@ -18,6 +18,7 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CredentialRules.hpp"
 #include "kartova/signin/SignInPageParts.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -37,6 +38,7 @@ using NewTexts = keys::text::LoginNewPassword;
 
 constexpr double kNewPasswordMargin = 24;
 constexpr double kNewPasswordFieldHeight = 56;
+constexpr double kNewPasswordSmallFieldHeight = 48;
 constexpr double kNewPasswordButtonHeight = 36;
 constexpr double kNewPasswordToggleSide = 32;
 constexpr double kNewPasswordSpacing = 16;
@@ -100,6 +102,7 @@ void LoginNewPasswordScreen::setupEnterCodeTextField() {
     field.setTextAlignment(ui::TextAlignment::natural);
     field.setReturnKeyType(ui::ReturnKeyType::next);
     ElementCustomization::setCustomization(field, NewThemes::enterCodeTextField);
+    keepTextOffTheBox(field);
     field.setPlaceholder(newPasswordText(NewTexts::enterCodePlaceholder));
 }
 
@@ -116,18 +119,22 @@ void LoginNewPasswordScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
     const double width = std::max(0.0, bounds.width() - 2 * kNewPasswordMargin);
+    // On the smallest screen the whole form must fit between the top and the raised Continue bar.
+    const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
+    const double spacing = small ? kNewPasswordSpacing / 2 : kNewPasswordSpacing;
+    const double field = small ? kNewPasswordSmallFieldHeight : kNewPasswordFieldHeight;
     double y = 0;
     const double text = std::ceil(descriptionLabel->sizeThatFits({width, 1e6}).height);
     descriptionLabel->setFrame({0, y, width, text});
-    y += text + kNewPasswordSpacing;
-    enterCodeTextField->setFrame({0, y, width, kNewPasswordFieldHeight});
-    y += kNewPasswordFieldHeight + MaterialDesignTextField::kErrorLineHeight + kNewPasswordSpacing;
-    enterNewPasswordTextField->setFrame({0, y, width, kNewPasswordFieldHeight});
+    y += text + spacing;
+    enterCodeTextField->setFrame({0, y, width, field});
+    y += field + MaterialDesignTextField::kErrorLineHeight + spacing;
+    enterNewPasswordTextField->setFrame({0, y, width, field});
     const double toggleX = Utilities::isRTL() ? 0 : width - kNewPasswordToggleSide;
-    secureInputButton->setFrame({toggleX, y + (kNewPasswordFieldHeight - kNewPasswordToggleSide) / 2,
-                                 kNewPasswordToggleSide, kNewPasswordToggleSide});
+    secureInputButton->setFrame({toggleX, y + (field - kNewPasswordToggleSide) / 2, kNewPasswordToggleSide,
+                                 kNewPasswordToggleSide});
     // The rule's message may take two lines under the field.
-    y += kNewPasswordFieldHeight + 2 * MaterialDesignTextField::kErrorLineHeight + kNewPasswordSpacing;
+    y += field + 2 * MaterialDesignTextField::kErrorLineHeight + spacing;
     resendCodeButton->setFrame({0, y, width, kNewPasswordButtonHeight});
     const double height = y + kNewPasswordButtonHeight;
     stackView->setFrame({kNewPasswordMargin, centredFormTop(height), width, height});
