@@ -48,7 +48,10 @@ void MaterialLikeTextFieldEffects::setText(std::string text) {
     }
 }
 
-void MaterialLikeTextFieldEffects::draw(const Rect& rect) { drawViewsForRect(rect); }
+void MaterialLikeTextFieldEffects::draw(const Rect& rect) {
+    drawViewsForRect(rect);
+    TextField::draw(rect);
+}
 
 void MaterialLikeTextFieldEffects::textFieldDidBeginEditing() { animateViewsForTextEntry(); }
 

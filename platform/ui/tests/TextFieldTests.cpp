@@ -3,7 +3,9 @@
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/testkit/CallLog.hpp"
+#include "ui/core/GraphicsContext.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/testkit/RecordingGraphicsContext.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "ui/text/Keyboard.hpp"
@@ -309,6 +311,62 @@ TEST_F(TextFieldTest, ALongPlaceholderEndsInAnEllipsisATypedTextIsClipped) {
     field->setText("");
     field->layoutIfNeeded();
     EXPECT_EQ(field->textLabel().lineBreakMode(), LineBreakMode::byTruncatingTail);
+}
+
+// The field being edited draws its caret where the next letter goes: after a Latin text, at the
+// left end of a Hebrew one, at the placeholder's start when empty; a field not edited draws none.
+TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        TextAlignment alignment;
+        bool rightToLeftField;
+        bool textAtLeft;
+        bool caretAtLeftOfText;
+    };
+    const Case cases[] = {
+        {"empty, left", "", TextAlignment::left, false, true, false},
+        {"empty, right", "", TextAlignment::right, false, false, false},
+        {"Latin, left", "milk", TextAlignment::left, false, true, false},
+        {"Latin, right", "milk", TextAlignment::right, false, false, false},
+        {"Hebrew, right", "\u05D7\u05DC\u05D1", TextAlignment::right, true, false, true},
+        // A natural alignment follows the text: an address in a Hebrew field reads from the left.
+        {"Latin, natural, right to left", "noa@example.com", TextAlignment::natural, true, true, false},
+        {"empty, natural, right to left", "", TextAlignment::natural, true, false, true},
+    };
+    const auto drawn = [&] {
+        RecordingGraphicsContext context;
+        GraphicsContextScope scope(context);
+        field->draw(field->bounds());
+        return context.filledRects;
+    };
+    field->setPlaceholder("Type here");
+    field->layoutIfNeeded();
+    EXPECT_TRUE(drawn().empty()) << "not edited: no caret";
+    field->becomeFirstResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setSemanticContentAttribute(c.rightToLeftField ? SemanticContentAttribute::forceRightToLeft
+                                                              : SemanticContentAttribute::forceLeftToRight);
+        field->setText(c.text);
+        field->setTextAlignment(c.alignment);
+        field->setNeedsLayout();
+        field->layoutIfNeeded();
+        const auto rects = drawn();
+        ASSERT_EQ(rects.size(), 1u);
+        const Rect caret = rects.front();
+        EXPECT_EQ(caret, field->caretRect());
+        const Rect box = field->textLabel().frame();
+        EXPECT_GT(caret.height(), 10);
+        EXPECT_NEAR(caret.midY(), box.midY(), 0.5);
+        const double textWidth = c.text.empty() ? 0 : field->textLabel().sizeThatFits({1e6, box.height()}).width;
+        const double textLeft = c.textAtLeft ? box.minX() : box.maxX() - textWidth;
+        const double expected = c.caretAtLeftOfText ? textLeft : textLeft + textWidth;
+        EXPECT_NEAR(caret.minX(), std::min(expected, box.maxX() - caret.width()), 1.0);
+    }
+    field->setSemanticContentAttribute(SemanticContentAttribute::unspecified);
+    field->resignFirstResponder();
+    EXPECT_TRUE(drawn().empty()) << "editing ended: the caret goes";
 }
 
 TEST_F(TextFieldTest, TappingAFieldStartsEditing) {

@@ -1,8 +1,13 @@
 #include "ui/text/TextField.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "ui/core/GraphicsContext.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace kartova::ui {
 
@@ -13,6 +18,17 @@ void postNotification(const char* name, const TextField* field) {
 }
 
 constexpr Float kRoundedPadding = 7;
+constexpr Float kCaretWidth = 2;
+
+// The direction of the text's first letter: right to left for Hebrew and Arabic, none for a text
+// of marks only (the dots of a hidden password).
+std::optional<bool> firstLetterReadsRightToLeft(std::string_view text) {
+    for (const unsigned char byte : text) {
+        if (byte >= 0xD6 && byte <= 0xDB) return true;
+        if (byte < 0x80 && std::isalnum(byte)) return false;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -236,6 +252,33 @@ void TextField::layoutSubviews() {
     const bool placeholderShown = text_.empty() && placeholder_;
     textLabel_->setFrame(placeholderShown ? placeholderRectForBounds(b) : editing_ ? editingRectForBounds(b)
                                                                                  : textRectForBounds(b));
+}
+
+Rect TextField::caretRect() const {
+    const Rect box = textLabel_->frame();
+    // A natural alignment follows the text's own direction, as the text is drawn; an empty or
+    // neutral text follows the field's.
+    const bool fieldRightToLeft = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+    const bool textRightToLeft =
+        (isSecureTextEntry() ? std::nullopt : firstLetterReadsRightToLeft(text_)).value_or(fieldRightToLeft);
+    TextAlignment alignment = textLabel_->textAlignment();
+    if (alignment == TextAlignment::natural) alignment = textRightToLeft ? TextAlignment::right : TextAlignment::left;
+    const Float width =
+        text_.empty() ? 0 : std::min(box.width(), std::ceil(textLabel_->sizeThatFits({1e6, box.height()}).width));
+    Float start = box.minX();
+    if (alignment == TextAlignment::right) start = box.maxX() - width;
+    if (alignment == TextAlignment::center) start = box.midX() - width / 2;
+    // The next letter goes at the text's end: its left end when it reads right to left.
+    Float x = textRightToLeft ? start : start + width;
+    x = std::clamp(x, box.minX(), std::max(box.minX(), box.maxX() - kCaretWidth));
+    const Float height = std::min(box.height(), std::ceil(font().pointSize * 1.2));
+    return {x, box.midY() - height / 2, kCaretWidth, height};
+}
+
+void TextField::draw(const Rect& rect) {
+    Control::draw(rect);
+    if (!editing_ || !isFirstResponder()) return;
+    if (auto* context = GraphicsContext::current()) context->fillRect(caretRect(), tintColor());
 }
 
 Size TextField::intrinsicContentSize() const {

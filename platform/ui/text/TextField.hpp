@@ -121,6 +121,11 @@ public:
     bool resignFirstResponder() override;
 
     void layoutSubviews() override;
+    /// While the field is edited: the caret, in the tint colour, where the next character goes
+    /// (after the text, or at the placeholder's start).
+    void draw(const Rect& rect) override;
+    /// Where the caret stands while editing, in the field's bounds.
+    Rect caretRect() const;
     Size intrinsicContentSize() const override;
     std::string visibleText() const override;
     /// A tap starts editing.

@@ -141,7 +141,8 @@ void ChangePasswordViewController::setupTextField(MaterialDesignTextField& field
     field.setDelegate(this);
     field.setKeyboardType(ui::KeyboardType::asciiCapable);
     field.setSecureTextEntry(true);
-    field.setTextAlignment(ui::TextAlignment::left);
+    // The dots start from the reading side, clear of the eye at the field's trailing end.
+    field.setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     field.setPlaceholder(localizedText(placeholderKey));
     // The field is a filled box: the text keeps off its edges.
     field.horizontalTextInset = 12;
@@ -168,17 +169,19 @@ void ChangePasswordViewController::viewDidLayoutSubviews() {
     ui::Float y = kInset;
     titleLabel->setFrame({kInset, y, width, kTitleHeight});
     y += kTitleHeight + kPasswordGap;
+    const bool rtl = Utilities::isRTL();
     for (auto* field : {oldPasswordTextField.get(), newPasswordTextField.get(), confirmNewPasswordTextField.get()}) {
         field->setFrame({kInset, y, width, kPasswordFieldHeight});
+        // The eye at the field's trailing end: the left one right to left.
         if (auto* eye = eyeOf(*field)) {
-            eye->setFrame({kInset + width - kEyeSide, y + (kPasswordFieldHeight - kEyeSide) / 2, kEyeSide, kEyeSide});
+            eye->setFrame({rtl ? kInset : kInset + width - kEyeSide, y + (kPasswordFieldHeight - kEyeSide) / 2, kEyeSide,
+                           kEyeSide});
         }
         // Room for the error line under each field.
         y += kPasswordFieldHeight + MaterialDesignTextField::kErrorLineHeight + kPasswordGap;
     }
     const ui::Float buttonWidth = (width - kPasswordGap) / 2;
     // Cancel on the leading side.
-    const bool rtl = Utilities::isRTL();
     cancelButton->setFrame({rtl ? kInset + buttonWidth + kPasswordGap : kInset, y, buttonWidth, kButtonHeight});
     submitButton->setFrame({rtl ? kInset : kInset + buttonWidth + kPasswordGap, y, buttonWidth, kButtonHeight});
     y += kButtonHeight + kInset;

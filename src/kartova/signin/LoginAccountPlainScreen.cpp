@@ -44,7 +44,6 @@ constexpr double kPlainToggleSide = 32;
 constexpr double kPlainSpacing = 16;
 constexpr double kPlainFocusDelay = 0.3;
 constexpr double kPlainKeyboardDelay = 0.25;
-constexpr double kPlainFade = 0.3;
 
 std::string plainText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
@@ -86,47 +85,19 @@ void LoginAccountPlainScreen::checkForData() {
 }
 
 void LoginAccountPlainScreen::setupUI() {
-    ElementCustomization::setCustomization(view(), PlainThemes::view);
-    // The page's element names no background: the walk-through's, as on every other page.
-    ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
-    setupPasswordTextField();
+    setupPageBackground(PlainThemes::view);
+    setupSecretField(*passwordTextField, PlainTexts::passwordPlaceholderText, PlainThemes::passwordTextField);
+    passwordTextField->setClearsOnBeginEditing(true);
     // The theme names the picture itself here, not an element dictionary.
     ThemeBindings::set_image(*checkmarkImageView, std::string(PlainThemes::checkmarkImage));
     checkmarkImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ElementCustomization::setCustomization(*emailLabel, PlainThemes::emailLabel);
     // An address reads left to right in every language.
     emailLabel->setTextAlignment(ui::TextAlignment::left);
-    setupSecureInputButton();
+    setupSecureInputButton(passwordTextField, PlainThemes::passwordSecureInput, PlainThemes::passwordInSecureInput);
     setupForgetPasswordButton();
     ui::setAccessibilityIdentifiers(*this);
     view().setNeedsLayout();
-}
-
-void LoginAccountPlainScreen::setupPasswordTextField() {
-    auto& field = *passwordTextField;
-    field.setBackgroundColor(ui::Color::clear());
-    field.setClipsToBounds(true);
-    field.setKeyboardAppearance(ui::KeyboardAppearance::defaultAppearance);
-    field.setClearsOnBeginEditing(true);
-    field.setDelegate(this);
-    field.setKeyboardType(ui::KeyboardType::asciiCapable);
-    field.setAutocapitalizationType(ui::AutocapitalizationType::none);
-    field.setSecureTextEntry(true);
-    // Natural, so the placeholder reads from the right in Hebrew too.
-    field.setTextAlignment(ui::TextAlignment::natural);
-    field.setReturnKeyType(ui::ReturnKeyType::done);
-    field.setPlaceholder(plainText(PlainTexts::passwordPlaceholderText));
-    ElementCustomization::setCustomization(field, PlainThemes::passwordTextField);
-}
-
-void LoginAccountPlainScreen::setupSecureInputButton() {
-    ElementCustomization::setCustomization(*secureInputButton, PlainThemes::passwordSecureInput,
-                                           ui::controlStateNormal);
-    secureInputButton->addTarget(
-        this, SignInPageParts::action(weak_from_this(), &LoginAccountPlainScreen::toggleSecureInput),
-        ui::touchUpInside);
-    secureInputButton->setAlpha(0);
-    secureInputButton->setUserInteractionEnabled(false);
 }
 
 void LoginAccountPlainScreen::setupForgetPasswordButton() {
@@ -142,7 +113,6 @@ void LoginAccountPlainScreen::setupForgetPasswordButton() {
 void LoginAccountPlainScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kPlainMargin);
     const bool rtl = Utilities::isRTL();
     // The check mark before the address, on the reading side.
@@ -163,38 +133,15 @@ void LoginAccountPlainScreen::viewDidLayoutSubviews() {
     y += kPlainFieldHeight + MaterialDesignTextField::kErrorLineHeight + kPlainSpacing;
     forgotPasswordButton->setFrame({0, y, width, kPlainButtonHeight});
     const double height = y + kPlainButtonHeight;
-    const double free = bounds.height() - safe.top - safe.bottom;
-    const double top = safe.top + std::max(0.0, (free - height) / 2) + centerConstraint_;
-    stackView->setFrame({kPlainMargin, top, width, height});
+    stackView->setFrame({kPlainMargin, centredFormTop(height), width, height});
 }
 
 void LoginAccountPlainScreen::viewDidAppear(bool animated) {
     KovaLoginScreen::viewDidAppear(animated);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    Utilities::delay(kPlainFocusDelay, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<LoginAccountPlainScreen>(weak.lock())) {
-            page->passwordTextField->becomeFirstResponder();
-        }
-    });
+    focusLater(kPlainFocusDelay, passwordTextField);
 }
 
-ui::Float LoginAccountPlainScreen::getConstraintConstant() const {
-    if (Utilities::checkIphoneX()) return centerConstraint_;
-    const auto accessory = const_cast<LoginAccountPlainScreen*>(this)->view().inputAccessoryView();
-    return centerConstraint_ + (accessory ? accessory->frame().size.height : 0);
-}
-
-void LoginAccountPlainScreen::setConstraintConstant(ui::Float constant) {
-    const auto bar = continueViewIfMade();
-    const ui::Float offset = Utilities::checkIphoneX() || !bar ? 0 : bar->frame().size.height / 2;
-    centerConstraint_ = constant - offset;
-    view().setNeedsLayout();
-}
-
-void LoginAccountPlainScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    ViewAnimations::check(view(), {passwordTextField.get()}, false, kPlainKeyboardDelay, nullptr);
-}
+std::vector<ui::Responder*> LoginAccountPlainScreen::formResponders() const { return {passwordTextField.get()}; }
 
 // --- The password ------------------------------------------------------------------------------
 
@@ -202,24 +149,6 @@ bool LoginAccountPlainScreen::validate(const std::string& password, bool showing
     const bool valid = !CredentialRules::isBlank(password);
     if (!valid && showingError) passwordTextField->showError(plainText(EditUserPopupLocalized::emptyErrorText));
     return valid;
-}
-
-void LoginAccountPlainScreen::showSecureInputButton(bool visible) {
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ui::View::animate(kPlainFade, [weak, visible] {
-        const auto page = std::dynamic_pointer_cast<LoginAccountPlainScreen>(weak.lock());
-        if (!page) return;
-        page->secureInputButton->setAlpha(visible ? 1 : 0);
-    });
-    secureInputButton->setUserInteractionEnabled(visible);
-}
-
-void LoginAccountPlainScreen::toggleSecureInput() {
-    passwordTextField->setSecureTextEntry(!passwordTextField->isSecureTextEntry());
-    ElementCustomization::setCustomization(
-        *secureInputButton,
-        passwordTextField->isSecureTextEntry() ? PlainThemes::passwordSecureInput : PlainThemes::passwordInSecureInput,
-        ui::controlStateNormal);
 }
 
 bool LoginAccountPlainScreen::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,
@@ -269,15 +198,12 @@ void LoginAccountPlainScreen::login() {
     ViewAnimations::check(view(), {passwordTextField.get()}, false, kPlainKeyboardDelay, [weak, email, password] {
         const auto page = std::dynamic_pointer_cast<LoginAccountPlainScreen>(weak.lock());
         if (!page) return;
-        auto& bar = page->continueView();
-        bar.setUserInteractionEnabled(false);
-        bar.showLoading();
+        page->showBarWaiting(true);
         SignInPageParts::signInWithPassword(
             weak, email, password, [weak](bool launched, std::optional<KovaError> error, std::optional<int> code) {
                 const auto self = std::dynamic_pointer_cast<LoginAccountPlainScreen>(weak.lock());
                 if (!self) return;
-                self->continueView().setUserInteractionEnabled(true);
-                self->continueView().hideLoading();
+                self->showBarWaiting(false);
                 if (!launched) {
                     self->handle(error, code);
                     return;

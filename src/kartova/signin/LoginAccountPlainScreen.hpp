@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Button;
@@ -24,15 +25,16 @@ class MaterialDesignTextField;
 /// lower-cased, the password as typed and not kept after the answer. Refused credentials show
 /// under the field (401 and 404 as a wrong password, 491 as a refused sign-in), every other
 /// failure as the server-error toast. Main thread only.
-class LoginAccountPlainScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginAccountPlainScreen : public KovaLoginFormScreen {
 public:
+    LoginAccountPlainScreen() : KovaLoginFormScreen(KeyboardLift::clearOfBar) {}
+
     const char* typeName() const override { return "LoginAccountPlainScreen"; }
     LoginScreens screen() const override { return LoginScreens::LoginAccountPlainScreen; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void backButtonDidPressed() override;
@@ -40,35 +42,27 @@ public:
     LoginScreenData fetchDataForForgotPasswordScreen() override;
     void continueViewDidTouch() override;
 
-    ui::Float getConstraintConstant() const override;
-    void setConstraintConstant(ui::Float constant) override;
-
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     bool textFieldShouldEndEditing(ui::TextField& field) override;
     void textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason reason) override;
 
     bool validate(const std::string& password, bool showingError);
-    void toggleSecureInput();
     void forgetPasswordAction();
 
     std::shared_ptr<ui::ImageView> checkmarkImageView;
     std::shared_ptr<ui::Label> emailLabel;
     std::shared_ptr<MaterialDesignTextField> passwordTextField;
     std::shared_ptr<ui::Button> forgotPasswordButton;
-    std::shared_ptr<ui::View> stackView;
-    std::shared_ptr<ui::Button> secureInputButton;
 
 private:
     void setupPasswordTextField();
     void setupForgetPasswordButton();
-    void setupSecureInputButton();
     void checkForData();
     void login();
     void handle(const std::optional<KovaError>& error, std::optional<int> errorCode);
-    void showSecureInputButton(bool visible);
 
-    ui::Float centerConstraint_ = 0;
+    std::vector<ui::Responder*> formResponders() const override;
 };
 
 }  // namespace kartova

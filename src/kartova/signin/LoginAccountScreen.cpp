@@ -238,7 +238,6 @@ void LoginAccountScreen::initForgotPasswordButton() {
 void LoginAccountScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kLoginAccountMargin);
     auto textHeight = [&](const ui::Label& label) { return std::ceil(label.sizeThatFits({width, 1e6}).height); };
 
@@ -267,9 +266,7 @@ void LoginAccountScreen::viewDidLayoutSubviews() {
     place(*registrationButton, kLoginAccountButtonHeight);
     place(*skipButton, kLoginAccountButtonHeight);
     const double height = std::max(0.0, y - stackSpacing_);
-    const double free = bounds.height() - safe.top - safe.bottom;
-    const double top = safe.top + std::max(0.0, (free - height) / 2) + centerConstraint_;
-    stackView->setFrame({kLoginAccountMargin, top, width, height});
+    stackView->setFrame({kLoginAccountMargin, centredFormTop(height), width, height});
 }
 
 void LoginAccountScreen::viewDidAppear(bool animated) {
@@ -287,18 +284,8 @@ void LoginAccountScreen::configure(ContinueView& continueView) {
 
 // --- Keyboard ------------------------------------------------------------------------------------
 
-ui::Float LoginAccountScreen::getConstraintConstant() const {
-    if (Utilities::checkIphoneX()) return centerConstraint_;
-    const auto accessory = const_cast<LoginAccountScreen*>(this)->view().inputAccessoryView();
-    return centerConstraint_ + (accessory ? accessory->frame().size.height : 0);
-}
-
 void LoginAccountScreen::setConstraintConstant(ui::Float constant) {
-    const auto bar = continueViewIfMade();
-    const ui::Float offset = Utilities::checkIphoneX() || !bar ? 0 : bar->frame().size.height / 2;
-    centerConstraint_ = constant - offset;
-    view().setNeedsLayout();
-    // While the keyboard is up the picture and the registration way step aside.
+    KovaLoginFormScreen::setConstraintConstant(constant);
     const double alpha = constant < 0 ? 0 : 1;
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     ui::View::animate(kKeyboardDelay, [weak, alpha] {
@@ -309,9 +296,8 @@ void LoginAccountScreen::setConstraintConstant(ui::Float constant) {
     });
 }
 
-void LoginAccountScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    ViewAnimations::check(view(), {emailField.get(), passwordField.get()}, false, kKeyboardDelay, nullptr);
+std::vector<ui::Responder*> LoginAccountScreen::formResponders() const {
+    return {emailField.get(), passwordField.get()};
 }
 
 // --- Checks and editing --------------------------------------------------------------------------
@@ -393,16 +379,13 @@ void LoginAccountScreen::doLogin() {
 
 void LoginAccountScreen::sendLogin(const std::string& email, const std::string& password) {
     if (!CustomizationLayer::current()->authManager()) return;
-    auto& bar = continueView();
-    bar.setUserInteractionEnabled(false);
-    bar.showLoading();
+    showBarWaiting(true);
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     SignInPageParts::signInWithPassword(weak, email, password,
                                         [weak](bool launched, std::optional<KovaError> error, std::optional<int> code) {
         const auto page = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock());
         if (!page) return;
-        page->continueView().hideLoading();
-        page->continueView().setUserInteractionEnabled(true);
+        page->showBarWaiting(false);
         if (!launched) {
             page->handle(error, code);
             return;

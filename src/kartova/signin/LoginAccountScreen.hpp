@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Button;
@@ -25,8 +26,10 @@ class MaterialDesignTextField;
 /// The address is checked and sent trimmed and lower-cased, the password exactly as typed; the
 /// credentials are not kept once the request has answered. A refused password shows under the
 /// password field, every other failure (no answer, a server error) as a toast. Main thread only.
-class LoginAccountScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginAccountScreen : public KovaLoginFormScreen {
 public:
+    LoginAccountScreen() : KovaLoginFormScreen(KeyboardLift::clearOfBar) {}
+
     /// Answers that mean the address or password is wrong (not that the service failed).
     static bool isRefusal(std::optional<int> code) { return code == 401 || code == 491 || code == 404; }
 
@@ -40,7 +43,6 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void backButtonDidPressed() override;
@@ -49,7 +51,7 @@ public:
     void continueViewDidTouch() override;
     void configure(ContinueView& continueView) override;
 
-    ui::Float getConstraintConstant() const override;
+    /// While the keyboard is up the picture and the registration way step aside.
     void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
@@ -76,7 +78,6 @@ public:
     std::shared_ptr<ui::Button> forgotPasswordButton;
     std::shared_ptr<ui::Button> registrationButton;
     std::shared_ptr<ui::Button> skipButton;
-    std::shared_ptr<ui::View> stackView;
     std::shared_ptr<ui::View> textStackView;
 
     /// Copied from `state` by setupUI(): the password field takes the keyboard on appearing.
@@ -103,13 +104,13 @@ private:
     void handleSuccess();
     void reportEmailLoginEvent(bool success);
     void updateContinueState();
+    std::vector<ui::Responder*> formResponders() const override;
 
     bool isEmailValid_ = false;
     bool isPasswordValid_ = false;
     ui::Float stackSpacing_ = 15;
     ui::Float imageHeight_ = 150;
     ui::Float passwordSentHeight_ = 0;
-    ui::Float centerConstraint_ = 0;
 };
 
 }  // namespace kartova

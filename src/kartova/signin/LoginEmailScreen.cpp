@@ -37,7 +37,6 @@ constexpr double kEmailPageMargin = 24;
 constexpr double kEmailPageFieldHeight = 56;
 constexpr double kEmailPageButtonHeight = 36;
 constexpr double kEmailPageFocusDelay = 0.3;
-constexpr double kEmailPageKeyboardDelay = 0.25;
 
 std::string emailPageText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
@@ -114,44 +113,20 @@ void LoginEmailScreen::configure(ContinueView& continueView) {
 void LoginEmailScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kEmailPageMargin);
     emailTextField->setFrame({0, 0, width, kEmailPageFieldHeight});
     const double skipTop = kEmailPageFieldHeight + MaterialDesignTextField::kErrorLineHeight + 16;
     skipButton->setFrame({0, skipTop, width, kEmailPageButtonHeight});
     const double height = skipTop + kEmailPageButtonHeight;
-    const double free = bounds.height() - safe.top - safe.bottom;
-    const double top = safe.top + std::max(0.0, (free - height) / 2) + centerConstraint_;
-    stackView->setFrame({kEmailPageMargin, top, width, height});
+    stackView->setFrame({kEmailPageMargin, centredFormTop(height), width, height});
 }
 
 void LoginEmailScreen::viewDidAppear(bool animated) {
     KovaLoginScreen::viewDidAppear(animated);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    Utilities::delay(kEmailPageFocusDelay, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<LoginEmailScreen>(weak.lock())) {
-            page->emailTextField->becomeFirstResponder();
-        }
-    });
+    focusLater(kEmailPageFocusDelay, emailTextField);
 }
 
-ui::Float LoginEmailScreen::getConstraintConstant() const {
-    if (Utilities::checkIphoneX()) return centerConstraint_;
-    const auto accessory = const_cast<LoginEmailScreen*>(this)->view().inputAccessoryView();
-    return centerConstraint_ + (accessory ? accessory->frame().size.height : 0);
-}
-
-void LoginEmailScreen::setConstraintConstant(ui::Float constant) {
-    const auto bar = continueViewIfMade();
-    const ui::Float offset = Utilities::checkIphoneX() || !bar ? 0 : bar->frame().size.height / 2;
-    centerConstraint_ = constant - offset;
-    view().setNeedsLayout();
-}
-
-void LoginEmailScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    ViewAnimations::check(view(), {emailTextField.get()}, false, kEmailPageKeyboardDelay, nullptr);
-}
+std::vector<ui::Responder*> LoginEmailScreen::formResponders() const { return {emailTextField.get()}; }
 
 bool LoginEmailScreen::validate(const std::string& email, bool showingError) {
     if (CredentialRules::emailIsValid(email)) return true;
@@ -207,17 +182,14 @@ void LoginEmailScreen::continueToNextScreen() {
         form["email"] = email;
     }
     asking_ = true;
-    auto& bar = continueView();
-    bar.setUserInteractionEnabled(false);
-    bar.showLoading();
+    showBarWaiting(true);
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     auto page = [weak] { return std::dynamic_pointer_cast<LoginEmailScreen>(weak.lock()); };
     auto stop = [page] {
         const auto self = page();
         if (!self) return;
         self->asking_ = false;
-        self->continueView().hideLoading();
-        self->continueView().setUserInteractionEnabled(true);
+        self->showBarWaiting(false);
     };
     existsRequest_ = auth->userExists(email)
         .observeOn(rx::QueueScheduler::main())

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Button;
@@ -20,23 +21,21 @@ class MaterialDesignTextField;
 /// ("K_SEGUE_NUMBER" 0: it exists, 1: it does not), which opens the password page or the
 /// registration. The address is checked, stored and sent trimmed and lower-cased. A failed
 /// check with the backend shows the server-error toast. Skip goes on as a guest. Main thread only.
-class LoginEmailScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginEmailScreen : public KovaLoginFormScreen {
 public:
+    LoginEmailScreen() : KovaLoginFormScreen(KeyboardLift::clearOfBar) {}
+
     const char* typeName() const override { return "LoginEmailScreen"; }
     LoginScreens screen() const override { return LoginScreens::LoginEmailScreen; }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void configure(ContinueView& continueView) override;
     void continueViewDidTouch() override;
     void backButtonDidPressed() override;
-
-    ui::Float getConstraintConstant() const override;
-    void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -48,7 +47,6 @@ public:
 
     std::shared_ptr<MaterialDesignTextField> emailTextField;
     std::shared_ptr<ui::Button> skipButton;
-    std::shared_ptr<ui::View> stackView;
 
 private:
     void setupEmailTextField();
@@ -56,7 +54,8 @@ private:
     void checkForData();
     void continueToNextScreen();
 
-    ui::Float centerConstraint_ = 0;
+    std::vector<ui::Responder*> formResponders() const override;
+
     bool asking_ = false;
     rx::DisposablePtr existsRequest_;
 };

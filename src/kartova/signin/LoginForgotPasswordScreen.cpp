@@ -18,7 +18,6 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CredentialRules.hpp"
-#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
@@ -59,22 +58,11 @@ void LoginForgotPasswordScreen::viewDidLoad() {
     KARTOVA_OUTLET(middleLabel);
     KARTOVA_OUTLET(emailField);
     KARTOVA_OUTLET(stackView);
-    configureScreen();
-}
-
-void LoginForgotPasswordScreen::configureScreen() {
-    if (DeviceClass::screen() == DeviceTypes::iphone5) {
-        stackSpacing_ = 28;
-        offsetFromKeyboard = 32;
-    } else {
-        stackSpacing_ = 40;
-        offsetFromKeyboard = 64;
-    }
+    stackSpacing_ = useRoomySpacing();
 }
 
 void LoginForgotPasswordScreen::setupUI() {
-    ElementCustomization::setCustomization(view(), ForgotThemes::view);
-    ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
+    setupPageBackground(ForgotThemes::view);
     ElementCustomization::setCustomization(*topLabel, ForgotThemes::topLabel);
     ThemeBindings::set_text(*topLabel, std::string(ForgotTexts::forgotPasswordTitle));
     ElementCustomization::setCustomization(*middleLabel, ForgotThemes::middleLabel);
@@ -97,6 +85,7 @@ void LoginForgotPasswordScreen::configureEmailField() {
     field.setTextAlignment(ui::TextAlignment::natural);
     field.setReturnKeyType(ui::ReturnKeyType::done);
     ElementCustomization::setCustomization(field, ForgotThemes::emailField);
+    keepTextOffTheBox(field);
     ThemeBindings::set_placeholder(field, std::string(ForgotTexts::forgotPasswordEmailPlaceholderText));
 }
 
@@ -117,7 +106,6 @@ void LoginForgotPasswordScreen::configure(ContinueView& continueView) {
 void LoginForgotPasswordScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kForgotMargin);
     double y = 0;
     auto place = [&](ui::View& part, double height) {
@@ -130,9 +118,7 @@ void LoginForgotPasswordScreen::viewDidLayoutSubviews() {
     place(*middleLabel, textHeight(*middleLabel));
     place(*emailField, kForgotFieldHeight);
     const double height = std::max(0.0, y - stackSpacing_) + MaterialDesignTextField::kErrorLineHeight;
-    const double free = bounds.height() - safe.top - safe.bottom;
-    const double top = safe.top + std::max(0.0, (free - height) / 2) + centerConstraint_;
-    stackView->setFrame({kForgotMargin, top, width, height});
+    stackView->setFrame({kForgotMargin, centredFormTop(height), width, height});
 }
 
 void LoginForgotPasswordScreen::viewWillAppear(bool animated) {
@@ -158,21 +144,7 @@ void LoginForgotPasswordScreen::makeFirstResponder() {
     emailField->becomeFirstResponder();
 }
 
-ui::Float LoginForgotPasswordScreen::getConstraintConstant() const {
-    const auto accessory = const_cast<LoginForgotPasswordScreen*>(this)->view().inputAccessoryView();
-    return centerConstraint_ + (accessory ? accessory->frame().size.height : 0);
-}
-
-void LoginForgotPasswordScreen::setConstraintConstant(ui::Float constant) {
-    const auto accessory = view().inputAccessoryView();
-    centerConstraint_ = constant - (accessory ? accessory->frame().size.height / 2 : 0);
-    view().setNeedsLayout();
-}
-
-void LoginForgotPasswordScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    ViewAnimations::check(view(), {emailField.get()}, false, kForgotKeyboardDelay, nullptr);
-}
+std::vector<ui::Responder*> LoginForgotPasswordScreen::formResponders() const { return {emailField.get()}; }
 
 // --- The address -------------------------------------------------------------------------------
 

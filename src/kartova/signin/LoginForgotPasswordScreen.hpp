@@ -1,11 +1,12 @@
 #pragma once
 
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Label;
@@ -19,8 +20,10 @@ class MaterialDesignTextField;
 /// Done) asks the backend to e-mail a reset code to the address, trimmed and lower-cased; once it
 /// accepted, the walk-through moves on with the address ("EMAIL") and "SIGNAL". A refused or
 /// failed request shows under the field. Main thread only.
-class LoginForgotPasswordScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginForgotPasswordScreen : public KovaLoginFormScreen {
 public:
+    LoginForgotPasswordScreen() : KovaLoginFormScreen(KeyboardLift::clearOfAccessory) {}
+
     const char* typeName() const override { return "LoginForgotPasswordScreen"; }
     LoginScreens screen() const override { return LoginScreens::LoginForgotPasswordScreen; }
     bool backButtonEnabled() const override { return true; }
@@ -29,7 +32,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void applyCustomization() override;
@@ -40,9 +42,6 @@ public:
     LoginScreenData fetchDataForNextScreen() override;
     /// "EMAIL" and "ENABLE_BACK_BUTTON" true.
     LoginScreenData fetchDataForPreviousScreen() override;
-
-    ui::Float getConstraintConstant() const override;
-    void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -55,17 +54,15 @@ public:
     std::shared_ptr<ui::Label> topLabel;
     std::shared_ptr<ui::Label> middleLabel;
     std::shared_ptr<MaterialDesignTextField> emailField;
-    std::shared_ptr<ui::View> stackView;
 
 private:
-    void configureScreen();
     void configureEmailField();
     void sendRequest();
     void nextScreen();
+    std::vector<ui::Responder*> formResponders() const override;
 
     std::optional<bool> emailSentState_;
     ui::Float stackSpacing_ = 40;
-    ui::Float centerConstraint_ = 0;
     bool sending_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CredentialRules.hpp"
 #include "kartova/signin/SignInPageParts.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -37,11 +38,11 @@ using NewTexts = keys::text::LoginNewPassword;
 
 constexpr double kNewPasswordMargin = 24;
 constexpr double kNewPasswordFieldHeight = 56;
+constexpr double kNewPasswordSmallFieldHeight = 48;
 constexpr double kNewPasswordButtonHeight = 36;
 constexpr double kNewPasswordToggleSide = 32;
 constexpr double kNewPasswordSpacing = 16;
 constexpr double kNewPasswordKeyboardDelay = 0.25;
-constexpr double kNewPasswordFade = 0.3;
 constexpr int kNewPasswordShakes = 4;
 
 std::string newPasswordText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
@@ -74,13 +75,13 @@ void LoginNewPasswordScreen::viewDidLoad() {
 }
 
 void LoginNewPasswordScreen::setupUI() {
-    ElementCustomization::setCustomization(view(), NewThemes::view);
-    ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
+    setupPageBackground(NewThemes::view);
     setupDescriptionLabel();
     setupEnterCodeTextField();
     setupResentCodeButton();
-    setupEnterNewPasswordTextField();
-    setupSecureInputButton();
+    setupSecretField(*enterNewPasswordTextField, NewTexts::enterNewPasswordPlaceholder,
+                     NewThemes::enterNewPasswordTextField);
+    setupSecureInputButton(enterNewPasswordTextField, NewThemes::passwordSecureInput, NewThemes::passwordInsecureInput);
     ui::setAccessibilityIdentifiers(*this);
     view().setNeedsLayout();
 }
@@ -101,6 +102,7 @@ void LoginNewPasswordScreen::setupEnterCodeTextField() {
     field.setTextAlignment(ui::TextAlignment::natural);
     field.setReturnKeyType(ui::ReturnKeyType::next);
     ElementCustomization::setCustomization(field, NewThemes::enterCodeTextField);
+    keepTextOffTheBox(field);
     field.setPlaceholder(newPasswordText(NewTexts::enterCodePlaceholder));
 }
 
@@ -113,82 +115,39 @@ void LoginNewPasswordScreen::setupResentCodeButton() {
     ButtonExtensions::underline(*resendCodeButton);
 }
 
-void LoginNewPasswordScreen::setupEnterNewPasswordTextField() {
-    auto& field = *enterNewPasswordTextField;
-    field.setBackgroundColor(ui::Color::clear());
-    field.setClipsToBounds(true);
-    field.setKeyboardAppearance(ui::KeyboardAppearance::defaultAppearance);
-    field.setDelegate(this);
-    field.setKeyboardType(ui::KeyboardType::asciiCapable);
-    field.setAutocapitalizationType(ui::AutocapitalizationType::none);
-    field.setSecureTextEntry(true);
-    // Natural, so the placeholder reads from the right in Hebrew too.
-    field.setTextAlignment(ui::TextAlignment::natural);
-    field.setReturnKeyType(ui::ReturnKeyType::done);
-    field.setPlaceholder(newPasswordText(NewTexts::enterNewPasswordPlaceholder));
-    ElementCustomization::setCustomization(field, NewThemes::enterNewPasswordTextField);
-}
-
-void LoginNewPasswordScreen::setupSecureInputButton() {
-    ElementCustomization::setCustomization(*secureInputButton, NewThemes::passwordSecureInput, ui::controlStateNormal);
-    secureInputButton->addTarget(
-        this, SignInPageParts::action(weak_from_this(), &LoginNewPasswordScreen::toggleSecureInput), ui::touchUpInside);
-    secureInputButton->setAlpha(0);
-    secureInputButton->setUserInteractionEnabled(false);
-}
-
 void LoginNewPasswordScreen::viewDidLayoutSubviews() {
     KovaLoginScreen::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kNewPasswordMargin);
+    // On the smallest screen the whole form must fit between the top and the raised Continue bar.
+    const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
+    const double spacing = small ? kNewPasswordSpacing / 2 : kNewPasswordSpacing;
+    const double field = small ? kNewPasswordSmallFieldHeight : kNewPasswordFieldHeight;
     double y = 0;
     const double text = std::ceil(descriptionLabel->sizeThatFits({width, 1e6}).height);
     descriptionLabel->setFrame({0, y, width, text});
-    y += text + kNewPasswordSpacing;
-    enterCodeTextField->setFrame({0, y, width, kNewPasswordFieldHeight});
-    y += kNewPasswordFieldHeight + MaterialDesignTextField::kErrorLineHeight + kNewPasswordSpacing;
-    enterNewPasswordTextField->setFrame({0, y, width, kNewPasswordFieldHeight});
+    y += text + spacing;
+    enterCodeTextField->setFrame({0, y, width, field});
+    y += field + MaterialDesignTextField::kErrorLineHeight + spacing;
+    enterNewPasswordTextField->setFrame({0, y, width, field});
     const double toggleX = Utilities::isRTL() ? 0 : width - kNewPasswordToggleSide;
-    secureInputButton->setFrame({toggleX, y + (kNewPasswordFieldHeight - kNewPasswordToggleSide) / 2,
-                                 kNewPasswordToggleSide, kNewPasswordToggleSide});
+    secureInputButton->setFrame({toggleX, y + (field - kNewPasswordToggleSide) / 2, kNewPasswordToggleSide,
+                                 kNewPasswordToggleSide});
     // The rule's message may take two lines under the field.
-    y += kNewPasswordFieldHeight + 2 * MaterialDesignTextField::kErrorLineHeight + kNewPasswordSpacing;
+    y += field + 2 * MaterialDesignTextField::kErrorLineHeight + spacing;
     resendCodeButton->setFrame({0, y, width, kNewPasswordButtonHeight});
     const double height = y + kNewPasswordButtonHeight;
-    const double free = bounds.height() - safe.top - safe.bottom;
-    const double top = safe.top + std::max(0.0, (free - height) / 2) + centerConstraint_;
-    stackView->setFrame({kNewPasswordMargin, top, width, height});
+    stackView->setFrame({kNewPasswordMargin, centredFormTop(height), width, height});
 }
 
 void LoginNewPasswordScreen::viewDidAppear(bool animated) {
     KovaLoginScreen::viewDidAppear(animated);
     // On the next turn: the base docks the Continue bar on this turn, which takes the responder.
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    Utilities::delay(0, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<LoginNewPasswordScreen>(weak.lock())) {
-            page->enterCodeTextField->becomeFirstResponder();
-        }
-    });
+    focusLater(0, enterCodeTextField);
 }
 
-ui::Float LoginNewPasswordScreen::getConstraintConstant() const {
-    if (Utilities::checkIphoneX()) return centerConstraint_;
-    const auto accessory = const_cast<LoginNewPasswordScreen*>(this)->view().inputAccessoryView();
-    return centerConstraint_ + (accessory ? accessory->frame().size.height : 0);
-}
-
-void LoginNewPasswordScreen::setConstraintConstant(ui::Float constant) {
-    const auto bar = continueViewIfMade();
-    const ui::Float offset = Utilities::checkIphoneX() || !bar ? 0 : bar->frame().size.height / 2;
-    centerConstraint_ = constant - offset;
-    view().setNeedsLayout();
-}
-
-void LoginNewPasswordScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    ViewAnimations::check(view(), {enterCodeTextField.get(), enterNewPasswordTextField.get()}, false,
-                          kNewPasswordKeyboardDelay, nullptr);
+std::vector<ui::Responder*> LoginNewPasswordScreen::formResponders() const {
+    return {enterCodeTextField.get(), enterNewPasswordTextField.get()};
 }
 
 // --- Editing -----------------------------------------------------------------------------------
@@ -205,24 +164,6 @@ bool LoginNewPasswordScreen::validate(const std::string& password, bool showingE
 void LoginNewPasswordScreen::updateContinueState() {
     continueView().setEnabled(!CredentialRules::isBlank(enterCodeTextField->text()) &&
                               CredentialRules::newPasswordIsValid(enterNewPasswordTextField->text()));
-}
-
-void LoginNewPasswordScreen::showSecureInputButton(bool visible) {
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ui::View::animate(kNewPasswordFade, [weak, visible] {
-        if (const auto page = std::dynamic_pointer_cast<LoginNewPasswordScreen>(weak.lock())) {
-            page->secureInputButton->setAlpha(visible ? 1 : 0);
-        }
-    });
-    secureInputButton->setUserInteractionEnabled(visible);
-}
-
-void LoginNewPasswordScreen::toggleSecureInput() {
-    auto& field = *enterNewPasswordTextField;
-    field.setSecureTextEntry(!field.isSecureTextEntry());
-    ElementCustomization::setCustomization(
-        *secureInputButton, field.isSecureTextEntry() ? NewThemes::passwordSecureInput : NewThemes::passwordInsecureInput,
-        ui::controlStateNormal);
 }
 
 bool LoginNewPasswordScreen::shouldChangeCharacters(ui::TextField& field, ui::TextRange range,
@@ -287,9 +228,7 @@ void LoginNewPasswordScreen::submit() {
     const std::string address = resetAddress();
     if (!auth || address.empty()) return;
     sending_ = true;
-    auto& bar = continueView();
-    bar.setUserInteractionEnabled(false);
-    bar.showLoading();
+    showBarWaiting(true);
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     auth->resetPassword(
         address, CredentialRules::trimmed(enterCodeTextField->text()), enterNewPasswordTextField->text(),
@@ -297,8 +236,7 @@ void LoginNewPasswordScreen::submit() {
             const auto page = std::dynamic_pointer_cast<LoginNewPasswordScreen>(weak.lock());
             if (!page) return;
             page->sending_ = false;
-            page->continueView().hideLoading();
-            page->continueView().setUserInteractionEnabled(true);
+            page->showBarWaiting(false);
             if (success) {
                 // Signing in asks for the new password again: it stays in this page only.
                 page->enterNewPasswordTextField->setText(std::string());

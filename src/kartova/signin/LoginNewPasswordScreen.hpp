@@ -1,10 +1,11 @@
 #pragma once
 
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Button;
@@ -20,8 +21,10 @@ class MaterialDesignTextField;
 /// for; once the backend took them the walk-through moves on to the sign-in. A refused code shows
 /// under the code field, any other failure as the server-error toast. Resend asks for a new code.
 /// The password is never kept outside its field. Main thread only.
-class LoginNewPasswordScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginNewPasswordScreen : public KovaLoginFormScreen {
 public:
+    LoginNewPasswordScreen() : KovaLoginFormScreen(KeyboardLift::clearOfBar) {}
+
     const char* typeName() const override { return "LoginNewPasswordScreen"; }
     LoginScreens screen() const override { return LoginScreens::LoginNewPasswordScreen; }
     bool backButtonEnabled() const override { return true; }
@@ -29,14 +32,10 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void continueViewDidTouch() override;
     void backButtonDidPressed() override;
-
-    ui::Float getConstraintConstant() const override;
-    void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -44,7 +43,6 @@ public:
     void textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason reason) override;
 
     bool validate(const std::string& password, bool showingError);
-    void toggleSecureInput();
     void resendForgetPasswordCode();
     /// The address the code was sent to: the one handed over, else the one the walk-through holds.
     std::string resetAddress() const;
@@ -53,20 +51,16 @@ public:
     std::shared_ptr<MaterialDesignTextField> enterCodeTextField;
     std::shared_ptr<MaterialDesignTextField> enterNewPasswordTextField;
     std::shared_ptr<ui::Button> resendCodeButton;
-    std::shared_ptr<ui::Button> secureInputButton;
-    std::shared_ptr<ui::View> stackView;
 
 private:
     void setupDescriptionLabel();
     void setupEnterCodeTextField();
-    void setupEnterNewPasswordTextField();
     void setupResentCodeButton();
-    void setupSecureInputButton();
     void updateContinueState();
-    void showSecureInputButton(bool visible);
     void submit();
 
-    ui::Float centerConstraint_ = 0;
+    std::vector<ui::Responder*> formResponders() const override;
+
     bool sending_ = false;
 };
 

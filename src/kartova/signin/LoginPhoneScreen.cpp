@@ -170,7 +170,9 @@ void LoginPhoneScreen::viewDidLoad() {
 
     setStickToView(numberField);
     const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
-    stackView->setSpacing(small ? 32 : 48);
+    // On the smallest screen the question, the number and its hint fit between the header and the
+    // raised Continue bar.
+    stackView->setSpacing(small ? 24 : 48);
     offsetFromKeyboard = small ? kLoginPhoneSmallKeyboardGap : (ui::Screen::main().bounds().height() / 2 - stackView->frame().size.height) / 2;
     for (const auto& delegate : KovaEventManager::current()->delegates()) {
         delegate->sendScreenName(Json{{"screenName", "Phone authentication screen"}});

@@ -262,21 +262,8 @@ void RegistrationAccountScreen::configure(ContinueView& continueView) {
     continueView._setTitle(std::string(Texts::continueButtonText), ui::controlStateNormal);
 }
 
-void RegistrationAccountScreen::setConstraintConstant(ui::Float constant) {
-    centerConstraint_ = constant;
-    view().setNeedsLayout();
-}
-
-std::vector<ui::Responder*> RegistrationAccountScreen::responders() const {
+std::vector<ui::Responder*> RegistrationAccountScreen::formResponders() const {
     return {emailField.get(), passwordField.get()};
-}
-
-void RegistrationAccountScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAccountKeyboardDelay, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<KovaLoginScreen>(weak.lock())) RegistrationSteps::dockContinueBar(*page);
-    });
 }
 
 // --- Checks and editing --------------------------------------------------------------------------
@@ -380,7 +367,7 @@ void RegistrationAccountScreen::tapAgree() {
     if (agreementButton->isSelected()) {
         if (const auto auth = CustomizationLayer::current()->authManager()) auth->setSubscriptions();
     }
-    ViewAnimations::check(view(), responders(), false, kAccountKeyboardDelay, nullptr);
+    ViewAnimations::check(view(), formResponders(), false, kAccountKeyboardDelay, nullptr);
 }
 
 // --- Continue ------------------------------------------------------------------------------------
@@ -443,13 +430,7 @@ void RegistrationAccountScreen::goNext() {
 
 void RegistrationAccountScreen::setBusy(bool busy) {
     checking_ = busy;
-    auto& bar = continueView();
-    if (busy) {
-        bar.showLoading();
-    } else {
-        bar.hideLoading();
-    }
-    view().setUserInteractionEnabled(!busy);
+    showPageWaiting(busy);
     updateContinueState();
     if (!busy) RegistrationSteps::dockContinueBar(*this);
 }
@@ -472,7 +453,7 @@ void RegistrationAccountScreen::checkedAvailable(const std::string& email, const
         auth->setEmail(email);
     }
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAccountKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kAccountKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock());
         if (!page) return;
         const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer();
@@ -513,7 +494,7 @@ void RegistrationAccountScreen::goToLoginScreen() { backButtonDidPressed(); }
 
 void RegistrationAccountScreen::backButtonDidPressed() {
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAccountKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kAccountKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock());
         if (!page) return;
         if (const auto container = page->delegate.lock()) container->previousScreen(*page);

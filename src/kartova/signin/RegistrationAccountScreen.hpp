@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
@@ -24,8 +24,10 @@ class MaterialDesignTextField;
 /// lower-cased, password as typed, as the sign-in sends them) and then either signs up (when the
 /// variant ends the registration here) or moves on. Each page keeps its own validity flags.
 /// Main thread only.
-class RegistrationAccountScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class RegistrationAccountScreen : public KovaLoginFormScreen {
 public:
+    RegistrationAccountScreen() : KovaLoginFormScreen(KeyboardLift::asGiven, true) {}
+
     const char* typeName() const override { return "RegistrationAccountScreen"; }
     LoginScreens screen() const override { return LoginScreens::RegistrationAccountScreen; }
     bool backButtonEnabled() const override { return true; }
@@ -33,15 +35,11 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void backButtonDidPressed() override;
     void continueViewDidTouch() override;
     void configure(ContinueView& continueView) override;
-
-    ui::Float getConstraintConstant() const override { return centerConstraint_; }
-    void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -56,7 +54,8 @@ public:
     /// Continue: checks, asks whether the address is taken, stores the account, goes on.
     void goNext();
     void tapAgree();
-    void toggleSecureInput();
+    /// The button's pictures are theme images here, not element looks.
+    void toggleSecureInput() override;
     /// The address is taken: the e-mail field says so; a tap on that text goes back a page.
     void showMessageForUsernameExist();
     void goToLoginScreen();
@@ -65,11 +64,9 @@ public:
     std::shared_ptr<ui::Label> middleLabel;
     std::shared_ptr<MaterialDesignTextField> emailField;
     std::shared_ptr<MaterialDesignTextField> passwordField;
-    std::shared_ptr<ui::View> stackView;
     std::shared_ptr<ui::View> textStackView;
     std::shared_ptr<ui::Label> bottomLabel;
     std::shared_ptr<ui::Button> agreementButton;
-    std::shared_ptr<ui::Button> secureInputButton;
     /// The password rule, shown under the password from its first edit on.
     std::shared_ptr<ui::Label> helperText;
     std::vector<std::shared_ptr<MaterialDesignTextField>> textFields;
@@ -88,13 +85,12 @@ private:
     void checkedAvailable(const std::string& email, const std::string& password);
     void serverCheckFailed(const KovaError& error);
     void updateContinueState();
-    std::vector<ui::Responder*> responders() const;
+    std::vector<ui::Responder*> formResponders() const override;
 
     bool isEmailValid_ = false;
     bool isPasswordValid_ = false;
     bool checking_ = false;
     ui::Float stackSpacing_ = 40;
-    ui::Float centerConstraint_ = 0;
 };
 
 }  // namespace kartova

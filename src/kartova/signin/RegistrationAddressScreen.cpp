@@ -176,20 +176,12 @@ void RegistrationAddressScreen::setConstraintConstant(ui::Float constant) {
     view().setNeedsLayout();
 }
 
-std::vector<ui::Responder*> RegistrationAddressScreen::responders() const {
+std::vector<ui::Responder*> RegistrationAddressScreen::formResponders() const {
     std::vector<ui::Responder*> out;
     if (addressView) {
         for (const auto& field : addressView->textFields) out.push_back(field.get());
     }
     return out;
-}
-
-void RegistrationAddressScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAddressKeyboardDelay, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<KovaLoginScreen>(weak.lock())) RegistrationSteps::dockContinueBar(*page);
-    });
 }
 
 // --- State -----------------------------------------------------------------------------------
@@ -209,14 +201,8 @@ void RegistrationAddressScreen::setState(AddressState state) {
 
 void RegistrationAddressScreen::setBusy(bool busy) {
     busy_ = busy;
-    auto& bar = continueView();
-    if (busy) {
-        bar.showLoading();
-    } else {
-        bar.hideLoading();
-    }
-    view().setUserInteractionEnabled(!busy);
-    bar.setEnabled(!busy && state_ != AddressState::notAllowChecking);
+    showPageWaiting(busy);
+    continueView().setEnabled(!busy && state_ != AddressState::notAllowChecking);
 }
 
 void RegistrationAddressScreen::continueViewDidTouch() {
@@ -236,7 +222,7 @@ void RegistrationAddressScreen::checkAddress(bool endEditing) {
         field->setErrorTextKey(std::nullopt);
     }
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAddressKeyboardDelay, [weak, endEditing] {
+    ViewAnimations::check(view(), formResponders(), false, kAddressKeyboardDelay, [weak, endEditing] {
         const auto page = std::dynamic_pointer_cast<RegistrationAddressScreen>(weak.lock());
         if (!page || !page->addressView) return;
         page->addressView->validate(true, [weak, endEditing](bool accepted, bool) {
@@ -303,7 +289,7 @@ void RegistrationAddressScreen::backButtonDidPressed() {
     if (!addressView) return;
     setUserData();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAddressKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kAddressKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationAddressScreen>(weak.lock());
         if (!page) return;
         if (const auto container = page->delegate.lock()) container->previousScreen(*page);
@@ -315,7 +301,7 @@ void RegistrationAddressScreen::tapSkip() {
     retryPassword_.reset();
     KovaEventManager::current()->registrationCompleteLater();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kAddressKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kAddressKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationAddressScreen>(weak.lock());
         if (!page) return;
         // As every complete-later way: a guest session first, then the application opens or

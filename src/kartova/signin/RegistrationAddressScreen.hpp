@@ -1,9 +1,12 @@
 #pragma once
 
 #include "kartova/address/DefaultAddressPopup.hpp"
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova::ui {
 class Button;
@@ -18,8 +21,10 @@ namespace kartova {
 /// and goes on once it was accepted. Going on stores the address in the registration data and,
 /// when the variant ends the registration here, signs up first (only a true answer counts).
 /// The next step hears whether deliveries reach the address. Main thread only.
-class RegistrationAddressScreen : public KovaLoginScreen, public ReadyToValidateDelegate {
+class RegistrationAddressScreen : public KovaLoginFormScreen, public ReadyToValidateDelegate {
 public:
+    RegistrationAddressScreen() : KovaLoginFormScreen(KeyboardLift::asGiven, true) {}
+
     enum class AddressState { notAllowChecking, allowChecking, valid };
 
     const char* typeName() const override { return "RegistrationAddressScreen"; }
@@ -29,7 +34,6 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void backButtonDidPressed() override;
@@ -37,7 +41,7 @@ public:
     /// "K_FINAL_SCREEN_ADDRESS_UNSUPPORTED": deliveries do not reach the accepted address.
     LoginScreenData fetchDataForNextScreen() override;
 
-    ui::Float getConstraintConstant() const override { return centerConstraint_; }
+    /// The form only ever moves up.
     void setConstraintConstant(ui::Float constant) override;
 
     // ReadyToValidateDelegate
@@ -72,13 +76,12 @@ private:
     void setUserData();
     void turnOnInteraction(bool endEditing);
     void setBusy(bool busy);
-    std::vector<ui::Responder*> responders() const;
+    std::vector<ui::Responder*> formResponders() const override;
 
     AddressState state_ = AddressState::valid;
     bool busy_ = false;
     /// The password of the sign-up sent from here, for a retry after a refusal.
     std::optional<std::string> retryPassword_;
-    ui::Float centerConstraint_ = 0;
 };
 
 }  // namespace kartova

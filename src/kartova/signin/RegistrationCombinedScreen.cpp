@@ -137,10 +137,7 @@ void RegistrationCombinedScreen::setupUI() {
     };
     agreementButton->addTarget(this, action(&RegistrationCombinedScreen::tapAgree), ui::touchUpInside);
     membershipButton->addTarget(this, action(&RegistrationCombinedScreen::tapMembership), ui::touchUpInside);
-    ElementCustomization::setCustomization(*secureInputButton, CombinedThemes::passwordSecureInput, ui::controlStateNormal);
-    secureInputButton->addTarget(this, action(&RegistrationCombinedScreen::toggleSecureInput), ui::touchUpInside);
-    secureInputButton->setAlpha(0);
-    secureInputButton->setUserInteractionEnabled(false);
+    setupSecureInputButton(passwordField, CombinedThemes::passwordSecureInput, CombinedThemes::passwordInSecureInput);
     checkForData();
     ui::setAccessibilityIdentifiers(*this);
     view().setNeedsLayout();
@@ -226,6 +223,9 @@ void RegistrationCombinedScreen::viewDidAppear(bool animated) {
         if (page && page->firstNameField->text().empty()) page->firstNameField->becomeFirstResponder();
     });
 }
+
+// The page moves its scrolled form itself.
+RegistrationCombinedScreen::RegistrationCombinedScreen() : KovaLoginFormScreen(KeyboardLift::asGiven) {}
 
 RegistrationCombinedScreen::~RegistrationCombinedScreen() {
     if (scrollView && scrollView->delegate() == this) scrollView->setDelegate(nullptr);
@@ -356,13 +356,6 @@ void RegistrationCombinedScreen::textFieldDidEndEditing(ui::TextField& field, ui
     updateContinueState();
 }
 
-void RegistrationCombinedScreen::toggleSecureInput() {
-    passwordField->setSecureTextEntry(!passwordField->isSecureTextEntry());
-    ElementCustomization::setCustomization(
-        *secureInputButton, passwordField->isSecureTextEntry() ? CombinedThemes::passwordSecureInput : CombinedThemes::passwordInSecureInput,
-        ui::controlStateNormal);
-}
-
 void RegistrationCombinedScreen::tapMembership() {
     membershipButton->setSelected(!membershipButton->isSelected());
     const bool ticked = membershipButton->isSelected();
@@ -434,12 +427,7 @@ void RegistrationCombinedScreen::goNext() {
 
 void RegistrationCombinedScreen::setSigningUp(bool busy) {
     signingUp_ = busy;
-    view().setUserInteractionEnabled(!busy);
-    if (busy) {
-        continueView().showLoading();
-    } else {
-        continueView().hideLoading();
-    }
+    showPageWaiting(busy);
     updateContinueState();
     if (!busy) RegistrationSteps::dockContinueBar(*this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/ScrollView.hpp"
 
@@ -24,8 +24,9 @@ class MaterialDesignTextField;
 /// number, and runs the variant's sign-up; only a true answer opens the application for the new
 /// account, anything else shows the registration failure. Each page keeps its own validity
 /// flags. Main thread only.
-class RegistrationCombinedScreen : public KovaLoginScreen, public ui::TextFieldDelegate, public ui::ScrollViewDelegate {
+class RegistrationCombinedScreen : public KovaLoginFormScreen, public ui::ScrollViewDelegate {
 public:
+    RegistrationCombinedScreen();
     ~RegistrationCombinedScreen() override;
     const char* typeName() const override { return "RegistrationCombinedScreen"; }
     LoginScreens screen() const override { return LoginScreens::RegistrationCombinedScreen; }
@@ -62,11 +63,9 @@ public:
     void goNext();
     void tapAgree();
     void tapMembership();
-    void toggleSecureInput();
     bool isSigningUp() const { return signingUp_; }
 
     std::shared_ptr<ui::ScrollView> scrollView;
-    std::shared_ptr<ui::View> stackView;
     std::shared_ptr<ui::Label> topLabel;
     std::shared_ptr<ui::Label> middleLabel;
     std::shared_ptr<MaterialDesignTextField> firstNameField;
@@ -76,7 +75,6 @@ public:
     std::shared_ptr<ui::Label> bottomLabel;
     std::shared_ptr<ui::Button> agreementButton;
     std::shared_ptr<ui::Button> membershipButton;
-    std::shared_ptr<ui::Button> secureInputButton;
 
 private:
     void closeKeyboardFromTouch();

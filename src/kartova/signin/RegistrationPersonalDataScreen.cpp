@@ -15,7 +15,6 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
-#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
@@ -63,13 +62,7 @@ void RegistrationPersonalDataScreen::viewDidLoad() {
     KARTOVA_OUTLET(familyNameField);
     KARTOVA_OUTLET(passportIDField);
     KARTOVA_OUTLET(stackView);
-    if (DeviceClass::screen() == DeviceTypes::iphone5) {
-        stackSpacing_ = 28;
-        offsetFromKeyboard = 32;
-    } else {
-        stackSpacing_ = 40;
-        offsetFromKeyboard = 64;
-    }
+    stackSpacing_ = useRoomySpacing();
 }
 
 void RegistrationPersonalDataScreen::setupUI() {
@@ -141,23 +134,10 @@ void RegistrationPersonalDataScreen::viewDidAppear(bool animated) {
     });
 }
 
-void RegistrationPersonalDataScreen::setConstraintConstant(ui::Float constant) {
-    centerConstraint_ = constant;
-    view().setNeedsLayout();
-}
-
-std::vector<ui::Responder*> RegistrationPersonalDataScreen::responders() const {
+std::vector<ui::Responder*> RegistrationPersonalDataScreen::formResponders() const {
     std::vector<ui::Responder*> out;
     for (const auto& field : textFields) out.push_back(field.get());
     return out;
-}
-
-void RegistrationPersonalDataScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
-    KovaLoginScreen::touchesBegan(touches, event);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kPersonalKeyboardDelay, [weak] {
-        if (const auto page = std::dynamic_pointer_cast<KovaLoginScreen>(weak.lock())) RegistrationSteps::dockContinueBar(*page);
-    });
 }
 
 // --- Checks --------------------------------------------------------------------------------------
@@ -250,7 +230,7 @@ void RegistrationPersonalDataScreen::goNext() {
     }
     if (const auto& dots = continueView().continueButton()) dots->dotsStartAnimation();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kPersonalKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kPersonalKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationPersonalDataScreen>(weak.lock());
         if (!page) return;
         if (const auto& dots = page->continueView().continueButton()) dots->dotsStopAnimation();
@@ -260,7 +240,7 @@ void RegistrationPersonalDataScreen::goNext() {
 
 void RegistrationPersonalDataScreen::backButtonDidPressed() {
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    ViewAnimations::check(view(), responders(), false, kPersonalKeyboardDelay, [weak] {
+    ViewAnimations::check(view(), formResponders(), false, kPersonalKeyboardDelay, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationPersonalDataScreen>(weak.lock());
         if (!page) return;
         if (const auto container = page->delegate.lock()) container->previousScreen(*page);

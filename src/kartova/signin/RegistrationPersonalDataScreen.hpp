@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
@@ -19,8 +19,10 @@ class MaterialDesignTextField;
 /// which the layout keeps hidden). Names are checked as typed and when a field is left; Continue
 /// checks both again, stores them trimmed in the registration data and asks the walk-through for
 /// the next step. It sends nothing itself. Each page keeps its own validity flags. Main thread.
-class RegistrationPersonalDataScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class RegistrationPersonalDataScreen : public KovaLoginFormScreen {
 public:
+    RegistrationPersonalDataScreen() : KovaLoginFormScreen(KeyboardLift::asGiven, true) {}
+
     const char* typeName() const override { return "RegistrationPersonalDataScreen"; }
     LoginScreens screen() const override { return LoginScreens::RegistrationPersonalDataScreen; }
     bool backButtonEnabled() const override { return true; }
@@ -28,16 +30,12 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     void setupUI() override;
     void continueViewDidTouch() override;
     void backButtonDidPressed() override;
     /// "ENABLE_BACK_BUTTON": the page before comes back with its back button.
     LoginScreenData fetchDataForPreviousScreen() override;
-
-    ui::Float getConstraintConstant() const override { return centerConstraint_; }
-    void setConstraintConstant(ui::Float constant) override;
 
     bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
@@ -58,7 +56,6 @@ public:
     std::shared_ptr<MaterialDesignTextField> firstNameField;
     std::shared_ptr<MaterialDesignTextField> familyNameField;
     std::shared_ptr<MaterialDesignTextField> passportIDField;
-    std::shared_ptr<ui::View> stackView;
     /// The visible fields in screen order.
     std::vector<std::shared_ptr<MaterialDesignTextField>> textFields;
     bool needsBecomeFirstResponder = true;
@@ -67,13 +64,12 @@ public:
 private:
     void checkForData();
     bool validateName(MaterialDesignTextField& field, bool& flag, const char* errorKey, bool showError);
-    std::vector<ui::Responder*> responders() const;
+    std::vector<ui::Responder*> formResponders() const override;
 
     bool isFirstNameValid_ = false;
     bool isFamilyNameValid_ = false;
     bool isPassportIDValid_ = false;
     ui::Float stackSpacing_ = 40;
-    ui::Float centerConstraint_ = 0;
 };
 
 }  // namespace kartova

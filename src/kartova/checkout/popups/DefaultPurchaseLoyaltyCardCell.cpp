@@ -1,12 +1,10 @@
 #include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 
-#include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/checkout/views/CardNumberRow.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"
-#include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/TextWithDefault.hpp"
-#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -17,10 +15,6 @@
 #include <algorithm>
 
 namespace kartova {
-
-namespace {
-using Coupon = PurchaseTheme::CouponCell;
-}  // namespace
 
 DefaultPurchaseLoyaltyCardCell::DefaultPurchaseLoyaltyCardCell()
     : containerView(ui::View::make<ui::View>()),
@@ -45,27 +39,13 @@ void DefaultPurchaseLoyaltyCardCell::awakeFromNib() {
 }
 
 void DefaultPurchaseLoyaltyCardCell::setupMemberShipView() {
-    containerView->setBackgroundColor(ui::Color::white());
-    ViewExtensions::setCardView(*containerView, 5, 2, {0.5, 1}, 0.35f, ui::Color::black());
-    setMembershipField();
+    CardNumberRow::styleCard(*containerView);
+    CardNumberRow::styleNumberField(*numberField, this,
+                                    localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText));
     membershipImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     membershipImageView->setImage(Utilities::getImage("loyaltyPurchase"));
-    const auto setButton = [this](ui::Button& button, const char* image, void (DefaultPurchaseLoyaltyCardCell::*action)()) {
-        button.setImage(Utilities::getImage(image), ui::controlStateNormal);
-        button.addTarget(this, [this, action](ui::Control&) { (this->*action)(); }, ui::touchUpInside);
-        button.imageView().setTintColor(ui::Color::black());
-    };
-    setButton(*sendButton, "Velmstad_Check", &DefaultPurchaseLoyaltyCardCell::sendMembershipCard);
-    setButton(*scanButton, "Velmstad_Scan", &DefaultPurchaseLoyaltyCardCell::openMembershipScanPopup);
-}
-
-void DefaultPurchaseLoyaltyCardCell::setMembershipField() {
-    numberField->setReturnKeyType(ui::ReturnKeyType::done);
-    numberField->setDelegate(this);
-    ThemeBindings::set_tintColor(*numberField, Coupon::textCursorColor);
-    ThemeBindings::set_font(*numberField, Coupon::textFont);
-    ThemeBindings::set_textColor(*numberField, Coupon::textColor);
-    numberField->setPlaceholder(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText));
+    CardNumberRow::styleButton(*sendButton, "Velmstad_Check", this, [this] { sendMembershipCard(); });
+    CardNumberRow::styleButton(*scanButton, "Velmstad_Scan", this, [this] { openMembershipScanPopup(); });
 }
 
 void DefaultPurchaseLoyaltyCardCell::setMembershipTextView() {
@@ -98,22 +78,14 @@ void DefaultPurchaseLoyaltyCardCell::layoutSubviews() {
     const auto size = contentView()->bounds().size;
     containerView->setFrame({12, 4, size.width - 24, size.height - 8});
     const auto card = containerView->bounds().size;
-    const bool rtl = Utilities::isRTL();
-    const ui::Float picture = 44, button = 36;
-    membershipImageView->setFrame({rtl ? card.width - 12 - picture : 12, 12, picture, picture});
-    sendButton->setFrame({rtl ? 12 : card.width - 12 - button, 16, button, button});
-    scanButton->setFrame({rtl ? 12 + button + 8 : card.width - 12 - 2 * button - 8, 16, button, button});
-    const ui::Float fieldX = rtl ? 12 + 2 * button + 16 : 12 + picture + 10;
-    const ui::Float fieldWidth = card.width - 24 - picture - 10 - 2 * button - 16;
-    numberField->setFrame({fieldX, 16, fieldWidth, 36});
+    const auto row = CardNumberRow::layout(card.width, Utilities::isRTL());
+    membershipImageView->setFrame(row.picture);
+    sendButton->setFrame(row.send);
+    scanButton->setFrame(row.scan);
+    numberField->setFrame(row.field);
     // The long placeholder reads in a smaller size than the typed number, so it fits.
-    if (!numberField->attributedPlaceholder()) {
-        ui::TextAttributes small;
-        small.font = ui::Font::system(11);
-        small.foregroundColor = ui::Color::gray();
-        numberField->setAttributedPlaceholder(
-            ui::AttributedString(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText), small));
-    }
+    CardNumberRow::setSmallPlaceholder(
+        *numberField, localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText), 11);
     privacyTextView->setFrame({8, 60, card.width - 16, std::max<ui::Float>(0, card.height - 64)});
 }
 

@@ -57,7 +57,6 @@ public:
 
 private:
     void setupMemberShipView();
-    void setMembershipField();
     void setMembershipTextView();
 };
 

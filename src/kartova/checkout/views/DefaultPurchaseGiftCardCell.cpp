@@ -1,11 +1,9 @@
 #include "kartova/checkout/views/DefaultPurchaseGiftCardCell.hpp"
 
+#include "kartova/checkout/views/CardNumberRow.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
-#include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
-#include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/TextWithDefault.hpp"
-#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -14,10 +12,6 @@
 #include "ui/text/Label.hpp"
 
 namespace kartova {
-
-namespace {
-using GiftCoupon = PurchaseTheme::CouponCell;
-}  // namespace
 
 DefaultPurchaseGiftCardCell::DefaultPurchaseGiftCardCell()
     : containerView(ui::View::make<ui::View>()),
@@ -41,57 +35,35 @@ void DefaultPurchaseGiftCardCell::awakeFromNib() {
 
 void DefaultPurchaseGiftCardCell::setupCouponView() {
     setSelectionStyle(ui::TableViewCell::SelectionStyle::none);
-    containerView->setBackgroundColor(ui::Color::white());
-    ViewExtensions::setCardView(*containerView, 5, 2, {0.5, 1}, 0.35f, ui::Color::black());
-    setGiftCardField();
+    CardNumberRow::styleCard(*containerView);
+    CardNumberRow::styleNumberField(*numberField, this,
+                                    localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText));
     cardImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ImageViewExtensions::animateChangeOfImages(*cardImageView, Utilities::getImage("giftPurchase"), 0.2);
-    const auto setButton = [this](ui::Button& button, const char* image, void (DefaultPurchaseGiftCardCell::*action)()) {
-        button.setImage(Utilities::getImage(image), ui::controlStateNormal);
-        button.addTarget(this, [this, action](ui::Control&) { (this->*action)(); }, ui::touchUpInside);
-        button.imageView().setTintColor(ui::Color::black());
-    };
-    setButton(*sendButton, "Velmstad_Check", &DefaultPurchaseGiftCardCell::sendGiftCard);
-    setButton(*scanButton, "Velmstad_Scan", &DefaultPurchaseGiftCardCell::openGiftCardScanPopup);
+    CardNumberRow::styleButton(*sendButton, "Velmstad_Check", this, [this] { sendGiftCard(); });
+    CardNumberRow::styleButton(*scanButton, "Velmstad_Scan", this, [this] { openGiftCardScanPopup(); });
     errorLabel->setHidden(true);
     errorLabel->setNumberOfLines(1);
     errorLabel->setFont(ui::Font::system(12));
     errorLabel->setTextColor(ui::Color::rgba(0.78, 0.06, 0.18));
 }
 
-void DefaultPurchaseGiftCardCell::setGiftCardField() {
-    numberField->setReturnKeyType(ui::ReturnKeyType::done);
-    numberField->setDelegate(this);
-    ThemeBindings::set_tintColor(*numberField, GiftCoupon::textCursorColor);
-    ThemeBindings::set_font(*numberField, GiftCoupon::textFont);
-    ThemeBindings::set_textColor(*numberField, GiftCoupon::textColor);
-    numberField->setPlaceholder(localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText));
-}
-
 void DefaultPurchaseGiftCardCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto size = contentView()->bounds().size;
     containerView->setFrame({12, 4, size.width - 24, size.height - 8});
-    const auto card = containerView->bounds().size;
     const bool rtl = Utilities::isRTL();
-    const ui::Float picture = 44, button = 36;
+    const auto row = CardNumberRow::layout(containerView->bounds().size.width, rtl);
     // The picture reaches 4 points beyond its place on every side.
-    cardImageView->setFrame({(rtl ? card.width - 12 - picture : 12) - 4, 12 - 4, picture + 8, picture + 8});
-    sendButton->setFrame({rtl ? 12 : card.width - 12 - button, 16, button, button});
-    scanButton->setFrame({rtl ? 12 + button + 8 : card.width - 12 - 2 * button - 8, 16, button, button});
-    const ui::Float fieldX = rtl ? 12 + 2 * button + 16 : 12 + picture + 10;
-    const ui::Float fieldWidth = card.width - 24 - picture - 10 - 2 * button - 16;
-    numberField->setFrame({fieldX, 16, fieldWidth, 36});
+    cardImageView->setFrame(row.picture.insetBy(-4, -4));
+    sendButton->setFrame(row.send);
+    scanButton->setFrame(row.scan);
+    numberField->setFrame(row.field);
     // The placeholder reads a size smaller than the typed number, so it fits the field.
-    if (!numberField->attributedPlaceholder()) {
-        ui::TextAttributes small;
-        small.font = ui::Font::system(13);
-        small.foregroundColor = ui::Color::gray();
-        numberField->setAttributedPlaceholder(
-            ui::AttributedString(localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText), small));
-    }
+    CardNumberRow::setSmallPlaceholder(
+        *numberField, localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText), 13);
     numberField->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-    errorLabel->setFrame({fieldX, 54, fieldWidth, 16});
+    errorLabel->setFrame({row.field.minX(), 54, row.field.width(), 16});
     errorLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
 }
 

@@ -54,7 +54,6 @@ public:
 
 private:
     void setupCouponView();
-    void setGiftCardField();
 };
 
 }  // namespace kartova

@@ -5,7 +5,9 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/ChangePasswordViewController.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
@@ -19,6 +21,9 @@
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace kartova::test {
 namespace {
@@ -94,6 +99,35 @@ TEST_F(ChangePasswordTest, TheEyesShowWithTextAndRevealOnlyTheirOwnField) {
     EXPECT_FALSE(form.newPasswordSecureInput->isUserInteractionEnabled());
     keyboard().dismiss();
     EXPECT_TRUE(form.newPasswordTextField->isSecureTextEntry());
+}
+
+// Each eye stands at its field's trailing end (the left one right to left) and the dots start
+// from the reading side, so they never run under it.
+TEST_F(ChangePasswordTest, TheEyesStandAtTheTrailingEndInEitherDirection) {
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(rightToLeft), "kartovaRTLNB", DataStorageIdentificators::data);
+        auto& form = open();
+        form.view().layoutIfNeeded();
+        const std::pair<MaterialDesignTextField*, ui::Button*> pairs[] = {
+            {form.oldPasswordTextField.get(), form.oldPasswordSecureInput.get()},
+            {form.newPasswordTextField.get(), form.newPasswordSecureInput.get()},
+            {form.confirmNewPasswordTextField.get(), form.confirmPasswordSecureInput.get()}};
+        for (const auto& [field, eye] : pairs) {
+            const auto box = field->frame();
+            const auto button = eye->frame();
+            if (rightToLeft) {
+                EXPECT_DOUBLE_EQ(button.minX(), box.minX());
+            } else {
+                EXPECT_DOUBLE_EQ(button.maxX(), box.maxX());
+            }
+            EXPECT_EQ(field->textAlignment(), rightToLeft ? ui::TextAlignment::right : ui::TextAlignment::left);
+        }
+        page->dismiss(true);
+        settle();
+    }
+    Manager::defaultsSave(Json(false), "kartovaSimulateRTL", DataStorageIdentificators::data);
 }
 
 TEST_F(ChangePasswordTest, TheFormMaySendOnlyWhenAllAreFilledAndTheRepeatMatches) {

@@ -316,6 +316,27 @@ protected:
     }
 };
 
+// The password, code and address boxes are filled: what the shopper types, and the placeholder
+// before it, stand clear of the box's edges.
+TEST_F(NewPasswordTest, TypedTextKeepsOffTheEdgesOfTheFilledBoxes) {
+    auto fresh = openNewPassword();
+    auto plain = open<LoginAccountPlainScreen>("LoginAccountPlainScreen");
+    auto forgot = ui::ScreenRegistry::shared().instantiate<LoginForgotPasswordScreen>("LoginForgotPasswordScreen",
+                                                                                       "LoginForgotPasswordScreen");
+    forgot->setupUI();
+    show(forgot);
+    settle(0.5);
+    for (auto* field : {fresh->enterCodeTextField.get(), fresh->enterNewPasswordTextField.get(),
+                        plain->passwordTextField.get(), forgot->emailField.get()}) {
+        SCOPED_TRACE(field->accessibilityIdentifier());
+        field->layoutIfNeeded();
+        const auto text = field->textRectForBounds(field->bounds());
+        EXPECT_GE(text.minX(), 12);
+        EXPECT_LE(text.maxX(), field->bounds().width() - 12);
+        EXPECT_GE(field->textLabel().frame().minX(), 12) << "the placeholder too";
+    }
+}
+
 TEST_F(NewPasswordTest, TheCodeAndTheNewPasswordSetThePassword) {
     auto page = openNewPassword();
     EXPECT_TRUE(page->enterCodeTextField->isFirstResponder());
