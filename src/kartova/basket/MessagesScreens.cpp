@@ -122,8 +122,8 @@ private:
                           std::string(kind_ == Kind::promoDefault
                                           ? messagesScreenText("Goes well with your pasta: parmesan, 15% off",
                                                                "מתאים לפסטה שלך: פרמזן ב-15% הנחה")
-                                          : messagesScreenText("Try the organic one instead, 2 for 18.00\u20AA",
-                                                               "נסו במקום את האורגני, 2 ב-18.00\u20AA")));
+                                          : messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
+                                                               "נסו את האורגני: 2 ב-18.00\u20AA")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
                 view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),
                                     alternative ? PromotionPopupSubtype::alternativeRecommendation
