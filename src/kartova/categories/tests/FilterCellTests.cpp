@@ -18,7 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -225,6 +229,35 @@ TEST_F(FilterCells, TheCellsPageFitsANarrowScreen) {
             EXPECT_TRUE(bounds.contains(cell->frame())) << profile.name << ": " << cell->typeName();
         }
     }
+}
+
+// The page's price filter shows the range the shopper chose as the range view names it, whole
+// figures as the range's handles stand, and its range page opens on the same figures.
+TEST_F(FilterCells, ThePagesPriceCellNamesTheChosenRangeAsTheRangeViewDoes) {
+    auto& registry = ui::ScreenRegistry::shared();
+    registerCategoryFilterScreens(registry);
+    auto page = registry.instantiateViewController("Categories", "FilterCells");
+    ASSERT_TRUE(page);
+    show(page);
+    std::vector<std::string> subtitles;
+    for (const auto& view : page->view().subviews()) {
+        if (const auto cell = std::dynamic_pointer_cast<FilterMainCell>(view); cell && cell->subtitle.lock()) {
+            subtitles.push_back(cell->subtitle.lock()->text());
+        }
+    }
+    EXPECT_NE(std::find(subtitles.begin(), subtitles.end(), "12.0-19.0"), subtitles.end())
+        << ::testing::PrintToString(subtitles);
+    auto range = registry.instantiateViewController("Categories", "FilterScaleView");
+    ASSERT_TRUE(range);
+    show(range);
+    std::vector<std::string> figures;
+    const std::function<void(const ui::View&)> collect = [&](const ui::View& view) {
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->isHidden()) figures.push_back(label->text());
+        for (const auto& child : view.subviews()) collect(*child);
+    };
+    collect(range->view());
+    EXPECT_NE(std::find(figures.begin(), figures.end(), "12"), figures.end()) << ::testing::PrintToString(figures);
+    EXPECT_NE(std::find(figures.begin(), figures.end(), "19"), figures.end()) << ::testing::PrintToString(figures);
 }
 
 }  // namespace
