@@ -107,8 +107,8 @@ private:
                 return view;
             }
             case Kind::userMessage: {
-                auto view = ui::View::make<BasketUserMessageNotification>(
-                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                // Without a height: the presenter gives it what its message needs.
+                auto view = ui::View::make<BasketUserMessageNotification>(ui::Rect{0, 0, width, 0});
                 view->setupNotification(messagesScreenPush(42), Cart::ShareStatus::checkout);
                 return view;
             }
@@ -142,8 +142,7 @@ private:
                 return view;
             }
             case Kind::productUpdate: {
-                auto view = ui::View::make<BasketProductUpdateNotification>(
-                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                auto view = ui::View::make<BasketProductUpdateNotification>(ui::Rect{0, 0, width, 0});
                 auto push = messagesScreenPush(43);
                 if (auto catalogue = db::Database::open()) {
                     const auto products = catalogue->objects<Product>();

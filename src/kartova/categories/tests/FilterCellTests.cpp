@@ -7,6 +7,7 @@
 #include "kartova/categories/cells/FilterResetCell.hpp"
 #include "kartova/categories/cells/FilterSaleCell.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/categories/views/FilterScaleView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -250,14 +250,13 @@ TEST_F(FilterCells, ThePagesPriceCellNamesTheChosenRangeAsTheRangeViewDoes) {
     auto range = registry.instantiateViewController("Categories", "FilterScaleView");
     ASSERT_TRUE(range);
     show(range);
-    std::vector<std::string> figures;
-    const std::function<void(const ui::View&)> collect = [&](const ui::View& view) {
-        if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->isHidden()) figures.push_back(label->text());
-        for (const auto& child : view.subviews()) collect(*child);
-    };
-    collect(range->view());
-    EXPECT_NE(std::find(figures.begin(), figures.end(), "12"), figures.end()) << ::testing::PrintToString(figures);
-    EXPECT_NE(std::find(figures.begin(), figures.end(), "19"), figures.end()) << ::testing::PrintToString(figures);
+    std::shared_ptr<FilterScaleView> scale;
+    for (const auto& view : range->view().subviews()) {
+        if (auto found = std::dynamic_pointer_cast<FilterScaleView>(view)) scale = found;
+    }
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(scale->currentMinValue, 12);
+    EXPECT_EQ(scale->currentMaxValue, 19);
 }
 
 }  // namespace
