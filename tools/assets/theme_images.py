@@ -460,6 +460,7 @@ PICTURES = {
     # Hebrew), so tools/assets/make-banner-images
     # draws it (with Pango) after the retailer's mark it shows: no painter here.
     "promotion": (None, (414, 896)),
+    "promotion_he": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 48)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
