@@ -1,8 +1,9 @@
-// Draws the demo theme's one-time promotion banner (promotion.png, @2x and @3x) into the theme's
-// image folder, beside the retailer's mark that theme_images.py drew there (logoLarge*.png):
+// Draws the demo theme's one-time promotion banner (promotion.png in English, promotion_he.png in
+// Hebrew, each @2x and @3x) into the theme's image folder, beside the retailer's mark that
+// theme_images.py drew there (logoLarge*.png):
 //   make-banner-images tools/demo-backend/fixtures/files/Images
-// The banner is shown full screen (aspect fill) once, whatever the language, so it carries its
-// offer in English and in Hebrew. Every shape is a path and every line of text is laid out by
+// The banner is shown full screen (aspect fill) once, in the shopper's language: the theme names
+// it "promotion|he", so a Hebrew shopper gets the Hebrew picture. Every shape is a path and every line of text is laid out by
 // Pango at the picture's own scale; the mark is copied pixel for pixel from its drawing at the
 // same scale, so nothing in the banner is blown up.
 #include <cairo.h>
@@ -97,7 +98,19 @@ void priceTag(cairo_t* cr, double centreX, double centreY) {
     cairo_restore(cr);
 }
 
-bool drawBanner(const std::filesystem::path& folder, int scale) {
+// The offer's texts in one language.
+struct Offer {
+    const char* suffix;  // of the file name: "" for English, "_he" for Hebrew
+    const char* headline;
+    const char* subline;
+    const char* footnote;
+};
+constexpr Offer kOffers[] = {
+    {"", "20% off your first order", "Fresh groceries delivered to your door", "Code at checkout"},
+    {"_he", "20% הנחה על ההזמנה הראשונה", "מצרכים טריים עד הבית", "הזינו את הקוד בקופה"},
+};
+
+bool drawBanner(const std::filesystem::path& folder, int scale, const Offer& offer) {
     const std::string suffix = scale == 1 ? "" : "@" + std::to_string(scale) + "x";
     const auto logoFile = folder / ("logoLarge" + suffix + ".png");
     cairo_surface_t* logo = cairo_image_surface_create_from_png(logoFile.c_str());
@@ -136,13 +149,11 @@ bool drawBanner(const std::filesystem::path& folder, int scale) {
 
     priceTag(cr, kWidth / 2, 376);
 
-    // The offer, in English and in Hebrew.
+    // The offer, in the picture's language.
     const double column = 384;
-    double y = 458;
-    y += centredLine(cr, "20% off your first order", "DejaVu Sans Bold 24px", kBrandDark, kWidth / 2, y, column) + 6;
-    y += centredLine(cr, "20% הנחה על ההזמנה הראשונה", "DejaVu Sans Bold 23px", kBrandDark, kWidth / 2, y, column) + 18;
-    y += centredLine(cr, "Fresh groceries delivered to your door", "DejaVu Sans 17px", kMuted, kWidth / 2, y, column) + 4;
-    y += centredLine(cr, "מצרכים טריים עד הבית", "DejaVu Sans 17px", kMuted, kWidth / 2, y, column) + 26;
+    double y = 470;
+    y += centredLine(cr, offer.headline, "DejaVu Sans Bold 26px", kBrandDark, kWidth / 2, y, column) + 14;
+    y += centredLine(cr, offer.subline, "DejaVu Sans 18px", kMuted, kWidth / 2, y, column) + 30;
 
     // The code to use at checkout, on a pill.
     const double pillW = 230, pillH = 52;
@@ -151,11 +162,11 @@ bool drawBanner(const std::filesystem::path& folder, int scale) {
     cairo_fill(cr);
     centredLine(cr, "WELCOME20", "DejaVu Sans Bold 22px", kWhite, kWidth / 2, y + 12, pillW);
     y += pillH + 14;
-    centredLine(cr, "Code at checkout · קוד בקופה", "DejaVu Sans 14px", kMuted, kWidth / 2, y, column);
+    centredLine(cr, offer.footnote, "DejaVu Sans 15px", kMuted, kWidth / 2, y, column);
 
     cairo_destroy(cr);
     cairo_surface_flush(canvas);
-    const auto out = folder / ("promotion" + suffix + ".png");
+    const auto out = folder / ("promotion" + std::string(offer.suffix) + suffix + ".png");
     const bool written = cairo_surface_write_to_png(canvas, out.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(canvas);
     cairo_surface_destroy(logo);
@@ -171,8 +182,10 @@ int main(int argc, char** argv) {
         return argc == 2 ? 0 : 2;
     }
     const std::filesystem::path folder = argv[1];
-    for (const int scale : {1, 2, 3}) {
-        if (!drawBanner(folder, scale)) return 1;
+    for (const auto& offer : kOffers) {
+        for (const int scale : {1, 2, 3}) {
+            if (!drawBanner(folder, scale, offer)) return 1;
+        }
     }
     return 0;
 }

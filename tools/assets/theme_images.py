@@ -456,9 +456,11 @@ PICTURES = {
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # The one-time promotion banner fills the screen (aspect fill), as tall and wide as the
-    # largest phone. It carries its offer in both languages, so tools/assets/make-banner-images
+    # largest phone. It carries its offer in words, one picture per language (promotion_he for
+    # Hebrew), so tools/assets/make-banner-images
     # draws it (with Pango) after the retailer's mark it shows: no painter here.
     "promotion": (None, (414, 896)),
+    "promotion_he": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 48)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),

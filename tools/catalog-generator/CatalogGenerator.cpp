@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <unistd.h>
@@ -251,8 +252,11 @@ std::string_view hebrewFood(std::string_view food) {
     return food;
 }
 
-std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision) {
-    const auto qualifier = pick(spec.seed, 1, index, kQualifiers.size());
+// `shift` moves the product to a later qualifier, so that two products of one food do not share
+// a name.
+std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision,
+                        std::size_t shift = 0) {
+    const auto qualifier = (pick(spec.seed, 1, index, kQualifiers.size()) + shift) % kQualifiers.size();
     std::string name = spec.language == "he"
                            ? std::string(hebrewFood(food)) + " " + kHebrewQualifiers[qualifier]
                            : std::string(kQualifiers[qualifier]) + " " + std::string(food);
@@ -645,11 +649,18 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     }
     // Each product is made for its aisle, so that its name and picture belong where it is shelved.
     const auto everyFood = allFoods();
+    std::unordered_set<std::string> names;
     for (int p = 0; p < spec.products; ++p) {
         const auto index = static_cast<std::uint64_t>(p);
         Category* aisle = leaves.empty() ? nullptr : &catalog.categories[leaves[index % leaves.size()]];
         const auto food = pickFood(spec, index, aisle ? foodsOf(aisle->id) : everyFood);
-        catalog.products.push_back(makeProduct(spec, index, food, catalog.promotions, catalog.productAttributes));
+        Product product = makeProduct(spec, index, food, catalog.promotions, catalog.productAttributes);
+        // A shopper tells products apart by name: the second of one food and qualifier takes the next free one.
+        for (std::size_t shift = 1; shift < kQualifiers.size() && names.contains(product.name); ++shift) {
+            product.name = productName(spec, index, food, 0, shift);
+        }
+        names.insert(product.name);
+        catalog.products.push_back(std::move(product));
         if (aisle) aisle->productIds.push_back(catalog.products.back().id);
     }
     if (spec.rootCategory) {
@@ -717,7 +728,10 @@ Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion)
         touched.insert(at);
         Product& product = to.products[at];
         const std::uint64_t index = std::stoull(product.id) - 100000;
-        product.name = productName(from.spec, index, product.keywords, toVersion);
+        // The revision follows the name the product has, which may have moved off a shared one.
+        std::string base = product.name;
+        if (const auto open = base.rfind(" ("); open != std::string::npos && base.ends_with(")")) base.resize(open);
+        product.name = toVersion > 0 ? base + " (" + std::to_string(toVersion) + ")" : base;
         product.rank = cents(100.0 * unit(seed, 52, index));
         product.rate = cents(1.0 + 4.0 * unit(seed, 53, index));
         product.rateCount += 1 + static_cast<std::int64_t>(pick(seed, 54, index, 9));

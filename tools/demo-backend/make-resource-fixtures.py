@@ -481,7 +481,7 @@ THEME_WRITTEN = {
     # The password-only page: a check mark before the address the e-mail page took.
     "Login.WalkThroughScreen.LoginAccountPlain.CheckmarkImage": "check",
     # Launch and first-run screens.
-    "SplashBanner.BannerImage": "promotion",
+    "SplashBanner.BannerImage": "promotion|he",
     "SplashBanner.CloseImage": "close",
     "MandatoryUpdate.StoreImage": "basket",
     "MandatoryUpdate.ContinueButtonBackgroundColor": "$Colors.Brand",

@@ -1,24 +1,15 @@
 #include "BrenmoorCellSamples.hpp"
 
-#include "CatalogGenerator.hpp"
-#include "GeneratedCatalogues.hpp"
-#include "dispatch/Clock.hpp"
-#include "dispatch/MainQueue.hpp"
-#include "foundation/Date.hpp"
-#include "foundation/FileLocations.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
-#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
-#include "retailers/brenmoor/home/BrenmoorStoresCell.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
@@ -28,46 +19,6 @@
 namespace kartova::tools {
 
 namespace {
-
-// The home page's store strip: the width of the page, its section height, on the page's grey.
-class StoresCellSample : public ui::ViewController {
-public:
-    const char* typeName() const override { return "BrenmoorStoresCellSample"; }
-    void viewDidLoad() override {
-        ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
-        const auto width = view().bounds().width();
-        cell = ui::View::make<BrenmoorStoresCell>();
-        cell->setFrame({0, 120, width, std::round(width / 2.35)});
-        view().addSubview(cell);
-    }
-    void viewDidAppear(bool animated) override {
-        ui::ViewController::viewDidAppear(animated);
-        cell->setupCell(navigationController(), std::nullopt, nullptr);
-    }
-    std::shared_ptr<BrenmoorStoresCell> cell;
-};
-
-// Twelve stores around a few towns, named in the reader's language; the shopper 2 km from the
-// second, on a Wednesday at `hour` o'clock of the device's zone.
-void installStoresAround(std::optional<int> hour) {
-    catalog_generator::CatalogSpec spec;
-    spec.products = 12;
-    spec.stores = 12;
-    spec.language = Utilities::isRTL() ? "he" : "en";
-    const auto file = foundation::FileLocations::documents() / "render-brenmoor-stores.kdb";
-    const auto& catalog = writeGeneratedCatalogue(spec, file);
-    Manager::platformRealmConfigurator(file);
-    const auto& store = catalog.stores.at(1);
-    location::LocationManager::setDeviceLocation(location::Location(store.latitude - 0.018, store.longitude));
-    if (!hour) return;
-    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
-    if (const auto at = foundation::Calendar().date({2026, 1, 7, *hour, 0, 0, 0, 0})) {
-        if (const auto clock = std::dynamic_pointer_cast<dispatch::ManualClock>(dispatch::MainQueue::shared().clockPtr())) {
-            clock->setWallTime(at->secondsSince1970);
-        }
-    }
-}
 
 struct AddressSample {
     std::int64_t id;
@@ -122,21 +73,6 @@ void installAddressShopper(std::size_t first) {
 }  // namespace
 
 void registerBrenmoorCellSamples(ui::ScreenRegistry& registry) {
-    // The Brenmoor variant, as the running app has it.
-    const auto storesCell = [] {
-        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
-        return std::make_shared<StoresCellSample>();
-    };
-    registry.registerScreen("Brenmoor", "StoresCell", storesCell);
-    registry.registerFixture("Brenmoor", "StoresCell", [](ui::ViewController&) { installStoresAround(12); });
-    registry.registerScreen("Brenmoor", "StoresCell.ClosedUntil", storesCell);
-    registry.registerFixture("Brenmoor", "StoresCell.ClosedUntil", [](ui::ViewController&) { installStoresAround(6); });
-    registry.registerScreen("Brenmoor", "StoresCell.Closed", storesCell);
-    registry.registerFixture("Brenmoor", "StoresCell.Closed", [](ui::ViewController&) { installStoresAround(23); });
-    registry.registerScreen("Brenmoor", "StoresCell.NoPermission", storesCell);
-    registry.registerFixture("Brenmoor", "StoresCell.NoPermission",
-                             [](ui::ViewController&) { installStoresAround(std::nullopt); });
-
     // The active address with its map, the one not delivered to, the one typed in without a place.
     const auto addressPage = [] {
         CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());

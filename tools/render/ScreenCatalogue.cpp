@@ -39,6 +39,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "demobackend/PriceService.hpp"
+#include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "security/Keychain.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
@@ -150,10 +151,12 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 namespace kartova::tools {
 
@@ -1096,10 +1099,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The invitation is priced in the catalogue's currency, as in the shopper's basket.
     registry.registerFixture("Basket", "BasketPendingShareView", screenCatalogueInstallGeneratedCatalogue);
     registerMessagesScreens(registry);
-    registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
-    for (const char* banner : {"PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
-                               "PromoReplaceNotificationView"})
+    // The basket's banners come down over the shelf, in the catalogue the shelf shows.
+    for (const char* banner : {"BasicPromoMoreNotificationView", "BasketInviteNotificationVIew",
+                               "BasketUserMessageNotification", "BasketProductUpdateNotification",
+                               "PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
+                               "PromoReplaceNotificationView"}) {
         registry.registerFixture("Basket", banner, screenCatalogueInstallGeneratedCatalogue);
+        render::registerBackdrop(std::string("Basket/") + banner, "Shelf/ShelfViewController");
+    }
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
@@ -1246,7 +1253,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.
     registerStorePickerSamples(registry);
-    // The Brenmoor home page's store cell and the variant's address cards.
+    // The Brenmoor variant's address cards.
     registerBrenmoorCellSamples(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardSampleScreens(registry);
@@ -1302,6 +1309,24 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // nearest store and the recent orders.
     registry.registerScreen("Brenmoor", "HomePage", screenCatalogueMakeBrenmoorHome);
     registry.registerFixture("Brenmoor", "HomePage", screenCatalogueInstallBrenmoorHome);
+    // Its store cell in each of its states, on the page as the shopper meets it: open at noon,
+    // closed until the morning at six, closed for the day at eleven at night (a Wednesday of the
+    // device's zone), and with no location permission asked for yet.
+    for (const auto& [name, hour] : {std::pair<const char*, std::optional<int>>{"StoresCell", 12},
+                                     {"StoresCell.ClosedUntil", 6},
+                                     {"StoresCell.Closed", 23},
+                                     {"StoresCell.NoPermission", std::nullopt}}) {
+        registry.registerScreen("Brenmoor", name, screenCatalogueMakeBrenmoorHome);
+        registry.registerFixture("Brenmoor", name, [hour = hour](ui::ViewController& screen) {
+            if (hour) {
+                const auto clock = std::dynamic_pointer_cast<dispatch::ManualClock>(dispatch::MainQueue::shared().clockPtr());
+                const auto at = foundation::Calendar().date({2026, 1, 7, *hour, 0, 0, 0, 0});
+                if (clock && at) clock->setWallTime(at->secondsSince1970);
+            }
+            screenCatalogueInstallBrenmoorHome(screen);
+            if (!hour) location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::notDetermined);
+        });
+    }
 
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.

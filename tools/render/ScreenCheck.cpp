@@ -1780,7 +1780,7 @@ void checkPictureLanguages(Walk& walk) {
 
 }  // namespace
 
-std::vector<PictureText> demoThemePicturesWithText() { return {{"promotion", {"en", "he"}}}; }
+std::vector<PictureText> demoThemePicturesWithText() { return {{"promotion", {"en"}}, {"promotion_he", {"he"}}}; }
 
 std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows) {
     const ScreenCheckContext context;

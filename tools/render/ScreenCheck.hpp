@@ -98,8 +98,9 @@ struct ScreenCheckContext {
     std::vector<PictureText> picturesWithText;
 };
 
-/// The demo theme's pictures with text in them: the first-launch banner ("promotion", drawn by
-/// tools/assets/make-banner-images) carries its offer in English and in Hebrew.
+/// The demo theme's pictures with text in them: the first-launch banner, drawn by
+/// tools/assets/make-banner-images, carries its offer in English ("promotion") and in Hebrew
+/// ("promotion_he").
 std::vector<PictureText> demoThemePicturesWithText();
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its

@@ -47,7 +47,20 @@ std::shared_ptr<const ui::Image> messagesScreenProductImage(std::size_t index) {
     return Manager::getProductPlaceHolder(false);
 }
 
-/// A shelf-coloured screen showing one banner as the shelf shows it, for ever, so it can be drawn.
+// The icon of the catalogue's first promotion of `type` that has one, as the shelf's badges show it.
+std::string messagesScreenPromotionIcon(std::int64_t type) {
+    if (auto catalogue = db::Database::open()) {
+        const auto promotions = catalogue->objects<Promotion>();
+        for (std::size_t i = 0; i < promotions.count(); ++i) {
+            const auto promotion = promotions[i];
+            if (promotion.promotionType() == type && !promotion.promotionIcon().empty()) return promotion.promotionIcon();
+        }
+    }
+    return {};
+}
+
+/// A see-through screen showing one banner as the shelf shows it, for ever, so it can be drawn
+/// over the page it comes down on.
 class MessageBannerScreen : public ui::ViewController {
 public:
     enum class Kind { promoMore, invite, userMessage, productUpdate, promoDefault, promoDefaultAlternative, promoReplace };
@@ -56,7 +69,7 @@ public:
 
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white(0.93));
+        view().setBackgroundColor(ui::Color::clear());
     }
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
@@ -81,7 +94,8 @@ private:
                 promo.set("promotionLimit", std::int64_t(2));
                 promo.set("promotionAttributes", std::string(R"({"buyUnits": 2, "getUnits": 3})"));
                 promo.parseAttributes();
-                std::shared_ptr<const ui::Image> image = Manager::getProductPlaceHolder(false);
+                if (const auto icon = messagesScreenPromotionIcon(3); !icon.empty()) promo.set("promotionIcon", icon);
+                const auto image = messagesScreenProductImage(0);
                 view->applyDataToUI(messagesScreenText("Buy 2, get the third free", "קנו 2 וקבלו את השלישי חינם"), image,
                                     promo);
                 view->updateLabel(messagesScreenText("buy 1 more get 1 free", "קנו עוד 1 וקבלו 1 חינם"));
@@ -93,8 +107,8 @@ private:
                 return view;
             }
             case Kind::userMessage: {
-                auto view = ui::View::make<BasketUserMessageNotification>(
-                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                // Without a height: the presenter gives it what its message needs.
+                auto view = ui::View::make<BasketUserMessageNotification>(ui::Rect{0, 0, width, 0});
                 view->setupNotification(messagesScreenPush(42), Cart::ShareStatus::checkout);
                 return view;
             }
@@ -108,8 +122,8 @@ private:
                           std::string(kind_ == Kind::promoDefault
                                           ? messagesScreenText("Goes well with your pasta: parmesan, 15% off",
                                                                "מתאים לפסטה שלך: פרמזן ב-15% הנחה")
-                                          : messagesScreenText("Try the organic one instead, 2 for 18",
-                                                               "נסו במקום את האורגני, 2 ב-18")));
+                                          : messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
+                                                               "נסו את האורגני: 2 ב-18.00\u20AA")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
                 view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),
                                     alternative ? PromotionPopupSubtype::alternativeRecommendation
@@ -128,8 +142,7 @@ private:
                 return view;
             }
             case Kind::productUpdate: {
-                auto view = ui::View::make<BasketProductUpdateNotification>(
-                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                auto view = ui::View::make<BasketProductUpdateNotification>(ui::Rect{0, 0, width, 0});
                 auto push = messagesScreenPush(43);
                 if (auto catalogue = db::Database::open()) {
                     const auto products = catalogue->objects<Product>();

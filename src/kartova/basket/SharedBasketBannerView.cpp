@@ -12,6 +12,9 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kartova {
 
 namespace {
@@ -46,6 +49,21 @@ std::string SharedBasketBannerView::directionPrefix() { return Utilities::isRTL(
 
 void SharedBasketBannerView::closeUpAction() { ui::BannerPresenter::shared().hide(true); }
 
+namespace {
+constexpr ui::Float kBannerAvatarSide = 48;
+constexpr ui::Float kBannerCloseSide = 32;
+constexpr ui::Float kBannerMargin = 16;
+}  // namespace
+
+ui::Size SharedBasketBannerView::messageFittingSize(const ui::Size& size) const {
+    const auto W = size.width > 0 ? size.width : bounds().size.width;
+    const ui::Float textX = kBannerMargin + leadingImageWidth + kBannerAvatarSide + 12;
+    const ui::Float textWidth = std::max<ui::Float>(1, W - textX - kBannerCloseSide - 12);
+    const auto text = messageLabel->sizeThatFits({textWidth, 0}).height;
+    // The message takes the banner's height less its margins above and below (layoutSubviews).
+    return {W, std::max(kHeight, std::ceil(text) + 2 * kBannerMargin)};
+}
+
 void SharedBasketBannerView::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto W = bounds().size.width;
@@ -56,13 +74,13 @@ void SharedBasketBannerView::layoutSubviews() {
         return r;
     };
     containerView->setFrame({0, 0, W, H});
-    const ui::Float side = 48;
-    const ui::Float top = std::min<ui::Float>(16, (H - side) / 2);
-    avatarImageView->setFrame(mirror({16 + leadingImageWidth, top, side, side}, W));
+    const ui::Float side = kBannerAvatarSide;
+    const ui::Float top = std::min<ui::Float>(kBannerMargin, (H - side) / 2);
+    avatarImageView->setFrame(mirror({kBannerMargin + leadingImageWidth, top, side, side}, W));
     avatarImageView->layer().setCornerRadius(side / 2);
-    const ui::Float closeSide = 32;
+    const ui::Float closeSide = kBannerCloseSide;
     closeUpButton->setFrame(mirror({W - closeSide - 8, 8, closeSide, closeSide}, W));
-    const ui::Float textX = 16 + leadingImageWidth + side + 12;
+    const ui::Float textX = kBannerMargin + leadingImageWidth + side + 12;
     messageLabel->setFrame(mirror({textX, top - 4, W - textX - closeSide - 12, std::max<ui::Float>(side + 8, H - 2 * top)}, W));
 }
 

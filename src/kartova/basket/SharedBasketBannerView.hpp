@@ -47,6 +47,9 @@ protected:
     /// contact's picture.
     void setUserImage(const CartPerformerPushObject& performer);
     static void reportShown();
+    /// The banner at `size`'s width, tall enough for its whole message under the card's margins
+    /// (never lower than kHeight): the message banners' fitting size.
+    ui::Size messageFittingSize(const ui::Size& size) const;
     /// Space on the leading side for a second image (the product banner).
     ui::Float leadingImageWidth = 0;
     std::string messageId_;

@@ -63,8 +63,10 @@ struct FilterScreensSample {
                                                                           nullptr, 0));
         }
         price->filterValueCategory = std::make_shared<SimpleFilterCategory>(
-            "12.5-18.2", FilterAttributeType::price(12.5, 18.2), "Price", nullptr, 0);
+            "", FilterAttributeType::price(9.99, 20.01), "PriceSelector", nullptr, 0);
         price->filterValueCategory->_IsSelected = true;
+        // Named as the range view names the range the shopper chose.
+        price->updateFilterValue(12, 19);
         root->setFilterValues({colour, brands, price});
     }
 };

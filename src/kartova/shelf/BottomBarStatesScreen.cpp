@@ -37,12 +37,12 @@ public:
         // Captioned, and the search label filled, in the reader's language.
         const bool hebrew = Utilities::isRTL();
         const std::vector<std::tuple<const char*, const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
-            {"normal", "רגיל", &DefaultShelfCustomizationLayer::normalState},
-            {"search", "חיפוש", &DefaultShelfCustomizationLayer::searchState},
-            {"voice search", "חיפוש קולי", &DefaultShelfCustomizationLayer::voiceSearchState},
-            {"categories", "קטגוריות", &DefaultShelfCustomizationLayer::categoriesState},
-            {"camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
-            {"rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
+            {"Normal", "רגיל", &DefaultShelfCustomizationLayer::normalState},
+            {"Search", "חיפוש", &DefaultShelfCustomizationLayer::searchState},
+            {"Voice search", "חיפוש קולי", &DefaultShelfCustomizationLayer::voiceSearchState},
+            {"Categories", "קטגוריות", &DefaultShelfCustomizationLayer::categoriesState},
+            {"Camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
+            {"Rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
         };
         // Every row on the screen: on a short phone the rows close up.
         const auto screenHeight = ui::Screen::main().bounds().size.height;

@@ -333,6 +333,35 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
     EXPECT_GE(foods.size(), 79u);
 }
 
+// A shopper tells products apart by name: no two products of a catalogue share one, in either
+// language, while the catalogue has qualifiers left for the food (a small catalogue, as a shelf
+// or the stacked shelves show it, and a larger one); the names still pair across the languages.
+TEST(GeneratedCatalogue, NoTwoProductsShareAName) {
+    for (const int size : {60, 600}) {
+        catalog_generator::CatalogSpec spec;
+        spec.products = size;
+        spec.rootCategory = true;
+        const auto english = catalog_generator::generate(spec);
+        spec.language = "he";
+        const auto hebrew = catalog_generator::generate(spec);
+        for (const auto* catalog : {&english, &hebrew}) {
+            std::map<std::string, int> perFood;
+            for (const auto& product : catalog->products) ++perFood[product.keywords];
+            std::set<std::string> names;
+            for (const auto& product : catalog->products) {
+                if (perFood[product.keywords] > 8) continue;  // more of one food than qualifiers
+                EXPECT_TRUE(names.insert(product.name).second) << size << ": " << product.name << " twice";
+            }
+        }
+        ASSERT_EQ(english.products.size(), hebrew.products.size());
+        std::map<std::string, std::string> hebrewOf;
+        for (std::size_t i = 0; i < english.products.size(); ++i) {
+            const auto [at, fresh] = hebrewOf.emplace(english.products[i].name, hebrew.products[i].name);
+            EXPECT_TRUE(fresh || at->second == hebrew.products[i].name) << english.products[i].name;
+        }
+    }
+}
+
 // However many aisles a top category has, each is named as a shop would name it, in the reader's
 // language: the named aisles first, then their sections (never a number), no two alike in the
 // catalogue; a section sells what its aisle does.

@@ -1,8 +1,9 @@
 // What the gallery's fixtures show: no fixture leaves a large part of what it is judged by
-// (the screen, or a single view's own area) one flat colour, and the platform picker's search
-// bar shows its field.
+// (the screen, or a single view's own area) one flat colour, the platform picker's search bar
+// shows its field, and the first-launch banner's picture is in the reader's language.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
+#include "ScreenCheck.hpp"
 #include "ScreenGallery.hpp"
 
 #include "render/PangoTextMeasurer.hpp"
@@ -10,6 +11,7 @@
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/controls/SearchBar.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -21,7 +23,10 @@
 #include <tuple>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kartova::tools {
 namespace {
@@ -108,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
                                                               "Profile/MembershipViewController.Empty",
                                                               "Profile/PreferencesViewController",
                                                               "ProductInfo/ProductInfoView", "Home/MaintenanceModeCell",
-                                                              "Home/SharePromoCell", "Home/KovaLocationCell"),
+                                                              "Home/SharePromoCell", "Home/KovaLocationCell",
+                                                              "Brenmoor/StoresCell", "Brenmoor/StoresCell.NoPermission",
+                                                              "Basket/PromoReplaceNotificationView",
+                                                              "Basket/BasketInviteNotificationVIew"),
                                             ::testing::Values("en", "he")),
                          [](const auto& info) {
                              std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
@@ -144,6 +152,43 @@ TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
         EXPECT_TRUE(hasContent(*drawn->image, area, 0.1)) << "the bar is one flat colour";
         drawn->window->setHidden(true);
+    }
+}
+
+const ui::ImageView* imageViewWithIdentifier(const ui::View& view, std::string_view identifier) {
+    if (const auto* image = dynamic_cast<const ui::ImageView*>(&view); image && view.accessibilityIdentifier() == identifier) {
+        return image;
+    }
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = imageViewWithIdentifier(*sub, identifier)) return found;
+    }
+    return nullptr;
+}
+
+// The first-launch banner's offer is written in the picture: a Hebrew reader gets the Hebrew
+// picture, not the English one (nor one carrying both).
+TEST_F(FixtureLook, TheFirstLaunchBannerShowsThePictureOfTheReadersLanguage) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    std::map<std::string, std::vector<std::uint8_t>> pictures;
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Launch/SplashBanner", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* view = imageViewWithIdentifier(*drawn->window, "SplashBannerViewController_promotionImageView");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->image());
+        pictures[language] = view->image()->pixels();
+        drawn->window->setHidden(true);
+    }
+    EXPECT_FALSE(pictures["en"].empty());
+    EXPECT_NE(pictures["en"], pictures["he"]) << "both languages get the same picture";
+    EXPECT_EQ(demoThemePicturesWithText().size(), 2u);
+    for (const auto& picture : demoThemePicturesWithText()) {
+        EXPECT_EQ(picture.languages.size(), 1u) << picture.name << " carries text in one language";
     }
 }
 

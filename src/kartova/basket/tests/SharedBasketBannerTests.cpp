@@ -5,6 +5,7 @@
 #include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
 
@@ -109,6 +110,46 @@ TEST_F(SharedBasketBannerTest, InvitationButtonsRunTheirReactionsAndCloseHides) 
     touch().tap(*invite->closeUpButton);
     settle(1);
     EXPECT_EQ(ui::BannerPresenter::shared().current(), nullptr);
+}
+
+// A member's message is read whole: on a narrow phone the presenter makes the banner as tall as
+// its message needs, a short message keeps the card's usual height, and the message's lines all
+// stand inside the label.
+TEST_F(SharedBasketBannerTest, MessageBannersGrowToTheirWholeMessage) {
+    useDevice(ui::DeviceProfile::compact());
+    struct Case {
+        const char* name;
+        const char* basket;
+        bool taller;
+    };
+    for (const auto& [name, basket, taller] :
+         {Case{"short", "Picnic", false},
+          Case{"long", "Saturday picnic with the neighbours, their children and the grandparents at the lake",
+               true}}) {
+        SCOPED_TRACE(name);
+        auto screen = host();
+        auto p = push();
+        p.cart->name = basket;
+        auto banner = ui::View::make<BasketUserMessageNotification>();
+        banner->setupNotification(p, Cart::ShareStatus::checkout);
+        ui::BannerPresenter::Config config;
+        config.context = ui::BannerPresenter::Context::viewController(screen);
+        config.duration = ui::BannerPresenter::Duration::forever();
+        ui::BannerPresenter::shared().show(config, banner);
+        settle(1);
+        EXPECT_EQ(banner->bounds().width(), ui::DeviceProfile::compact().screenSize.width);
+        if (taller) {
+            EXPECT_GT(banner->bounds().height(), SharedBasketBannerView::kHeight);
+        } else {
+            EXPECT_EQ(banner->bounds().height(), SharedBasketBannerView::kHeight);
+        }
+        const auto& label = *banner->messageLabel;
+        EXPECT_LE(label.sizeThatFits({label.bounds().width(), 0}).height, label.bounds().height())
+            << "the message runs past its label: " << text(label);
+        EXPECT_LE(label.frame().maxY(), banner->bounds().height());
+        ui::BannerPresenter::shared().hide(false);
+        settle(1);
+    }
 }
 
 TEST_F(SharedBasketBannerTest, PromoMoreBannerTapsReachTheDelegate) {

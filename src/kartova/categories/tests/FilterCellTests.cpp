@@ -7,6 +7,7 @@
 #include "kartova/categories/cells/FilterResetCell.hpp"
 #include "kartova/categories/cells/FilterSaleCell.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/categories/views/FilterScaleView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -225,6 +229,34 @@ TEST_F(FilterCells, TheCellsPageFitsANarrowScreen) {
             EXPECT_TRUE(bounds.contains(cell->frame())) << profile.name << ": " << cell->typeName();
         }
     }
+}
+
+// The page's price filter shows the range the shopper chose as the range view names it, whole
+// figures as the range's handles stand, and its range page opens on the same figures.
+TEST_F(FilterCells, ThePagesPriceCellNamesTheChosenRangeAsTheRangeViewDoes) {
+    auto& registry = ui::ScreenRegistry::shared();
+    registerCategoryFilterScreens(registry);
+    auto page = registry.instantiateViewController("Categories", "FilterCells");
+    ASSERT_TRUE(page);
+    show(page);
+    std::vector<std::string> subtitles;
+    for (const auto& view : page->view().subviews()) {
+        if (const auto cell = std::dynamic_pointer_cast<FilterMainCell>(view); cell && cell->subtitle.lock()) {
+            subtitles.push_back(cell->subtitle.lock()->text());
+        }
+    }
+    EXPECT_NE(std::find(subtitles.begin(), subtitles.end(), "12.0-19.0"), subtitles.end())
+        << ::testing::PrintToString(subtitles);
+    auto range = registry.instantiateViewController("Categories", "FilterScaleView");
+    ASSERT_TRUE(range);
+    show(range);
+    std::shared_ptr<FilterScaleView> scale;
+    for (const auto& view : range->view().subviews()) {
+        if (auto found = std::dynamic_pointer_cast<FilterScaleView>(view)) scale = found;
+    }
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(scale->currentMinValue, 12);
+    EXPECT_EQ(scale->currentMaxValue, 19);
 }
 
 }  // namespace

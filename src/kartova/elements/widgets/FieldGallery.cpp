@@ -23,6 +23,8 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,14 @@ public:
         } else {
             label = std::static_pointer_cast<ui::Label>(cell->contentView()->subviews().front());
         }
-        static const char* const texts[] = {keys::text::HomePage::buttonText0, keys::text::HomePage::buttonText30,
-                                            keys::text::HomePage::buttonText60, keys::text::HomePage::loadingTitle};
-        label->setText(ResourceManager::shared().LocalizedStringBy(texts[path.item % 4]) + " " +
-                       std::to_string(path.item + 1));
+        // A shopping list in the reader's language, as a list the table fades would read.
+        static const char* const english[] = {"Milk", "Sourdough bread", "Eggs", "Cherry tomatoes", "Cheddar",
+                                              "Bananas", "Olive oil", "Greek yogurt", "Rice", "Orange juice",
+                                              "Butter", "Coffee beans"};
+        static const char* const hebrew[] = {"חלב", "לחם מחמצת", "ביצים", "עגבניות שרי", "גבינה צהובה", "בננות",
+                                             "שמן זית", "יוגורט יווני", "אורז", "מיץ תפוזים", "חמאה", "פולי קפה"};
+        const auto row = static_cast<std::size_t>(path.item) % std::size(english);
+        label->setText(Utilities::isRTL() ? hebrew[row] : english[row]);
         return cell;
     }
 };

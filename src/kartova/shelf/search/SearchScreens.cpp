@@ -19,6 +19,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/text/Label.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <tuple>
 
@@ -91,14 +92,22 @@ public:
         // Captioned in the reader's language.
         const bool hebrew = Utilities::isRTL();
         const std::tuple<const char*, const char*, double> looks[] = {
-            {"at rest", "במנוחה", -1}, {"listening, quiet", "מקשיב, בשקט", 0}, {"listening, loud", "מקשיב, בקול רם", 1.8}};
-        ui::Float y = 120;
+            {"At rest", "במנוחה", -1}, {"Listening, quiet", "מקשיב, בשקט", 0}, {"Listening, loud", "מקשיב, בקול רם", 1.8}};
+        // The two quiet looks side by side, the loud one under them with room for its rings,
+        // so that all three fit a short phone too; the first look on the reading side.
+        const ui::Float top = ui::Screen::main().bounds().size.height >= 800 ? 120 : 60;
+        const ui::Point places[] = {{width / 4, top}, {3 * width / 4, top}, {width / 2, top + 170}};
+        std::size_t index = 0;
         for (const auto& [name, hebrewName, level] : looks) {
-            auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
+            auto [x, y] = places[index++];
+            if (hebrew && index <= 2) x = width - x;
+            auto caption = ui::View::make<ui::Label>(ui::Rect{x - width / 4 + 8, y, width / 2 - 16, 24});
             caption->setText(hebrew ? hebrewName : name);
             caption->setTextAlignment(ui::TextAlignment::center);
             view().addSubview(caption);
-            auto button = ui::View::make<ShelfVoiceButton>(ui::Rect{width / 2 - 30, y + 70, 60, 60});
+            // The loud look's rings reach about 95 points round its middle.
+            const ui::Float below = level > 1 ? 130 : 60;
+            auto button = ui::View::make<ShelfVoiceButton>(ui::Rect{x - 30, y + below, 60, 60});
             view().addSubview(button);
             button->layoutIfNeeded();
             if (level >= 0) {
@@ -106,7 +115,6 @@ public:
                 button->volumeLevel(level);
             }
             buttons_.push_back(button);
-            y += 210;
         }
     }
 
