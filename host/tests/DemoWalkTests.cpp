@@ -325,10 +325,10 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
-    EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪15.00\""), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
         << out.str();
     // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
-    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪15.00\" once the popup has sunk"), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     // The products the checkout suggests are named in the reader's language.
     const auto suggested = suggestedProductOf(steps[8]);
@@ -485,7 +485,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
-    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪15.00\" once the popup has sunk"), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     // The products the checkout suggests are named in the reader's language, and so is the
     // address the shopper saved on an earlier visit.

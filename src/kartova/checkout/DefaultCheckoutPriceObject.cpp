@@ -55,7 +55,7 @@ std::string DefaultCheckoutPriceObject::money(double amount) {
     return buffer;
 }
 
-std::string DefaultCheckoutPriceObject::amountText(double amount) { return PlatformCurrencySymbol() + money(amount); }
+std::string DefaultCheckoutPriceObject::amountText(double amount) { return PlatformCurrencySymbol() + " " + money(amount); }
 
 std::string DefaultCheckoutPriceObject::amountText(std::string_view amount) {
     const auto value = number(amount);

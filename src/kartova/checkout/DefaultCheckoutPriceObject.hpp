@@ -36,8 +36,8 @@ public:
     static double numberOrZero(std::string_view text) { return number(text).value_or(0); }
     /// "%.2f".
     static std::string money(double amount);
-    /// How the checkout writes an amount, in every language: the platform's currency sign right
-    /// before two decimals ("₪12.50"), as the shelf, the basket and the summary write theirs.
+    /// How the checkout writes an amount, in every language: the platform's currency sign, a
+    /// blank and two decimals ("₪ 12.50").
     static std::string amountText(double amount);
     /// The same for an amount given as a number text ("12.5"); a text that is not a number stays
     /// as it is ("" stays "").

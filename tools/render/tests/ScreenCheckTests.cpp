@@ -280,7 +280,7 @@ TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
         // What the shopper reads on the page behind the popup.
         const auto* delivery = labelWithIdentifier(*drawn->window, "BrenmoorPurchaseHeaderSummaryView_deliveryValueLabel");
         ASSERT_NE(delivery, nullptr);
-        EXPECT_EQ(delivery->text(), PlatformCurrencySymbol() + DefaultCheckoutPriceObject::money(*slotPrice));
+        EXPECT_EQ(delivery->text(), PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*slotPrice));
         drawn->window->setHidden(true);
     }
 }

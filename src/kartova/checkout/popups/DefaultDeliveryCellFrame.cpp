@@ -114,10 +114,12 @@ void PriceTagView::layoutSubviews() {
 
 void PriceTagView::setupPriceWith(const std::string& text) {
     // The amount reads as every other amount of the checkout; the badge only styles its parts:
-    // the sign, the whole part with its point, the cents.
+    // the sign with its blank, the whole part with its point, the cents.
     const std::string written = DefaultCheckoutPriceObject::amountText(std::string_view(text));
-    // A text that is not an amount has no sign.
-    const std::string sign = PlatformCurrencySymbol();
+    // The blank that parts the sign from the figures goes with the sign; a text that is not an
+    // amount has neither.
+    const std::string symbol = PlatformCurrencySymbol();
+    const std::string sign = symbol.empty() ? std::string() : symbol + " ";
     const bool hasSign = !sign.empty() && written.rfind(sign, 0) == 0;
     const std::string figures = hasSign ? written.substr(sign.size()) : written;
     const auto point = figures.find('.');

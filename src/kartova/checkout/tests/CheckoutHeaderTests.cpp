@@ -470,8 +470,8 @@ TEST_F(CheckoutGenericHeaderTest, TheCheckoutHeaderShowsTheSdksPriceBlockWithThe
     ASSERT_FALSE(model->prices->final.empty());
     const auto symbol = PlatformCurrencySymbol();
     EXPECT_EQ(amounts->itemsCountLabel->text(), "3 items");
-    EXPECT_EQ(amounts->priceValueLabel->text(), symbol + model->prices->totalPriceBeforeDiscount);
-    EXPECT_EQ(amounts->totalValueLabel->text(), symbol + model->prices->final);
+    EXPECT_EQ(amounts->priceValueLabel->text(), symbol + " " + model->prices->totalPriceBeforeDiscount);
+    EXPECT_EQ(amounts->totalValueLabel->text(), symbol + " " + model->prices->final);
     EXPECT_EQ(amounts->totalTitleLabel->text(), ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::CheckOutCell::totalLabel));
     for (const auto& loader : amounts->loaders) EXPECT_FALSE(loader->isAnimating());
     png("checkout-header-generic");

@@ -124,9 +124,9 @@ TEST_F(CheckoutSliderTest, ATilesPriceReadsAsTheSummarysAmountsInBothLanguages) 
         showRow();
         ASSERT_NE(tile(0), nullptr);
         ASSERT_NE(tile(1), nullptr);
-        EXPECT_EQ(tile(0)->productPriceLabel->text(), sign + "12.50");
-        EXPECT_EQ(tile(1)->productPriceLabel->text(), sign + "3.00");
-        EXPECT_EQ(DefaultCheckoutPriceObject::amountText(std::string_view("12.5")), sign + "12.50")
+        EXPECT_EQ(tile(0)->productPriceLabel->text(), sign + " 12.50");
+        EXPECT_EQ(tile(1)->productPriceLabel->text(), sign + " 3.00");
+        EXPECT_EQ(DefaultCheckoutPriceObject::amountText(std::string_view("12.5")), sign + " 12.50")
             << "the summary's own way with the same amount";
         row->removeFromSuperview();
     }
@@ -158,7 +158,7 @@ TEST_F(CheckoutSliderTest, TilesShowTheCataloguesProductOrStayEmptyWhenItIsGone)
     ASSERT_NE(tile(0), nullptr);
     EXPECT_EQ(tile(0)->productNameLabel->text(), "Oat milk");
     // Written as the checkout writes every amount: the sign, a blank and two decimals.
-    EXPECT_EQ(tile(0)->productPriceLabel->text(), PlatformCurrencySymbol() + "3.50");
+    EXPECT_EQ(tile(0)->productPriceLabel->text(), PlatformCurrencySymbol() + " 3.50");
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->productNameLabel->text(), "");
 }

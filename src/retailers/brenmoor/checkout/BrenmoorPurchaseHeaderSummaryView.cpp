@@ -144,7 +144,7 @@ void BrenmoorPurchaseHeaderSummaryView::setupValueLabels() {
         ThemeBindings::set_textColor(*value, Keys::labelsTextColorLeftSide);
         value->setText(std::string(amountPlaceholder));
         // An amount reads as written ("₪ 152.07") in every language: the symbol stays before the
-        // digits.
+        // digits, as every amount of the application writes it.
         value->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     }
 }
@@ -226,11 +226,8 @@ void BrenmoorPurchaseHeaderSummaryView::setData() {
                                                                  {deliveryValueLabel.get(), &prices.delivery},
                                                                  {discountValueLabel.get(), &prices.discount},
                                                                  {totalValueLabel.get(), &prices.final}};
-    // This card keeps a blank between the sign and the figures ("₪ 45.00"), unlike the checkout's rows.
     for (const auto& [label, text] : amounts) {
-        if (!label) continue;
-        const auto value = DefaultCheckoutPriceObject::number(*text);
-        label->setText(value ? PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*value) : *text);
+        if (label) label->setText(DefaultCheckoutPriceObject::amountText(*text));
     }
 }
 
