@@ -139,7 +139,9 @@ StageTwoIds stageTwoWalk(int deep, db::Database& database) {
     return ids;
 }
 
-void updateStage2(int deep, std::function<void()> completion) {
+namespace {
+
+void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion) {
     const CataloguePreparationScope preparing;
     StageTwoAssembly block;
     std::uint64_t generation = 0;
@@ -157,7 +159,8 @@ void updateStage2(int deep, std::function<void()> completion) {
         // Read before the walk: a commit during it makes the next run walk again.
         const std::uint64_t changes = db::fileChangeCount(*database);
         const auto& file = database->configuration().file;
-        if (last && last->file == file && last->fileChanges == changes && last->deep == deep && last->assembly == generation) {
+        if (unlessCurrent && last && last->file == file && last->fileChanges == changes && last->deep == deep &&
+            last->assembly == generation) {
             ids = std::move(last->ids);
             found = true;
         } else {
@@ -182,17 +185,25 @@ void updateStage2(int deep, std::function<void()> completion) {
     });
 }
 
-void loadStageTwo(std::function<void()> completion) {
-    stageTwoQueue().async([completion = std::move(completion)] {
+void loadStageTwoOnItsQueue(bool unlessCurrent, std::function<void()> completion) {
+    stageTwoQueue().async([unlessCurrent, completion = std::move(completion)] {
         const auto begin = std::chrono::steady_clock::now();
         auto deep = defaultsGetInt(Platform::Data::K_Stage_2_deep, DataStorageIdentificators::platform);
         if (deep == -999) deep = 2;
-        updateStage2(static_cast<int>(deep), [begin, completion] {
+        runStageTwo(static_cast<int>(deep), unlessCurrent, [begin, completion] {
             Utilities::print("time to load stage2 in: " +
                              std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()));
             if (completion) completion();
         });
     });
 }
+
+}  // namespace
+
+void updateStage2(int deep, std::function<void()> completion) { runStageTwo(deep, false, std::move(completion)); }
+
+void loadStageTwo(std::function<void()> completion) { loadStageTwoOnItsQueue(false, std::move(completion)); }
+
+void loadStageTwoUnlessCurrent(std::function<void()> completion) { loadStageTwoOnItsQueue(true, std::move(completion)); }
 
 }  // namespace kartova::Manager

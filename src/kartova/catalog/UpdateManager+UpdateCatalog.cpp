@@ -321,8 +321,8 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
             cells.emplace_back(index, std::move(*value));
         }
     }
-    std::erase_if(cells, [&](const auto& change) { return change.second == result.object.value(change.first); });
-    db::setValues(result.object, cells);
+    // Only what differs from the stored values is written: an unchanged row writes nothing.
+    db::setChangedValues(result.object, std::move(cells));
     return result;
 }
 
