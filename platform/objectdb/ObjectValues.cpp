@@ -4,7 +4,9 @@
 #include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>

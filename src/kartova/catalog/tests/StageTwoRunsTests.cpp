@@ -14,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
 #include <time.h>
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <set>
