@@ -13,6 +13,7 @@
 #include "foundation/FileLocations.hpp"
 #include "net/Request.hpp"
 #include "net/TransfersInFlight.hpp"
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
@@ -518,6 +519,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     step.title = title;
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
+    const double catalogueStart = Manager::cataloguePreparationCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     demoWalkTurns().start();
     stepScreens_.clear();
@@ -538,7 +540,10 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     }
     // The walk's own pictures and their judging (which reads the whole catalogue's names) are
     // not the application's.
-    step.cpuSeconds = processCpuSeconds() - cpuStart - demoWalkTurns().ownSeconds();
+    // Nor is the catalogue's preparation, once per catalogue load on its own threads, whichever
+    // step it falls in: it has a line of its own.
+    step.catalogueCpuSeconds = Manager::cataloguePreparationCpuSeconds() - catalogueStart;
+    step.cpuSeconds = processCpuSeconds() - cpuStart - demoWalkTurns().ownSeconds() - step.catalogueCpuSeconds;
     const double longestTurnMs = demoWalkTurns().stopMs();
     const double launchTurnMs = demoWalkTurns().launchMs();
     step.moreScreens = std::move(stepScreens_);
@@ -566,6 +571,12 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu << launched << ")";
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
+    if (step.catalogueCpuSeconds >= 0.0005) {
+        char catalogue[96];
+        std::snprintf(catalogue, sizeof catalogue, "   catalogue preparation meanwhile: %.0f ms CPU, off the main thread",
+                      step.catalogueCpuSeconds * 1000);
+        out_ << catalogue << std::endl;
+    }
     step.findings = std::move(stepFindings_);
     stepFindings_.clear();
     for (const auto& [frame, finding] : step.findings) {
@@ -2880,6 +2891,7 @@ std::string DemoWalk::signOut() {
 std::string DemoWalk::secondLaunch(const std::optional<std::filesystem::path>& device) {
     lastPercent_ = -1;
     const double cpuStart = processCpuSeconds();
+    const double catalogueStart = Manager::cataloguePreparationCpuSeconds();
     relaunch(device);
     if (!waitFor([&] {
             const auto* current = window().get();
@@ -2891,7 +2903,7 @@ std::string DemoWalk::secondLaunch(const std::optional<std::filesystem::path>& d
         throw Failure{"the second launch did not reach the home page (launch state " + launchStateName() +
                       ", showing " + (top ? top->typeName() : "nothing") + ")"};
     }
-    const double cpu = processCpuSeconds() - cpuStart;
+    const double cpu = processCpuSeconds() - cpuStart - (Manager::cataloguePreparationCpuSeconds() - catalogueStart);
     settle();
     // Drawn as the shopper sees it a moment later, with the sections' pictures in.
     letPicturesArrive();

@@ -137,7 +137,11 @@ public:
         Status status = Status::failed;
         std::string detail;
         std::optional<std::filesystem::path> screen;
+        /// The process's CPU time in the step, the walk's own work and the catalogue's own
+        /// preparation left out.
         double cpuSeconds = 0;
+        /// The catalogue's own preparation's CPU time that fell in the step.
+        double catalogueCpuSeconds = 0;
         /// Real time the step took, its closing picture included.
         double wallSeconds = 0;
         /// Pictures taken along the way, before the step's own.

@@ -309,6 +309,7 @@ struct TableInfo {
     std::string selectRow;
     std::string selectPage;  // "_id" and the columns of up to kPageRows rows by id
     std::string insertRow;
+    std::string selectByKey;  // "_id" and the columns of the row with a primary key (?1); empty without one
     std::vector<std::pair<const ObjectSchema*, int>> incoming;  // link and list properties targeting it
 };
 
@@ -329,6 +330,8 @@ public:
     std::uint64_t storedSchemaVersion = 0;
     std::vector<const ObjectSchema*> types;
     std::unordered_map<const ObjectSchema*, TableInfo> tables;
+    // The UPDATE of a type's row that sets some columns (property indexes, in binding order).
+    std::map<std::pair<const ObjectSchema*, std::vector<int>>, std::string> columnUpdates;
     std::unordered_map<std::string, const ObjectSchema*> byName;
     std::uint64_t version = 1;
     // Writes to each list's rows in the open version, by owner and property (see ListState).

@@ -5,6 +5,7 @@
 #include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +17,11 @@ namespace kartova::db {
 /// assignments. Observers hear of each property as with setValue(). Links and lists are not
 /// scalars; a changed primary key is refused as by setValue().
 void setValues(Object& object, const std::vector<std::pair<int, Value>>& values);
+
+/// The same for a stored record, leaving out the values it holds already (compared as stored,
+/// after conversion to the property's type): nothing is written, and observers hear of nothing,
+/// when none differs. Returns how many properties were written.
+std::size_t setChangedValues(Object& object, std::vector<std::pair<int, Value>> values);
 
 /// The record of `className` with that primary key, its stored values read with it: in one
 /// statement with the key when the key has the key property's type, where a look-up of the key

@@ -3,6 +3,9 @@
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
@@ -48,6 +51,44 @@ TEST_F(ObjectValuesTest, StoredRecordTakesSeveralColumnsInOneWrite) {
     EXPECT_DOUBLE_EQ(sqlite3_column_double(s, 1), 4.5);
     sqlite3_finalize(s);
     sqlite3_close(raw);
+}
+
+// Only the values that differ from the stored ones (after conversion to the property's type)
+// are written; an UPDATE runs only when one does.
+TEST_F(ObjectValuesTest, ChangedValuesOnlyAreWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, Value>> values;
+        std::size_t written;
+        Value storeName;
+        Value storeRating;
+    };
+    const std::vector<Case> cases = {
+        {"all as stored", {{index("storeName"), Value("Old")}, {index("storeRating"), Value(2.0)}}, 0, Value("Old"), Value(2.0f)},
+        {"the key as stored", {{index("storeId"), Value(1)}}, 0, Value("Old"), Value(2.0f)},
+        {"one differs", {{index("storeName"), Value("New")}, {index("storeRating"), Value(2)}}, 1, Value("New"), Value(2.0f)},
+        {"both differ", {{index("storeName"), Value("Old")}, {index("storeRating"), Value(3.5)}}, 2, Value("Old"), Value(3.5f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object store = objectWithValues(*db, "Store", Value(1));
+        std::size_t written = 99;
+        std::uint64_t during = 0;
+        ASSERT_FALSE(db->write([&] {
+            const auto start = statementsRunOnThisThread();
+            written = setChangedValues(store, c.values);
+            during = statementsRunOnThisThread() - start;
+        }));
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(during, c.written ? 1u : 0u) << "one UPDATE, or none";
+        const auto stored = db->object("Store", Value(1));
+        EXPECT_EQ(stored.value("storeName"), c.storeName);
+        EXPECT_EQ(stored.value("storeRating"), c.storeRating);
+    }
+    Object store = db->object("Store", Value(1));
+    EXPECT_THROW(setChangedValues(store, {{index("storeName"), Value("x")}}), Error) << "outside a write";
+    EXPECT_TRUE(db->write([&] { setChangedValues(store, {{index("storeId"), Value(2)}}); }).has_value())
+        << "a changed key is refused";
 }
 
 TEST_F(ObjectValuesTest, RecordByKeyComesWithItsValuesInOneStatement) {

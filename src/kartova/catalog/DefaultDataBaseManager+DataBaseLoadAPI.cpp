@@ -1,6 +1,7 @@
 // Transfer of catalogue archives: download into the type's folder, then unzip.
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -39,6 +40,7 @@ void DefaultDataBaseManager::serverDownloadCatalogFile(const std::string& url, c
             return;
         }
         Constants::calculateQueue().async([succes, folder, description] {
+            const Manager::CataloguePreparationScope preparing;
             const bool unzipped = unzipFolder(folder, description, [&description](double fraction) {
                 Utilities::print("unzip " + description + ": " + std::to_string(fraction));
             });

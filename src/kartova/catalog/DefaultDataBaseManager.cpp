@@ -150,7 +150,7 @@ void DefaultDataBaseManager::prepareAndFinish() {
 
 void DefaultDataBaseManager::loadingFinished() {
     std::weak_ptr<DefaultDataBaseManager> weak = weak_from_this();
-    Manager::loadStageTwo([weak] {
+    Manager::loadStageTwoUnlessCurrent([weak] {
         dispatch::DispatchQueue::main().async([weak] {
             auto self = weak.lock();
             if (!self) return;

@@ -1,5 +1,6 @@
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerStageTwoRows.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -12,19 +13,37 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace kartova::Manager {
 
 namespace {
 
+// A run over a file that has seen no commit since the last one, with the same depth and the
+// same assembly, finds what that one found: the rows it installed still stand.
+struct LastRun {
+    std::filesystem::path file;
+    std::uint64_t fileChanges = 0;
+    int deep = 0;
+    std::uint64_t assembly = 0;
+    StageTwoIds ids;
+};
+
 struct Assembly {
     std::mutex mutex;
     StageTwoAssembly block;
+    // Moves on with every assembly installed or removed.
+    std::uint64_t generation = 0;
+    std::optional<LastRun> last;
 };
 
 Assembly& assembly() {
@@ -33,10 +52,19 @@ Assembly& assembly() {
         foundation::registerSharedInstanceReset("kartova.Manager.stageTwoAssembly", [made] {
             std::lock_guard lock(made->mutex);
             made->block = nullptr;
+            ++made->generation;
+            made->last.reset();
         });
         return made;
     }();
     return *instance;
+}
+
+// One run at a time: a request made while one is under way finds its rows when it starts.
+dispatch::DispatchQueue& stageTwoQueue() {
+    static const std::shared_ptr<dispatch::DispatchQueue> queue =
+        dispatch::DispatchQueue::create("kartova.stage-two", dispatch::DispatchQueue::Kind::serial, dispatch::QoS::userInitiated);
+    return *queue;
 }
 
 bool qualifies(const Categories& category) {
@@ -67,6 +95,8 @@ void addOnce(std::vector<Categories>& to, const Categories& category) {
 void setStageTwoAssembly(StageTwoAssembly block) {
     std::lock_guard lock(assembly().mutex);
     assembly().block = std::move(block);
+    ++assembly().generation;
+    assembly().last.reset();
 }
 
 StageTwoIds stageTwoWalk(int deep, db::Database& database) {
@@ -109,44 +139,71 @@ StageTwoIds stageTwoWalk(int deep, db::Database& database) {
     return ids;
 }
 
-void updateStage2(int deep, std::function<void()> completion) {
+namespace {
+
+void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion) {
+    const CataloguePreparationScope preparing;
     StageTwoAssembly block;
+    std::uint64_t generation = 0;
+    std::optional<LastRun> last;
     {
         std::lock_guard lock(assembly().mutex);
         block = assembly().block;
+        generation = assembly().generation;
+        last = assembly().last;
     }
     StageTwoIds ids;
     std::function<void()> install;
+    bool found = false;
     if (auto database = db::Database::open()) {
-        ids = stageTwoWalk(deep, *database);
-        if (block) install = block(ids, *database);
+        // Read before the walk: a commit during it makes the next run walk again.
+        const std::uint64_t changes = db::fileChangeCount(*database);
+        const auto& file = database->configuration().file;
+        if (unlessCurrent && last && last->file == file && last->fileChanges == changes && last->deep == deep &&
+            last->assembly == generation) {
+            ids = std::move(last->ids);
+            found = true;
+        } else {
+            ids = stageTwoWalk(deep, *database);
+            if (block) install = block(ids, *database);
+            std::lock_guard lock(assembly().mutex);
+            if (assembly().generation == generation) assembly().last = LastRun{file, changes, deep, generation, ids};
+        }
         // The smart shelf's count, read here off the main thread: the first shelf the shopper
         // opens finds it known until the catalogue's next commit.
         database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
     }
-    dispatch::DispatchQueue::main().async(
-        [ids = std::move(ids), install = std::move(install), block = std::move(block), completion = std::move(completion)] {
-            setStageTwoRowIds(ids.rowIds);
-            if (install) {
-                install();
-            } else if (auto database = block ? db::Database::open() : nullptr) {
-                block(ids, *database)();  // the walk's thread had no catalogue to read
-            }
-            if (completion) completion();
-        });
+    dispatch::DispatchQueue::main().async([ids = std::move(ids), install = std::move(install), block = std::move(block), found,
+                                           completion = std::move(completion)] {
+        setStageTwoRowIds(ids.rowIds);
+        if (install) {
+            install();
+        } else if (auto database = !found && block ? db::Database::open() : nullptr) {
+            block(ids, *database)();  // the walk's thread had no catalogue to read
+        }
+        if (completion) completion();
+    });
 }
 
-void loadStageTwo(std::function<void()> completion) {
-    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([completion = std::move(completion)] {
+void loadStageTwoOnItsQueue(bool unlessCurrent, std::function<void()> completion) {
+    stageTwoQueue().async([unlessCurrent, completion = std::move(completion)] {
         const auto begin = std::chrono::steady_clock::now();
         auto deep = defaultsGetInt(Platform::Data::K_Stage_2_deep, DataStorageIdentificators::platform);
         if (deep == -999) deep = 2;
-        updateStage2(static_cast<int>(deep), [begin, completion] {
+        runStageTwo(static_cast<int>(deep), unlessCurrent, [begin, completion] {
             Utilities::print("time to load stage2 in: " +
                              std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()));
             if (completion) completion();
         });
     });
 }
+
+}  // namespace
+
+void updateStage2(int deep, std::function<void()> completion) { runStageTwo(deep, false, std::move(completion)); }
+
+void loadStageTwo(std::function<void()> completion) { loadStageTwoOnItsQueue(false, std::move(completion)); }
+
+void loadStageTwoUnlessCurrent(std::function<void()> completion) { loadStageTwoOnItsQueue(true, std::move(completion)); }
 
 }  // namespace kartova::Manager

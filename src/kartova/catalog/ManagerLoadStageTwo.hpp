@@ -37,9 +37,14 @@ StageTwoIds stageTwoWalk(int deep, db::Database& database);
 /// `completion` there.
 void updateStage2(int deep, std::function<void()> completion);
 
-/// On a background queue (user-initiated): reads the depth ("platformData.state_two_deep",
+/// On a background queue of its own (user-initiated, one run at a time): reads the depth ("platformData.state_two_deep",
 /// missing: 2), runs updateStage2, logs "time to load stage2 in: " with the seconds taken and
 /// calls `completion` on the main queue after the rows are rebuilt.
 void loadStageTwo(std::function<void()> completion);
+
+/// The same at the end of a catalogue load, which every store pass makes: over a file that has
+/// seen no commit since the last run, with the same depth and assembly, the rows that run
+/// installed stand, and nothing is walked or assembled again (the completion still comes).
+void loadStageTwoUnlessCurrent(std::function<void()> completion);
 
 }  // namespace kartova::Manager

@@ -2,6 +2,7 @@
 // resolved by primary key and "@" copying the default store's inventory.
 #include "kartova/catalog/UpdateManager.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -71,6 +72,7 @@ void UpdateManager::updateInventoryStore(const std::string& storeId, CompletionB
 
 void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
                                      const CompletionBlock& completionBlock) {
+    const Manager::CataloguePreparationScope preparing;
     const auto begin = Clock::now();
     const auto report = [&completionBlock](bool success) {
         dispatch::DispatchQueue::main().async([completionBlock, success] {

@@ -2,6 +2,7 @@
 // (default store as fallback) and the selection mark of the store the catalogue reflects.
 #include "kartova/catalog/UpdateManager.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -38,6 +39,7 @@ void replaceList(const db::ListCore& to, const db::ListCore& from) {
 void UpdateManager::resetProductsAndVariants(CompletionBlock completionBlock, ProgressBlock progress) {
     queue_->async([self = shared_from_this(), completionBlock = std::move(completionBlock),
                    progress = std::move(progress)] {
+        const Manager::CataloguePreparationScope preparing;
         std::int64_t total = 0;
         const bool success = self->runReset(progress, total);
         if (total == 0) Utilities::print("⚡ DELTAS: No products to update");

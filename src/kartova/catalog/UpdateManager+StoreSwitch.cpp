@@ -1,6 +1,7 @@
 // Store switch: the catalogue moves to the shopper's new store, or turns back to the previous one.
 #include "kartova/catalog/UpdateManager.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -116,6 +117,7 @@ void UpdateManager::downloadInventories() {
 void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock) {
     dispatch::DispatchQueue::global(dispatch::QoS::utility).async([self = shared_from_this(), storeId,
                                                                    completionBlock = std::move(completionBlock)] {
+        const Manager::CataloguePreparationScope preparing;
         const auto begin = std::chrono::steady_clock::now();
         auto realm = self->makeSilenceConnection();
         if (!realm) {

@@ -2,6 +2,7 @@
 // link cells and list-link files are collected for the link passes.
 #include "kartova/catalog/UpdateManager.hpp"
 
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/util/CSVParser.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -97,6 +98,7 @@ bool cellValue(const std::string& value, const db::Property& property, const db:
 
 void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                                      const SuccessBlock& successBlock) {
+    const Manager::CataloguePreparationScope preparing;
     start_ = Clock::now();
     outcome_.reset();
     // The completion is the update's very last act: a caller that goes on from it (or a test
@@ -319,8 +321,8 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
             cells.emplace_back(index, std::move(*value));
         }
     }
-    std::erase_if(cells, [&](const auto& change) { return change.second == result.object.value(change.first); });
-    db::setValues(result.object, cells);
+    // Only what differs from the stored values is written: an unchanged row writes nothing.
+    db::setChangedValues(result.object, std::move(cells));
     return result;
 }
 

@@ -2,9 +2,15 @@
 
 #include "objectdb/Error.hpp"
 #include "objectdb/List.hpp"
+#include "objectdb/Notifications.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -162,6 +168,63 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         writeFile("Shelf.csv", "shelfId," + c.column + ",action\n1," + c.cell + ",update\n");
         ASSERT_TRUE(runUpdate().success);
         EXPECT_EQ(shelf(1).value(c.column), c.expected);
+    }
+}
+
+// A stored row is written only where its cells differ from what it holds (compared as stored):
+// observers hear of exactly those properties, and of nothing for a row the file repeats as is.
+TEST_F(DeltaTest, AStoredRowIsWrittenOnlyWhereItsCellsDiffer) {
+    seed([](db::Database& d) {
+        for (const std::int64_t id : {1, 2, 3, 4}) {
+            d.create("Shelf", {{"shelfId", id}, {"name", "Same"}, {"capacity", 3}, {"price", 2.5}, {"active", true}});
+        }
+    });
+    struct Case {
+        std::int64_t shelf;
+        std::vector<std::string> written;
+        db::Value name;
+        db::Value capacity;
+        db::Value price;
+    };
+    const std::vector<Case> cases = {
+        {1, {}, db::Value("Same"), db::Value(3), db::Value(2.5)},
+        {2, {"name"}, db::Value("Renamed"), db::Value(3), db::Value(2.5)},
+        // "2.50" reads as the stored 2.5.
+        {3, {"capacity"}, db::Value("Same"), db::Value(4), db::Value(2.5)},
+        {4, {"name", "price"}, db::Value("Other"), db::Value(3), db::Value(1.75)},
+    };
+    std::map<std::int64_t, std::vector<std::vector<std::string>>> heard;
+    std::vector<db::NotificationToken> tokens;
+    for (const auto& c : cases) {
+        tokens.push_back(shelf(c.shelf).observe([&heard, id = c.shelf](const db::ObjectChange& change) {
+            heard[id].push_back(change.changedProperties);
+        }));
+    }
+    writeFile("Shelf.csv",
+              "shelfId,name,capacity,price,active,action\n"
+              "1,Same,3,2.5,true,update\n"
+              "2,Renamed,3,2.5,true,update\n"
+              "3,Same,4,2.50,true,update\n"
+              "4,Other,3,1.75,true,update\n");
+    ASSERT_TRUE(runUpdate().success);
+    ASSERT_TRUE(runUntil([&] {
+        realm();
+        return heard.count(2) && heard.count(3) && heard.count(4);
+    }, kBackgroundWait));
+    for (const auto& c : cases) {
+        SCOPED_TRACE("shelf " + std::to_string(c.shelf));
+        if (c.written.empty()) {
+            EXPECT_EQ(heard.count(c.shelf), 0u) << "an unchanged row writes nothing";
+        } else {
+            ASSERT_EQ(heard[c.shelf].size(), 1u);
+            auto written = heard[c.shelf].front();
+            std::sort(written.begin(), written.end());
+            EXPECT_EQ(written, c.written);
+        }
+        const auto stored = shelf(c.shelf);
+        EXPECT_EQ(stored.value("name"), c.name);
+        EXPECT_EQ(stored.value("capacity"), c.capacity);
+        EXPECT_EQ(stored.value("price"), c.price);
     }
 }
 

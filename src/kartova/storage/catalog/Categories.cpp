@@ -10,6 +10,10 @@
 #include "dispatch/MainQueue.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace kartova {
@@ -243,10 +247,17 @@ void Categories::images(std::int64_t count, CategoryImagesType type, bool,
             case CategoryImagesType::special: products = category->getSpecialPromoProducts(false); break;
             case CategoryImagesType::favorites: products = category->favoriteProducts(); break;
         }
-        if (products.isEmpty()) products = category->getProducts(true);
-        for (const auto& product : products) {
-            if (static_cast<std::int64_t>(collected.size()) >= count) break;
-            auto urls = product.imageURL(1);
+        // A few pictures are wanted of what may be most of the catalogue: the first rows are
+        // read alone, the whole list only when they hold too few pictures.
+        if (!products.first()) products = category->getProducts(true);
+        for (std::size_t i = 0; static_cast<std::int64_t>(collected.size()) < count; ++i) {
+            std::optional<Product> product;
+            try {
+                product = products.at(i);
+            } catch (const std::out_of_range&) {
+                break;  // past the last product
+            }
+            auto urls = product->imageURL(1);
             if (!urls || !urls->imageURL) continue;
             collected.push_back(std::move(*urls));
         }

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 namespace kartova {
 namespace {
 
@@ -173,6 +176,23 @@ TEST_F(CategoryImagesTest, StopsAtCountAndSkipsProductsWithoutVariant) {
     const auto urls = collect("C", 3, CategoryImagesType::regular);
     EXPECT_THAT(addresses(*urls), ElementsAre("p1-v1", "p3-v1", "p4-v1"));
     EXPECT_EQ(urls->front().shadowURL, "/products/p1-v1/medium/shadow/1?");
+}
+
+// The first rows are read alone; when they hold too few pictures, the rest of the list is read
+// in the same order, to its end.
+TEST_F(CategoryImagesTest, LooksPastTheFirstRowsWhenTheyHoldTooFewPictures) {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 40; ++i) {
+        ids.push_back("bare" + std::to_string(i));
+        product(ids.back(), {{"productRank", 100.0 - i}}, {});
+    }
+    // Sold out: the category has no available product, so every product is looked at.
+    product("late1", {{"productRank", 10.0}}, {{{"productVariantInventoryAvailable", false}}});
+    product("late2", {{"productRank", 9.0}}, {{{"productVariantInventoryAvailable", false}}});
+    ids.push_back("late1");
+    ids.push_back("late2");
+    category("C", ids);
+    EXPECT_THAT(addresses(*collect("C", 3, CategoryImagesType::regular)), ElementsAre("late1-v1", "late2-v1"));
 }
 
 TEST_F(CategoryImagesTest, FallsBackToAllProductsButMinusOne) {
