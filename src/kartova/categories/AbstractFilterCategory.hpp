@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/categories/CategoryViewProtocol.hpp"
-#include "kartova/categories/FilterAttributeType.hpp"
+#include "kartova/config/FilterAttributeType.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -7,10 +7,10 @@
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
 #include "dispatch/DispatchQueue.hpp"

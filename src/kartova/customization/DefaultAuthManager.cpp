@@ -7,7 +7,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/api/PlatformError.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"

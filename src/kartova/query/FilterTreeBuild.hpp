@@ -2,8 +2,8 @@
 
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/query/ProductManager.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 
 #include <cstdint>
 #include <optional>

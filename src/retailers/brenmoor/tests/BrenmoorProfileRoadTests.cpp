@@ -8,7 +8,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/SDKConsumerSession.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 #include "kartova/common/Constants.hpp"
 #include "net/NetError.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/user/ReviewAppManager.hpp"
+#include "kartova/analytics/ReviewAppManager.hpp"
 
 #include "foundation/Date.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"

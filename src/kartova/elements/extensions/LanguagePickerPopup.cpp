@@ -1,4 +1,4 @@
-#include "kartova/resources/LanguagePickerPopup.hpp"
+#include "kartova/elements/extensions/LanguagePickerPopup.hpp"
 
 #include "foundation/FileLocations.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
 
 #include "ui/app/Application.hpp"
 #include "foundation/Date.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/home/SectionTypes.hpp"
+#include "kartova/analytics/SectionTypes.hpp"
 
 #include <array>
 #include <utility>

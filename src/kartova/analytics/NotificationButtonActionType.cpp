@@ -1,4 +1,4 @@
-#include "kartova/basket/NotificationButtonActionType.hpp"
+#include "kartova/analytics/NotificationButtonActionType.hpp"
 
 namespace kartova {
 

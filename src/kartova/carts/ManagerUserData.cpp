@@ -1,12 +1,12 @@
-#include "kartova/user/ManagerUserData.hpp"
+#include "kartova/carts/ManagerUserData.hpp"
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/UserMemberShip.hpp"
@@ -15,7 +15,7 @@
 namespace kartova::Manager {
 
 void loadUserData(UserDataHandler successHandler) {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto profile = api ? api->profileAPILayer() : nullptr;
     if (!profile) {
         Utilities::print("loadUserData with error");
@@ -36,7 +36,7 @@ void loadUserData(UserDataHandler successHandler) {
 }
 
 void loadOtherUserData(UserDataHandler /*successHandler*/) {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     if (!api) return;
     if (const auto carts = api->cartAPILayer()) carts->getCarts().start();
     if (const auto address = api->addressAPILayer()) address->fetchAllAddresses().start();

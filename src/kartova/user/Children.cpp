@@ -1,4 +1,4 @@
-#include "kartova/carts/Children.hpp"
+#include "kartova/user/Children.hpp"
 
 namespace kartova {
 

@@ -1,4 +1,4 @@
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 
 #include "foundation/SharedInstances.hpp"
 #include "foundation/Json.hpp"

@@ -1,9 +1,6 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/api/KovaError.hpp"
-#include "kartova/carts/DeliveryMethods.hpp"
-#include "kartova/pricing/DeliveryLevel.hpp"
 #include "objectdb/Database.hpp"
 
 #include <functional>
@@ -15,9 +12,12 @@
 
 namespace kartova {
 
+class DeliveryLevel;
 class KartovaUser;
 class KartovaUserRules;
+class KovaError;
 class UserAddress;
+enum class DeliveryMethods;
 
 /// The replaceable data slot of the customization layer: which record types live in the user
 /// database and which one is the user, how the user is parsed, the address display name, the

@@ -1,4 +1,4 @@
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/SharedInstances.hpp"
@@ -21,7 +21,7 @@ namespace kartova {
 namespace {
 
 using ImagePtr = std::shared_ptr<const ui::Image>;
-using Producer = rx::SignalProducer<KVImageDownloader::ImageDetails, KovaError>;
+using Download = rx::SignalProducer<KVImageDownloader::ImageDetails, KovaError>;
 
 // One session for every download: the default configuration, no adapters of the API layer.
 struct Shared {
@@ -116,10 +116,10 @@ rx::SignalProducer<KVImageDownloader::ImageDetails, KovaError> KVImageDownloader
     const std::string& url, std::optional<int> maxSize, bool useCache) {
     if (useCache) {
         if (ImagePtr cached = cache().object(url)) {
-            return Producer::value(ImageDetails{std::move(cached), true, cache().animatedObject(url)});
+            return Download::value(ImageDetails{std::move(cached), true, cache().animatedObject(url)});
         }
     }
-    return Producer([url, maxSize](const rx::Observer<ImageDetails, KovaError>& out, const rx::Lifetime& lifetime) {
+    return Download([url, maxSize](const rx::Observer<ImageDetails, KovaError>& out, const rx::Lifetime& lifetime) {
         if (!isHttpUrl(url)) {
             fail(out, url);
             return;

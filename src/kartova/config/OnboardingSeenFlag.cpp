@@ -1,4 +1,4 @@
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"

@@ -1,15 +1,16 @@
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/common/Constants.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/api/LoadAndStore.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -33,8 +34,7 @@ std::string idSegment(std::int64_t id) { return pathSegment(std::to_string(id));
 /// A new connection to the user database of the active data layer, on this thread; none, with
 /// the reason in `error`, when there is no configuration or it cannot be opened.
 std::shared_ptr<db::Database> openUserDatabase(std::string& error) {
-    const auto layer = CustomizationLayer::current();
-    const auto data = layer ? layer->data() : nullptr;
+    const auto data = ActiveSlots::dataCustomizationLayer();
     const auto configuration = data ? data->getRealmConfig(false) : std::nullopt;
     if (!configuration) {
         error = "The user database has no configuration";

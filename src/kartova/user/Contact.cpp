@@ -1,4 +1,4 @@
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 
 #include "ui/core/Color.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/api/OrderAPILayerProtocol.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 #include <memory>
 

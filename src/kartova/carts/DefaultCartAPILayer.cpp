@@ -1,11 +1,11 @@
-#include "kartova/api/DefaultCartAPILayer.hpp"
+#include "kartova/carts/DefaultCartAPILayer.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -30,7 +30,7 @@ void save(const Json& cart, std::function<void()> before = nullptr) {
     }
     dispatch::DispatchQueue::main().async([cart, cartId = id->get<std::int64_t>(), before = std::move(before)] {
         if (before) before();
-        const auto manager = CartsManager::current();
+        const auto manager = ActiveSlots::sharedCartsManager();
         if (const auto service = manager ? manager->service() : nullptr) service->resolve(cart, cartId);
     });
 }

@@ -1,4 +1,4 @@
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 
 #include "foundation/Device.hpp"
 #include "kartova/util/DeviceClass.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/api/CartAPILayerProtocol.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 #include <cstdint>
 #include <string>
