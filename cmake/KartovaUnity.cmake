@@ -351,6 +351,7 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/analytics/ReviewAppManager.cpp
   src/kartova/analytics/SectionTypes.cpp
   src/kartova/api/KVImageDownloader.cpp
+  src/kartova/api/SDKConsumerSession.cpp
   src/kartova/carts/DefaultCartAPILayer.cpp
   src/kartova/carts/DefaultOrdersAPILayer.cpp
   src/kartova/carts/KartovaUser+Carts.cpp
@@ -361,6 +362,13 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/customization/SessionExpiry.cpp
   src/kartova/customization/SignInHooks.cpp
   src/kartova/elements/extensions/LanguagePickerPopup.cpp
+  src/kartova/query/AbstractFilterCategory.cpp
+  src/kartova/query/CategoryViewProtocol.cpp
+  src/kartova/query/ClearAllFilterCategory.cpp
+  src/kartova/query/GroupFilterCategory.cpp
+  src/kartova/query/ScaleFilterCategory.cpp
+  src/kartova/query/SimpleFilterCategory.cpp
+  src/kartova/query/TwoLevelsFilterCategory.cpp
   src/kartova/resources/CalendarService.cpp
   src/kartova/resources/UserAddress+Texts.cpp
   src/kartova/resources/Utilities+RightToLeft.cpp

@@ -1,6 +1,6 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 
-#include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/query/ClearAllFilterCategory.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/LogoCategory.hpp"
 #include "kartova/categories/PromotionCategory.hpp"

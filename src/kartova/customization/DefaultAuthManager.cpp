@@ -19,7 +19,7 @@
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerInitialSettings.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"

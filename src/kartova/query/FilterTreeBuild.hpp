@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/categories/FilterNodes.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/storage/ProductFilterData.hpp"
 

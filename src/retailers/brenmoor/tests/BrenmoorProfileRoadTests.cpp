@@ -10,7 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Window.hpp"

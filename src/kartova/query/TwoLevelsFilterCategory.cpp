@@ -1,4 +1,4 @@
-#include "kartova/categories/TwoLevelsFilterCategory.hpp"
+#include "kartova/query/TwoLevelsFilterCategory.hpp"
 
 #include <algorithm>
 

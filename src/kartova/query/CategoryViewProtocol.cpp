@@ -1,6 +1,6 @@
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 
 namespace kartova {
 

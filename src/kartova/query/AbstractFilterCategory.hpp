@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
 #include "kartova/config/FilterAttributeType.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 
 #include "foundation/SharedInstances.hpp"
 #include "ui/app/Window.hpp"

@@ -1,6 +1,6 @@
-#include "kartova/categories/GroupFilterCategory.hpp"
+#include "kartova/query/GroupFilterCategory.hpp"
 
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 
 #include <algorithm>
 

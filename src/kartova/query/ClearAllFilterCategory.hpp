@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 
 namespace kartova {
 

@@ -1,4 +1,4 @@
-#include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/query/ClearAllFilterCategory.hpp"
 
 #include "kartova/resources/ResourceManager.hpp"
 

@@ -1,6 +1,6 @@
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 
-#include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/query/ClearAllFilterCategory.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
 #include <algorithm>

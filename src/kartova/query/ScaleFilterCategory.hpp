@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 
 namespace kartova {
 

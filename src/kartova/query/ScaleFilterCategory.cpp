@@ -1,4 +1,4 @@
-#include "kartova/categories/ScaleFilterCategory.hpp"
+#include "kartova/query/ScaleFilterCategory.hpp"
 
 #include "kartova/storage/ManagerSearch.hpp"
 

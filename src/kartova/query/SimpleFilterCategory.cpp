@@ -1,6 +1,6 @@
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 
-#include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/query/ClearAllFilterCategory.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
 namespace kartova {
