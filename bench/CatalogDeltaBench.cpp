@@ -11,7 +11,7 @@
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/CSVParser.hpp"
 #include "kartova/util/Utilities.hpp"

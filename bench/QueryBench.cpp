@@ -8,7 +8,7 @@
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

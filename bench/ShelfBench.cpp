@@ -13,7 +13,7 @@
 #include "CatalogGenerator.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/query/ProductManager.hpp"

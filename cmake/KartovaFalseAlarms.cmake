@@ -23,7 +23,6 @@ set(KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS
   src/kartova/checkout/views/DefaultPurchaseAltProductsTableViewHeader.cpp  # "1" + text
   src/kartova/checkout/views/DefaultPurchaseSummuryViewDataCell.cpp   # " " + range
   src/kartova/customization/DefaultDataCustomizationLayer.cpp         # " " + floor text
-  src/kartova/elements/extensions/ColorExtensions.cpp                 # "#" + text
   src/kartova/elements/widgets/PromosLabel.cpp                        # " " + description + "  "
   src/kartova/elements/widgets/WebView.cpp                            # UserScript{viewportScript, ...}
   src/kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.cpp   # " " + title
@@ -35,6 +34,7 @@ set(KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS
   src/kartova/shelf/tile/KovaPriceView.cpp                            # "-" + priceText(off)
   src/kartova/signin/CountriesPopUp.cpp                               # "+" + calling code
   src/kartova/signin/RegistrationRules.cpp                            # hint.replace(slot, 2, number)
+  src/kartova/util/ColorExtensions.cpp                                # "#" + text
   tools/catalog-generator/CatalogGenerator.cpp                        # (i ? "," : "") + field
   tools/demo-backend/src/demobackend/AddressService.cpp               # "\"" + key + "\" is required"
   tools/demo-backend/src/demobackend/MembershipService.cpp            # "\"" + key + "\" must be ..."

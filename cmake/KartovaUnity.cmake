@@ -342,3 +342,44 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/TimeRangeText.cpp
   src/kartova/util/tests/TimeRangeTextTests.cpp
 )
+
+# The files that moved down or up to the layer they belong to, and the small files the lower
+# layers declare and the higher ones define, came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/analytics/AppStatusEvents.cpp
+  src/kartova/analytics/NotificationButtonActionType.cpp
+  src/kartova/analytics/ReviewAppManager.cpp
+  src/kartova/analytics/SectionTypes.cpp
+  src/kartova/api/KVImageDownloader.cpp
+  src/kartova/api/SDKConsumerSession.cpp
+  src/kartova/carts/DefaultCartAPILayer.cpp
+  src/kartova/carts/DefaultOrdersAPILayer.cpp
+  src/kartova/carts/KartovaUser+Carts.cpp
+  src/kartova/carts/ManagerUserData.cpp
+  src/kartova/carts/UserAddress+Delivery.cpp
+  src/kartova/config/OnboardingSeenFlag.cpp
+  src/kartova/customization/DefaultAPICustomizationLayer.cpp
+  src/kartova/customization/SessionExpiry.cpp
+  src/kartova/customization/SignInHooks.cpp
+  src/kartova/elements/extensions/LanguagePickerPopup.cpp
+  src/kartova/query/AbstractFilterCategory.cpp
+  src/kartova/query/CategoryViewProtocol.cpp
+  src/kartova/query/ClearAllFilterCategory.cpp
+  src/kartova/query/GroupFilterCategory.cpp
+  src/kartova/query/ScaleFilterCategory.cpp
+  src/kartova/query/SimpleFilterCategory.cpp
+  src/kartova/query/TwoLevelsFilterCategory.cpp
+  src/kartova/resources/CalendarService.cpp
+  src/kartova/resources/UserAddress+Texts.cpp
+  src/kartova/resources/Utilities+RightToLeft.cpp
+  src/kartova/storage/ProductFilterData.cpp
+  src/kartova/storage/Utilities+ImagePaths.cpp
+  src/kartova/user/Children.cpp
+  src/kartova/user/Contact.cpp
+  src/kartova/user/GenderType.cpp
+  src/kartova/user/LocalSessionManager.cpp
+  src/kartova/util/ColorExtensions.cpp
+  src/kartova/util/DeviceExtensions.cpp
+  src/kartova/util/JsonParser.cpp
+  src/kartova/util/URLRequestParameters.cpp
+)

@@ -1,7 +1,7 @@
 // JSON answers of the backend: the lenient reader and the API layer's parser over it.
 #include "FuzzTarget.hpp"
 
-#include "kartova/api/JsonParser.hpp"
+#include "kartova/util/JsonParser.hpp"
 
 #include "foundation/JsonReader.hpp"
 

@@ -3,7 +3,7 @@
 // puts it in the basket.
 #include "FuzzTarget.hpp"
 
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/home/SectionTypes.hpp"
+#include "kartova/analytics/SectionTypes.hpp"
 
 #include <string>
 #include <utility>

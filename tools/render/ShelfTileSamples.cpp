@@ -14,7 +14,7 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"

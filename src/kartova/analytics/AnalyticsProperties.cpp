@@ -5,7 +5,7 @@
 #include "foundation/Device.hpp"
 #include "foundation/PreferredLanguages.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -114,15 +114,6 @@ std::optional<SignupType> signupTypeFromString(std::string_view text) {
     for (const auto& [value, signupText] : kSignupTexts)
         if (signupText == text) return value;
     return std::nullopt;
-}
-
-std::string_view toString(GenderType gender) {
-    switch (gender) {
-        case GenderType::male: return "MALE";
-        case GenderType::female: return "FEMALE";
-        case GenderType::unknown: return "UNKNOWN";
-    }
-    return "UNKNOWN";
 }
 
 void UserProperties::setCurrentUserProvider(CurrentUserProvider provider) {

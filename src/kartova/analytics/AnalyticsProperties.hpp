@@ -2,6 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/user/GenderType.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -51,9 +52,6 @@ enum class SignupType { facebook, google, email, anonymous };
 std::string_view toString(SignupType type);
 /// Exact match of the four texts.
 std::optional<SignupType> signupTypeFromString(std::string_view text);
-
-enum class GenderType { male, female, unknown };
-std::string_view toString(GenderType gender);
 
 /// The user block; also what the event manager delivers as user properties and user id.
 struct UserProperties final : Parameterizable {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEvent.hpp"
-#include "kartova/basket/NotificationButtonActionType.hpp"
-#include "kartova/home/SectionTypes.hpp"
+#include "kartova/analytics/NotificationButtonActionType.hpp"
+#include "kartova/analytics/SectionTypes.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "kartova/analytics/AnalyticsProperties.hpp"
 #include "kartova/analytics/BasicEventManager.hpp"
 #include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -54,7 +54,7 @@ std::shared_ptr<KovaEventManager> KovaEventManager::current() {
     }();
     std::lock_guard lock(holder->mutex);
     if (!holder->manager) {
-        auto slot = CustomizationLayer::current()->eventMangerCustomizationLayer();
+        auto slot = ActiveSlots::eventMangerCustomizationLayer();
         holder->manager = slot ? slot->getCustomEventManager() : nullptr;
         if (!holder->manager) holder->manager = std::make_shared<BasicEventManager>();
     }

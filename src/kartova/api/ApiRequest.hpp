@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 #include <string>
 

@@ -1,15 +1,16 @@
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 
+#include "dispatch/MainQueue.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/api/RecordSerialization.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "dispatch/MainQueue.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,7 @@ std::optional<KovaError> saveAddresses(const Json& payload) {
     if (!payload.is_array()) return KovaError::badServerResponse();
     localRealmWriterWithRealm([&](db::Database& database) {
         database.deleteAll<UserAddress>();
-        const auto& userType = CustomizationLayer::current()->data()->getUserType();
+        const auto& userType = ActiveSlots::dataCustomizationLayer()->getUserType();
         const auto owner = database.objects(userType.className()).first();
         for (const auto& address : payload) {
             if (!address.is_object()) continue;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/AddressAPILayerProtocol.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 namespace kartova {
 

@@ -2,11 +2,9 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
-#include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
 #include "kartova/api/HttpClient.hpp"
-#include "kartova/carts/TopicManager.hpp"
+#include "kartova/api/SignInHooks.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -56,13 +54,6 @@ rx::SignalProducer<V, KovaError> loadThen(DefaultAuthRequests request, F onPaylo
 template <class V>
 void forward(const rx::SignalProducer<V, KovaError>& inner, const Out<V>& out, const rx::Lifetime& lifetime) {
     lifetime += inner.start(out);
-}
-
-void reportLoginStatusEvent(KartovaLoginStatusEvent::Status status) {
-    const auto manager = KovaEventManager::current();
-    if (!manager) return;
-    const KartovaLoginStatusEvent event(status, KovaEventInfo::make(AnalyticsEvent::Screen::login));
-    manager->reportEvent(event);
 }
 
 /// What a log line of a direct call shows: method and path, never the body or headers.
@@ -237,7 +228,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAuthAPILayer::update(std::optiona
             if (auto it = params->find("userId"); it != params->end() && it->is_number_integer()) userId = &*it;
         }
         if (!token || !userId) {
-            reportLoginStatusEvent(KartovaLoginStatusEvent::Status::fail);
+            SignInHooks::reportLoginStatus(false);
             out.sendFailed(KovaError::badServerResponse());
             return;
         }
@@ -245,16 +236,16 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAuthAPILayer::update(std::optiona
         // The topic named after the token is recorded in the keychain, never in a settings file.
         if (const auto old = keychain.get(kUserToken)) {
             dispatch::DispatchQueue::main().async([topic = "token_" + *old] {
-                TopicManager::main().unsubscribeFromTopic(topic, TopicManager::Record::keychain).start();
+                SignInHooks::unsubscribeFromTopic(topic);
             });
         }
         Manager::defaultsSave(userId->get<std::int64_t>(), "KartovaUserId", DataStorageIdentificators::data);
         const auto newToken = token->get<std::string>();
         keychain.set(newToken, kUserToken, security::Accessibility::whenUnlockedThisDeviceOnly);
         dispatch::DispatchQueue::main().async([topic = "token_" + newToken] {
-            TopicManager::main().subscribeToTopic(topic, TopicManager::Record::keychain).start();
+            SignInHooks::subscribeToTopic(topic);
         });
-        reportLoginStatusEvent(KartovaLoginStatusEvent::Status::success);
+        SignInHooks::reportLoginStatus(true);
         out.sendCompleted();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 
 #include <string>
 

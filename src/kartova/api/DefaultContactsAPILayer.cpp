@@ -2,7 +2,7 @@
 
 #include "kartova/api/ApiRequest.hpp"
 #include "kartova/api/HttpClient.hpp"
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 
 namespace kartova {

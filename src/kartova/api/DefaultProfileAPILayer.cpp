@@ -2,18 +2,19 @@
 #include "kartova/user/RequestHeaders.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/Base64.hpp"
 #include "kartova/api/DefaultResponseHandlers.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/api/RecordSerialization.hpp"
-#include "kartova/catalog/UpdateManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/api/SignInHooks.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "foundation/Base64.hpp"
 #include "net/Session.hpp"
 #include "ui/images/Image.hpp"
 
@@ -69,7 +70,7 @@ bool carriesTheStore(const Json& payload) {
 /// Stores the answered user; none (nothing stored) when the answer does not fit the record.
 std::optional<KartovaUser> storeFullProfile(const Json& payload) {
     const auto current = Manager::DBGetCurrentUser(false);
-    const auto& userType = CustomizationLayer::current()->data()->getUserType();
+    const auto& userType = ActiveSlots::dataCustomizationLayer()->getUserType();
     std::optional<KartovaUser> stored;
     bool unusable = !payload.is_object();
     if (!unusable) {
@@ -90,7 +91,7 @@ std::optional<KartovaUser> storeFullProfile(const Json& payload) {
     }
     if (unusable) return std::nullopt;
     // A returning user's catalogue follows the store of the active address.
-    if (current && carriesTheStore(payload)) UpdateManager::shared().downloadInventories();
+    if (current && carriesTheStore(payload)) SignInHooks::downloadInventories();
     saveUserGuid(stored);
     return stored;
 }
@@ -269,7 +270,7 @@ namespace {
 /// Writes the avatar address (none clears it) into the current user's profile, on a connection
 /// of this thread; nothing without a database or a profile.
 void saveAvatar(const std::optional<std::string>& avatar) {
-    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    const auto configuration = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false);
     const auto database = configuration ? db::Database::open(*configuration) : nullptr;
     if (!database) return;
     database->refresh();
@@ -306,7 +307,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::deleteUserAvatar
 
 void DefaultProfileAPILayer::save(const Json& user) {
     if (!user.is_object()) return;
-    const auto data = CustomizationLayer::current()->data();
+    const auto data = ActiveSlots::dataCustomizationLayer();
     const auto configuration = data->getRealmConfig(false);
     const auto database = configuration ? db::Database::open(*configuration) : nullptr;
     if (!database) return;

@@ -1,6 +1,6 @@
 #include "kartova/api/DefaultRequestAdapter.hpp"
 
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 

@@ -3,9 +3,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/api/SessionExpiry.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "security/Keychain.hpp"
 
@@ -25,7 +24,7 @@ void scheduleLogout() {
     if (logoutScheduled.exchange(true)) return;
     dispatch::DispatchQueue::main().async([] {
         logoutScheduled = false;
-        if (const auto profile = CustomizationLayer::current()->profileCustomizationLayer()) profile->logout();
+        SessionExpiry::logout();
     });
 }
 
@@ -121,7 +120,7 @@ void DefaultRequestRetrier::handleExpiredSession(Completion completion) {
         for (auto& answer : waiting) answer(decision);
     };
 
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto auth = api ? api->authAPILayer() : nullptr;
     if (!auth) {
         finish(false);
@@ -146,11 +145,7 @@ void DefaultRequestRetrier::handleRevokedToken() {
 
 void DefaultRequestRetrier::handleRevokedSession(const Completion& completion) {
     Manager::getKeychain().remove(kSecretCode);
-    dispatch::DispatchQueue::main().async([] {
-        if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
-            views->showSessionsExpiredView(SessionType::externalSession);
-        }
-    });
+    dispatch::DispatchQueue::main().async([] { SessionExpiry::showSessionsExpiredView(SessionType::externalSession); });
     completion(net::RetryDecision::doNotRetry());
 }
 

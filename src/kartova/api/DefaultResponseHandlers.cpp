@@ -4,7 +4,7 @@
 #include "foundation/JsonReader.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "net/Session.hpp"
 #include "net/SessionTask.hpp"
 
@@ -14,7 +14,7 @@ namespace kartova {
 namespace {
 
 void handToSessionLayer(const PlatformError& error) {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     if (!api) return;
     if (const auto layer = api->sessionManagerAPILayer()) layer->handle(error);
 }

@@ -4,10 +4,8 @@
 #include "kartova/api/DefaultRequestAdapter.hpp"
 #include "kartova/api/DefaultRequestRetrier.hpp"
 #include "kartova/api/PlatformError.hpp"
+#include "kartova/api/SessionExpiry.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "net/Session.hpp"
 
 #include <nlohmann/json.hpp>
@@ -55,20 +53,11 @@ rx::DisposablePtr DefaultSessionManagerAPILayer::sessionRevokedDisposable() {
         // Observing again after a dispose needs a live observation, not the ended one.
         if (sessionRevokedDisposable_ && !sessionRevokedDisposable_->isDisposed()) return sessionRevokedDisposable_;
     }
-    const auto push = CustomizationLayer::current()->pushNotificationsCustomizationLayer();
-    rx::DisposablePtr observation;
-    if (push) {
-        observation = push->userPushNotifications()->tokenLogout()->asSignal().observeValues([](const Json&) {
-            // Whatever the payload: the session is gone.
-            dispatch::DispatchQueue::main().async([] {
-                if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
-                    views->showSessionsExpiredView(SessionType::kartovaSession);
-                }
-            });
-        });
-    } else {
-        observation = rx::ActionDisposable::make();
-    }
+    rx::DisposablePtr observation = SessionExpiry::observeTokenLogout([] {
+        // Whatever the payload: the session is gone.
+        dispatch::DispatchQueue::main().async(
+            [] { SessionExpiry::showSessionsExpiredView(SessionType::kartovaSession); });
+    });
     std::lock_guard lock(mutex_);
     if (!sessionRevokedDisposable_ || sessionRevokedDisposable_->isDisposed()) {
         sessionRevokedDisposable_ = std::move(observation);

@@ -7,7 +7,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/util/TextOperations.hpp"
 #include "net/ParameterEncoding.hpp"
 #include "net/Response.hpp"
@@ -231,9 +231,9 @@ bool FacebookLoginService::didReceiveScheme(const std::string& url, const Json&)
                 rx::SignalProducer<bool, KovaError> backend = rx::SignalProducer<bool, KovaError>::empty();
                 if (signIn) {
                     backend = signIn(profile);
-                } else if (const auto auth = CustomizationLayer::current()->authManager()) {
+                } else if (const auto auth = ActiveSlots::authManager()) {
                     backend = auth->loginWithFacebook(profile);
-                } else if (const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+                } else if (const auto api = ActiveSlots::apiCustomizationLayer();
                            api && api->authAPILayer()) {
                     backend = api->authAPILayer()->signInWithFacebook(profile);
                 } else {

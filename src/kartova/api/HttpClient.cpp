@@ -4,7 +4,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"
 
@@ -75,7 +75,7 @@ std::shared_ptr<net::Session> sessionManager() {
         if (holder.session) return holder.session;
     }
     // Made outside the lock: the layer may read other globals.
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto layer = api ? api->sessionManagerAPILayer() : nullptr;
     auto made = layer ? layer->createSessionManager() : nullptr;
     if (!made) return nullptr;

@@ -3,7 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/Json.hpp"
 #include "kartova/api/KovaError.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "reactive/SignalProducer.hpp"
 
 #include <atomic>

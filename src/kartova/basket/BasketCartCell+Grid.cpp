@@ -2,7 +2,7 @@
 #include "kartova/basket/ContactManager.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketGridLayout.hpp"
 #include "kartova/basket/BasketItemCollectionCell.hpp"

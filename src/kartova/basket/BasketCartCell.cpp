@@ -9,7 +9,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "reactive/Scheduler.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"

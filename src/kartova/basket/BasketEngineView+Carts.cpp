@@ -1,7 +1,7 @@
 #include "kartova/basket/BasketEngineView.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"

@@ -11,7 +11,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/Scheduler.hpp"
 #include "reactive/SignalProducer.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "ui/controls/Button.hpp"

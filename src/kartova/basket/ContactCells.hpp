@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/TableViewCell.hpp"
 

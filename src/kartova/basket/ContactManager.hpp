@@ -2,7 +2,7 @@
 
 #include "kartova/api/DefaultExternalUser.hpp"
 #include "kartova/api/KovaError.hpp"
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "objectdb/Database.hpp"
 #include "reactive/SignalProducer.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/pricing/ProductOffersAnalizator.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controllers/NavigationController.hpp"
 

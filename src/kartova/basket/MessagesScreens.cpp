@@ -8,7 +8,7 @@
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/basket/NotificationButtonActionType.hpp"
+#include "kartova/analytics/NotificationButtonActionType.hpp"
 
 #include <any>
 #include <map>

@@ -1,7 +1,7 @@
 #include "kartova/basket/ShareBasketFlow.hpp"
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/ShareContactsView.hpp"

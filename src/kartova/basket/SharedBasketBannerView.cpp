@@ -1,7 +1,7 @@
 #include "kartova/basket/SharedBasketBannerView.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketInviteNotificationView.hpp"
 #include "kartova/basket/BasketUserMessageNotification.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -24,7 +24,7 @@ namespace {
 using Producer = rx::SignalProducer<rx::Unit, KovaError>;
 
 std::shared_ptr<ProfileAPILayerProtocol> profileAPILayer() {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     return api ? api->profileAPILayer() : nullptr;
 }
 
@@ -123,7 +123,7 @@ std::optional<Cart> ActivationUtility::findActive<Cart>() {
     const auto active = user->active();
     const auto id = active ? active->cart() : std::nullopt;
     if (!id) return std::nullopt;
-    const auto manager = CartsManager::current();
+    const auto manager = ActiveSlots::sharedCartsManager();
     if (!manager) return std::nullopt;
     return manager->fetchCart(*id, nullptr);
 }

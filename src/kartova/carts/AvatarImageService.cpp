@@ -3,7 +3,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/carts/AvatarImageUtility.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 
 namespace kartova {
 

@@ -2,13 +2,12 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 
 namespace kartova {
 namespace {
@@ -18,8 +17,7 @@ bool isAbsoluteAddress(const std::string& text) {
 }
 
 std::shared_ptr<ProfileAPILayerProtocol> profileLayer() {
-    const auto root = CustomizationLayer::current();
-    const auto api = root ? root->apiCustomizationLayer() : nullptr;
+    const auto api = ActiveSlots::apiCustomizationLayer();
     return api ? api->profileAPILayer() : nullptr;
 }
 

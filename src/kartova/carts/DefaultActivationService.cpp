@@ -2,10 +2,10 @@
 
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserAddress.hpp"
@@ -79,7 +79,7 @@ void DefaultActivationService::setActive(const Cart& cart) {
     // Refresh the newly active basket's content in the background; a basket the server does
     // not know yet has nothing to fetch.
     if (cart.cartId() != -1) {
-        const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+        const auto api = ActiveSlots::apiCustomizationLayer();
         if (const auto carts = api ? api->cartAPILayer() : nullptr) {
             carts->getCart(cart.cartId()).observeOn(rx::QueueScheduler::main()).start();
         }
@@ -110,7 +110,7 @@ std::optional<Cart> DefaultActivationService::findActive() {
 }
 
 std::optional<Cart> DefaultActivationService::findDefaultActive(const std::optional<Cart>& excluding) {
-    const auto manager = CartsManager::current();
+    const auto manager = ActiveSlots::sharedCartsManager();
     if (!manager) return std::nullopt;
     auto carts = manager->fetchCarts(false);
     if (!carts) return std::nullopt;

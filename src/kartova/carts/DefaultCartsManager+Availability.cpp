@@ -3,10 +3,10 @@
 #include "kartova/carts/DefaultCartsManager.hpp"
 
 #include "kartova/carts/CartsServiceProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
@@ -29,7 +29,7 @@ std::optional<db::Results<Product>> availableProducts(const std::vector<std::str
 
 std::optional<db::Results<CartProduct>> DefaultCartsManager::fetchAvailabelProducts(const Cart& cart) {
     if (!user_) return std::nullopt;
-    const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+    const auto layer = ActiveSlots::dataCustomizationLayer();
     const auto age = layer ? layer->userAge(*user_) : user_->userAge();
     const auto lines = fetchCartProducts(cart);
     const auto products = availableProducts(productIdsOf(lines));

@@ -3,9 +3,9 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -136,7 +136,7 @@ std::optional<rx::SignalProducer<rx::Unit, KovaError>> DefaultCartsManager::dele
     const auto line = service_->fetchCartProduct(cart, productId, true);
     if (!usable(line)) return std::nullopt;
     service_->removeLocally(*line);
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto carts = api ? api->cartAPILayer() : nullptr;
     // Without an API layer the removal stays flagged for the offline sender.
     if (!carts) return rx::SignalProducer<rx::Unit, KovaError>::empty();

@@ -4,7 +4,7 @@
 #include "foundation/Date.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/carts/DefaultActiveCartManager.hpp"

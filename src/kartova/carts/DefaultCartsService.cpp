@@ -2,12 +2,12 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -155,8 +155,7 @@ std::optional<Json> memberFields(const Json& member) {
 }
 
 std::shared_ptr<CartAPILayerProtocol> cartAPILayer() {
-    const auto layer = CustomizationLayer::current();
-    const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
+    const auto api = ActiveSlots::apiCustomizationLayer();
     return api ? api->cartAPILayer() : nullptr;
 }
 
@@ -168,7 +167,7 @@ Producer updateProducts(const Cart& cart) {
         if (line.needUpdate()) pending.push_back(line);
     }
     std::vector<Producer> requests;
-    const auto manager = CartsManager::current();
+    const auto manager = ActiveSlots::sharedCartsManager();
     const auto api = cartAPILayer();
     for (const auto& line : pending) {
         if (line.deleted()) {
@@ -435,7 +434,7 @@ void DefaultCartsService::resolveUsers(const std::optional<std::vector<Json>>& u
 // --- Basket lines --------------------------------------------------------------------------------
 
 Producer DefaultCartsService::sendOfflineProducts() {
-    const auto manager = CartsManager::current();
+    const auto manager = ActiveSlots::sharedCartsManager();
     auto carts = manager ? manager->fetchCarts(true) : std::nullopt;
     if (!carts) return Producer::error(KovaError(std::nullopt, "Failed to fetch carts", 666));
     return Producer([carts = std::move(*carts)](const rx::Observer<Unit, KovaError>& out, const rx::Lifetime& lifetime) {

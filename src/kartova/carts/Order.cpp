@@ -1,12 +1,12 @@
 #include "kartova/carts/Order.hpp"
 
 #include "foundation/Date.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
-#include "kartova/user/UserAddress.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 
 namespace kartova {
@@ -169,8 +169,7 @@ std::string DeliveryAddress::textForFullAddress() const {
 }
 
 std::optional<Order> Order::fetchLatestOrder() {
-    const auto layer = CustomizationLayer::current();
-    const auto data = layer ? layer->data() : nullptr;
+    const auto data = ActiveSlots::dataCustomizationLayer();
     const auto configuration = data ? data->getRealmConfig(false) : std::nullopt;
     const auto database = configuration ? db::Database::open(*configuration) : nullptr;
     if (!database) return std::nullopt;

@@ -4,8 +4,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -137,7 +136,7 @@ void sendMessage(R message) {
         message.set("isSent", true);
     }
 
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto layer = api ? api->reportAPILayer() : nullptr;
     if (!layer) {
         if (reference) {

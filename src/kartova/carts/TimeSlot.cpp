@@ -1,7 +1,7 @@
 #include "kartova/carts/TimeSlot.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -70,8 +70,7 @@ TopicManager& TopicManager::main() {
 }
 
 void TopicManager::followCartsManagerBaskets() {
-    const auto layer = CustomizationLayer::current();
-    const auto carts = layer ? layer->cartsManager() : nullptr;
+    const auto carts = ActiveSlots::cartsManager();
     if (!carts) return;
     auto notShared = carts->fetchCarts(true);
     if (notShared) {

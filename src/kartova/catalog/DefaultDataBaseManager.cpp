@@ -4,11 +4,11 @@
 
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -46,7 +46,7 @@ DefaultDataBaseManager::DefaultDataBaseManager() : performanceStart(std::chrono:
     // Clearing the stored platform data with the database information removes the catalogue
     // files through the active layer's manager.
     setCatalogFilesRemover([] {
-        if (auto manager = CustomizationLayer::current()->dataBaseManager()) manager->deleteAllCatalogFiles();
+        if (auto manager = ActiveSlots::dataBaseManager()) manager->deleteAllCatalogFiles();
     });
 }
 
@@ -128,7 +128,7 @@ bool DefaultDataBaseManager::openBaseCatalogue() {
     const Presence presence = platformDataBasePresent("");
     if (presence.exist && presence.path) {
         Manager::platformRealmConfigurator(*presence.path);
-        if (auto layer = CustomizationLayer::current()->dataCustomizationLayer()) layer->getRealmConfig(true);
+        if (auto layer = ActiveSlots::dataCustomizationLayer()) layer->getRealmConfig(true);
         return true;
     }
     dbState = DataBaseState::failed;

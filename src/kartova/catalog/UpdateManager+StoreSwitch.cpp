@@ -3,8 +3,8 @@
 
 #include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -41,7 +41,7 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
         // The manager's state lives on the main queue.
         auto start = [weak, storeId, fullFallback, out] {
             auto self = weak.lock();
-            auto manager = CustomizationLayer::current()->dataBaseManager();
+            auto manager = ActiveSlots::dataBaseManager();
             if (!self || !manager) {
                 out.sendFailed(switchFailed());
                 return;

@@ -2,8 +2,7 @@
 
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -53,7 +52,7 @@ UpdateManager::CSVFiles UpdateManager::getCSVFiles(const PlatformDataBaseFileTyp
     }
     if (source) return source(type);
     // The folders of the active layer's manager: a retailer's manager may place them elsewhere.
-    if (auto manager = CustomizationLayer::current()->dataBaseManager()) return manager->getCSVFiles(type);
+    if (auto manager = ActiveSlots::dataBaseManager()) return manager->getCSVFiles(type);
     return DefaultDataBaseManager().getCSVFiles(type);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 
 #include "ui/core/Font.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/categories/CategoryController.hpp"
 
 #include "kartova/categories/AbstractCategory.hpp"
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoriesDataManager.hpp"
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
@@ -9,7 +9,7 @@
 #include "kartova/categories/PromotionCategory.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/cells/CategoryMainCell.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"

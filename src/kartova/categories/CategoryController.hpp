@@ -3,7 +3,7 @@
 #include "kartova/categories/CategoriesCellProtocol.hpp"
 #include "kartova/categories/CategoriesViewDelegate.hpp"
 #include "kartova/categories/CategoriesMode.hpp"
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 
 #include "ui/views/CollectionView.hpp"

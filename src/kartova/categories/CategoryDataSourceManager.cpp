@@ -1,16 +1,16 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 
-#include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/query/ClearAllFilterCategory.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/LogoCategory.hpp"
 #include "kartova/categories/PromotionCategory.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
 #include "dispatch/DispatchQueue.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "kartova/config/ManagerCore.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/config/AppStatusEvents.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
@@ -86,7 +86,7 @@ void setLastOfflineStatus(bool offline) {
         {"overload", defaultsGetBool(Platform::Data::Overload::enabled, store, false)},
         {"maintenance", defaultsGetBool(Platform::Data::Maintenance::enabled, store, false)},
     };
-    KovaEventManager::current()->appStatusChange(status);
+    AppStatusEvents::report(status);
 }
 
 void simulateTapAnimation(ui::View& view) {

@@ -2,9 +2,9 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -89,7 +89,7 @@ void getPlatform(std::int64_t appId, PlatformLoadHandler handler) {
         handler(success, std::move(error));
     };
     auto notLoaded = [report](const std::string& why) { report(false, KovaError(std::nullopt, why, -999)); };
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto layer = api ? api->appConfigAPILayer() : nullptr;
     if (!layer) {
         notLoaded("No configuration layer to load the platform");

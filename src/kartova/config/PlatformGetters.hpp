@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kartova/categories/FilterAttributeType.hpp"
-#include "kartova/categories/FilterType.hpp"
-#include "kartova/profile/ProfileEditOptionalFields.hpp"
-#include "kartova/resources/LanguageCodes.hpp"
+#include "kartova/config/FilterAttributeType.hpp"
+#include "kartova/config/FilterType.hpp"
+#include "kartova/config/LanguageCodes.hpp"
+#include "kartova/config/ProfileEditOptionalFields.hpp"
 
 #include <cstdint>
 #include <map>

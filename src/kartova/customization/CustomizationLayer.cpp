@@ -1,7 +1,10 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 
 #include <mutex>
 #include <utility>
@@ -31,6 +34,12 @@ Holder& holder() {
 }
 
 }  // namespace
+
+// The event slot's default for layers that do not supply their own.
+std::shared_ptr<EventCustomizationLayerProtocol> CustomizationLayerProtocol::eventMangerCustomizationLayer() const {
+    static const auto layer = std::make_shared<DefaultEventCustomizationLayer>();
+    return layer;
+}
 
 std::shared_ptr<CustomizationLayerProtocol> CustomizationLayer::current() {
     auto& h = holder();
@@ -91,5 +100,30 @@ std::shared_ptr<CartsManagerProtocol> CartsManager::current() {
     std::call_once(holder->once, [&] { holder->manager = CustomizationLayer::current()->cartsManager(); });
     return holder->manager;
 }
+
+namespace ActiveSlots {
+
+std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() {
+    return CustomizationLayer::current()->apiCustomizationLayer();
+}
+std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() {
+    return CustomizationLayer::current()->dataCustomizationLayer();
+}
+std::shared_ptr<DefaultDataBaseManager> dataBaseManager() { return CustomizationLayer::current()->dataBaseManager(); }
+std::shared_ptr<AuthManagerProtocol> authManager() { return CustomizationLayer::current()->authManager(); }
+std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() {
+    return CustomizationLayer::current()->eventMangerCustomizationLayer();
+}
+std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManagerCustomizationLayer() {
+    return CustomizationLayer::current()->resourceManagerCustomizationLayer();
+}
+std::shared_ptr<CartsManagerProtocol> cartsManager() { return CustomizationLayer::current()->cartsManager(); }
+std::shared_ptr<CartsManagerProtocol> sharedCartsManager() { return CartsManager::current(); }
+std::shared_ptr<const ui::Image> placeholderForUserPic(const std::optional<std::string>& gender) {
+    const auto shelf = CustomizationLayer::current()->shelfCustomizationLayer();
+    return shelf ? shelf->placeholderForUserPic(gender) : nullptr;
+}
+
+}  // namespace ActiveSlots
 
 }  // namespace kartova

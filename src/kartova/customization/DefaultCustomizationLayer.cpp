@@ -2,8 +2,8 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
-#include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
+#include "kartova/customization/DefaultAPICustomizationLayer.hpp"
 #include "kartova/carts/DefaultCartsManager.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"

@@ -1,9 +1,9 @@
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 
 #include "kartova/analytics/AnalyticsPersistency.hpp"
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
-#include "kartova/carts/Children.hpp"
+#include "kartova/user/Children.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/carts/ProgressOrder.hpp"
 #include "kartova/carts/TimeSlot.hpp"

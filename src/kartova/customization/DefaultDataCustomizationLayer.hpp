@@ -1,6 +1,9 @@
 #pragma once
 
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/pricing/DeliveryLevel.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 
 #include <atomic>
 

@@ -5,7 +5,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/VersionManager.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "security/Keychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "kartova/api/SessionExpiry.hpp"
 #include "kartova/signin/LoginScreens.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/core/Geometry.hpp"
@@ -13,9 +14,6 @@
 namespace kartova {
 
 class KovaLoginScreen;
-
-/// Whose session ended: the SDK's own, or the one of an outside identity.
-enum class SessionType { kartovaSession, externalSession };
 
 /// What the walk-through's navigation bar shows.
 enum class NavigationTitleType { title, image };

@@ -1,6 +1,6 @@
 #include "kartova/customization/SDKManager.hpp"
 
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "ui/app/Window.hpp"
 
 namespace kartova {

@@ -8,7 +8,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/VersionManager.hpp"
 #include "kartova/entry/Kartova.hpp"
-#include "kartova/user/ReviewAppManager.hpp"
+#include "kartova/analytics/ReviewAppManager.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/customization/SDKManager.hpp"
 #include "kartova/entry/AppLauncher.hpp"
 

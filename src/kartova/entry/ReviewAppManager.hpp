@@ -1,4 +1,4 @@
 #pragma once
 
-// The review counters live with the user's data, where the shelf can reach them too.
-#include "kartova/user/ReviewAppManager.hpp"
+// The review counters live with the analytics, below the shelf, which reaches them too.
+#include "kartova/analytics/ReviewAppManager.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/home/SectionTypes.hpp"
+#include "kartova/analytics/SectionTypes.hpp"
 
 #include <cstdint>
 #include <functional>

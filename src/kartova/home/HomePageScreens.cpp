@@ -6,7 +6,7 @@
 #include "kartova/home/cells/ContentPromoCell.hpp"
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
 

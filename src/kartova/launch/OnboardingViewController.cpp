@@ -9,7 +9,7 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/orders/SimpleWebViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"

@@ -3,9 +3,9 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "objectdb/Database.hpp"
 
 #include <algorithm>

@@ -3,8 +3,10 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Sync.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -103,7 +105,7 @@ void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler car
 }
 
 void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& calculation) {
-    const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+    const auto layer = ActiveSlots::dataCustomizationLayer();
     const auto config = layer ? layer->getRealmConfig(false) : std::nullopt;
     const auto userDatabase = config ? db::Database::open(*config) : nullptr;
     if (!userDatabase) {

@@ -4,7 +4,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
 #include "kartova/api/HttpClient.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"

@@ -2,10 +2,13 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/pricing/DeliveryCart.hpp"
+#include "kartova/pricing/DeliveryLevel.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -298,7 +301,7 @@ void OfflineCartCalculator::set(const std::map<std::int64_t, DeliveryMethods>& d
     for (const auto retailerId : *retailers) {
         std::vector<DeliveryLevel> levels;
         if (const auto method = deliveryMethods.find(retailerId); method != deliveryMethods.end()) {
-            const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+            const auto layer = ActiveSlots::dataCustomizationLayer();
             if (layer) {
                 const auto table = layer->getDeliveryMethods();
                 if (const auto list = table.find(method->second); list != table.end()) levels = list->second;

@@ -1,8 +1,10 @@
 #include "kartova/pricing/OnlineCartCalculator.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/pricing/ManagerPriceCall.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -19,7 +21,7 @@ namespace {
 
 // The active address of the current user, when there is one.
 std::optional<std::int64_t> activeAddressId() {
-    const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+    const auto layer = ActiveSlots::dataCustomizationLayer();
     const auto database = Manager::getLocalDB(false);
     if (!layer || !database) return std::nullopt;
     const auto user = database->objects(layer->getUserType().className()).first();

@@ -1,6 +1,6 @@
 #include "kartova/profile/KovaMembershipPopup.hpp"
 
-#include "kartova/user/ManagerUserData.hpp"
+#include "kartova/carts/ManagerUserData.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <nlohmann/json.hpp>

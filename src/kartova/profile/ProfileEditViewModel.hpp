@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsProperties.hpp"
-#include "kartova/profile/ProfileEditOptionalFields.hpp"
+#include "kartova/config/ProfileEditOptionalFields.hpp"
 
 #include <optional>
 #include <string>

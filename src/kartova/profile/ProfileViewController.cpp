@@ -4,10 +4,10 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/LayoutExtensions.hpp"
@@ -18,6 +18,7 @@
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -27,9 +28,9 @@
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
-#include "ui/core/DeviceProfile.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kartova/categories/FilterNodes.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/query/ProductManager.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 
 #include <cstdint>
 #include <optional>

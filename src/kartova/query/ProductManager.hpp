@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/categories/FilterNodes.hpp"
-#include "kartova/categories/FilterType.hpp"
+#include "kartova/config/FilterType.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"

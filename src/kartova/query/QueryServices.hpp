@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 

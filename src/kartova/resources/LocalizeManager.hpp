@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
-#include "kartova/resources/LanguageCodes.hpp"
+#include "kartova/config/LanguageCodes.hpp"
 
 #include <memory>
 #include <optional>

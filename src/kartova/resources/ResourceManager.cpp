@@ -3,18 +3,18 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteFileDownloader.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
-#include "kartova/resources/ResourcePreoloader.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
-#include "render/FontRegistry.hpp"
 #include "kartova/resources/ResourceLog.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/resources/ResourcePreoloader.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "render/FontRegistry.hpp"
 #include "ui/images/Image.hpp"
 
 #include <nlohmann/json.hpp>
@@ -328,8 +328,7 @@ std::vector<ResourceList> ResourceManager::listsWithoutActiveTheme() const {
     std::string active = ThemeManager::activeThemeName();
     if (!RegisteredThemes::theme(active)) {
         active.clear();
-        const auto layer = CustomizationLayer::current();
-        if (const auto resources = layer ? layer->resourceManager() : nullptr) {
+        if (const auto resources = ActiveSlots::resourceManagerCustomizationLayer()) {
             const auto platformTheme = resources->getDefaultThemeName();
             if (RegisteredThemes::theme(platformTheme)) active = platformTheme;
         }

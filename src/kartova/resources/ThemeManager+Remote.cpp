@@ -1,4 +1,4 @@
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
@@ -48,8 +48,7 @@ std::string percentEscaped(std::string_view name) {
 }
 
 std::string resourcesBaseURL() {
-    const auto layer = CustomizationLayer::current();
-    const auto resources = layer ? layer->resourceManager() : nullptr;
+    const auto resources = ActiveSlots::resourceManagerCustomizationLayer();
     return resources ? resources->resourcesBaseURL() : std::string();
 }
 

@@ -1,6 +1,6 @@
 #include "kartova/resources/ThemeManager.hpp"
 
-#include "kartova/elements/extensions/ColorExtensions.hpp"
+#include "kartova/util/ColorExtensions.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/shelf/BackButtonManager.hpp"
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 

@@ -1,7 +1,7 @@
 #include "kartova/shelf/ShelfConstants.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 
 #include "foundation/SharedInstances.hpp"

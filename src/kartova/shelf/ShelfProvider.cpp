@@ -1,6 +1,6 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"

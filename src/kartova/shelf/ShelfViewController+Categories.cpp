@@ -2,7 +2,7 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/basket/BasketView.hpp"
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"

@@ -14,7 +14,7 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "notifications/UserNotificationCenter.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/app/Application.hpp"

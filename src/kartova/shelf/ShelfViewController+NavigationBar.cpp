@@ -13,7 +13,7 @@
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/StoreLinks.hpp"
 
 #include "reactive/Scheduler.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/user/ReviewAppManager.hpp"
+#include "kartova/analytics/ReviewAppManager.hpp"
 
 #include "foundation/Date.hpp"
 #include "recorders/EventStore.hpp"

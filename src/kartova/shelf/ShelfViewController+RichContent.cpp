@@ -3,7 +3,7 @@
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/AlertUtil.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/controllers/ActivityViewController.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 
 #include "foundation/FileLocations.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
@@ -41,7 +41,7 @@ State& state() {
     return *instance;
 }
 
-std::shared_ptr<DataCustomizationLayerProtocol> dataLayer() { return CustomizationLayer::current()->data(); }
+std::shared_ptr<DataCustomizationLayerProtocol> dataLayer() { return ActiveSlots::dataCustomizationLayer(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "kartova/user/FavoriteStore.hpp"
 
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Store.hpp"

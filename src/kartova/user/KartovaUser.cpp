@@ -2,11 +2,10 @@
 
 #include "kartova/user/KartovaUserRules.hpp"
 
-#include "kartova/carts/Cart.hpp"
-#include "kartova/carts/Children.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/RecordValues.hpp"
+#include "kartova/user/Children.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -124,7 +123,6 @@ std::optional<KartovaUser> KartovaUser::parse(const Json& dictionary) {
 }
 
 std::optional<UserAddress> KartovaUser::activeAddress() const { return link<UserAddress>("activeAddress"); }
-std::optional<Cart> KartovaUser::activeCart() const { return link<Cart>("activeCart"); }
 std::optional<FavoriteStore> KartovaUser::favoriteStore() const { return link<FavoriteStore>("favoriteStore"); }
 std::optional<UserCreditCard> KartovaUser::activeCreditCard() const {
     return link<UserCreditCard>("activeCreditCard");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/analytics/AnalyticsProperties.hpp"
+#include "kartova/user/GenderType.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
@@ -198,6 +198,7 @@ public:
     /// Stores the token in the keychain (none deletes it).
     void setFacebookToken(const std::optional<std::string>& token) const;
     std::optional<UserAddress> activeAddress() const;
+    /// Defined with the baskets, in carts/.
     std::optional<Cart> activeCart() const;
     std::optional<FavoriteStore> favoriteStore() const;
     std::optional<UserCreditCard> activeCreditCard() const;

@@ -1,7 +1,7 @@
 #include "kartova/user/KartovaUserRules.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -29,7 +29,7 @@ std::shared_ptr<const KartovaUserRules> KartovaUserRules::standard() {
 }
 
 std::shared_ptr<const KartovaUserRules> KartovaUserRules::current() {
-    const auto data = CustomizationLayer::current()->data();
+    const auto data = ActiveSlots::dataCustomizationLayer();
     auto rules = data ? data->userRules() : nullptr;
     return rules ? rules : standard();
 }

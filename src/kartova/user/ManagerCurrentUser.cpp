@@ -3,8 +3,8 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::string_view kUserChangesKey = "KartovaUser";
 
-std::shared_ptr<DataCustomizationLayerProtocol> dataLayer() { return CustomizationLayer::current()->data(); }
+std::shared_ptr<DataCustomizationLayerProtocol> dataLayer() { return ActiveSlots::dataCustomizationLayer(); }
 
 std::optional<KartovaUser> asUser(db::Object object) {
     if (object.isNull() || !object.objectSchema().isOrExtends(KartovaUser::schema().className())) return std::nullopt;
@@ -234,7 +234,7 @@ double getProductPriceIncludePromotions(std::string_view productId, std::int64_t
 }
 
 void serverUpdateUser(std::optional<KartovaUser> user, UserUploadHandler handler) {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto profile = api ? api->profileAPILayer() : nullptr;
     if (!profile) {
         Utilities::print("serverUpdateUser with error: no profile API layer");

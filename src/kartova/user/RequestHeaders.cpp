@@ -1,7 +1,8 @@
 #include "kartova/user/RequestHeaders.hpp"
 
 #include "foundation/Base64.hpp"
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
@@ -9,8 +10,8 @@
 #include "kartova/api/DefaultResponseHandlers.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -59,7 +60,7 @@ Json createParamsWithDeviceID(bool withPhoneNumber) {
 }
 
 void serverRemoveToken() {
-    if (const auto data = CustomizationLayer::current()->data()) data->additionalLogout();
+    if (const auto data = ActiveSlots::dataCustomizationLayer()) data->additionalLogout();
     auto& keychain = Manager::getKeychain();
     if (!keychain.get("userToken")) return;
     // Built now, so it still carries the token that is deleted right after.
@@ -112,7 +113,7 @@ void setPushToken(std::string token) {
 }
 
 void updatePushToken(const std::string& token) {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     const auto profile = api ? api->profileAPILayer() : nullptr;
     if (!profile) {
         Utilities::print("Error while trying to update the token: no profile API layer");

@@ -1,10 +1,7 @@
 #include "kartova/user/UserAddress.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
-#include "kartova/carts/Order.hpp"
-#include "kartova/keys/TextKeysProfilePopups.hpp"
-#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -42,13 +39,13 @@ const db::ObjectSchema& UserAddress::schema() {
 }
 
 std::string UserAddress::getAddressName() const {
-    return CustomizationLayer::current()->data()->getCustomNameFromAddress(*this);
+    return ActiveSlots::dataCustomizationLayer()->getCustomNameFromAddress(*this);
 }
 
 namespace {
 
 std::shared_ptr<db::Database> freshConnection() {
-    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    const auto configuration = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false);
     return configuration ? db::Database::open(*configuration) : nullptr;
 }
 
@@ -61,19 +58,6 @@ bool isActiveAddress(const UserAddress& address) {
 }
 
 }  // namespace
-
-DeliveryAddress UserAddress::toDeliveryAddress() const {
-    DeliveryAddress delivery;
-    delivery.set("uid", uid());
-    delivery.set("city", db::Value(city()));
-    delivery.set("street", db::Value(street()));
-    delivery.set("house", db::Value(house()));
-    delivery.set("apartment", db::Value(apartment()));
-    delivery.set("floor", db::Value(floor()));
-    delivery.set("storeId", db::Value(storeId()));
-    delivery.set("zip", db::Value(zip()));
-    return delivery;
-}
 
 Json UserAddress::addressToDictionary() const {
     const auto text = [](const std::optional<std::string>& value) { return value.value_or(std::string()); };
@@ -101,28 +85,6 @@ std::string UserAddress::getAddressString() const {
     const auto a = apartment();
     if (!c || !s || !h || !a) return " ";
     return *c + " " + *s + " " + *h + " " + *a;
-}
-
-std::string UserAddress::textForFullAddress() const {
-    const auto s = street();
-    const auto h = house();
-    const auto c = city();
-    if (!s || !h || !c) return " ";
-    const auto& resources = ResourceManager::shared();
-    std::vector<std::pair<std::optional<std::string>, std::string>> parts{{s, " "}, {h, " "}, {c, ", "}};
-    if (const auto a = apartment()) {
-        parts.emplace_back(resources.LocalizedStringBy(keys::text::AddressPopup::apartmentPlaceholder), " ");
-        parts.emplace_back(a, " ");
-    }
-    if (const auto f = floor()) {
-        parts.emplace_back(resources.LocalizedStringBy(keys::text::AddressPopup::floorPlaceholder), " ");
-        parts.emplace_back(f, "");
-    }
-    std::string text;
-    for (const auto& [part, separator] : parts) {
-        if (part) text += *part + separator;
-    }
-    return text;
 }
 
 void UserAddress::writeBlock(const std::function<void()>& change) const {

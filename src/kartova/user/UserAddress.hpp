@@ -42,7 +42,7 @@ public:
     std::string getAddressName() const;
 
     /// A new unmanaged order address with uid, city, street, house, apartment, floor, store
-    /// and zip.
+    /// and zip. Defined with the orders, in carts/.
     DeliveryAddress toDeliveryAddress() const;
     /// The snake-case form ("user_address_name", ..., "is_active", "user_address_id").
     Json addressToDictionary() const;
@@ -50,7 +50,7 @@ public:
     /// City, street, house and apartment joined by blanks; " " when any is missing.
     std::string getAddressString() const;
     /// "street house city, <apartment label> apartment <floor label> floor"; " " without
-    /// street, house or city.
+    /// street, house or city. Defined with the texts, in resources/.
     std::string textForFullAddress() const;
     /// Runs `change` in a write, then marks the address changed (`updatedAt` now, `needUpdate`).
     void writeBlock(const std::function<void()>& change) const;

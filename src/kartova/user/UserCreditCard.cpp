@@ -1,8 +1,8 @@
 #include "kartova/user/UserCreditCard.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
@@ -41,7 +41,7 @@ std::optional<double> parsedTime(const std::optional<std::string>& text) {
 }  // namespace
 
 std::optional<UserCreditCard> UserCreditCard::fetchLatestCreditCard() {
-    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    const auto configuration = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false);
     const auto database = configuration ? db::Database::open(*configuration) : nullptr;
     if (!database) return std::nullopt;
     const auto user = Manager::DBGetCurrentUser(false, database.get());

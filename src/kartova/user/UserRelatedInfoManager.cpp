@@ -1,6 +1,6 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -16,7 +16,7 @@ namespace kartova {
 namespace {
 
 std::shared_ptr<RatingAPILayerProtocol> ratingLayer() {
-    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto api = ActiveSlots::apiCustomizationLayer();
     return api ? api->ratingAPILayer() : nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "haptics/Feedback.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 
 #include <atomic>
 #include <cstdint>

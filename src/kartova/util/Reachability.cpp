@@ -1,6 +1,6 @@
 #include "kartova/util/Reachability.hpp"
 
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/Constants.hpp"
 
 #include "dispatch/DispatchQueue.hpp"

@@ -1,6 +1,4 @@
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/common/ActiveSlots.hpp"
 #include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -98,11 +96,7 @@ Utilities::ImagePtr Utilities::getImage(std::string_view name) {
 }
 
 Utilities::ImagePtr Utilities::getPlaceholderForUserPic(const std::optional<std::string>& gender) {
-    if (const auto layer = CustomizationLayer::current()) {
-        if (const auto shelf = layer->shelfCustomizationLayer()) {
-            if (auto image = shelf->placeholderForUserPic(gender)) return image;
-        }
-    }
+    if (auto image = ActiveSlots::placeholderForUserPic(gender)) return image;
     // Decoded once: the shelf's bar asks for it each time the shelf appears.
     if (auto image = cachedPlaceholder(&PlaceholderCache::userPicture, "UserPicturePlaceholderImage")) return image;
     return emptyImage();

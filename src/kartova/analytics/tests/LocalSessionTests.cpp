@@ -2,7 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Application.hpp"

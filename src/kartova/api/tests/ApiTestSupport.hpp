@@ -6,7 +6,7 @@
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/api/KovaError.hpp"
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"

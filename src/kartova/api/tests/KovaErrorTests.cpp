@@ -1,4 +1,4 @@
-#include "kartova/api/JsonParser.hpp"
+#include "kartova/util/JsonParser.hpp"
 #include "kartova/api/KovaError.hpp"
 
 #include <gtest/gtest.h>

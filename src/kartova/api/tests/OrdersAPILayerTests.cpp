@@ -1,6 +1,6 @@
 #include "ApiTestSupport.hpp"
 
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 

@@ -1,7 +1,7 @@
 #include "ApiTestSupport.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

@@ -1,7 +1,7 @@
 #include "ApiTestSupport.hpp"
 
 #include "foundation/Base64.hpp"
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
 #include "kartova/api/EventsAPIRequests.hpp"
 #include "kartova/api/LocaleHeadersAdapter.hpp"
 #include "kartova/common/ExtractedLogic.hpp"

@@ -1,6 +1,6 @@
 #include "ApiTestSupport.hpp"
 
-#include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/customization/DefaultAPICustomizationLayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "foundation/SharedInstances.hpp"

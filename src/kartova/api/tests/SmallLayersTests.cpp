@@ -5,7 +5,7 @@
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultSmartShelfAPILayer.hpp"
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

@@ -1,7 +1,7 @@
 #include "ApiTestSupport.hpp"
 
 #include "kartova/api/DefaultAddressAPILayer.hpp"
-#include "kartova/api/DefaultCartAPILayer.hpp"
+#include "kartova/carts/DefaultCartAPILayer.hpp"
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "net/NetError.hpp"
 #include "net/Session.hpp"

@@ -1,6 +1,6 @@
 #include "ContactsTest.hpp"
 
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/ContactCells.hpp"
 #include "kartova/basket/ShareBasketFlow.hpp"

@@ -1,6 +1,6 @@
 #include "CartsTest.hpp"
 
-#include "kartova/api/DefaultCartAPILayer.hpp"
+#include "kartova/carts/DefaultCartAPILayer.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "support/LoopbackServer.hpp"

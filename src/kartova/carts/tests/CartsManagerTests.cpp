@@ -1,10 +1,10 @@
 #include "CartsManagerTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/customization/DefaultAPICustomizationLayer.hpp"
 #include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/user/ManagerUserData.hpp"
+#include "kartova/carts/ManagerUserData.hpp"
 #include "services/PushMessagingClient.hpp"
 
 #include <gtest/gtest.h>

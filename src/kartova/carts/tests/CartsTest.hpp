@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"

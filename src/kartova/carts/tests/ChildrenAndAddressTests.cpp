@@ -1,5 +1,5 @@
 #include "kartova/carts/Address.hpp"
-#include "kartova/carts/Children.hpp"
+#include "kartova/user/Children.hpp"
 
 #include "foundation/Date.hpp"
 #include "support/KartovaTest.hpp"

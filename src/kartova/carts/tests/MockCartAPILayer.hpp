@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "support/KartovaTest.hpp"
 
 #include <nlohmann/json.hpp>

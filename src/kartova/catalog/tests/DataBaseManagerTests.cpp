@@ -9,7 +9,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

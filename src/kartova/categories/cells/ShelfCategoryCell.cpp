@@ -5,7 +5,7 @@
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/elements/extensions/ColorExtensions.hpp"
+#include "kartova/util/ColorExtensions.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -13,7 +13,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 

@@ -3,7 +3,7 @@
 #include "kartova/categories/AbstractCategory.hpp"
 #include "kartova/categories/CategoriesDataManager.hpp"
 #include "kartova/categories/CategoryController.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/cells/CategoriesFilterCells.hpp"
 #include "kartova/categories/cells/CategoryMainCell.hpp"

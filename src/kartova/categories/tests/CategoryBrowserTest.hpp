@@ -3,7 +3,7 @@
 #include "CatalogGenerator.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/query/ProductManager.hpp"

@@ -1,11 +1,11 @@
 #include "CategoryBrowserTest.hpp"
 
 #include "kartova/categories/AbstractCategory.hpp"
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"

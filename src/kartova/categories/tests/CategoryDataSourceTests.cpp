@@ -1,6 +1,6 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/LogoCategory.hpp"
 #include "kartova/categories/PromotionCategory.hpp"
 #include "kartova/categories/ShelfCategory.hpp"

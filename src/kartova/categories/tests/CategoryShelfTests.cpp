@@ -1,8 +1,8 @@
 #include "CategoryBrowserTest.hpp"
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"

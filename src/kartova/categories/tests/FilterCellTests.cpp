@@ -1,6 +1,6 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/cells/FilterClearCell.hpp"
 #include "kartova/categories/cells/FilterLeafCell.hpp"
 #include "kartova/categories/cells/FilterMainCell.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 
 #include "support/KartovaTest.hpp"
 

@@ -1,5 +1,5 @@
 #include "kartova/categories/CategoriesViewDelegate.hpp"
-#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/query/ProductManager.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/categories/views/FilterScaleView.hpp"
 
-#include "kartova/categories/ScaleFilterCategory.hpp"
+#include "kartova/query/ScaleFilterCategory.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

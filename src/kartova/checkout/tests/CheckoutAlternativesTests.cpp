@@ -4,7 +4,7 @@
 #include "CheckoutTest.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultAlternativeProductsCustomLayer.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"

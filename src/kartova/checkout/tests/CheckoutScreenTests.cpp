@@ -5,8 +5,8 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"

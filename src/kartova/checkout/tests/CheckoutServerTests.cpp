@@ -4,7 +4,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"

@@ -3,7 +3,7 @@
 #include "demobackend/PriceService.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "dispatch/DispatchQueue.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"

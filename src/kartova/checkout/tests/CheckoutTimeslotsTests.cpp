@@ -4,7 +4,7 @@
 #include "CheckoutTest.hpp"
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"

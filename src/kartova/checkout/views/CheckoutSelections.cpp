@@ -2,12 +2,14 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "reactive/Scheduler.hpp"
 
 namespace kartova {

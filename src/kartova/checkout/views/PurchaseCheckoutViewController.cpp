@@ -9,7 +9,7 @@
 #include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/CheckoutCartEvents.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"

@@ -2,7 +2,7 @@
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "kartova/config/Platform.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

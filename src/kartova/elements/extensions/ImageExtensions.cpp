@@ -4,7 +4,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/ThreadExtensions.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/Scheduler.hpp"
 #include "reactive/SignalProducer.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/elements/extensions/LocalizationManager.hpp"
 
-#include "kartova/resources/LanguagePickerPopup.hpp"
+#include "kartova/elements/extensions/LanguagePickerPopup.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/views/View.hpp"

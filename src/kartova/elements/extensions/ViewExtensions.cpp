@@ -1,6 +1,6 @@
 #include "kartova/elements/extensions/ViewExtensions.hpp"
 
-#include "kartova/elements/extensions/ColorExtensions.hpp"
+#include "kartova/util/ColorExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/elements/extensions/ColorExtensions.hpp"
+#include "kartova/util/ColorExtensions.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 
 #include <gtest/gtest.h>

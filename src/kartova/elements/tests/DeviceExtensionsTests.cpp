@@ -1,4 +1,4 @@
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/extensions/LocalizationManager.hpp"
 
 #include "foundation/Device.hpp"

@@ -2,7 +2,7 @@
 #include "kartova/elements/extensions/ImageLoadState.hpp"
 
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/controls/ImageView.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"

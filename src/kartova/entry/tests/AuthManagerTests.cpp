@@ -7,7 +7,7 @@
 #include "foundation/UserDefaults.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "kartova/carts/AvatarImageService.hpp"

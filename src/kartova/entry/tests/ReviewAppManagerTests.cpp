@@ -1,4 +1,4 @@
-#include "kartova/user/ReviewAppManager.hpp"
+#include "kartova/analytics/ReviewAppManager.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -4,7 +4,7 @@
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"

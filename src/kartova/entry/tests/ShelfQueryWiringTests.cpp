@@ -3,7 +3,7 @@
 // and the product at a shelf index.
 #include "kartova/entry/StartUpWiring.hpp"
 
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"

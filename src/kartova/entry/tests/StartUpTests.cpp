@@ -10,7 +10,7 @@
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

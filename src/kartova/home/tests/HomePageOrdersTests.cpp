@@ -3,7 +3,7 @@
 #include "HomeScreenTest.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/orders/OrderCardCells.hpp"

@@ -11,7 +11,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
-#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

@@ -1,7 +1,7 @@
 // The order history's rules without a screen: how far an order has got on each build's bar,
 // which actions an order offers, how a re-order counts its lines, and how the action strip lays
 // out its buttons.
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/orders/Action.hpp"
 #include "kartova/orders/ActionsViewLayout.hpp"

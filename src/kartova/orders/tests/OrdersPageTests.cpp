@@ -4,7 +4,7 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"

@@ -15,7 +15,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "support/WallTime.hpp"

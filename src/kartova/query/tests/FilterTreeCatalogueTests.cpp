@@ -6,7 +6,7 @@
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
-#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 

@@ -1,5 +1,5 @@
 #include "foundation/FileLocations.hpp"
-#include "kartova/resources/LanguagePickerPopup.hpp"
+#include "kartova/elements/extensions/LanguagePickerPopup.hpp"
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ViewController.hpp"

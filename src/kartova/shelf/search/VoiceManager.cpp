@@ -3,7 +3,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
-#include "kartova/resources/LanguageCodes.hpp"
+#include "kartova/config/LanguageCodes.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/shelf/BackButtonManager.hpp"
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 

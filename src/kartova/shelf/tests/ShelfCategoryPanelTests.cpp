@@ -1,7 +1,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/categories/CategoryController.hpp"
-#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"

@@ -1,6 +1,6 @@
 #include "ShelfScreenTest.hpp"
 
-#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"

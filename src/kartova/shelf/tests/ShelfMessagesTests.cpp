@@ -24,7 +24,7 @@
 #include "objectdb/Database.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/user/ReviewAppManager.hpp"
+#include "kartova/analytics/ReviewAppManager.hpp"
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/Date.hpp"
 #include "recorders/EventStore.hpp"

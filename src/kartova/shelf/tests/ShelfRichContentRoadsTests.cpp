@@ -15,7 +15,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
-#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/KartovaService.hpp"

@@ -1,7 +1,7 @@
 #include "ShelfCatalogueTest.hpp"
 #include "ShelfTestCategory.hpp"
 
-#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/storage/catalog/Content.hpp"
 
-#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 namespace kartova {

@@ -1,7 +1,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductCategories.hpp"
 
-#include "kartova/api/JsonParser.hpp"
+#include "kartova/util/JsonParser.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 
-#include "kartova/api/JsonParser.hpp"
+#include "kartova/util/JsonParser.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 
 #include <nlohmann/json.hpp>

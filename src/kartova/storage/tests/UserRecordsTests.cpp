@@ -1,6 +1,6 @@
 #include "kartova/storage/tests/StorageTest.hpp"
 
-#include "kartova/basket/Contact.hpp"
+#include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

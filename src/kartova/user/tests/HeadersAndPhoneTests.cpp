@@ -1,6 +1,6 @@
 #include "UserTest.hpp"
 
-#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/user/LocalSessionManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
 #include "kartova/user/PhoneNumbers.hpp"

@@ -2,15 +2,15 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
-#include "kartova/api/DefaultCartAPILayer.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultCartAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
-#include "kartova/user/ManagerUserData.hpp"
+#include "kartova/carts/ManagerUserData.hpp"
 #include "kartova/user/UserAddress.hpp"
 
 #include "net/Session.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/WorkingDayDetails.hpp"
 
 #include "kartova/resources/LocalizeManager.hpp"

@@ -1,5 +1,5 @@
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 
 #include "LogCapture.hpp"
 #include "reactive/SignalProducer.hpp"

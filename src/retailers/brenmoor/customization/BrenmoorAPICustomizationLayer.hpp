@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/customization/DefaultAPICustomizationLayer.hpp"
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
 
 namespace kartova {

@@ -10,7 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/storage/ManagerInitialSettings.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"

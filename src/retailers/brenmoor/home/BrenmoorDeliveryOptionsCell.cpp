@@ -3,7 +3,7 @@
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.hpp"
 
 #include "kartova/elements/base/DotsIndicatorView.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

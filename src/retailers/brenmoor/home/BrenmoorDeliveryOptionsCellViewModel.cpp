@@ -2,14 +2,14 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/user/UserAddress.hpp"
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/home/HomePageViewModel.hpp"
-#include "kartova/home/SectionTypes.hpp"
+#include "kartova/analytics/SectionTypes.hpp"
 #include "objectdb/Notifications.hpp"
 
 #include <optional>

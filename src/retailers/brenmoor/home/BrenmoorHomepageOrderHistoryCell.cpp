@@ -1,6 +1,6 @@
 #include "retailers/brenmoor/home/BrenmoorHomepageOrderHistoryCell.hpp"
 
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/PermissionSettings.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/TimeRangeText.hpp"

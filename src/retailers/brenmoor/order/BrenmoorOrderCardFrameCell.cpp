@@ -3,7 +3,7 @@
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/basket/RAReorderableLayout.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"

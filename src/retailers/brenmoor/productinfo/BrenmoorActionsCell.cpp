@@ -20,7 +20,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 
 #include "dispatch/MainQueue.hpp"

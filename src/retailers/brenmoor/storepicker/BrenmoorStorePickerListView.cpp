@@ -2,7 +2,7 @@
 
 #include "kartova/carts/Address.hpp"
 #include "kartova/catalog/CellText.hpp"
-#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
 #include "kartova/resources/ResourceManager.hpp"

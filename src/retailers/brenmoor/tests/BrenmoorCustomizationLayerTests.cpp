@@ -15,7 +15,7 @@
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
-#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorAddressAPILayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/LoginCustomization.hpp"
-#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"

@@ -3,7 +3,7 @@
 #include "BrenmoorUserTest.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/carts/Children.hpp"
+#include "kartova/user/Children.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -5,7 +5,7 @@
 
 #include "foundation/JsonReader.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/carts/Children.hpp"
+#include "kartova/user/Children.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeBindingsTemplateImages.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
-#include "kartova/util/CalendarService.hpp"
+#include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"

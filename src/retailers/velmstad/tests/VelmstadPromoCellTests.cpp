@@ -12,7 +12,7 @@
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "objectdb/Database.hpp"
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"

@@ -9,7 +9,7 @@
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"

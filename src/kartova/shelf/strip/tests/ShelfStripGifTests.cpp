@@ -9,7 +9,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
 #include "ui/images/AnimatedImage.hpp"
 

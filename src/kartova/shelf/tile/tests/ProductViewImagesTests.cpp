@@ -2,7 +2,7 @@
 
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ShelfTileTest.hpp"
 #include "dispatch/DispatchQueue.hpp"

@@ -15,7 +15,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/TestBackend.hpp"
 

@@ -5,7 +5,7 @@
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"

@@ -2,7 +2,7 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "foundation/Log.hpp"
-#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/home/tests/HomeScreenTest.hpp"

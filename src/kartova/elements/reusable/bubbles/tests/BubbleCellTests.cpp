@@ -10,7 +10,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
-#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/controls/ImageView.hpp"
