@@ -11,10 +11,7 @@
 # KARTOVA_UNITY_LATE instead: the old batches stay as they were, and the late files of a target
 # are batched among themselves, after them. When a new file makes a batch fail to compile in the
 # ci preset, rename its file-local helper, or list it in KARTOVA_UNITY_EXCLUDED.
-set(KARTOVA_UNITY_EXCLUDED
-  # Its test view class shares the name of the view layer's text view.
-  platform/ui/tests/TestKitTests.cpp
-)
+set(KARTOVA_UNITY_EXCLUDED)
 # Files that clashed with a neighbour in the old batches: batched among the late files.
 set(KARTOVA_UNITY_LATE
   platform/dispatch/tests/SyncTests.cpp
@@ -66,6 +63,8 @@ set(KARTOVA_UNITY_LATE
   src/kartova/storage/ManagerProductQueries.cpp
   src/retailers/brenmoor/tests/BrenmoorRegistrationAddressTests.cpp
 )
+# The test kit's tests compiled alone (their test view had the view layer's text view's name).
+list(APPEND KARTOVA_UNITY_LATE platform/ui/tests/TestKitTests.cpp)
 # The profile's edit forms and the identity sign-in client came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_LATE
   platform/services/IdentitySignInClient.cpp

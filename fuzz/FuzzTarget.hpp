@@ -1,9 +1,10 @@
 #pragma once
 
-// One harness per parser of outside input. Each harness file ends with
-// KARTOVA_FUZZ_TARGET(name, run, init): under libFuzzer (the fuzz preset) that defines the
-// libFuzzer entry points; in the ordinary build it registers the harness with the replay
-// program, which CTest runs over the harness's seed corpus.
+// One harness per parser of outside input. Each harness file keeps its helpers in a namespace
+// <name>_harness (the replay program compiles the harnesses together in unity batches) and ends
+// with KARTOVA_FUZZ_TARGET(name, name_harness::run, init): under libFuzzer (the fuzz preset)
+// that defines the libFuzzer entry points; in the ordinary build it registers the harness with
+// the replay program, which CTest runs over the harness's seed corpus.
 
 #include <cstddef>
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+namespace coordinates_harness {
 namespace {
 
 void initialize() { kartova::dispatch::MainQueue::shared().bindToCurrentThread(); }
@@ -67,5 +68,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace coordinates_harness
 
-KARTOVA_FUZZ_TARGET(coordinates, run, initialize)
+KARTOVA_FUZZ_TARGET(coordinates, coordinates_harness::run, coordinates_harness::initialize)

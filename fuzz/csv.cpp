@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+namespace csv_harness {
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
@@ -28,5 +29,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace csv_harness
 
-KARTOVA_FUZZ_TARGET(csv, run, nullptr)
+KARTOVA_FUZZ_TARGET(csv, csv_harness::run, nullptr)

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace delta_harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,5 +63,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace delta_harness
 
-KARTOVA_FUZZ_TARGET(delta, run, initialize)
+KARTOVA_FUZZ_TARGET(delta, delta_harness::run, delta_harness::initialize)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+namespace forms_harness {
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
@@ -27,5 +28,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace forms_harness
 
-KARTOVA_FUZZ_TARGET(forms, run, nullptr)
+KARTOVA_FUZZ_TARGET(forms, forms_harness::run, nullptr)

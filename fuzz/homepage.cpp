@@ -8,6 +8,7 @@
 
 #include <exception>
 
+namespace homepage_harness {
 namespace {
 
 void initialize() {
@@ -30,5 +31,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace homepage_harness
 
-KARTOVA_FUZZ_TARGET(homepage, run, initialize)
+KARTOVA_FUZZ_TARGET(homepage, homepage_harness::run, homepage_harness::initialize)

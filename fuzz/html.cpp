@@ -3,6 +3,7 @@
 
 #include "kartova/resources/HtmlText.hpp"
 
+namespace html_harness {
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
@@ -13,5 +14,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace html_harness
 
-KARTOVA_FUZZ_TARGET(html, run, nullptr)
+KARTOVA_FUZZ_TARGET(html, html_harness::run, nullptr)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+namespace json_harness {
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
@@ -19,5 +20,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace json_harness
 
-KARTOVA_FUZZ_TARGET(json, run, nullptr)
+KARTOVA_FUZZ_TARGET(json, json_harness::run, nullptr)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace links_harness {
 namespace {
 
 void initialize() {
@@ -60,5 +61,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace links_harness
 
-KARTOVA_FUZZ_TARGET(links, run, initialize)
+KARTOVA_FUZZ_TARGET(links, links_harness::run, links_harness::initialize)

@@ -8,6 +8,7 @@
 
 #include "foundation/JsonReader.hpp"
 
+namespace metadata_harness {
 namespace {
 
 void initialize() {
@@ -24,5 +25,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace metadata_harness
 
-KARTOVA_FUZZ_TARGET(metadata, run, initialize)
+KARTOVA_FUZZ_TARGET(metadata, metadata_harness::run, metadata_harness::initialize)

@@ -17,6 +17,7 @@
 #include <limits>
 #include <optional>
 
+namespace orders_harness {
 namespace {
 
 void initialize() {
@@ -66,5 +67,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace orders_harness
 
-KARTOVA_FUZZ_TARGET(orders, run, initialize)
+KARTOVA_FUZZ_TARGET(orders, orders_harness::run, orders_harness::initialize)

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+namespace phone_harness {
 namespace {
 
 void initialize() {
@@ -36,5 +37,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace phone_harness
 
-KARTOVA_FUZZ_TARGET(phone, run, initialize)
+KARTOVA_FUZZ_TARGET(phone, phone_harness::run, phone_harness::initialize)

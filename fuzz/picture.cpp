@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <span>
 
+namespace picture_harness {
 namespace {
 
 int run(const std::uint8_t* data, std::size_t size) {
@@ -24,5 +25,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace picture_harness
 
-KARTOVA_FUZZ_TARGET(picture, run, nullptr)
+KARTOVA_FUZZ_TARGET(picture, picture_harness::run, nullptr)

@@ -11,6 +11,7 @@
 
 #include <fstream>
 
+namespace plist_harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,5 +44,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace plist_harness
 
-KARTOVA_FUZZ_TARGET(plist, run, initialize)
+KARTOVA_FUZZ_TARGET(plist, plist_harness::run, plist_harness::initialize)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+namespace predicate_harness {
 namespace {
 
 using namespace kartova::db;
@@ -136,5 +137,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace predicate_harness
 
-KARTOVA_FUZZ_TARGET(predicate, run, initialize)
+KARTOVA_FUZZ_TARGET(predicate, predicate_harness::run, predicate_harness::initialize)

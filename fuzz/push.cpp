@@ -7,6 +7,7 @@
 
 #include "foundation/JsonReader.hpp"
 
+namespace push_harness {
 namespace {
 
 void initialize() {
@@ -26,5 +27,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace push_harness
 
-KARTOVA_FUZZ_TARGET(push, run, initialize)
+KARTOVA_FUZZ_TARGET(push, push_harness::run, push_harness::initialize)

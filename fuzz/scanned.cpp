@@ -7,6 +7,7 @@
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/Utilities.hpp"
 
+namespace scanned_harness {
 namespace {
 
 void initialize() {
@@ -23,5 +24,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace scanned_harness
 
-KARTOVA_FUZZ_TARGET(scanned, run, initialize)
+KARTOVA_FUZZ_TARGET(scanned, scanned_harness::run, scanned_harness::initialize)

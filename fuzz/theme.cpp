@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace theme_harness {
 namespace {
 
 void initialize() {
@@ -55,5 +56,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace theme_harness
 
-KARTOVA_FUZZ_TARGET(theme, run, initialize)
+KARTOVA_FUZZ_TARGET(theme, theme_harness::run, theme_harness::initialize)

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+namespace url_harness {
 namespace {
 
 void initialize() {
@@ -27,5 +28,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace url_harness
 
-KARTOVA_FUZZ_TARGET(url, run, initialize)
+KARTOVA_FUZZ_TARGET(url, url_harness::run, url_harness::initialize)

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace zip_harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,5 +59,6 @@ int run(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+}  // namespace zip_harness
 
-KARTOVA_FUZZ_TARGET(zip, run, initialize)
+KARTOVA_FUZZ_TARGET(zip, zip_harness::run, zip_harness::initialize)

@@ -9,9 +9,9 @@
 namespace kartova::ui {
 namespace {
 
-class TextView : public View {
+class CaptionView : public View {
 public:
-    TextView(const Rect& frame, std::string text) : View(frame), text_(std::move(text)) {}
+    CaptionView(const Rect& frame, std::string text) : View(frame), text_(std::move(text)) {}
     std::string visibleText() const override { return text_; }
 
 private:
@@ -32,11 +32,11 @@ TEST_F(TestKitTest, FindersSeeOnlyWhatTheShopperSees) {
     auto list = std::make_shared<ScrollView>(Rect{0, 0, 375, 667});
     list->setAccessibilityIdentifier("shelf");
     window->addSubview(list);
-    auto visible = std::make_shared<TextView>(Rect{0, 0, 100, 20}, "Apples");
-    auto hidden = std::make_shared<TextView>(Rect{0, 30, 100, 20}, "Pears");
-    auto offscreen = std::make_shared<TextView>(Rect{0, 2000, 100, 20}, "Plums");
+    auto visible = std::make_shared<CaptionView>(Rect{0, 0, 100, 20}, "Apples");
+    auto hidden = std::make_shared<CaptionView>(Rect{0, 30, 100, 20}, "Pears");
+    auto offscreen = std::make_shared<CaptionView>(Rect{0, 2000, 100, 20}, "Plums");
     auto parentHidden = View::make(Rect{0, 60, 100, 20});
-    auto insideHidden = std::make_shared<TextView>(Rect{0, 0, 100, 20}, "Figs");
+    auto insideHidden = std::make_shared<CaptionView>(Rect{0, 0, 100, 20}, "Figs");
     hidden->setHidden(true);
     parentHidden->setAlpha(0);
     parentHidden->addSubview(insideHidden);
@@ -53,7 +53,7 @@ TEST_F(TestKitTest, FindersSeeOnlyWhatTheShopperSees) {
     list->setContentOffset({0, 1900});
     EXPECT_EQ(finders::byText(*window, "Plums"), offscreen.get());
     EXPECT_EQ(finders::allOfType<ScrollView>(*window).size(), 1u);
-    EXPECT_EQ(finders::allOfType<TextView>(*window).size(), 4u);
+    EXPECT_EQ(finders::allOfType<CaptionView>(*window).size(), 4u);
     EXPECT_EQ(finders::allContainingText(*window, "lum").size(), 1u);
     EXPECT_NE(finders::describe(*window).find("#shelf"), std::string::npos);
 }
