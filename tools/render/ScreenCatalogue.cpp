@@ -5,6 +5,8 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketScreens.hpp"
@@ -871,7 +873,7 @@ void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
 // The signed-in shopper the profile shows: her name, e-mail and phone number, a picture of her
 // own, three saved addresses, four favourite stores and her order history, with every account
 // module switched on.
-void screenCatalogueInstallProfileShopper() {
+void screenCatalogueInstallProfileShopper(bool withOrders = true) {
     installOrdersCatalogue();
     const bool hebrew = Utilities::isRTL();
     const std::string avatar = "https://cdn.brenmoor.example/avatars/7.jpg";
@@ -899,7 +901,7 @@ void screenCatalogueInstallProfileShopper() {
     }
     const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
     const auto history = demo::sampleOrderHistory(ids, 1001, now, hebrew);
-    installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+    if (withOrders) installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
     // Her picture, as the image cache holds it after an earlier download.
     if (auto picture = screenCatalogueSquarePhoto()) AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
 }
@@ -913,6 +915,15 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakeProfile(int tab) {
     layer->setupProfileViewController();
     if (auto* profile = dynamic_cast<ProfileViewController*>(layer->profileVC.get())) profile->firstStartIndex = tab;
     return layer->profileVC;
+}
+
+// The orders carousel somewhere under `controller`.
+OrderViewController* screenCatalogueFindOrderCarousel(ui::ViewController& controller) {
+    if (auto* carousel = dynamic_cast<OrderViewController*>(&controller)) return carousel;
+    for (const auto& child : controller.children()) {
+        if (auto* found = child ? screenCatalogueFindOrderCarousel(*child) : nullptr) return found;
+    }
+    return nullptr;
 }
 
 // Brenmoor's home page as the variant's layer runs it, for Noa signed in: her picture, her order
@@ -1268,6 +1279,31 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                      std::pair{"ProfileViewController.Cards", 3}}) {
         registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
         registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
+    }
+    // The variant's order cards where the app shows them: on the profile's orders tab, the
+    // carousel turned to the first order of the card's status; with no orders, its empty card.
+    for (const auto& [name, status] : {std::pair{"BrenmoorOrderCardFrameCell", "IN_DELIVERY"},
+                                       std::pair{"BrenmoorOrderCardFrameCell.Provided", "PROVIDED_TO_CUSTOMER"},
+                                       std::pair{"BrenmoorOrderCardFrameCell.Canceled", "CANCELED"},
+                                       std::pair{"BrenmoorOrderViewEmptyFrameCell", ""}}) {
+        const auto fixture = [status = std::string(status)](ui::ViewController& screen) {
+            screenCatalogueInstallProfileShopper(!status.empty());
+            if (status.empty()) return;
+            std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+            Utilities::delay(0.5, [weakScreen, status] {
+                const auto shown = weakScreen.lock();
+                auto* carousel = shown ? screenCatalogueFindOrderCarousel(*shown) : nullptr;
+                if (!carousel || !carousel->orderList || !carousel->scalledCollection) return;
+                const auto& orders = *carousel->orderList;
+                for (std::size_t i = 0; i < orders.count(); ++i) {
+                    if (orders[i].orderStatusName() != status) continue;
+                    carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+                    return;
+                }
+            });
+        };
+        registry.registerScreen("Brenmoor", name, [] { return screenCatalogueMakeProfile(1); });
+        registry.registerFixture("Brenmoor", name, fixture);
     }
     // The profile where the app opens it, for the same shopper.
     registry.registerFixture("KartovaMain", ProfileViewController::kIdentifier, [](ui::ViewController& screen) {
