@@ -6,6 +6,10 @@
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
@@ -917,6 +921,16 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakeProfile(int tab) {
     return layer->profileVC;
 }
 
+// The first view of type `T` in the tree under `view`.
+template <typename T>
+T* screenCatalogueFindView(ui::View& view) {
+    if (auto* found = dynamic_cast<T*>(&view)) return found;
+    for (const auto& sub : view.subviews()) {
+        if (auto* found = sub ? screenCatalogueFindView<T>(*sub) : nullptr) return found;
+    }
+    return nullptr;
+}
+
 // The orders carousel somewhere under `controller`.
 OrderViewController* screenCatalogueFindOrderCarousel(ui::ViewController& controller) {
     if (auto* carousel = dynamic_cast<OrderViewController*>(&controller)) return carousel;
@@ -1338,6 +1352,25 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // nearest store and the recent orders.
     registry.registerScreen("Brenmoor", "HomePage", screenCatalogueMakeBrenmoorHome);
     registry.registerFixture("Brenmoor", "HomePage", screenCatalogueInstallBrenmoorHome);
+    // The variant's delivery options where the shopper meets them: on that home page, with the
+    // slots of the demo backend, still loading, or failed.
+    for (const auto& [name, state] : {std::pair{"DeliveryOptionsCell", 0}, std::pair{"DeliveryOptionsCell.Loading", 1},
+                                      std::pair{"DeliveryOptionsCell.Error", 2}}) {
+        registry.registerScreen("Brenmoor", name, screenCatalogueMakeBrenmoorHome);
+        registry.registerFixture("Brenmoor", name, [state = state](ui::ViewController& screen) {
+            screenCatalogueInstallBrenmoorHome(screen);
+            if (state == 0) return;
+            std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+            Utilities::delay(0.5, [weakScreen, state] {
+                const auto shown = weakScreen.lock();
+                auto* cell = shown ? screenCatalogueFindView<BrenmoorDeliveryOptionsCell>(shown->view()) : nullptr;
+                if (!cell) return;
+                using Load = rx::SignalProducer<rx::Unit, KovaError>;
+                cell->observeLoad(state == 1 ? Load::never() : Load::error(KovaError::badServerResponse()));
+                cell->deliveryCollectionView->reloadData();
+            });
+        });
+    }
 
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.
