@@ -30,6 +30,7 @@
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/FinishViewPage.hpp"
@@ -1241,9 +1242,27 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallCatalogue(false);
         installCheckoutCardsSample(screen);
     });
+    // The suggested products where the shopper meets them: on the checkout page, its list
+    // scrolled so that the strip stands under the price summary.
+    registry.registerScreen("Purchase", DefaultPurchaseSliderCell::reuseIdentifier,
+                            [] { return std::make_shared<PurchaseCheckoutViewController>(); });
     registry.registerFixture("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [](ui::ViewController& screen) {
-        screenCatalogueInstallCatalogue(false);
-        installCheckoutSliderSample(screen);
+        screenCatalogueShowCheckout(screen);
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            const auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(weakScreen.lock());
+            if (!page || !page->tableView) return;
+            auto& table = *page->tableView;
+            if (table.numberOfSections() <= DefaultCheckoutViewCustomLayer::sliderSection ||
+                table.numberOfRows(DefaultCheckoutViewCustomLayer::sliderSection) == 0) {
+                return;
+            }
+            // The strip in the middle of the list's visible part, clear of the bars over it.
+            const auto row = table.rectForRow(ui::IndexPath::forRow(0, DefaultCheckoutViewCustomLayer::sliderSection));
+            const auto visible = table.bounds().height() - table.contentInset().top - table.contentInset().bottom;
+            const ui::Float offset = row.minY() - table.contentInset().top - (visible - row.height()) / 2;
+            table.setContentOffset({0, std::max<ui::Float>(offset, -table.contentInset().top)});
+        });
     });
     // Popups are drawn over the page that opens them, as the shopper meets them.
     for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
@@ -1365,9 +1384,13 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 const auto shown = weakScreen.lock();
                 auto* cell = shown ? screenCatalogueFindView<BrenmoorDeliveryOptionsCell>(shown->view()) : nullptr;
                 if (!cell) return;
+                // Loaded again: the strip waits with its dots; the failed one then shows its
+                // message over them.
                 using Load = rx::SignalProducer<rx::Unit, KovaError>;
-                cell->observeLoad(state == 1 ? Load::never() : Load::error(KovaError::badServerResponse()));
+                cell->observeLoad(Load::never());
                 cell->deliveryCollectionView->reloadData();
+                cell->deliveryCollectionView->layoutIfNeeded();
+                if (state == 2) cell->observeLoad(Load::error(KovaError::badServerResponse()));
             });
         });
     }
