@@ -42,6 +42,8 @@
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -158,6 +160,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -1089,6 +1092,30 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 bool kindShown = false;
                 for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
                 if (!kindShown) promotions.push_back(other);
+            }
+            // A generated new price names no price: the fixture's one carries a fifth off the
+            // product's price in its text, as a retailer's feed writes it.
+            const auto variant = products[i].activeVariant();
+            const auto price = variant ? variant->productVariantInventoryPrice() : std::nullopt;
+            for (auto& promotion : promotions) {
+                if (!price || promotion.promotionType() != static_cast<std::int64_t>(PromotionCatalogType::newPrice)) continue;
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.2f", *price * 0.8);
+                catalogue->write([&] {
+                    promotion = Promotion(catalogue->create(
+                        "Promotion",
+                        Json{{"promotionId", "sample-velmstad-new-price"},
+                             {"promotionDescription", promotion.promotionDescription() + " " + amount},
+                             {"promotionType", promotion.promotionType()},
+                             {"promotionPriority", promotion.promotionPriority()},
+                             {"promotionIcon", promotion.promotionIcon()},
+                             {"promotionIsLoyalty", false},
+                             {"promotionIsOnlyForLoyaltyUsers", false},
+                             {"promotionIsPersonal", false},
+                             {"promotionIsCoupon", false},
+                             {"promotionAttributes", Json{{"price", std::string(amount)}}.dump()}},
+                        db::UpdatePolicy::all));
+                });
             }
             // The generated names are English in both languages: the card shows the promotions alone.
             showVelmstadPromotions(screen, "", promotions);
