@@ -1249,20 +1249,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
-    // The carousel reads the user database when its view loads.
-    // The carousel stands on the surface of the profile's orders tab.
-    registry.registerFixture("Orders", "OrderViewController.Empty", [](ui::ViewController& screen) {
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-    });
     // The older page reads the orders once, as it loads: they are stored first.
     registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
         installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-    });
-    registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& screen) {
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-        const auto history = installOrdersSampleHistory();
-        installOrderHistorySample(history, "IN_DELIVERY");
     });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
@@ -1321,17 +1311,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorCellSamples(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardSampleScreens(registry);
-    // The favourite stores page shows the generated catalogue's stores.
-    registry.registerFixture("Profile", "AdditionalAddressViewController", [](ui::ViewController&) {
-        screenCatalogueInstallCatalogue(false);
-        installFavouriteStoreSamples();
-    });
-    registry.registerFixture("Profile", "AdditionalAddressViewController.Empty", [](ui::ViewController&) {
-        screenCatalogueInstallCatalogue(false);
-        if (const auto user = Manager::DBGetCurrentUser(true)) {
-            localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
-        }
-    });
     // The profile on each of its tabs, and the settings it pushes.
     registerProfileScreens(registry);
     for (const auto& [name, tab] : {std::pair{"ProfileViewController", 1}, std::pair{"ProfileViewController.Stores", 0},
@@ -1393,6 +1372,46 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The delivery addresses page.
     AddressViewController::registerScreens(registry);
+    // The profile's pages where the shopper meets them: on their tab of the profile, for the
+    // profile's shopper; the empty forms without her stores, orders, addresses or cards.
+    struct ProfileTabPage {
+        const char* storyboard;
+        const char* name;
+        int tab;
+        void (*fill)();
+    };
+    static constexpr ProfileTabPage kProfileTabPages[] = {
+        {"Profile", "AdditionalAddressViewController", 0, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Profile", "AdditionalAddressViewController.Empty", 0,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             if (const auto user = Manager::DBGetCurrentUser(true)) {
+                 localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
+             }
+         }},
+        {"Orders", "OrderViewController", 1, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Orders", "OrderViewController.Empty", 1, [] { screenCatalogueInstallProfileShopper(false); }},
+        {"Profile", "AddressViewController", 2, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Profile", "AddressViewController.Empty", 2,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             localRealmWriterWithRealm([](db::Database& database) { database.objects<UserAddress>().deleteAll(); });
+         }},
+        {"Profile", "CreditCardViewController", 3,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             installPaymentCardSamples(3);
+         }},
+        {"Profile", "CreditCardViewController.Empty", 3,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             if (const auto user = Manager::DBGetCurrentUser(true)) localRealmWriter([&] { user->creditCards().removeAll(); });
+         }},
+    };
+    for (const auto& page : kProfileTabPages) {
+        registry.registerScreen(page.storyboard, page.name, [tab = page.tab] { return screenCatalogueMakeProfile(tab); });
+        registry.registerFixture(page.storyboard, page.name, [fill = page.fill](ui::ViewController&) { fill(); });
+    }
 
     // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
     // nearest store and the recent orders.
