@@ -26,6 +26,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
@@ -1408,6 +1409,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              if (const auto user = Manager::DBGetCurrentUser(true)) localRealmWriter([&] { user->creditCards().removeAll(); });
          }},
     };
+    // The picking form of the addresses is the checkout's: its addresses popup over the page.
+    registry.registerScreen("Profile", "AddressViewController.Select", [&registry] {
+        return registry.instantiateViewController("Purchase", PurchaseAddressesPopupView::nibName);
+    });
+    registry.registerFixture("Profile", "AddressViewController.Select", installCheckoutCardsSample);
+    render::registerBackdrop("Profile/AddressViewController.Select", "Purchase/PurchaseCheckoutViewController");
     for (const auto& page : kProfileTabPages) {
         registry.registerScreen(page.storyboard, page.name, [tab = page.tab] { return screenCatalogueMakeProfile(tab); });
         registry.registerFixture(page.storyboard, page.name, [fill = page.fill](ui::ViewController&) { fill(); });
