@@ -12,6 +12,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/SearchBar.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova::tools {
 namespace {
@@ -145,6 +148,37 @@ TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
         EXPECT_GT(bar->alpha(), 0.99) << "the bar shows once the list is there";
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
         EXPECT_TRUE(hasContent(*drawn->image, area, 0.1)) << "the bar is one flat colour";
+        drawn->window->setHidden(true);
+    }
+}
+
+void labelTextsIn(const ui::View& view, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->isHidden()) texts.push_back(label->text());
+    for (const auto& sub : view.subviews()) labelTextsIn(*sub, texts);
+}
+
+// The generated new price names no amount: the Velmstad promotion card still shows the price,
+// written by the app's price formatter, after the promotion's name.
+TEST_F(FixtureLook, TheVelmstadPromotionsNewPriceShowsItsPrice) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const auto& [language, name] : {std::pair{"en", std::string("New price ")},
+                                         std::pair{"he", std::string("\u05DE\u05D7\u05D9\u05E8 \u05D7\u05D3\u05E9 ")}}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(),
+                                                        "Velmstad/VelmstadPurchaseProductPromoCell", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::vector<std::string> texts;
+        labelTextsIn(*drawn->window, texts);
+        const auto priced = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.starts_with(name); });
+        ASSERT_NE(priced, texts.end()) << "no new price among the promotions";
+        const std::string price = priced->substr(name.size());
+        EXPECT_NE(price.find("\u20AA"), std::string::npos) << *priced;
+        EXPECT_TRUE(std::any_of(price.begin(), price.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) << *priced;
+        EXPECT_NE(price.find('.'), std::string::npos) << *priced;
         drawn->window->setHidden(true);
     }
 }
