@@ -5,6 +5,12 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketScreens.hpp"
@@ -20,10 +26,12 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/FinishViewPage.hpp"
@@ -35,6 +43,8 @@
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -153,6 +163,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -874,7 +885,7 @@ void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
 // The signed-in shopper the profile shows: her name, e-mail and phone number, a picture of her
 // own, three saved addresses, four favourite stores and her order history, with every account
 // module switched on.
-void screenCatalogueInstallProfileShopper() {
+void screenCatalogueInstallProfileShopper(bool withOrders = true) {
     installOrdersCatalogue();
     const bool hebrew = Utilities::isRTL();
     const std::string avatar = "https://cdn.brenmoor.example/avatars/7.jpg";
@@ -902,7 +913,7 @@ void screenCatalogueInstallProfileShopper() {
     }
     const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
     const auto history = demo::sampleOrderHistory(ids, 1001, now, hebrew);
-    installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+    if (withOrders) installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
     // Her picture, as the image cache holds it after an earlier download.
     if (auto picture = screenCatalogueSquarePhoto()) AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
 }
@@ -916,6 +927,25 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakeProfile(int tab) {
     layer->setupProfileViewController();
     if (auto* profile = dynamic_cast<ProfileViewController*>(layer->profileVC.get())) profile->firstStartIndex = tab;
     return layer->profileVC;
+}
+
+// The first view of type `T` in the tree under `view`.
+template <typename T>
+T* screenCatalogueFindView(ui::View& view) {
+    if (auto* found = dynamic_cast<T*>(&view)) return found;
+    for (const auto& sub : view.subviews()) {
+        if (auto* found = sub ? screenCatalogueFindView<T>(*sub) : nullptr) return found;
+    }
+    return nullptr;
+}
+
+// The orders carousel somewhere under `controller`.
+OrderViewController* screenCatalogueFindOrderCarousel(ui::ViewController& controller) {
+    if (auto* carousel = dynamic_cast<OrderViewController*>(&controller)) return carousel;
+    for (const auto& child : controller.children()) {
+        if (auto* found = child ? screenCatalogueFindOrderCarousel(*child) : nullptr) return found;
+    }
+    return nullptr;
 }
 
 // Brenmoor's home page as the variant's layer runs it, for Noa signed in: her picture, her order
@@ -1067,6 +1097,30 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
                 if (!kindShown) promotions.push_back(other);
             }
+            // A generated new price names no price: the fixture's one carries a fifth off the
+            // product's price in its text, as a retailer's feed writes it.
+            const auto variant = products[i].activeVariant();
+            const auto price = variant ? variant->productVariantInventoryPrice() : std::nullopt;
+            for (auto& promotion : promotions) {
+                if (!price || promotion.promotionType() != static_cast<std::int64_t>(PromotionCatalogType::newPrice)) continue;
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%.2f", *price * 0.8);
+                catalogue->write([&] {
+                    promotion = Promotion(catalogue->create(
+                        "Promotion",
+                        Json{{"promotionId", "sample-velmstad-new-price"},
+                             {"promotionDescription", promotion.promotionDescription() + " " + amount},
+                             {"promotionType", promotion.promotionType()},
+                             {"promotionPriority", promotion.promotionPriority()},
+                             {"promotionIcon", promotion.promotionIcon()},
+                             {"promotionIsLoyalty", false},
+                             {"promotionIsOnlyForLoyaltyUsers", false},
+                             {"promotionIsPersonal", false},
+                             {"promotionIsCoupon", false},
+                             {"promotionAttributes", Json{{"price", std::string(amount)}}.dump()}},
+                        db::UpdatePolicy::all));
+                });
+            }
             // The generated names are English in both languages: the card shows the promotions alone.
             showVelmstadPromotions(screen, "", promotions);
             return;
@@ -1203,29 +1257,37 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
-    // The carousel reads the user database when its view loads.
-    // The carousel stands on the surface of the profile's orders tab.
-    registry.registerFixture("Orders", "OrderViewController.Empty", [](ui::ViewController& screen) {
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-    });
     // The older page reads the orders once, as it loads: they are stored first.
     registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
         installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-    });
-    registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& screen) {
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-        const auto history = installOrdersSampleHistory();
-        installOrderHistorySample(history, "IN_DELIVERY");
     });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
         installCheckoutCardsSample(screen);
     });
+    // The suggested products where the shopper meets them: on the checkout page, its list
+    // scrolled so that the strip stands under the price summary.
+    registry.registerScreen("Purchase", DefaultPurchaseSliderCell::reuseIdentifier,
+                            [] { return std::make_shared<PurchaseCheckoutViewController>(); });
     registry.registerFixture("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [](ui::ViewController& screen) {
-        screenCatalogueInstallCatalogue(false);
-        installCheckoutSliderSample(screen);
+        screenCatalogueShowCheckout(screen);
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            const auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(weakScreen.lock());
+            if (!page || !page->tableView) return;
+            auto& table = *page->tableView;
+            if (table.numberOfSections() <= DefaultCheckoutViewCustomLayer::sliderSection ||
+                table.numberOfRows(DefaultCheckoutViewCustomLayer::sliderSection) == 0) {
+                return;
+            }
+            // The strip in the middle of the list's visible part, clear of the bars over it.
+            const auto row = table.rectForRow(ui::IndexPath::forRow(0, DefaultCheckoutViewCustomLayer::sliderSection));
+            const auto visible = table.bounds().height() - table.contentInset().top - table.contentInset().bottom;
+            const ui::Float offset = row.minY() - table.contentInset().top - (visible - row.height()) / 2;
+            table.setContentOffset({0, std::max<ui::Float>(offset, -table.contentInset().top)});
+        });
     });
     // Popups are drawn over the page that opens them, as the shopper meets them.
     for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
@@ -1257,17 +1319,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorCellSamples(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardSampleScreens(registry);
-    // The favourite stores page shows the generated catalogue's stores.
-    registry.registerFixture("Profile", "AdditionalAddressViewController", [](ui::ViewController&) {
-        screenCatalogueInstallCatalogue(false);
-        installFavouriteStoreSamples();
-    });
-    registry.registerFixture("Profile", "AdditionalAddressViewController.Empty", [](ui::ViewController&) {
-        screenCatalogueInstallCatalogue(false);
-        if (const auto user = Manager::DBGetCurrentUser(true)) {
-            localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
-        }
-    });
     // The profile on each of its tabs, and the settings it pushes.
     registerProfileScreens(registry);
     for (const auto& [name, tab] : {std::pair{"ProfileViewController", 1}, std::pair{"ProfileViewController.Stores", 0},
@@ -1275,6 +1326,31 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                      std::pair{"ProfileViewController.Cards", 3}}) {
         registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
         registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
+    }
+    // The variant's order cards where the app shows them: on the profile's orders tab, the
+    // carousel turned to the first order of the card's status; with no orders, its empty card.
+    for (const auto& [name, status] : {std::pair{"BrenmoorOrderCardFrameCell", "IN_DELIVERY"},
+                                       std::pair{"BrenmoorOrderCardFrameCell.Provided", "PROVIDED_TO_CUSTOMER"},
+                                       std::pair{"BrenmoorOrderCardFrameCell.Canceled", "CANCELED"},
+                                       std::pair{"BrenmoorOrderViewEmptyFrameCell", ""}}) {
+        const auto fixture = [status = std::string(status)](ui::ViewController& screen) {
+            screenCatalogueInstallProfileShopper(!status.empty());
+            if (status.empty()) return;
+            std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+            Utilities::delay(0.5, [weakScreen, status] {
+                const auto shown = weakScreen.lock();
+                auto* carousel = shown ? screenCatalogueFindOrderCarousel(*shown) : nullptr;
+                if (!carousel || !carousel->orderList || !carousel->scalledCollection) return;
+                const auto& orders = *carousel->orderList;
+                for (std::size_t i = 0; i < orders.count(); ++i) {
+                    if (orders[i].orderStatusName() != status) continue;
+                    carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+                    return;
+                }
+            });
+        };
+        registry.registerScreen("Brenmoor", name, [] { return screenCatalogueMakeProfile(1); });
+        registry.registerFixture("Brenmoor", name, fixture);
     }
     // The profile where the app opens it, for the same shopper.
     registry.registerFixture("KartovaMain", ProfileViewController::kIdentifier, [](ui::ViewController& screen) {
@@ -1304,6 +1380,52 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The delivery addresses page.
     AddressViewController::registerScreens(registry);
+    // The profile's pages where the shopper meets them: on their tab of the profile, for the
+    // profile's shopper; the empty forms without her stores, orders, addresses or cards.
+    struct ProfileTabPage {
+        const char* storyboard;
+        const char* name;
+        int tab;
+        void (*fill)();
+    };
+    static constexpr ProfileTabPage kProfileTabPages[] = {
+        {"Profile", "AdditionalAddressViewController", 0, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Profile", "AdditionalAddressViewController.Empty", 0,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             if (const auto user = Manager::DBGetCurrentUser(true)) {
+                 localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
+             }
+         }},
+        {"Orders", "OrderViewController", 1, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Orders", "OrderViewController.Empty", 1, [] { screenCatalogueInstallProfileShopper(false); }},
+        {"Profile", "AddressViewController", 2, [] { screenCatalogueInstallProfileShopper(); }},
+        {"Profile", "AddressViewController.Empty", 2,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             localRealmWriterWithRealm([](db::Database& database) { database.objects<UserAddress>().deleteAll(); });
+         }},
+        {"Profile", "CreditCardViewController", 3,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             installPaymentCardSamples(3);
+         }},
+        {"Profile", "CreditCardViewController.Empty", 3,
+         [] {
+             screenCatalogueInstallProfileShopper();
+             if (const auto user = Manager::DBGetCurrentUser(true)) localRealmWriter([&] { user->creditCards().removeAll(); });
+         }},
+    };
+    // The picking form of the addresses is the checkout's: its addresses popup over the page.
+    registry.registerScreen("Profile", "AddressViewController.Select", [&registry] {
+        return registry.instantiateViewController("Purchase", PurchaseAddressesPopupView::nibName);
+    });
+    registry.registerFixture("Profile", "AddressViewController.Select", installCheckoutCardsSample);
+    render::registerBackdrop("Profile/AddressViewController.Select", "Purchase/PurchaseCheckoutViewController");
+    for (const auto& page : kProfileTabPages) {
+        registry.registerScreen(page.storyboard, page.name, [tab = page.tab] { return screenCatalogueMakeProfile(tab); });
+        registry.registerFixture(page.storyboard, page.name, [fill = page.fill](ui::ViewController&) { fill(); });
+    }
 
     // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
     // nearest store and the recent orders.
@@ -1325,6 +1447,30 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             }
             screenCatalogueInstallBrenmoorHome(screen);
             if (!hour) location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::notDetermined);
+        });
+    }
+
+    // The variant's delivery options where the shopper meets them: on that home page, with the
+    // slots of the demo backend, still loading, or failed.
+    for (const auto& [name, state] : {std::pair{"DeliveryOptionsCell", 0}, std::pair{"DeliveryOptionsCell.Loading", 1},
+                                      std::pair{"DeliveryOptionsCell.Error", 2}}) {
+        registry.registerScreen("Brenmoor", name, screenCatalogueMakeBrenmoorHome);
+        registry.registerFixture("Brenmoor", name, [state = state](ui::ViewController& screen) {
+            screenCatalogueInstallBrenmoorHome(screen);
+            if (state == 0) return;
+            std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+            Utilities::delay(0.5, [weakScreen, state] {
+                const auto shown = weakScreen.lock();
+                auto* cell = shown ? screenCatalogueFindView<BrenmoorDeliveryOptionsCell>(shown->view()) : nullptr;
+                if (!cell) return;
+                // Loaded again: the strip waits with its dots; the failed one then shows its
+                // message over them.
+                using Load = rx::SignalProducer<rx::Unit, KovaError>;
+                cell->observeLoad(Load::never());
+                cell->deliveryCollectionView->reloadData();
+                cell->deliveryCollectionView->layoutIfNeeded();
+                if (state == 2) cell->observeLoad(Load::error(KovaError::badServerResponse()));
+            });
         });
     }
 

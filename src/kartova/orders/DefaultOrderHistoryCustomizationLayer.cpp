@@ -156,6 +156,10 @@ std::string orderCardBrandName(const std::optional<std::string>& type) {
 
 }  // namespace
 
+std::string DefaultOrderHistoryCustomizationLayer::cardText(const std::optional<std::string>& type, const std::string& lastDigits) {
+    return orderCardBrandName(type) + " \u2022\u2022\u2022\u2022 " + lastDigits;
+}
+
 std::string DefaultOrderHistoryCustomizationLayer::paymentText(const Order& order) {
     const auto payment = order.paymentInfo();
     if (!payment) return {};
@@ -169,9 +173,7 @@ std::string DefaultOrderHistoryCustomizationLayer::paymentText(const Order& orde
             if (const auto user = Manager::DBGetCurrentUser(false)) card = user->getCreditCard(id);
         }
     }
-    if (card && card->lastDigits() && !card->lastDigits()->empty()) {
-        return orderCardBrandName(card->type()) + " \u2022\u2022\u2022\u2022 " + *card->lastDigits();
-    }
+    if (card && card->lastDigits() && !card->lastDigits()->empty()) return cardText(card->type(), *card->lastDigits());
     // The key itself is no text for the shopper; the server's own wording is.
     if (payment->method() == "creditCard") return ResourceManager::shared().LocalizedStringBy(Texts::paymentByCard);
     return payment->method();

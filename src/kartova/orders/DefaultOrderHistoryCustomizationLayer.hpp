@@ -66,6 +66,9 @@ public:
     /// How the order was paid, as the shopper reads it: the card's brand and last digits
     /// ("Visa \u2022\u2022\u2022\u2022 2243"), else the server's wording.
     static std::string paymentText(const Order& order);
+    /// A payment card as the shopper reads it wherever it is named: its brand as printed on it
+    /// and its last digits behind four dots.
+    static std::string cardText(const std::optional<std::string>& type, const std::string& lastDigits);
     virtual std::shared_ptr<ui::TableViewCell> cellForDeliverySection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::TableViewCell> cellForProductSection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::View> createSectionTitleHeader(ui::TableView& tableView, long section);

@@ -187,11 +187,7 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     const auto amount = [](const std::string& value) { return KovaPriceView::priceText(std::string_view(value)); };
     priceValue->setText(amount(summary->totalPriceBeforeDiscount()));
     deliveryValue->setText(amount(summary->delivery()));
-    auto discount = KovaPriceView::discountText(std::string_view(summary->discount()));
-    // A line without letters reads right to left in Hebrew, which puts the minus after the amount
-    // ("5.00₪-"): a left-to-right mark keeps it in front.
-    if (Utilities::isRTL() && discount.starts_with('-')) discount = "\u200E" + discount;
-    discountValue->setText(discount);
+    discountValue->setText(DefaultOrderProductCell::discountText(summary->discount()));
     totalLabelValue->setText(amount(summary->finalPrice()));
 }
 
@@ -370,6 +366,14 @@ void DefaultOrderProductCell::setupUI() {
 
 std::string DefaultOrderProductCell::priceText(const std::optional<std::string>& amount) {
     return KovaPriceView::priceText(number(amount.value_or("0.0")).value_or(0));
+}
+
+std::string DefaultOrderProductCell::discountText(const std::string& amount) {
+    auto discount = KovaPriceView::discountText(std::string_view(amount));
+    // A line without letters reads right to left in Hebrew, which puts the minus after the amount
+    // ("5.00₪-"): a left-to-right mark keeps it in front.
+    if (Utilities::isRTL() && discount.starts_with('-')) discount = "\u200E" + discount;
+    return discount;
 }
 
 std::string DefaultOrderProductCell::unitKey(std::int64_t measure) {

@@ -122,6 +122,9 @@ public:
 
     /// "%.2f" of a price text after the symbol; missing or unreadable counts as 0.
     static std::string priceText(const std::optional<std::string>& amount);
+    /// A discount as the order screens write it: the app's discount text, its minus kept in
+    /// front of the figures in a right-to-left line too.
+    static std::string discountText(const std::string& amount);
     /// The unit key of a catalogue measure; empty for an unknown one.
     static std::string unitKey(std::int64_t measure);
 

@@ -199,7 +199,8 @@ void OrderHistorySummuryCell::setData(const Order& order) {
             if (label) label->setText(DefaultOrderProductCell::priceText(amount));
         };
         show(priceValue, summary->totalPriceBeforeDiscount());
-        show(discountValue, summary->discount());
+        // Taken off the items: the discount reads with its minus.
+        if (discountValue) discountValue->setText(DefaultOrderProductCell::discountText(summary->discount()));
         show(deliveryValue, summary->delivery());
         show(totalValue, summary->finalPrice());
     }

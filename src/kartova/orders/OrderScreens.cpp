@@ -102,25 +102,38 @@ private:
     Make make_;
 };
 
-void showDeliveryCards(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+// The two order cards stacked as an order's details list them: where and when, then what it
+// cost. The delivery cards of each sample order come first, then the first order's summary.
+ui::Float addDeliveryCards(OrderSampleScreen& screen, const std::vector<Order>& orders, ui::Float y) {
     const auto width = screen.view().bounds().width();
-    ui::Float y = 80;
     for (const auto& order : orders) {
         auto cell = OrderHistoryDeliveryCell::loadFromNib();
         cell->setFrame({0, y, width, 130});
         cell->setData(order);
         screen.view().addSubview(cell);
         screen.shown.push_back(cell);
-        y += 150;
+        y += 140;
     }
+    return y;
 }
 
-void showSummaryCard(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+ui::Float addSummaryCard(OrderSampleScreen& screen, const std::vector<Order>& orders, ui::Float y) {
     auto cell = OrderHistorySummuryCell::loadFromNib();
-    cell->setFrame({0, 80, screen.view().bounds().width(), 232});
+    cell->setFrame({0, y, screen.view().bounds().width(), 232});
     if (!orders.empty()) cell->setData(orders.front());
     screen.view().addSubview(cell);
     screen.shown.push_back(cell);
+    return y + 242;
+}
+
+void showDeliveryCards(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+    const auto y = addDeliveryCards(screen, orders, 40);
+    addSummaryCard(screen, orders, y);
+}
+
+void showSummaryCard(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+    const auto y = addSummaryCard(screen, orders, 40);
+    addDeliveryCards(screen, orders.empty() ? orders : std::vector<Order>{orders.front()}, y);
 }
 
 }  // namespace

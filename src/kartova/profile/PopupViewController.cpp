@@ -12,6 +12,8 @@
 #include "ui/text/TextInput.hpp"
 #include "ui/views/View.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace kartova {
@@ -66,10 +68,11 @@ void PopupViewController::loadView() {
     box->addSubview(cancel);
 
     auto centerY = box->centerYAnchor().constraintEqualTo(root.centerYAnchor());
+    auto height = box->heightAnchor().constraintEqualTo(root.heightAnchor(), kBoxHeightShare);
     ui::LayoutConstraint::activate({
         box->leadingAnchor().constraintEqualTo(root.leadingAnchor(), kScreenMargin),
         box->trailingAnchor().constraintEqualTo(root.trailingAnchor(), -kScreenMargin),
-        box->heightAnchor().constraintEqualTo(root.heightAnchor(), kBoxHeightShare),
+        height,
         centerY,
         holder->topAnchor().constraintEqualTo(box->topAnchor(), kInset),
         holder->leadingAnchor().constraintEqualTo(box->leadingAnchor(), kInset),
@@ -91,6 +94,7 @@ void PopupViewController::loadView() {
     acceptButton = accept;
     cancelButton = cancel;
     centerYConstraint = centerY;
+    heightConstraint = height;
 }
 
 void PopupViewController::viewDidLoad() {
@@ -139,6 +143,24 @@ void PopupViewController::viewDidLayoutSubviews() {
     KeyboardManagedViewController::viewDidLayoutSubviews();
     const auto holder = childVCContainer.lock();
     if (childVC && holder && childVC->isViewLoaded()) childVC->view().setFrame(holder->bounds());
+    fitBoxToChild();
+}
+
+void PopupViewController::fitBoxToChild() {
+    const auto height = heightConstraint.lock();
+    if (!childVC || !height) return;
+    const ui::Float wanted = childVC->preferredContentSize().height;
+    if (wanted <= 0) return;
+    auto& root = view();
+    const ui::Float screen = root.bounds().height();
+    const ui::Float share = screen * static_cast<ui::Float>(kBoxHeightShare);
+    // Centred on the screen: as far from each edge as the deeper safe inset and the margin.
+    const ui::Float room = screen - 2 * (std::max(root.safeAreaInsets().top, root.safeAreaInsets().bottom) + kScreenMargin);
+    const ui::Float needed = wanted + 2 * kInset + kButtonGap + kButtonHeight;
+    const ui::Float grow = std::clamp<ui::Float>(needed - share, 0, std::max<ui::Float>(room - share, 0));
+    if (std::abs(height->constant() - grow) < 0.5) return;
+    height->setConstant(grow);
+    root.setNeedsLayout();
 }
 
 ui::Float PopupViewController::accessoryHalfHeight() const {

@@ -51,6 +51,9 @@ public:
     PopupViewControllerDelegate* delegate = nullptr;
     /// The box's vertical centre against the screen's; the keyboard handling moves it.
     std::weak_ptr<ui::LayoutConstraint> centerYConstraint;
+    /// The box's height: a share of the screen's, grown for a child whose preferred content is
+    /// taller (up to the screen less its margins), so a short screen shows its last field.
+    std::weak_ptr<ui::LayoutConstraint> heightConstraint;
 
     /// Makes the child a child screen, puts its view into `childVCContainer` over its bounds.
     virtual void addChildViewController();
@@ -63,6 +66,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void fitBoxToChild();
 
     void acceptButtonWasPressed(LoadingButton& sender);
     void cancelButtonWasPressed(ui::Button& sender);

@@ -58,13 +58,14 @@ std::shared_ptr<ui::Label> pageTitle(ui::Float width) {
 ProfileEditViewModel sampleModel() {
     ProfileEditViewModel model{std::nullopt};
     const bool he = hebrew();
-    model.firstName = he ? "דנה" : "Dana";
-    model.lastName = he ? "לוי" : "de Vries";
+    // The shopper the profile shows.
+    model.firstName = he ? "נועה" : "Noa";
+    model.lastName = he ? "לוי" : "Levi";
     model.userId = "203948576";
     model.birthdate = "05.03.1990";
     model.gender = GenderType::female;
-    model.email = "dana@brenmoor.example";
-    model.phone = "+31 6 1234 5678";
+    model.email = "noa.levi@example.com";
+    model.phone = "+972 52-123-4567";
     // What the Brenmoor platform offers: the ID number and the birth date, no gender.
     model.optionalFields = {true, true, false};
     return model;

@@ -271,6 +271,8 @@ void ProfileEditViewController::viewDidLayoutSubviews() {
         y += genderHeight;
     }
     scrollView->setContentSize({bounds.width(), y + kEditMargin});
+    // The popup that holds the form grows to it where the screen allows.
+    setPreferredContentSize({bounds.width(), y + kEditMargin});
 }
 
 void ProfileEditViewController::setupData(const ProfileEditViewModel& model) {

@@ -14,6 +14,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/SearchBar.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kartova::tools {
@@ -112,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
                                                               "Profile/MembershipViewController",
                                                               "Profile/MembershipViewController.Empty",
                                                               "Profile/PreferencesViewController",
+                                                              "Orders/OrderViewController",
+                                                              "Orders/OrderViewController.Empty",
                                                               "ProductInfo/ProductInfoView", "Home/MaintenanceModeCell",
                                                               "Home/SharePromoCell", "Home/KovaLocationCell",
                                                               "Brenmoor/StoresCell", "Brenmoor/StoresCell.NoPermission",
@@ -189,6 +193,37 @@ TEST_F(FixtureLook, TheFirstLaunchBannerShowsThePictureOfTheReadersLanguage) {
     EXPECT_EQ(demoThemePicturesWithText().size(), 2u);
     for (const auto& picture : demoThemePicturesWithText()) {
         EXPECT_EQ(picture.languages.size(), 1u) << picture.name << " carries text in one language";
+    }
+}
+
+void labelTextsIn(const ui::View& view, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->isHidden()) texts.push_back(label->text());
+    for (const auto& sub : view.subviews()) labelTextsIn(*sub, texts);
+}
+
+// The generated new price names no amount: the Velmstad promotion card still shows the price,
+// written by the app's price formatter, after the promotion's name.
+TEST_F(FixtureLook, TheVelmstadPromotionsNewPriceShowsItsPrice) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const auto& [language, name] : {std::pair{"en", std::string("New price ")},
+                                         std::pair{"he", std::string("\u05DE\u05D7\u05D9\u05E8 \u05D7\u05D3\u05E9 ")}}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(),
+                                                        "Velmstad/VelmstadPurchaseProductPromoCell", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::vector<std::string> texts;
+        labelTextsIn(*drawn->window, texts);
+        const auto priced = std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.starts_with(name); });
+        ASSERT_NE(priced, texts.end()) << "no new price among the promotions";
+        const std::string price = priced->substr(name.size());
+        EXPECT_NE(price.find("\u20AA"), std::string::npos) << *priced;
+        EXPECT_TRUE(std::any_of(price.begin(), price.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) << *priced;
+        EXPECT_NE(price.find('.'), std::string::npos) << *priced;
+        drawn->window->setHidden(true);
     }
 }
 

@@ -216,14 +216,16 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
     const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/BrenmoorSummaryViewController",
                                                     {}, &error);
     ASSERT_TRUE(drawn) << error;
-    const std::pair<const char*, const char*> amounts[] = {{"priceValueLabel", "186.40"},
-                                                           {"discountValueLabel", "12.50"},
-                                                           {"shippingValueLabel", "19.90"},
-                                                           {"totalValueLabel", "193.80"}};
+    // Written as the app writes every amount (the symbol where the shelf puts it), the discount
+    // taken off with its minus kept in front in the Hebrew line.
+    const std::pair<const char*, const char*> amounts[] = {{"priceValueLabel", "186.40\u20AA"},
+                                                           {"discountValueLabel", "\u200E-12.50\u20AA"},
+                                                           {"shippingValueLabel", "19.90\u20AA"},
+                                                           {"totalValueLabel", "193.80\u20AA"}};
     for (const auto& [outlet, amount] : amounts) {
         const auto* label = labelWithIdentifier(drawn->screen->view(), std::string("BrenmoorSummaryViewController_") + outlet);
         ASSERT_NE(label, nullptr) << outlet;
-        EXPECT_EQ(label->text(), std::string("\u20AA") + amount) << outlet;
+        EXPECT_EQ(label->text(), amount) << outlet;
     }
     drawn->window->setHidden(true);
 }

@@ -302,7 +302,6 @@ void DefaultDeliveryCellFrame::setupInactiveLabel(ui::Float w, ui::Float h) {
 }
 
 std::string DefaultDeliveryCellFrame::dateLineText(const TimeSlot& slot) {
-    const auto strings = slot.weekDayDateHourMinutesStrings();
     const int day = foundation::Calendar(foundation::TimeZone::utc()).weekday(foundation::Date{slot.startInterval()});
     const auto& days = CalendarService::weekDays();
     const auto name = days.find(day);
@@ -310,7 +309,9 @@ std::string DefaultDeliveryCellFrame::dateLineText(const TimeSlot& slot) {
     const std::string weekday =
         name == days.end() ? std::string()
                            : ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + name->second);
-    return weekday.empty() ? strings[1] : weekday + " " + strings[1];
+    // The date as the order screens write one: day before month, points, a two-digit year.
+    const auto date = foundation::DateFormatter("dd.MM.yy", foundation::TimeZone::utc()).format(foundation::Date{slot.startInterval()});
+    return weekday.empty() ? date : weekday + ", " + date;
 }
 
 std::string DefaultDeliveryCellFrame::hoursLineText(const TimeSlot& slot) {

@@ -99,7 +99,7 @@ TEST_F(SummaryRowTest, HomeDeliveryNamesTheAddressAndTheSlotHoursAsTheServerWrot
     // The separators stay around the missing city.
     EXPECT_EQ(cell->deliveryBlockLabel->text(), "Grote Markt 12, , 2011 RD");
     EXPECT_EQ(cell->timeslotBlockHeader->text(), "Delivery date") << "the language's text, not the literal";
-    EXPECT_EQ(cell->timeslotBlockLabel->text(), text("HomePage.NewShopDescrView.Friday") + " 25/12/2026 20:00\u00A0-\u2060\u00A022:00");
+    EXPECT_EQ(cell->timeslotBlockLabel->text(), text("HomePage.NewShopDescrView.Friday") + ", 25.12.26, 20:00\u00A0-\u2060\u00A022:00");
     EXPECT_FALSE(cell->timeslotBlockLabel->isHidden());
     // No digital product: the whole digital block is hidden.
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -120,7 +120,7 @@ TEST_F(SummaryRowTest, ThePlaceByDeliveryMethod) {
     };
     const std::string earlierHeader = "earlier header";
     const std::string earlierLabel = "earlier label";
-    const std::string weekdayDate = text("HomePage.NewShopDescrView.Friday") + " 25/12/2026";
+    const std::string weekdayDate = text("HomePage.NewShopDescrView.Friday") + ", 25.12.26";
     const std::vector<Case> cases{
         {"pick-up", DeliveryMethods::pickUpInStore, "3", text(PurchaseLocalized::SummaryCell::pickUpStore),
          "Brenmoor Centrum", weekdayDate},

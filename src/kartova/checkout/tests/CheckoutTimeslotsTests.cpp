@@ -510,7 +510,7 @@ TEST_F(DeliveryCardTest, HoursReadStartToEndAndTheWeekdayIsTheDatesOwn) {
     cell->setData(slot, std::nullopt);
     EXPECT_EQ(cell->timeInfoLabel->text(), "23:30\u00A0-\u2060\u00A001:00");
     const auto monday = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView.Monday");
-    EXPECT_EQ(cell->dateInfoLabel->text(), monday + " 21/12/2026");
+    EXPECT_EQ(cell->dateInfoLabel->text(), monday + ", 21.12.26");
 }
 
 TEST_F(DeliveryCardTest, OnlyTheReservedSlotRecordCarriesTheCheckMark) {

@@ -1,7 +1,9 @@
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 
 #include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/carts/TimeSlot.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
@@ -17,6 +19,8 @@
 #include "objectdb/Database.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
+
+#include <string>
 
 namespace kartova {
 
@@ -213,12 +217,12 @@ void DefaultPurchaseDataCell::setTimeslot() {
         return;
     }
     viewState(PurchaseShippingDetailsViewStates::selected);
-    if (method == DeliveryMethods::homeDelivery) {
-        dataCellValue(*valueLabel, details.activeTimeslot->textForAddressDelivery());
-    } else {
-        const auto parts = details.activeTimeslot->weekDayDateHourMinutesStrings();
-        dataCellValue(*valueLabel, parts[0] + " " + parts[1]);
-    }
+    // The slot as the order screens and the slot cards write it: the weekday in the shopper's
+    // language, then the date, then (delivered) the hours.
+    const auto& slot = *details.activeTimeslot;
+    auto text = DefaultDeliveryCellFrame::dateLineText(slot);
+    if (method == DeliveryMethods::homeDelivery) text += ", " + DefaultDeliveryCellFrame::hoursLineText(slot);
+    dataCellValue(*valueLabel, text);
 }
 
 void DefaultPurchaseDataCell::setCreditCard() {

@@ -177,7 +177,7 @@ void DefaultPurchaseSummuryViewDataCell::fillTimeslotBlock(const DefaultCheckout
     std::string text = DefaultDeliveryCellFrame::dateLineText(slot);
     if (purchaseObject.shippingDetails->deliveryMethod == DeliveryMethods::homeDelivery) {
         const auto strings = slot.weekDayDateHourMinutesStrings();
-        text += " " + timeRangeText(strings[2], strings[3]);
+        text += ", " + timeRangeText(strings[2], strings[3]);
     }
     showSummaryLabel(*timeslotBlockLabel, text);
     ThemeBindings::set_text(*timeslotBlockHeader, std::nullopt);

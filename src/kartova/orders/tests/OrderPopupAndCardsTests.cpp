@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -161,7 +162,7 @@ TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFr
     const auto symbol = PlatformCurrencySymbol();
     const auto summary = *order.summaryPrice();
     EXPECT_EQ(cell->totalValue->text(), DefaultOrderProductCell::priceText(summary.finalPrice()));
-    EXPECT_EQ(cell->discountValue->text(), "5.00" + symbol);
+    EXPECT_EQ(cell->discountValue->text(), "-5.00" + symbol) << "taken off, with its minus";
     drain();
     ASSERT_EQ(order.products().count(), 3u);
     EXPECT_EQ(cell->itemsLabel->text(), "6 items") << "1, 2 and 3 pieces: items, not lines";
@@ -293,18 +294,31 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
     speak("en");
 }
 
-// The details' discount reads as an amount taken off in both languages: its minus is drawn in
-// front of the figures (at their left), also in a Hebrew line, where a text of signs and digits
-// alone would put it after them.
+// The details' discount reads as an amount taken off in both languages and on both summary
+// cards: its minus is drawn in front of the figures (at their left), also in a Hebrew line, where
+// a text of signs and digits alone would put it after them.
 TEST_F(OrderPopupAndCardsTest, TheDetailsDiscountDrawsItsMinusInFrontInEitherLanguage) {
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
+    for (const auto& [language, popup] : {std::pair{"en", true}, std::pair{"he", true}, std::pair{"en", false},
+                                          std::pair{"he", false}}) {
+        SCOPED_TRACE(std::string(language) + (popup ? " popup card" : " summary card"));
         speak(language);
-        auto card = ui::View::make<DefaultOrderPopupSummaryCell>();
-        card->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
-        card->setData(stored("IN_DELIVERY"));
+        std::shared_ptr<ui::View> card;
+        ui::Label* discount = nullptr;
+        if (popup) {
+            auto popupCard = ui::View::make<DefaultOrderPopupSummaryCell>();
+            popupCard->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+            popupCard->setData(stored("IN_DELIVERY"));
+            discount = popupCard->discountValue.get();
+            card = popupCard;
+        } else {
+            auto summaryCard = OrderHistorySummuryCell::loadFromNib();
+            summaryCard->setFrame({0, 0, 375, 260});
+            summaryCard->setData(stored("IN_DELIVERY"));
+            discount = summaryCard->discountValue.get();
+            card = summaryCard;
+        }
         card->layoutIfNeeded();
-        auto& amount = *card->discountValue;
+        auto& amount = *discount;
         ASSERT_NE(amount.text().find("-5.00"), std::string::npos) << amount.text();
         const auto drawn = render::renderView(amount, {.scale = 2});
         ASSERT_NE(drawn, nullptr);

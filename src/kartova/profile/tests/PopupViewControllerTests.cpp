@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -101,6 +103,47 @@ TEST_F(PopupViewControllerTest, ItShowsItsChildInTheBoxOverTheOpenerWithTheDeleg
     popup->view().setFrame({0, 0, 320, 568});
     popup->view().layoutIfNeeded();
     EXPECT_EQ(child->view().frame(), holder->bounds());
+}
+
+// A child that asks for more room than the box's share of a short screen gets it, up to the
+// screen less its margins, so its last field shows above the buttons; a short child keeps the
+// box at its share.
+TEST_F(PopupViewControllerTest, TheBoxGrowsToATallChildOnAShortScreen) {
+    struct Case {
+        const char* name;
+        ui::Float preferred;
+    };
+    for (const auto& c : {Case{"short child", 100}, Case{"taller than the share", 420}, Case{"taller than the screen", 900}}) {
+        SCOPED_TRACE(c.name);
+        host = show(std::make_shared<ui::ViewController>());
+        child = std::make_shared<ChildForm>();
+        child->setPreferredContentSize({280, c.preferred});
+        auto popup = std::make_shared<PopupViewController>(child, &delegate);
+        host->present(popup, true);
+        settle();
+        popup->view().setFrame({0, 0, 320, 568});
+        for (int pass = 0; pass < 3; ++pass) popup->view().layoutIfNeeded();
+        const auto box = popup->containerView.lock();
+        const auto holder = popup->childVCContainer.lock();
+        const auto accept = popup->acceptButton.lock();
+        ASSERT_TRUE(box && holder && accept);
+        const auto insets = popup->view().safeAreaInsets();
+        const ui::Float room = 568 - 2 * (std::max(insets.top, insets.bottom) + 20);
+        const ui::Float share = 568 * 0.62;
+        if (c.preferred + 16 + 16 + 12 + 44 <= share) {
+            EXPECT_NEAR(box->frame().height(), share, 0.5);
+        } else if (c.preferred + 88 <= room) {
+            EXPECT_GE(holder->bounds().height(), c.preferred - 0.5) << "the child's last field above the buttons";
+        } else {
+            EXPECT_NEAR(box->frame().height(), room, 0.5) << "as tall as the screen allows, the child scrolls";
+        }
+        EXPECT_GE(box->frame().minY(), insets.top + 19.5) << "the box stays on the screen";
+        EXPECT_LE(box->frame().maxY(), 568 - insets.bottom - 19.5);
+        EXPECT_GE(accept->frame().minY(), holder->frame().maxY());
+        EXPECT_EQ(child->view().frame(), holder->bounds());
+        popup->dismiss(false);
+        settle();
+    }
 }
 
 TEST_F(PopupViewControllerTest, InHebrewTheButtonsReadRightToLeft) {

@@ -13,6 +13,7 @@
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
@@ -133,6 +134,30 @@ TEST_F(ProfileEditFormTest, TheAvatarKeepsClearOfTheFirstFieldsTitle) {
         popup->dismiss(false);
         settle();
     }
+}
+
+// On a short screen the popup grows to the form, so its last field shows whole above the
+// buttons instead of being cut off by them.
+TEST_F(ProfileEditFormTest, OnAShortScreenTheLastFieldShowsAboveTheButtons) {
+    offerOptionalFields(true, true, false);
+    open();
+    popup->view().setFrame({0, 0, 320, 568});
+    for (int pass = 0; pass < 3; ++pass) popup->view().layoutIfNeeded();
+    ASSERT_FALSE(form->birthdate->isHidden());
+    const auto field = form->birthdate->convertRectTo(form->birthdate->bounds(), nullptr);
+    const auto accept = popup->acceptButton.lock();
+    const auto holder = popup->childVCContainer.lock();
+    ASSERT_TRUE(accept && holder);
+    const auto button = accept->convertRectTo(accept->bounds(), nullptr);
+    const auto place = holder->convertRectTo(holder->bounds(), nullptr);
+    EXPECT_LE(field.maxY(), place.maxY()) << "the birth date cut off at the bottom of the form";
+    EXPECT_LE(field.maxY(), button.minY()) << "the birth date under the buttons";
+    const auto box = popup->containerView.lock();
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->frame().minY(), 0);
+    EXPECT_LE(box->frame().maxY(), 568);
+    popup->dismiss(false);
+    settle();
 }
 
 TEST_F(ProfileEditFormTest, WithoutOptionalFieldsOnlyTheNamesAreAskedAndBlankNamesAreRefused) {

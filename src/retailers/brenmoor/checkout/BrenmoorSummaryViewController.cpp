@@ -11,17 +11,19 @@
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
-#include "kartova/config/PlatformGetters.hpp"
-#include "foundation/Date.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
 #include "kartova/keys/ThemeKeysBrenmoorSummary.hpp"
+#include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/OrderDates.hpp"
+#include "kartova/orders/OrderDetailCells.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/CalendarService.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
@@ -41,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace kartova {
 namespace {
@@ -359,7 +363,7 @@ void bindLabel(ui::Label& label, ui::TextAlignment alignment, const char* font, 
     if (textKey) ThemeBindings::set_text(label, *textKey);
 }
 
-std::string sampleAmount() { return PlatformCurrencySymbol() + kSampleAmount; }
+std::string sampleAmount() { return KovaPriceView::priceText(std::string_view(kSampleAmount)); }
 
 }  // namespace
 
@@ -369,17 +373,10 @@ std::string BrenmoorSummaryViewController::addressLine(std::string text) {
     return text;
 }
 
-// The slot's one-line text names its weekday in Hebrew whatever the language; the summary names it
-// from the language files (the day of the date beside it, counted in UTC as that date is).
+// The slot as every order and checkout screen writes it ("Friday, 02.01.26, 12:00 - 14:00"), in
+// the active language.
 std::string BrenmoorSummaryViewController::slotText(const TimeSlot& slot) {
-    std::string text = slot.textForAddressDelivery();
-    const std::string hebrewDay = slot.weekDayDateHourMinutesStrings()[0];
-    const auto& days = CalendarService::weekDays();
-    const auto day = days.find(foundation::Calendar(foundation::TimeZone::utc()).weekday(foundation::Date{slot.startInterval()}));
-    if (day == days.end() || text.rfind(hebrewDay, 0) != 0) return text;
-    const auto name = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + day->second);
-    if (!name.empty()) text.replace(0, hebrewDay.size(), name);
-    return text;
+    return OrderDates::deliverySlotText(slot.startTime(), slot.endDate());
 }
 
 // Were the line to hold a right-to-left word before the date and hours, they would join its run:
@@ -544,12 +541,12 @@ void BrenmoorSummaryViewController::setupBlurredView() {
 void BrenmoorSummaryViewController::setData() {
     const auto checkout = checkoutModel();
     if (!checkout || !checkout->prices) return;
-    const auto symbol = PlatformCurrencySymbol();
+    // The amounts as the application writes every amount; the discount is taken off.
     const auto& prices = *checkout->prices;
-    priceValueLabel->setText(symbol + prices.total);
-    shippingValueLabel->setText(symbol + prices.delivery);
-    discountValueLabel->setText(symbol + prices.discount);
-    totalValueLabel->setText(symbol + prices.final);
+    priceValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.total)));
+    shippingValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.delivery)));
+    discountValueLabel->setText(DefaultOrderProductCell::discountText(prices.discount));
+    totalValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.final)));
     const auto& details = checkout->shippingDetails;
     deliveryAddressLabel->setText(details && details->activeAddress
                                       ? addressLine(details->activeAddress->textForFullAddress())
@@ -558,8 +555,8 @@ void BrenmoorSummaryViewController::setData() {
                                        ? slotLine(slotText(*details->activeTimeslot))
                                        : std::string());
     const auto& card = checkout->creditCard;
-    deliveryCreditCardLabel->setText((card ? card->type().value_or("") : std::string()) + " " +
-                                     (card ? card->lastDigits().value_or("") : std::string()));
+    const auto digits = card ? card->lastDigits().value_or("") : std::string();
+    deliveryCreditCardLabel->setText(digits.empty() ? std::string() : DefaultOrderHistoryCustomizationLayer::cardText(card->type(), digits));
     view().setNeedsLayout();
 }
 

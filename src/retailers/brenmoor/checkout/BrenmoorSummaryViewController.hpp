@@ -144,7 +144,7 @@ public:
 
     /// The address as the delivery line shows it: without the separator the text ends with.
     static std::string addressLine(std::string text);
-    /// The slot's one-line text with its weekday named in the shopper's language.
+    /// The slot as the order and checkout screens write it, in the shopper's language.
     static std::string slotText(const TimeSlot& slot);
     /// The slot as the delivery line shows it: in a left-to-right page a right-to-left word does
     /// not turn the line around.

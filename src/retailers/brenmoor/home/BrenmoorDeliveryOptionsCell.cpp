@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -216,6 +217,10 @@ std::shared_ptr<ui::CollectionViewCell> BrenmoorDeliveryOptionsCell::cellForItem
     cell->setupActivityIndicator();
     const auto index = static_cast<std::size_t>(indexPath.item);
     if (isLoading || index >= model->timeSlotsData.size()) {
+        // A reused cell waits for its slot: no slot of an earlier load stays under the dots.
+        for (const auto& label : {cell->dayOfWeekLabel, cell->deliveryTimeLabel, cell->dayLabel, cell->monthLabel}) {
+            if (label) label->setText(std::string());
+        }
         cell->dotsIndicatorView->startAnimating();
     } else {
         cell->dotsIndicatorView->stopAnimating();

@@ -82,6 +82,9 @@ void registerBrenmoorDeliveryOptionsScreens(ui::ScreenRegistry& registry) {
              {"DeliveryOptionsCell", BrenmoorDeliveryPreviewState::slots},
              {"DeliveryOptionsCell.Loading", BrenmoorDeliveryPreviewState::loading},
              {"DeliveryOptionsCell.Error", BrenmoorDeliveryPreviewState::error}}) {
+        // The layer registers its screens each time one is made: a drawing registered since
+        // under the same name (the gallery's, on the home page) is kept.
+        if (registry.hasScreen("Brenmoor", name)) continue;
         const auto shown = state;
         registry.registerScreen("Brenmoor", name, [shown] { return std::make_shared<BrenmoorDeliveryOptionsPreview>(shown); });
     }

@@ -65,6 +65,9 @@ void registerBrenmoorOrderScreens(ui::ScreenRegistry& registry) {
     for (const auto& [identifier, status] : {Sample{"BrenmoorOrderCardFrameCell", "IN_DELIVERY"},
                                              Sample{"BrenmoorOrderCardFrameCell.Provided", "PROVIDED_TO_CUSTOMER"},
                                              Sample{"BrenmoorOrderCardFrameCell.Canceled", "CANCELED"}}) {
+        // The layer registers its screens each time one is made: a drawing registered since
+        // under the same name (the gallery's, on the profile) is kept.
+        if (registry.hasScreen("Brenmoor", identifier)) continue;
         registry.registerScreen("Brenmoor", identifier, [identifier = identifier, status = status] {
             return std::make_shared<BrenmoorOrderCardsSample>(identifier, status);
         });
@@ -73,6 +76,7 @@ void registerBrenmoorOrderScreens(ui::ScreenRegistry& registry) {
             if (registry.hasScreen("Orders", "OrderViewController")) registry.instantiateWithFixture("Orders", "OrderViewController");
         });
     }
+    if (registry.hasScreen("Brenmoor", "BrenmoorOrderViewEmptyFrameCell")) return;
     registry.registerScreen("Brenmoor", "BrenmoorOrderViewEmptyFrameCell", [] {
         return std::make_shared<BrenmoorOrderCardsSample>("BrenmoorOrderViewEmptyFrameCell", std::nullopt);
     });

@@ -13,6 +13,8 @@
 #include "foundation/Date.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
@@ -22,6 +24,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
 
 namespace kartova::test {
 namespace {
@@ -116,33 +121,44 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     }
     EXPECT_EQ(summary->addCommentTextField->placeholder(), resources.LocalizedStringBy(Texts::addCommentPlaceholder));
 
-    // The amounts are the checkout's, the currency sign right before them.
+    // The amounts are the checkout's, written as every amount of the app: two decimals and the
+    // currency sign; the discount taken off with a minus.
     const auto symbol = PlatformCurrencySymbol();
     ASSERT_TRUE(model->prices);
-    EXPECT_EQ(summary->priceValueLabel->text(), symbol + model->prices->total);
-    EXPECT_EQ(summary->discountValueLabel->text(), symbol + model->prices->discount);
-    EXPECT_EQ(summary->shippingValueLabel->text(), symbol + model->prices->delivery);
-    EXPECT_EQ(summary->totalValueLabel->text(), symbol + model->prices->final);
+    EXPECT_EQ(summary->priceValueLabel->text(), KovaPriceView::priceText(std::string_view(model->prices->total)));
+    EXPECT_EQ(summary->shippingValueLabel->text(), KovaPriceView::priceText(std::string_view(model->prices->delivery)));
+    EXPECT_EQ(summary->totalValueLabel->text(), KovaPriceView::priceText(std::string_view(model->prices->final)));
+    for (auto* amount : {summary->priceValueLabel.get(), summary->shippingValueLabel.get(), summary->totalValueLabel.get(),
+                         summary->discountValueLabel.get()}) {
+        const auto text = amount->text();
+        EXPECT_NE(text.find(symbol), std::string::npos) << text;
+        const auto point = text.find('.');
+        ASSERT_NE(point, std::string::npos) << text;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[point + 2]))) << text;
+    }
+    const double off = std::fabs(std::stod(model->prices->discount));
+    // Right to left, a left-to-right mark keeps the minus in front of the figures.
+    EXPECT_EQ(summary->discountValueLabel->text(), off < 0.005 ? KovaPriceView::priceText(0.0)
+                                                   : (rtl ? "\u200E-" : "-") + KovaPriceView::priceText(off));
     EXPECT_NE(model->prices->final, "0.0");
     // The address line ends at the city (the full address text ends with a separator).
     EXPECT_EQ(model->shippingDetails->activeAddress->textForFullAddress(), "Grote Markt 12 Haarlem, ");
     EXPECT_EQ(summary->deliveryAddressLabel->text(), "Grote Markt 12 Haarlem");
-    // The slot line opens with its weekday in the shopper's language (the slot's own text names
-    // it in Hebrew); left to right, marks keep the day, the date and the hours in that order.
+    // The slot line reads as the order screens write a slot: the weekday in the shopper's
+    // language, a comma, the day before the month with points, then the hours; left to right,
+    // marks keep the day, the date and the hours in that order.
     const auto& activeSlot = *model->shippingDetails->activeTimeslot;
-    const std::string hebrewDay = activeSlot.weekDayDateHourMinutesStrings()[0];
-    const auto ownText = activeSlot.textForAddressDelivery();
-    ASSERT_EQ(ownText.rfind(hebrewDay, 0), 0u) << ownText;
     static const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    const int weekday = foundation::Calendar(foundation::TimeZone::utc()).weekday(foundation::Date{activeSlot.startInterval()});
+    static const char* const kHebrewDays[] = {"יום ראשון", "יום שני", "יום שלישי", "יום רביעי", "יום חמישי", "יום שישי", "יום שבת"};
+    const foundation::Date start{activeSlot.startInterval()};
+    const int weekday = foundation::Calendar(foundation::TimeZone::utc()).weekday(start);
     ASSERT_GE(weekday, 1);
     ASSERT_LE(weekday, 7);
-    const std::string day = resources.LocalizedStringBy(std::string("HomePage.NewShopDescrView.") + kDays[weekday - 1]);
-    if (!rtl) {
-        EXPECT_EQ(day, kDays[weekday - 1]);
-    }
-    const auto slot = day + ownText.substr(hebrewDay.size());
-    EXPECT_EQ(slot.find('\xD7') != std::string::npos, rtl) << slot;
+    const auto utc = foundation::TimeZone::utc();
+    const std::string slot = std::string(rtl ? kHebrewDays[weekday - 1] : kDays[weekday - 1]) + ", " +
+                             foundation::DateFormatter("dd.MM.yy", utc).format(start) + ", " +
+                             timeRangeText(foundation::DateFormatter("HH:mm", utc).format(start),
+                                           foundation::DateFormatter("HH:mm", utc).format(foundation::Date{activeSlot.endInterval()}));
     auto shown = summary->deliveryTimeSlotLabel->text();
     if (!rtl) {
         const std::string mark = "\u200E";
@@ -150,11 +166,14 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
         const auto date = shown.find(mark, mark.size());
         ASSERT_NE(date, std::string::npos) << shown;
         EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(shown[date + mark.size()]))) << shown;
-        for (auto at = shown.find(mark); at != std::string::npos; at = shown.find(mark)) shown.erase(at, mark.size());
+    }
+    const std::string leftToRight = "\u200E";
+    for (auto at = shown.find(leftToRight); at != std::string::npos; at = shown.find(leftToRight)) {
+        shown.erase(at, leftToRight.size());
     }
     EXPECT_EQ(shown, slot);
-    EXPECT_FALSE(summary->deliveryTimeSlotLabel->text().empty());
-    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "Visa 1234");
+    // The card by its brand and last digits, as the order details name it.
+    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "Visa \u2022\u2022\u2022\u2022 1234");
     // The first option is chosen to begin with.
     EXPECT_EQ(summary->selectedChoice(), OutOfStockChoice::contactAboutAlternativeVariants);
 
@@ -173,7 +192,7 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     purchase()->nextPage();
     settle();
     ASSERT_EQ(shownPage(*pager), summary);
-    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), " ");
+    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "");
 }
 
 enum class Slot { held, lapsed, gone };
@@ -377,7 +396,7 @@ TEST_F(BrenmoorSummaryTest, ACardConfirmedJustBeforeContinuingLeavesThePricedChe
     backend->releaseAnswers();
     auto summary = std::dynamic_pointer_cast<BrenmoorSummaryViewController>(shownPage(*pager));
     ASSERT_NE(summary, nullptr) << "the checkout page stayed, priced again after " << announced << " catalogue notices";
-    EXPECT_EQ(summary->totalValueLabel->text(), PlatformCurrencySymbol() + priced);
+    EXPECT_EQ(summary->totalValueLabel->text(), KovaPriceView::priceText(std::string_view(priced)));
     EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
     // Nothing of the reload reaches the catalogue later either.
     ASSERT_TRUE(runUntil(quiet, 10));

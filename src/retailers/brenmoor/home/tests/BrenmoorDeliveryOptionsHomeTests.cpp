@@ -4,12 +4,14 @@
 #include "BrenmoorHomeTest.hpp"
 
 #include "demobackend/TestBackend.hpp"
+#include "kartova/api/KovaError.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.hpp"
+#include "reactive/SignalProducer.hpp"
 #include "security/Keychain.hpp"
 #include "ui/text/Label.hpp"
 
@@ -59,6 +61,18 @@ TEST_F(BrenmoorDeliveryOptionsHomeTest, TheTimeSlotsSectionLoadsTheActiveAddress
     settle();
     EXPECT_EQ(&cellOf<BrenmoorDeliveryOptionsCell>(*home, 0), &cell);
     EXPECT_EQ(slotRequests(), 1u);
+
+    // Loaded again, the strip waits with its dots, and no slot of the first load shows under them.
+    cell.observeLoad(rx::SignalProducer<rx::Unit, KovaError>::never());
+    cell.deliveryCollectionView->reloadData();
+    cell.deliveryCollectionView->layoutIfNeeded();
+    auto* waiting = static_cast<BrenmoorDeliveryOptionsInnerCell*>(cell.deliveryCollectionView->cellForItem({0, 0}));
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->dotsIndicatorView->isAnimating());
+    for (const auto* label : {waiting->dayOfWeekLabel.get(), waiting->deliveryTimeLabel.get(), waiting->dayLabel.get(),
+                              waiting->monthLabel.get()}) {
+        EXPECT_EQ(label->text(), "");
+    }
 }
 
 }  // namespace
