@@ -15,7 +15,7 @@ namespace kartova {
 class DeliveryLevel;
 class KartovaUser;
 class KartovaUserRules;
-class KovaError;
+struct KovaError;
 class UserAddress;
 enum class DeliveryMethods;
 
