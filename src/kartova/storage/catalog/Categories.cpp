@@ -8,13 +8,22 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -59,6 +68,48 @@ db::Results<Product> categoryQuery(const Categories& category, std::initializer_
 std::int64_t currentUserAge(db::Database* userDatabase) {
     const auto& hook = catalogServices().currentUserAge;
     return hook ? hook(userDatabase) : 0;
+}
+
+// Tiles' pictures found before, while the catalogue file stands as it was: every shelf built in
+// the launch (after an order, a re-order) asks for the same ones, and finding the first rows of
+// a large category in rank order reads most of it. Favourites change without a commit to the
+// file: they are always looked up.
+struct ImagesKey {
+    std::string file;
+    std::uint64_t changes = 0;
+    std::string categoryId;
+    std::int64_t type = 0;
+    std::int64_t count = 0;
+    std::int64_t age = 0;  // the shopper's, for the lists that leave out what her age forbids
+    auto operator<=>(const ImagesKey&) const = default;
+};
+
+struct FoundImages {
+    std::mutex mutex;
+    std::map<ImagesKey, std::vector<ProductImageURLs>> byKey;
+};
+
+FoundImages& foundImages() {
+    static FoundImages* found = [] {
+        auto* made = new FoundImages;  // pool threads may still ask while the process ends
+        foundation::registerSharedInstanceReset("kartova.CategoryImages", [made] {
+            std::lock_guard lock(made->mutex);
+            made->byKey.clear();
+        });
+        return made;
+    }();
+    return *found;
+}
+
+// The age the available products are held to, as getAvailableProducts(false) finds it: -1 when
+// the user database does not open (no limit then).
+std::int64_t shopperAge() {
+    std::shared_ptr<db::Database> userDatabase;
+    if (const auto& open = catalogServices().userDatabase) {
+        userDatabase = open();
+        if (!userDatabase) return -1;
+    }
+    return currentUserAge(userDatabase.get());
 }
 
 std::vector<std::string> idsOf(const db::Results<Product>& products) {
@@ -228,16 +279,35 @@ void Categories::setCachedIdsForMultiShelf(std::vector<std::string> ids) const {
     caches().multiShelfIdsKnown = true;
 }
 
-void Categories::images(std::int64_t count, CategoryImagesType type, bool,
+void Categories::images(std::int64_t count, CategoryImagesType type, bool cache,
                         std::function<void(std::vector<ProductImageURLs>)> success) const {
-    imagesQueue().async([id = categoryId(), count, type, success = std::move(success)] {
+    imagesQueue().async([id = categoryId(), count, type, cache, success = std::move(success)] {
         std::vector<ProductImageURLs> collected;
+        std::optional<ImagesKey> key;
         auto deliver = [&] {
+            if (key) {
+                auto& found = foundImages();
+                std::lock_guard lock(found.mutex);
+                found.byKey.insert_or_assign(*key, collected);
+            }
             dispatch::DispatchQueue::main().async(
                 [success, collected = std::move(collected)]() mutable { success(std::move(collected)); });
         };
         auto database = db::Database::open();
         if (!database) return deliver();
+        if (cache && type != CategoryImagesType::favorites) {
+            key = ImagesKey{database->configuration().file.string(), db::fileChangeCount(*database), id,
+                            static_cast<std::int64_t>(type), count,
+                            type == CategoryImagesType::regular ? shopperAge() : 0};
+            auto& found = foundImages();
+            std::unique_lock lock(found.mutex);
+            if (const auto known = found.byKey.find(*key); known != found.byKey.end()) {
+                collected = known->second;
+                lock.unlock();
+                key.reset();
+                return deliver();
+            }
+        }
         auto category = database->object<Categories>(db::Value(id));
         if (!category) return deliver();
         db::Results<Product> products;

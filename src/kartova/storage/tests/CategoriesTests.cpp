@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,28 @@ TEST_F(CategoryImagesTest, LooksPastTheFirstRowsWhenTheyHoldTooFewPictures) {
     ids.push_back("late2");
     category("C", ids);
     EXPECT_THAT(addresses(*collect("C", 3, CategoryImagesType::regular)), ElementsAre("late1-v1", "late2-v1"));
+}
+
+// Kept while the catalogue stands as it was; a commit to it has them looked for again, and so
+// does the shopper's age where it leaves products out.
+TEST_F(CategoryImagesTest, LookedForAgainOnceTheCatalogueOrTheShoppersAgeChanges) {
+    product("p1", {{"productRank", 2.0}});
+    product("p2", {{"productRank", 1.0}});
+    product("adult", {{"productRank", 9.0}, {"productAgeRestriction", 18}});
+    const auto c = category("C", {"p1", "p2", "adult"});
+    const auto ask = [&](bool cache) {
+        std::optional<std::vector<ProductImageURLs>> result;
+        c.images(1, CategoryImagesType::regular, cache, [&](auto urls) { result = std::move(urls); });
+        EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+        return addresses(result.value_or(std::vector<ProductImageURLs>{}));
+    };
+    EXPECT_THAT(ask(true), ElementsAre("p1-v1"));
+    EXPECT_THAT(ask(true), ElementsAre("p1-v1"));
+    product("p2", {{"productRank", 3.0}});
+    EXPECT_THAT(ask(true), ElementsAre("p2-v1"));
+    EXPECT_THAT(ask(false), ElementsAre("p2-v1"));
+    catalogServices().currentUserAge = [](db::Database*) { return std::int64_t{20}; };
+    EXPECT_THAT(ask(true), ElementsAre("adult-v1"));
 }
 
 TEST_F(CategoryImagesTest, FallsBackToAllProductsButMinusOne) {
