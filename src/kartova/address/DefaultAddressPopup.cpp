@@ -381,12 +381,25 @@ void DefaultAddressPopup::layoutSubviews() {
     }
     const ui::Float width = bounds().width() - 2 * kMargin;
     ui::Float y = 8;
+    // Rows keep their heights while the map under them keeps its own; on a short popup they
+    // close up to what a field needs, so the map is not squeezed to a strip.
+    bool tight = false;
     // Each field takes its share of the row: the house number, which carries the required mark
     // and the validity sign, gets more room than the apartment and the floor.
     const auto share = [this](const MaterialDesignTextField* field) {
         if (field == house.get()) return 1.25;
         if (field == floor.get()) return 0.75;
         return 1.0;
+    };
+    // The width a field needs for its placeholder, with a required field's sign beside it.
+    const auto needed = [this](const MaterialDesignTextField& field) {
+        ui::Label probe;
+        probe.setFont(field.font());
+        probe.setText(field.placeholder().value_or(""));
+        const auto& required = mandatoryFields();
+        const bool marked = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
+        return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
+               (marked ? MaterialDesignTextField::kSignSide + 4 : 0);
     };
     const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields, ui::Float height) {
         std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
@@ -397,69 +410,77 @@ void DefaultAddressPopup::layoutSubviews() {
         const ui::Float gap = 12;
         const ui::Float free = width - gap * static_cast<ui::Float>(shown.size() - 1);
         double shares = 0;
-        for (const auto& field : shown) shares += share(field.get());
+        ui::Float least = 0;
+        for (const auto& field : shown) {
+            shares += share(field.get());
+            least += needed(*field);
+        }
+        // What each placeholder needs first, the rest by shares; by shares alone when it cannot.
+        const bool roomy = least <= free;
         // Right to left, the first field of a row stands on the right.
         ui::Float x = Utilities::isRTL() ? kMargin + width : kMargin;
         ui::Float errorRoom = 0;
         for (const auto& field : shown) {
-            const ui::Float each = static_cast<ui::Float>(free * share(field.get()) / shares);
+            const ui::Float each =
+                roomy ? needed(*field) + static_cast<ui::Float>((free - least) * share(field.get()) / shares)
+                      : static_cast<ui::Float>(free * share(field.get()) / shares);
             if (Utilities::isRTL()) x -= each;
             field->setFrame({x, y + kFieldTop, each, kFieldHeight});
             x = Utilities::isRTL() ? x - gap : x + each + gap;
             if (field->isShowingError()) {
-                const auto needed = field->errorLabel().sizeThatFits({each - 2 * field->horizontalTextInset, 1000});
-                errorRoom = std::max(errorRoom, std::min<ui::Float>(needed.height, 2 * MaterialDesignTextField::kErrorLineHeight));
+                const auto error = field->errorLabel().sizeThatFits({each - 2 * field->horizontalTextInset, 1000});
+                errorRoom = std::max(errorRoom, std::min<ui::Float>(error.height, 2 * MaterialDesignTextField::kErrorLineHeight));
             }
         }
         // An error line of two lines hangs lower than the gap to the next row: the row makes room.
-        y += std::max<ui::Float>(height, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
+        const ui::Float lowest = kFieldTop + kFieldHeight + 2 + errorRoom + 4;
+        y += tight ? lowest : std::max<ui::Float>(height, lowest);
     };
-    row({name}, rowHeight);
-    row({city}, cityRowHeight);
-    row({street}, streetRowHeight);
-    // The three short fields share a row when each placeholder (with a required field's sign
-    // beside it) fits; on a narrow screen the house number takes a row of its own.
-    const auto needed = [this](const MaterialDesignTextField& field) {
-        ui::Label probe;
-        probe.setFont(field.font());
-        probe.setText(field.placeholder().value_or(""));
-        const auto& required = mandatoryFields();
-        const bool marked = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
-        return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
-               (marked ? MaterialDesignTextField::kSignSide + 4 : 0);
+    const auto layOutRows = [&] {
+        row({name}, rowHeight);
+        row({city}, cityRowHeight);
+        row({street}, streetRowHeight);
+        // The three short fields share a row when each placeholder fits; on a narrow screen the
+        // house number takes a row of its own.
+        ui::Float together = 0;
+        for (const auto& field : {house, apartment, floor}) {
+            if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
+        }
+        if (together <= width) {
+            row({house, apartment, floor}, apartmentRowHeight);
+        } else {
+            row({house}, streetRowHeight);
+            row({apartment, floor}, apartmentRowHeight);
+        }
+        if (!zipCode->isHidden()) {
+            zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
+            zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
+            y += 24;
+        }
+        if (!infoText->isHidden()) {
+            const auto size = infoText->sizeThatFits({width, 1000});
+            infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
+            y += infoText->frame().height() + 8;
+        }
+        if (!defaultStack->isHidden()) {
+            defaultStack->setFrame({kMargin, y, width, 40});
+            const bool withSwitch = !defaultSwitch->isHidden();
+            const ui::Float labelWidth = withSwitch ? width - ui::Switch::kSize.width - 8 : width;
+            const ui::Float switchX = Utilities::isRTL() ? 0 : width - ui::Switch::kSize.width;
+            defaultLabel->setFrame({Utilities::isRTL() && withSwitch ? ui::Switch::kSize.width + 8 : 0, 0, labelWidth, 40});
+            defaultSwitch->setFrame({switchX, (40 - ui::Switch::kSize.height) / 2, ui::Switch::kSize.width,
+                                     ui::Switch::kSize.height});
+            y += 48;
+        }
     };
-    ui::Float together = 0;
-    for (const auto& field : {house, apartment, floor}) {
-        if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
+    layOutRows();
+    if (bounds().height() - y - kMargin < mapHeight) {
+        tight = true;
+        y = 8;
+        layOutRows();
     }
-    if (together <= width) {
-        row({house, apartment, floor}, apartmentRowHeight);
-    } else {
-        row({house}, rowHeight);
-        row({apartment, floor}, apartmentRowHeight);
-    }
-    if (!zipCode->isHidden()) {
-        zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
-        zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
-        y += 24;
-    }
-    if (!infoText->isHidden()) {
-        const auto size = infoText->sizeThatFits({width, 1000});
-        infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
-        y += infoText->frame().height() + 8;
-    }
-    if (!defaultStack->isHidden()) {
-        defaultStack->setFrame({kMargin, y, width, 40});
-        const bool withSwitch = !defaultSwitch->isHidden();
-        const ui::Float labelWidth = withSwitch ? width - ui::Switch::kSize.width - 8 : width;
-        const ui::Float switchX = Utilities::isRTL() ? 0 : width - ui::Switch::kSize.width;
-        defaultLabel->setFrame({Utilities::isRTL() && withSwitch ? ui::Switch::kSize.width + 8 : 0, 0, labelWidth, 40});
-        defaultSwitch->setFrame({switchX, (40 - ui::Switch::kSize.height) / 2, ui::Switch::kSize.width,
-                                 ui::Switch::kSize.height});
-        y += 48;
-    }
-    const ui::Float mapTop = std::max(y, bounds().height() - mapHeight - kMargin);
-    mapViewContainer->setFrame({kMargin, mapTop, width, std::max<ui::Float>(0, bounds().height() - mapTop - kMargin)});
+    // The map stands right under the rows and takes the rest of the popup.
+    mapViewContainer->setFrame({kMargin, y, width, std::max<ui::Float>(0, bounds().height() - y - kMargin)});
     mapView->setFrame(mapViewContainer->bounds());
     initMyLocationButton();
     initLocationManager();
