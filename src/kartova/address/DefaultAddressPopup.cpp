@@ -381,9 +381,6 @@ void DefaultAddressPopup::layoutSubviews() {
     }
     const ui::Float width = bounds().width() - 2 * kMargin;
     ui::Float y = 8;
-    // Rows keep their heights while the map under them keeps its own; on a short popup they
-    // close up to what a field needs, so the map is not squeezed to a strip.
-    bool tight = false;
     // Each field takes its share of the row: the house number, which carries the required mark
     // and the validity sign, gets more room than the apartment and the floor.
     const auto share = [this](const MaterialDesignTextField* field) {
@@ -433,51 +430,43 @@ void DefaultAddressPopup::layoutSubviews() {
             }
         }
         // An error line of two lines hangs lower than the gap to the next row: the row makes room.
-        const ui::Float lowest = kFieldTop + kFieldHeight + 2 + errorRoom + 4;
-        y += tight ? lowest : std::max<ui::Float>(height, lowest);
+        y += std::max<ui::Float>(height, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
     };
-    const auto layOutRows = [&] {
-        row({name}, rowHeight);
-        row({city}, cityRowHeight);
-        row({street}, streetRowHeight);
-        // The three short fields share a row when each placeholder fits; on a narrow screen the
-        // house number takes a row of its own.
-        ui::Float together = 0;
-        for (const auto& field : {house, apartment, floor}) {
-            if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
-        }
-        if (together <= width) {
-            row({house, apartment, floor}, apartmentRowHeight);
-        } else {
-            row({house}, streetRowHeight);
-            row({apartment, floor}, apartmentRowHeight);
-        }
-        if (!zipCode->isHidden()) {
-            zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
-            zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
-            y += 24;
-        }
-        if (!infoText->isHidden()) {
-            const auto size = infoText->sizeThatFits({width, 1000});
-            infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
-            y += infoText->frame().height() + 8;
-        }
-        if (!defaultStack->isHidden()) {
-            defaultStack->setFrame({kMargin, y, width, 40});
-            const bool withSwitch = !defaultSwitch->isHidden();
-            const ui::Float labelWidth = withSwitch ? width - ui::Switch::kSize.width - 8 : width;
-            const ui::Float switchX = Utilities::isRTL() ? 0 : width - ui::Switch::kSize.width;
-            defaultLabel->setFrame({Utilities::isRTL() && withSwitch ? ui::Switch::kSize.width + 8 : 0, 0, labelWidth, 40});
-            defaultSwitch->setFrame({switchX, (40 - ui::Switch::kSize.height) / 2, ui::Switch::kSize.width,
-                                     ui::Switch::kSize.height});
-            y += 48;
-        }
-    };
-    layOutRows();
-    if (bounds().height() - y - kMargin < mapHeight) {
-        tight = true;
-        y = 8;
-        layOutRows();
+    row({name}, rowHeight);
+    row({city}, cityRowHeight);
+    row({street}, streetRowHeight);
+    // The three short fields share a row when each placeholder fits; on a narrow screen the
+    // house number takes a row of its own.
+    ui::Float together = 0;
+    for (const auto& field : {house, apartment, floor}) {
+        if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
+    }
+    if (together <= width) {
+        row({house, apartment, floor}, apartmentRowHeight);
+    } else {
+        row({house}, rowHeight);
+        row({apartment, floor}, apartmentRowHeight);
+    }
+    if (!zipCode->isHidden()) {
+        zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
+        zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
+        y += 24;
+    }
+    // An empty result line (a stored address before any check) takes no room of the form.
+    if (!infoText->isHidden() && !infoText->text().empty()) {
+        const auto size = infoText->sizeThatFits({width, 1000});
+        infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
+        y += infoText->frame().height() + 8;
+    }
+    if (!defaultStack->isHidden()) {
+        defaultStack->setFrame({kMargin, y, width, 40});
+        const bool withSwitch = !defaultSwitch->isHidden();
+        const ui::Float labelWidth = withSwitch ? width - ui::Switch::kSize.width - 8 : width;
+        const ui::Float switchX = Utilities::isRTL() ? 0 : width - ui::Switch::kSize.width;
+        defaultLabel->setFrame({Utilities::isRTL() && withSwitch ? ui::Switch::kSize.width + 8 : 0, 0, labelWidth, 40});
+        defaultSwitch->setFrame({switchX, (40 - ui::Switch::kSize.height) / 2, ui::Switch::kSize.width,
+                                 ui::Switch::kSize.height});
+        y += 48;
     }
     // The map stands right under the rows and takes the rest of the popup.
     mapViewContainer->setFrame({kMargin, y, width, std::max<ui::Float>(0, bounds().height() - y - kMargin)});
