@@ -2362,6 +2362,12 @@ std::string DemoWalk::profile() {
     if (!waitFor([&] { return !sheet.assetsController().assets().empty(); }, 60)) {
         throw Failure{detail + "; the picture dialog shows none of the library's pictures"};
     }
+    // The dialog's first cell is the front camera's live picture: the camera sees what is before
+    // it (the library's square picture, a loaf on the counter), not an empty frame.
+    settle(0.5);
+    const auto front = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+    const auto seen = ui::Image::fromFile(photoLibrary_ / "IMG_0103.jpg");
+    if (front && seen) front->show(seen);
     settle(0.5);
     letPicturesArrive();
     stepScreens_.push_back(snap(currentStep_, "profile-picture-dialog"));

@@ -1480,6 +1480,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The bubbles' sample promotion shows a catalogue's promotion icon (the bubble view asks the
     // picture cache for it under this address before it falls back to a small theme icon).
+    // The scaled carousel's cards over the generated catalogue's products and their pictures.
+    registry.registerFixture("Elements", "ScalledView", screenCatalogueInstallGeneratedCatalogue);
     registry.registerFixture("Elements", "BubbleView", [](ui::ViewController&) {
         cacheSamplePromotionIcon("https://images.example.invalid/promotions/2-for-1.png");
     });

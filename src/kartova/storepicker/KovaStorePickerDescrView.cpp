@@ -336,6 +336,8 @@ std::shared_ptr<ui::TableViewCell> StorePickerDescrView::titleCell() {
     cell->setBackgroundColor(ui::Color::clear());
     auto label = ui::View::make<ui::Label>(ui::Rect{16, 0, frame().size.width - 32, kRowHeight});
     label->setText(selectedShop_ ? selectedShop_->storeName() : "");
+    // A long store name takes a second line of the row rather than losing its end.
+    label->setNumberOfLines(2);
     ThemeBindings::set_font(*label, std::string(DescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*label, std::string(DescrKeys::storeTitleTextColor));
     label->setAccessibilityIdentifier("StorePicker_descriptionTitle");

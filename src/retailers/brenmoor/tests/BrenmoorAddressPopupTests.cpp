@@ -8,6 +8,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -783,6 +785,36 @@ TEST_F(BrenmoorAddressListRoadTest, TheFormsRowsAndTheGapUnderAFieldFollowTheDev
         EXPECT_EQ(popup->spaceFromTextField, c.space);
         EXPECT_EQ(popup->street->frame().minY() - popup->city->frame().minY(), c.city);
         EXPECT_EQ(popup->house->frame().minY() - popup->street->frame().minY(), c.street);
+    }
+}
+
+// The map stands right under the rows and takes the rest of the form, on every device, so a
+// short form does not squeeze it to a strip nor a tall one leave a gap above it; the short
+// fields of a shared row each show their placeholder whole.
+TEST_F(BrenmoorAddressListRoadTest, TheMapTakesTheFormUnderItsRowsAndEachShortFieldShowsItsPlaceholder) {
+    for (const auto& [device, label] : {std::pair{ui::DeviceProfile::compact(), "320 wide"},
+                                        std::pair{ui::DeviceProfile::standard(), "375 by 667"},
+                                        std::pair{ui::DeviceProfile::tall(), "375 by 812"}}) {
+        SCOPED_TRACE(label);
+        useDevice(device);
+        auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
+        settle();
+        page->addNewPopup(std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        popup->layoutIfNeeded();
+        const auto map = popup->mapViewContainer->frame();
+        EXPECT_EQ(map.minY(), popup->defaultStack->frame().maxY() + 8);
+        EXPECT_EQ(map.maxY(), popup->bounds().height() - 16);
+        EXPECT_GE(map.height(), 90);
+        for (const auto* field : {popup->house.get(), popup->apartment.get(), popup->floor.get()}) {
+            ui::Label probe;
+            probe.setFont(field->font());
+            probe.setText(field->placeholder().value_or(""));
+            EXPECT_GT(field->frame().width(), probe.intrinsicContentSize().width + 2 * field->horizontalTextInset)
+                << field->placeholder().value_or("");
+        }
     }
 }
 

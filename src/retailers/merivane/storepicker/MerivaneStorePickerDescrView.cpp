@@ -133,6 +133,8 @@ void MerivaneStorePickerDescrView::build() {
     const ui::Float c = closeButton ? closeButton->frame().maxY() : 0;
     titleLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{16, c, 0.8 * w, 50}, w));
     titleLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
+    // A long store name takes a second line beside the close button rather than losing its end.
+    titleLabel->setNumberOfLines(2);
     ThemeBindings::set_font(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextColor));
     titleLabel->setAccessibilityIdentifier("StorePicker_descriptionTitle");
