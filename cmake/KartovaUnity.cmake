@@ -382,3 +382,9 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/JsonParser.cpp
   src/kartova/util/URLRequestParameters.cpp
 )
+
+# The shared bases and helpers that repeated cells, pages and texts moved into came in after the
+# batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/profile/MapCardCell.cpp
+)

@@ -4,6 +4,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/profile/tests/MapCardTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardView.hpp"
 #include "kartova/profile/AddressViewController.hpp"
@@ -47,7 +48,7 @@ TEST(AddressCardLocation, PointTextsGiveLatitudeThenLongitude) {
     }
 }
 
-class AddressCardsTest : public test::BrenmoorScreenTest {
+class AddressCardsTest : public test::MapCardTest {
 protected:
     static UserAddress address(std::int64_t id, std::optional<std::string> name, std::optional<std::string> location,
                                const std::string& city = "Tel Aviv") {
@@ -67,17 +68,6 @@ protected:
         CardCellParams p{{std::string(Constants::K_DATA), data}};
         if (selectedMode) p[std::string(Constants::K_IS_SELECTED_MODE)] = *selectedMode;
         return p;
-    }
-    static std::shared_ptr<const ui::Image> placeholder() {
-        return ResourceManager::shared().UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, false);
-    }
-    // The theme gives a new image at each look-up: compared by its pixels.
-    static bool isPlaceholder(const std::shared_ptr<const ui::Image>& image) {
-        const auto expected = placeholder();
-        return image && expected && image->size() == expected->size() && image->pixels() == expected->pixels();
-    }
-    bool waitForMap(const ui::ImageView& view) {
-        return runUntil([&] { return view.image() && !isPlaceholder(view.image()); });
     }
 };
 
