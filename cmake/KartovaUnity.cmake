@@ -386,5 +386,6 @@ list(APPEND KARTOVA_UNITY_LATE
 # The shared bases and helpers that repeated cells, pages and texts moved into came in after the
 # batches were laid too.
 list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/checkout/views/PurchaseTableHeader.cpp
   src/kartova/profile/MapCardCell.cpp
 )
