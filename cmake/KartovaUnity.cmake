@@ -389,4 +389,5 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/checkout/views/PurchaseTableHeader.cpp
   src/kartova/profile/MapCardCell.cpp
   src/kartova/shelf/ShelfBarParts.cpp
+  src/kartova/storepicker/StorePickerDrawerParts.cpp
 )
