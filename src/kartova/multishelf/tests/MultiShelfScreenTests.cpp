@@ -3,6 +3,7 @@
 // filtered, and left through the jump button or a tapped tile back to the shelf.
 #include "CatalogGenerator.hpp"
 
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
@@ -91,17 +92,6 @@ public:
     std::vector<Json> horizontal;
 };
 
-class ScreenNames : public EventManagerDelegate {
-public:
-    void sendEvent(const std::string&, const Json&) override {}
-    void sendEvent(const AnalyticsEventProtocol&) override {}
-    void sendUserIDToProvider(const std::string&) override {}
-    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
-    void resetAnalyticsData() override {}
-    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
-    std::vector<std::string> names;
-};
-
 class MultiShelfEventsLayer : public DefaultCustomizationLayer {
 public:
     class Events : public EventCustomizationLayerProtocol {
@@ -148,7 +138,7 @@ protected:
         BrenmoorScreenTest::SetUp();
         layer = std::make_shared<MultiShelfEventsLayer>();
         CustomizationLayer::set(layer);
-        names = std::make_shared<ScreenNames>();
+        names = std::make_shared<analyticstest::ScreenNameRecorder>();
         KovaEventManager::current()->setDelegate(names);
         const auto file = root() / "catalogue.kdb";
         std::filesystem::copy_file(*catalogue_, file);
@@ -230,7 +220,7 @@ protected:
 
     static inline std::filesystem::path* catalogue_ = nullptr;
     std::shared_ptr<MultiShelfEventsLayer> layer;
-    std::shared_ptr<ScreenNames> names;
+    std::shared_ptr<analyticstest::ScreenNameRecorder> names;
     std::shared_ptr<ShelfViewController> shelf;
 };
 
