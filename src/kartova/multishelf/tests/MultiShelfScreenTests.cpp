@@ -186,6 +186,13 @@ protected:
     }
 
     // Opens the stacked shelves with the shelf's multi-shelf button.
+    /// The products of the department `id`, promoted first; none when it is not there.
+    static std::vector<std::string> departmentProducts(const std::string& id) {
+        const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value(id));
+        EXPECT_TRUE(department) << id;
+        return department ? department->getAvailableProductsPromoFirstIds() : std::vector<std::string>{};
+    }
+
     MultiShelfViewController* open() {
         touch().tap(*shelf->multiShelfButton);
         settle(1.5);
@@ -473,9 +480,7 @@ TEST_F(MultiShelfScreenTest, TheFilterWithNothingOnPromotionReloadsTheConfigured
     auto* multi = open();
     ASSERT_TRUE(multi);
     // A department is no row: focusing it inserts it in the middle of the list.
-    const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
-    ASSERT_TRUE(department);
-    const auto products = department->getAvailableProductsPromoFirstIds();
+    const auto products = departmentProducts("c2");
     ASSERT_FALSE(products.empty());
     multi->scrollToTarget(products.front(), "c2", false);
     settle();
@@ -505,7 +510,7 @@ TEST_F(MultiShelfScreenTest, AFocusedCategoryThatIsNoRowShowsItsSpinnerUntilItsP
     ASSERT_TRUE(multi);
     const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
     ASSERT_TRUE(department);
-    const auto products = department->getAvailableProductsPromoFirstIds();
+    const auto products = departmentProducts("c2");
     ASSERT_GT(products.size(), 1u);
     const auto focused = products[1];
     MultiShelfHelper::catToProdTarget()["c2"] = {std::string(emptyStringID), std::string(emptyStringID), focused};
