@@ -181,21 +181,9 @@ TEST_F(AddressCardsTest, AGivenPictureWinsOverAnAddressWhichWinsOverTheMap) {
 }
 
 TEST_F(AddressCardsTest, PaddingAndFramesFollowTheDevice) {
-    const struct {
-        ui::DeviceProfile device;
-        ui::Float padding;
-    } cases[] = {{ui::DeviceProfile::compact(), 4}, {ui::DeviceProfile::standard(), 8}, {ui::DeviceProfile::tall(), 12}};
-    for (const auto& c : cases) {
-        useDevice(c.device);
-        auto cell = card();
-        const ui::Float p = c.padding;
-        EXPECT_EQ(cell->padding, p) << c.device.name;
-        EXPECT_EQ(cell->snapShotImageView->frame(), (ui::Rect{p, p, 260 - 2 * p, 0.75 * (240 - p)})) << c.device.name;
-        EXPECT_EQ(cell->nameLabel->frame(), (ui::Rect{p, p + 0.75 * (240 - p), 260 - 2 * p, 240 - 0.75 * (240 - p) - p}));
-        // A third of the card's height, a quarter of it hanging over the top right corner.
-        EXPECT_EQ(cell->checkMarkView->frame(), (ui::Rect{260 - 60, -20, 80, 80}));
-        EXPECT_EQ(cell->roundedView->frame(), (ui::Rect{0, 0, 260, 240}));
-    }
+    expectFramesFollowTheDevice([] { return card(); }, [](const AddressCardFrameCell& cell) {
+        EXPECT_EQ(cell.roundedView->frame(), (ui::Rect{0, 0, 260, 240}));
+    });
 }
 
 TEST_F(AddressCardsTest, TheErrorShowsFiveSecondsThenFadesAndAnEarlierRemovalCancelsIt) {

@@ -155,21 +155,9 @@ TEST_F(StoreCardsTest, ActivatingAnimatesTheMarkAndOnlyAnActiveCardCanBeDeactiva
 }
 
 TEST_F(StoreCardsTest, PaddingAndFramesFollowTheDevice) {
-    const struct {
-        ui::DeviceProfile device;
-        ui::Float padding;
-    } cases[] = {{ui::DeviceProfile::compact(), 4}, {ui::DeviceProfile::standard(), 8}, {ui::DeviceProfile::tall(), 12}};
-    for (const auto& c : cases) {
-        useDevice(c.device);
-        auto cell = card();
-        const ui::Float p = c.padding;
-        const ui::Float map = 0.75 * (240 - p);
-        EXPECT_EQ(cell->padding, p) << c.device.name;
-        EXPECT_EQ(cell->snapShotImageView->frame(), (ui::Rect{p, p, 260 - 2 * p, map}));
-        EXPECT_EQ(cell->nameLabel->frame(), (ui::Rect{p, p + map, 260 - 2 * p, 240 - map - p}));
-        EXPECT_EQ(cell->checkMarkView->frame(), (ui::Rect{200, -20, 80, 80}));
-        EXPECT_EQ(cell->containerView->layer().cornerRadius(), 16);  // a fifteenth of the height
-    }
+    expectFramesFollowTheDevice([] { return card(); }, [](const AdditionalAddressCardFrameCell& cell) {
+        EXPECT_EQ(cell.containerView->layer().cornerRadius(), 16);  // a fifteenth of the height
+    });
 }
 
 TEST_F(StoreCardsTest, TheNibCardStylesItsViewsAtEveryLayout) {
