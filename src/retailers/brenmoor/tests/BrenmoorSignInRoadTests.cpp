@@ -6,6 +6,7 @@
 #include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
+#include "kartova/signin/tests/BrenmoorPhone.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
@@ -72,9 +73,7 @@ class BrenmoorSignInRoadTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
-        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        Constants::setURL_API(backend->apiURL());
+        test::useBrenmoorPhone(backend->apiURL());
         backend->state().setFixedSmsCode(std::string(kCode));
         if (const auto variant = loginVariant()) {
             LoginCustomization settings = ExtractedLogic::loginCustomization();
