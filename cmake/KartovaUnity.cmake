@@ -382,3 +382,16 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/JsonParser.cpp
   src/kartova/util/URLRequestParameters.cpp
 )
+
+# The shared bases and helpers that repeated cells, pages and texts moved into came in after the
+# batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
+  platform/foundation/HtmlEscape.cpp
+  platform/foundation/tests/HtmlEscapeTests.cpp
+  platform/foundation/Utf8.cpp
+  platform/foundation/tests/Utf8Tests.cpp
+  src/kartova/checkout/views/PurchaseTableHeader.cpp
+  src/kartova/profile/MapCardCell.cpp
+  src/kartova/shelf/ShelfBarParts.cpp
+  src/kartova/storepicker/StorePickerDrawerParts.cpp
+)

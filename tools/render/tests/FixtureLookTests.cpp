@@ -4,6 +4,7 @@
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenCheck.hpp"
+#include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
 #include "render/PangoTextMeasurer.hpp"
@@ -33,17 +34,7 @@
 namespace kartova::tools {
 namespace {
 
-class FixtureLook : public test::KartovaTest {
-protected:
-    void SetUp() override {
-        KartovaTest::SetUp();
-        render::PangoTextMeasurer::install();
-    }
-    void TearDown() override {
-        KartovaTest::TearDown();
-        ui::setCurrentTextMeasurer(nullptr);
-    }
-};
+using FixtureLook = DemoScreenLook<PangoLookTest>;
 
 // The tallest run of whole rows of `area` (points) that are one and the same colour, in points.
 // Every third pixel of a row is looked at.
@@ -141,22 +132,13 @@ const ui::SearchBar* searchBarIn(const ui::View& view) {
 // Once the platforms are known the picker's search bar shows: its field stands out from the
 // bar's white, not an empty white strip over the cards.
 TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
-    const DemoThemeFiles theme(makeTempDir("theme"));
-    ASSERT_TRUE(theme.ready());
-    registerRenderableScreens(ui::ScreenRegistry::shared());
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(theme.install(root() / language, language));
-        std::string error;
-        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Launch/SelectPlatform", {}, &error);
-        ASSERT_TRUE(drawn) << error;
-        const auto* bar = searchBarIn(*drawn->window);
+    drawInEachLanguage("Launch/SelectPlatform", [&](const render::DrawnScreen& drawn) {
+        const auto* bar = searchBarIn(*drawn.window);
         ASSERT_NE(bar, nullptr);
         EXPECT_GT(bar->alpha(), 0.99) << "the bar shows once the list is there";
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
-        EXPECT_TRUE(hasContent(*drawn->image, area, 0.1)) << "the bar is one flat colour";
-        drawn->window->setHidden(true);
-    }
+        EXPECT_TRUE(hasContent(*drawn.image, area, 0.1)) << "the bar is one flat colour";
+    });
 }
 
 const ui::ImageView* imageViewWithIdentifier(const ui::View& view, std::string_view identifier) {

@@ -1,4 +1,5 @@
 // The list drawer's search and rows, and the description drawer's rows and opening hours.
+#include "kartova/storepicker/tests/StoreListTestSupport.hpp"
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
@@ -45,15 +46,8 @@ protected:
         list->delegate = picked;
         list->setData(entries);
     }
-    std::vector<std::string> shownIds() const {
-        std::vector<std::string> ids;
-        for (const auto& entry : list->shownStores()) ids.push_back(entry.shop.storeId());
-        return ids;
-    }
-    void search(const std::string& text) {
-        list->searchBar->setText(text);
-        list->searchBarTextDidChange(*list->searchBar, text);
-    }
+    std::vector<std::string> shownIds() const { return test::shownStoreIds(*list); }
+    void search(const std::string& text) { test::searchTheList(*list, text); }
 
     std::vector<StoreDistanceEntry> entries;
     std::shared_ptr<KovaStorePickerListView> list;

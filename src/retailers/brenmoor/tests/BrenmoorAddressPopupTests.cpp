@@ -39,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -49,15 +51,19 @@ using Keys = Platform::Modules::MandatoryFieldsSettings;
 constexpr const char* kAutocomplete = "/api/addresses/autocomplete";
 constexpr const char* kValidate = "/api/addresses/validate";
 
+void requireCityStreetAndHouse() {
+    for (const auto key : {Keys::city, Keys::street, Keys::house}) {
+        Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+    }
+}
+
 class BrenmoorAddressPopupTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Constants::setURL_API(backend->apiURL());
         // The Brenmoor platform's form: city, street and house are required, marked with "*".
-        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
-            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
-        }
+        requireCityStreetAndHouse();
         Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
         location::Geocoder::setTable({{{32.0853, 34.7818}, {"50 Dizengoff, Tel Aviv, Israel 6433201"}, {}}});
         layer = std::make_shared<BrenmoorCustomizationLayer>();
@@ -100,6 +106,26 @@ protected:
             advance(0.05);
             return !popup->infoText->isHidden() && popup->infoText->text().ends_with(text);
         });
+    }
+
+    /// The form filled with an address and saved, its check asked for.
+    void fillHaifaHerzl12() {
+        popup->city->setText("Haifa");
+        popup->street->setText("Herzl");
+        popup->house->setText("12");
+        popup->saveAllFields();
+        popup->setCheckState(true);
+    }
+    /// The popup's check of its form, once it has answered (none in 30 s).
+    std::optional<bool> validated() {
+        // Kept by the callback: a late answer must not outlive what it writes to.
+        const auto valid = std::make_shared<std::optional<bool>>();
+        popup->validate(true, [valid](bool ok, bool) { *valid = ok; });
+        EXPECT_TRUE(runUntil([&] {
+            advance(0.05);
+            return valid->has_value();
+        }, 30));
+        return *valid;
     }
 
     demo::TestBackend backend;
@@ -242,12 +268,8 @@ TEST_F(BrenmoorAddressPopupTest, TheResultLineSaysWhatTheServerFoundAndAnOutageI
     popup->house->setText("14");
     popup->saveAllFields();
     popup->setCheckState(true);
-    std::optional<bool> valid;
-    popup->validate(true, [&](bool ok, bool) { valid = ok; });
-    ASSERT_TRUE(runUntil([&] {
-        advance(0.05);
-        return valid.has_value();
-    }, 30));
+    const auto valid = validated();
+    ASSERT_TRUE(valid.has_value());
     EXPECT_FALSE(*valid);
     EXPECT_TRUE(popup->checkState());
     EXPECT_TRUE(infoReads("The address could not be checked right now. Please try again."));
@@ -299,11 +321,7 @@ TEST_F(BrenmoorAddressPopupTest, AnEmptyOptionalFieldEndsEditingUnmarked) {
 // Two checks on their way: only the newer one's verdict counts, and the older one still answers
 // its caller, with no.
 TEST_F(BrenmoorAddressPopupTest, ANewerCheckSupersedesAnOlderOne) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->holdAnswers(kValidate);
     std::optional<bool> older, newer;
     popup->validate(false, [&](bool ok, bool) { older = ok; });
@@ -325,18 +343,10 @@ TEST_F(BrenmoorAddressPopupTest, ANewerCheckSupersedesAnOlderOne) {
 
 // The server failing with HTTP 500 is an outage, not a wrong address: the form stays to be checked.
 TEST_F(BrenmoorAddressPopupTest, AServerErrorAtTheCheckReadsAsAnOutage) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->failAnswers(kValidate, 500);
-    std::optional<bool> valid;
-    popup->validate(true, [&](bool ok, bool) { valid = ok; });
-    ASSERT_TRUE(runUntil([&] {
-        advance(0.05);
-        return valid.has_value();
-    }, 30));
+    const auto valid = validated();
+    ASSERT_TRUE(valid.has_value());
     backend->answersRestored();
     EXPECT_FALSE(*valid);
     EXPECT_EQ(requests(kValidate), 1u);
@@ -352,11 +362,7 @@ TEST_F(BrenmoorAddressPopupTest, AnAddressTheShopperHasAlreadyIsNamedAndNotCheck
             "UserAddress", {{"addressId", 41}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"}},
             db::UpdatePolicy::all)));
     });
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     std::optional<bool> valid;
     popup->validate(true, [&](bool ok, bool) { valid = ok; });
     drain();
@@ -401,11 +407,7 @@ TEST_F(BrenmoorAddressPopupTest, PickedSuggestionsAreReportedAndEachEndOfEditing
 }
 
 TEST_F(BrenmoorAddressPopupTest, AReleasedPopupStillAnswersItsCaller) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->holdAnswers(kValidate);
     std::optional<bool> valid;
     popup->validate(false, [&](bool ok, bool) { valid = ok; });
@@ -623,9 +625,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Constants::setURL_API(backend->apiURL());
-        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
-            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
-        }
+        requireCityStreetAndHouse();
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
         DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());

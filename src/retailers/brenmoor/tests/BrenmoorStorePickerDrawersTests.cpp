@@ -1,5 +1,6 @@
 // The Brenmoor store picker's drawers: the list's search and rows, the description's sections,
 // row heights, opening hours and taps.
+#include "kartova/storepicker/tests/StoreListTestSupport.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -65,15 +66,8 @@ protected:
         list->delegate = picked;
         list->setData(entries);
     }
-    std::vector<std::string> shownIds() const {
-        std::vector<std::string> ids;
-        for (const auto& entry : list->shownStores()) ids.push_back(entry.shop.storeId());
-        return ids;
-    }
-    void search(const std::string& text) {
-        list->searchBar->setText(text);
-        list->searchBarTextDidChange(*list->searchBar, text);
-    }
+    std::vector<std::string> shownIds() const { return test::shownStoreIds(*list); }
+    void search(const std::string& text) { test::searchTheList(*list, text); }
     BrenmoorNewShopCell* row(long index) {
         list->layoutIfNeeded();
         return dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(index, 0)));
