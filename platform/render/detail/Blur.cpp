@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kartova::render::detail {
@@ -149,30 +150,39 @@ SurfacePtr blurredAlphaOf(cairo_pattern_t* group, double sigma) {
     const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
     const int stride = cairo_image_surface_get_stride(source);
     const unsigned char* pixels = cairo_image_surface_get_data(source);
-    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-    unsigned char* out = cairo_image_surface_get_data(alpha.get());
-    const int outStride = cairo_image_surface_get_stride(alpha.get());
+    // The group is as large as its clip (most often the whole screen) and what casts the shadow a
+    // small part of it: the mask is made only as large as that part and the blur's spread around.
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    // A row the group left clear is all zero bytes; one compare finds it.
+    const std::vector<unsigned char> clearRow(std::size_t(w) * 4, 0);
     for (int y = 0; y < h; ++y) {
+        if (std::memcmp(pixels + std::size_t(y) * stride, clearRow.data(), clearRow.size()) == 0) continue;
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
-        unsigned char* outRow = out + std::size_t(y) * outStride;
-        for (int x = 0; x < w; ++x) {
-            const auto a = std::uint8_t(row[x] >> 24);
-            outRow[x] = a;
-            if (a) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-        }
+        int first = 0;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
     }
     if (x1 < 0) return nullptr;
     const int spread = int(std::ceil(3 * sigma)) + 1;
-    blurAlpha(out, outStride, std::max(0, x0 - spread), std::max(0, y0 - spread), std::min(w, x1 + spread + 1),
-              std::min(h, y1 + spread + 1), sigma);
+    const int left = std::max(0, x0 - spread), top = std::max(0, y0 - spread);
+    const int right = std::min(w, x1 + spread + 1), bottom = std::min(h, y1 + spread + 1);
+    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
+    unsigned char* out = cairo_image_surface_get_data(alpha.get());
+    const int outStride = cairo_image_surface_get_stride(alpha.get());
+    for (int y = y0; y <= y1; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
+        unsigned char* outRow = out + std::size_t(y - top) * outStride + (x0 - left);
+        for (int x = x0; x <= x1; ++x) outRow[x - x0] = std::uint8_t(row[x] >> 24);
+    }
+    blurAlpha(out, outStride, 0, 0, right - left, bottom - top, sigma);
     cairo_surface_mark_dirty(alpha.get());
     double ox = 0, oy = 0;
     cairo_surface_get_device_offset(source, &ox, &oy);
-    cairo_surface_set_device_offset(alpha.get(), ox, oy);
+    cairo_surface_set_device_offset(alpha.get(), ox - left, oy - top);
     return alpha;
 }
 
