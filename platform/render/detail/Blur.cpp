@@ -42,12 +42,14 @@ private:
     std::uint64_t multiplier_;
 };
 
-/// One box pass along a row of `count` pixels of `channels` interleaved bytes each, from `src`
-/// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together.
-void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int channels, int radius, int* sums) {
+/// One box pass along a row of `count` pixels of `Channels` interleaved bytes each, from `src`
+/// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together
+/// (a count known to the compiler, so a pixel's channels are one step).
+template <std::size_t Channels>
+void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int radius, int* sums) {
     const int window = 2 * radius + 1;
     const WindowDivider divide(window);
-    const auto c = std::size_t(channels);
+    constexpr std::size_t c = Channels;
     std::fill(sums, sums + c, 0);
     for (int i = 0; i <= std::min(radius, count - 1); ++i) {
         for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(i) * c + k];
@@ -110,7 +112,11 @@ void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, 
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = origin + std::size_t(y) * stride;
             std::copy(row, row + bytes, line.begin());
-            boxPassAcross(line.data(), row, w, channels, radius, pixelSums);
+            if (channels == 4) {
+                boxPassAcross<4>(line.data(), row, w, radius, pixelSums);
+            } else {
+                boxPassAcross<1>(line.data(), row, w, radius, pixelSums);
+            }
         }
         boxPassDown(origin, stride, bytes, h, radius, region, sums);
     }
