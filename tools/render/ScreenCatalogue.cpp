@@ -203,6 +203,7 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
+    keepForTheDrawing(db::Database::open());
     // The products' pictures and the promotions' icons, as the demo backend serves them.
     cacheSamplePackshots(catalog);
     cacheSamplePromotionIcons();

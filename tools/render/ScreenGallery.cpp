@@ -86,6 +86,11 @@ std::map<std::string, SingleView>& singleViews() {
     return views;
 }
 
+std::vector<std::shared_ptr<const void>>& heldForTheDrawing() {
+    static std::vector<std::shared_ptr<const void>> held;
+    return held;
+}
+
 void finish() {
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
@@ -139,6 +144,7 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     if (auto* editing = ui::Responder::currentFirstResponder()) editing->resignFirstResponder();
     if (drawn) drawn->window->setHidden(true);
     drawn.reset();
+    heldForTheDrawing().clear();
     finish();
     entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return entry;
@@ -150,6 +156,10 @@ void restartRunningTexts(ui::View& view) {
 }
 
 }  // namespace
+
+void keepForTheDrawing(std::shared_ptr<const void> held) {
+    if (held) heldForTheDrawing().push_back(std::move(held));
+}
 
 void registerSingleView(const std::string& name, const std::string& caption, ui::Color ground) {
     if (caption.empty()) {
