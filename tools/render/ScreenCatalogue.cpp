@@ -6,6 +6,7 @@
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/orders/OrdersViewController.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
@@ -77,6 +78,7 @@
 #include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/profile/KovaProfileViewController.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
@@ -107,6 +109,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
+#include "ProfileTabSamples.hpp"
 #include "StorePickerSamples.hpp"
 #include "BrenmoorCellSamples.hpp"
 #include "HomeCellSamples.hpp"
@@ -1257,11 +1260,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
-    // The older page reads the orders once, as it loads: they are stored first.
-    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
-        installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+    // The older orders page on the profile's orders tab, for the profile's shopper; it reads
+    // her orders once, as it loads.
+    registry.registerScreen("Orders", "OrdersViewController", [] {
+        return makeProfileShowingPage(std::make_shared<OrdersViewController>(), ProfileTabKeys::orders);
     });
+    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
@@ -1476,7 +1480,15 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.
-    registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
+    // The membership and preferences pages where a retailer that has them shows them: on a tab of
+    // the profile, for the profile's shopper.
+    registerProfileAccountScreens(
+        registry,
+        [] {
+            screenCatalogueInstallProfileShopper();
+            cacheClubLogos();
+        },
+        [](std::shared_ptr<KovaProfileViewController> page, const char* key) { return makeProfileShowingPage(std::move(page), key); });
 
     // The bubbles' sample promotion shows a catalogue's promotion icon (the bubble view asks the
     // picture cache for it under this address before it falls back to a small theme icon).
@@ -1493,9 +1505,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"ProductInfo/ProductInfoView", "the shelf's product drawer"},
              {"Profile/AddressViewController", "the profile's addresses page"},
              {"Profile/AddressViewController.Empty", "the profile's addresses page, no address yet"},
-             {"Profile/MembershipViewController", "the profile's membership cards page"},
-             {"Profile/MembershipViewController.Empty", "the profile's membership cards page, no card yet"},
-             {"Profile/PreferencesViewController", "the profile's preferences page"},
              {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
              {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},

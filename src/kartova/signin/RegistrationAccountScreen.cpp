@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -91,6 +92,9 @@ void RegistrationAccountScreen::viewDidLoad() {
     KARTOVA_OUTLET(secureInputButton);
     stackSpacing_ = DeviceClass::screen() == DeviceTypes::iphone5 ? 28 : 40;
     offsetFromKeyboard = accountKeyboardClearance();
+    // Both fields stay above the keyboard while either is typed in: the password under an
+    // e-mail address being corrected is not left behind the bar.
+    setStickToView(textStackView);
 }
 
 void RegistrationAccountScreen::setupUI() {
@@ -230,15 +234,13 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
     passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
-    // An error of more lines under the typed field is kept above the keyboard too.
-    const double before = offsetFromKeyboard;
-    const double below = passwordField->isFirstResponder() ? roomUnder(*passwordField) : roomUnder(*emailField);
-    offsetFromKeyboard = accountKeyboardClearance() + below - MaterialDesignTextField::kErrorLineHeight;
-    if (offsetFromKeyboard != before) centerTextField();
     if (helperText) {
         helperText->setFrame({0, inner, width, kAccountHelperHeight});
         inner += kAccountHelperHeight;
     }
+    // The fields' block grew or shrank (an error of more lines, the password's hint): it is
+    // placed above the keyboard again.
+    const bool resized = std::abs(textStackView->frame().height() - inner) > 0.5;
     RegistrationSteps::layoutColumn(view(), *stackView,
                                     {{topLabel.get(), RegistrationSteps::textHeight(*topLabel, width)},
                                      {middleLabel.get(), RegistrationSteps::textHeight(*middleLabel, width)},
@@ -246,6 +248,14 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
                                      {agreementButton.get(), kAccountAgreementHeight},
                                      {bottomLabel.get(), RegistrationSteps::textHeight(*bottomLabel, width)}},
                                     stackSpacing_ / 2, kAccountMargin, centerConstraint_);
+    RegistrationSteps::fadeAboveSafeArea(view(), {topLabel.get(), middleLabel.get()});
+    RegistrationSteps::fadeUnderContinueBar(*this, {agreementButton.get(), bottomLabel.get()});
+    if (resized) centerTextField();
+}
+
+void RegistrationAccountScreen::centerTextField() {
+    KovaLoginScreen::centerTextField();
+    view().setNeedsLayout();
 }
 
 void RegistrationAccountScreen::viewDidAppear(bool animated) {
