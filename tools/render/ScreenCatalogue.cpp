@@ -10,6 +10,7 @@
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
@@ -79,6 +80,9 @@
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/profile/AvatarPicking.hpp"
+#include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
@@ -899,12 +903,17 @@ void screenCatalogueInstallProfileShopper(bool withOrders = true) {
                            {"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
                            {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
                            {"email", "noa.levi@example.com"},
+                           {"phone", "+972 52-123-4567"},
+                           {"idNumber", "203948576"},
+                           {"birthDate", "1990-03-05"},
                            {"gender", "FEMALE"},
                            {"avatar", avatar}}}};
     localRealmWriterWithRealm([&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
     Manager::defaultsSave(Json("+972 52-123-4567"), "PhoneNumberFormatted", DataStorageIdentificators::staticData);
+    // The demo platform's account modules, and its edit form's ID number and birth date.
     for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
-                           Platform::Modules::K_CreditCard_Support}) {
+                           Platform::Modules::K_CreditCard_Support, Platform::EditProfileConfig::userIdSupport,
+                           Platform::EditProfileConfig::birthdateSupport}) {
         Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
     }
     installProfileAddressSamples();
@@ -1430,6 +1439,52 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         registry.registerScreen(page.storyboard, page.name, [tab = page.tab] { return screenCatalogueMakeProfile(tab); });
         registry.registerFixture(page.storyboard, page.name, [fill = page.fill](ui::ViewController&) { fill(); });
     }
+
+    // The profile's edit forms where the shopper opens them: over her profile, half a second
+    // after it shows, as her tap comes. The profile's own form (its edit button)...
+    registry.registerScreen("Profile", "ProfileEditViewController", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Profile", "ProfileEditViewController", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            if (const auto profile = std::dynamic_pointer_cast<ProfileViewController>(weakScreen.lock())) {
+                profile->openUserInformation(false);
+            }
+        });
+    });
+    // ...and the edit-user popup a retailer's layer gives, filled from her record, in the popup
+    // container over the profile.
+    registry.registerScreen("Profile", "BasicEditUserPopupView", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Profile", "BasicEditUserPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            const auto profile = std::dynamic_pointer_cast<ProfileViewController>(weakScreen.lock());
+            const auto user = Manager::DBGetCurrentUser(false);
+            const auto record = user ? user->profile() : std::nullopt;
+            if (!profile || !record) return;
+            const Json data = {{"firstName", record->firstName().value_or("")},
+                               {"lastName", record->lastName().value_or("")},
+                               {"email", record->email().value_or("")},
+                               {"iuNumber", record->idNumber().value_or("")},
+                               {"birth_date", record->birthDate().value_or("")},
+                               {"gender", record->gender().value_or("")}};
+            auto popup = BasicEditUserPopupView::fromNib({{"data", data}});
+            if (!popup) return;
+            if (auto* basic = dynamic_cast<BasicEditUserPopupView*>(popup.get())) {
+                if (const auto picture = screenCatalogueSquarePhoto()) {
+                    basic->showShrunkPicture(
+                        AvatarPicking::shrunkAvatar(*picture, 0.35, basic->profileImageCompressionPercentage));
+                }
+            }
+            auto container = ui::View::make<PopUpContainerView>(nullptr, profile.get(), popup);
+            auto* navigation = profile->navigationController();
+            auto& host = navigation ? navigation->view() : profile->view();
+            container->setFrame(host.bounds());
+            host.addSubview(container);
+            container->animateIn();
+        });
+    });
 
     // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
     // nearest store and the recent orders.
