@@ -92,9 +92,9 @@ void RegistrationAccountScreen::viewDidLoad() {
     KARTOVA_OUTLET(secureInputButton);
     stackSpacing_ = DeviceClass::screen() == DeviceTypes::iphone5 ? 28 : 40;
     offsetFromKeyboard = accountKeyboardClearance();
-    // Both fields stay above the keyboard while either is typed in: the password under an
-    // e-mail address being corrected is not left behind the bar.
-    setStickToView(textStackView);
+    // The password field stays above the keyboard while either field is typed in: under an
+    // e-mail address being corrected it is not left behind the bar.
+    setStickToView(passwordField);
 }
 
 void RegistrationAccountScreen::setupUI() {
@@ -225,6 +225,7 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
         return std::max(line, text + kAccountErrorGap);
     };
     const double field = kAccountFieldHeight + roomUnder(*emailField);
+    const double passwordTopBefore = passwordField->frame().minY();
     emailField->setFrame({0, 0, width, kAccountFieldHeight});
     passwordField->setFrame({0, field, width, kAccountFieldHeight});
     const bool rtl = Utilities::isRTL();
@@ -234,13 +235,16 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
     passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
+    // An error of more lines under the password is kept above the keyboard too.
+    const double before = offsetFromKeyboard;
+    offsetFromKeyboard = accountKeyboardClearance() + roomUnder(*passwordField) - MaterialDesignTextField::kErrorLineHeight;
+    // The password moved (an error of more lines above it) or its room below changed: it is
+    // placed above the keyboard again.
+    const bool resized = offsetFromKeyboard != before || std::abs(passwordTopBefore - field) > 0.5;
     if (helperText) {
         helperText->setFrame({0, inner, width, kAccountHelperHeight});
         inner += kAccountHelperHeight;
     }
-    // The fields' block grew or shrank (an error of more lines, the password's hint): it is
-    // placed above the keyboard again.
-    const bool resized = std::abs(textStackView->frame().height() - inner) > 0.5;
     RegistrationSteps::layoutColumn(view(), *stackView,
                                     {{topLabel.get(), RegistrationSteps::textHeight(*topLabel, width)},
                                      {middleLabel.get(), RegistrationSteps::textHeight(*middleLabel, width)},
@@ -249,7 +253,7 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
                                      {bottomLabel.get(), RegistrationSteps::textHeight(*bottomLabel, width)}},
                                     stackSpacing_ / 2, kAccountMargin, centerConstraint_);
     RegistrationSteps::fadeAboveSafeArea(view(), {topLabel.get(), middleLabel.get()});
-    RegistrationSteps::fadeUnderContinueBar(*this, {agreementButton.get(), bottomLabel.get()});
+    RegistrationSteps::fadeUnderContinueBar(*this, {helperText.get(), agreementButton.get(), bottomLabel.get()});
     if (resized) centerTextField();
 }
 

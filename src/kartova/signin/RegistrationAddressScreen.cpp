@@ -159,13 +159,27 @@ void RegistrationAddressScreen::viewDidLayoutSubviews() {
     if (addressView) {
         addressView->setFrame(container->bounds());
         addressView->layoutIfNeeded();
-        // The keyboard keeps the form's last row above it, not only the field typed in: on a short
-        // phone the house number's row would otherwise stay under the bar riding on the keyboard.
-        std::shared_ptr<ui::View> last;
+        // The keyboard keeps the form's last row above it, not only the field typed in (on a short
+        // phone the house number's row would otherwise stay under the bar riding on the keyboard),
+        // when the keyboard would cover it and the rows from the field typed in down to the last
+        // one fit above the keyboard.
+        std::shared_ptr<ui::View> first, last;
         for (const auto& field : addressView->textFields) {
-            if (!field->isHidden() && (!last || field->frame().maxY() > last->frame().maxY())) last = field;
+            if (field->isHidden()) continue;
+            if (!first || field->frame().minY() < first->frame().minY()) first = field;
+            if (!last || field->frame().maxY() > last->frame().maxY()) last = field;
         }
-        if (last && last != stickToView()) setStickToView(last);
+        std::shared_ptr<ui::View> keep;
+        if (const auto keyboard = keyboardSize(); keyboard && last) {
+            const auto active = activeField();
+            const auto& top = active && !active->isHidden() ? active : first;
+            const double keyboardTop = bounds.height() - keyboard->height;
+            const double restBottom = container->frame().minY() - centerConstraint_ + last->frame().maxY();
+            const bool covered = restBottom > keyboardTop;
+            const double room = keyboardTop - offsetFromKeyboard - safe.top;
+            if (covered && last->frame().maxY() - top->frame().minY() <= room) keep = last;
+        }
+        if (keep != stickToView()) setStickToView(keep);
     }
     RegistrationSteps::fadeAboveSafeArea(view(), {topLabel.get(), middleLabel.get()});
 }
