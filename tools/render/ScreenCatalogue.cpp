@@ -7,6 +7,9 @@
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
+#include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
+#include "kartova/orders/OrderHistoryPopupView.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
@@ -1261,14 +1264,38 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     }
     // The popup shows an order on its way; the delivery cards a home delivery and a pick-up.
     for (const auto& [identifier, statuses] :
-         {std::pair{"OrderHistoryPopupView", std::vector<std::string>{"IN_DELIVERY"}},
-          std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
+         {std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
           std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
         registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
             const auto history = installOrdersSampleHistory();
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
+    // The popup as a caller would open it: in the popup container over the profile's orders
+    // tab, on her order that is on its way.
+    registry.registerScreen("Orders", "OrderHistoryPopupView", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Orders", "OrderHistoryPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        const auto shown = installOrderHistorySample(installOrdersSampleHistory(), std::vector<std::string>{"IN_DELIVERY"});
+        if (shown.empty()) return;
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen, order = shown.front()] {
+            const auto profile = weakScreen.lock();
+            if (!profile) return;
+            auto popup = OrderHistoryPopupView::create(profile->view().bounds());
+            popup->customizationLayer->setData(order);
+            auto container = ui::View::make<PopUpContainerView>(nullptr, profile.get(), popup);
+            auto* navigation = profile->navigationController();
+            auto& host = navigation ? navigation->view() : profile->view();
+            container->setFrame(host.bounds());
+            host.addSubview(container);
+            container->animateIn();
+            popup->layoutIfNeeded();
+            if (auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(popup->tableView->headerView(0))) {
+                header->fill(order, order);
+            }
+        });
+    });
     // The older orders page on the profile's orders tab, for the profile's shopper; it reads
     // her orders once, as it loads.
     registry.registerScreen("Orders", "OrdersViewController", [] {
