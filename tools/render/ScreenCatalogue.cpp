@@ -1365,7 +1365,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                      std::pair{"ProfileViewController.Addresses", 2},
                                      std::pair{"ProfileViewController.Cards", 3}}) {
         registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
-        registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
+        // On the cards tab, the one card she saved.
+        registry.registerFixture("Profile", name, [tab = tab](ui::ViewController&) {
+            screenCatalogueInstallProfileShopper();
+            if (tab == 3) installPaymentCardSamples(1);
+        });
     }
     // The variant's order cards where the app shows them: on the profile's orders tab, the
     // carousel turned to the first order of the card's status; with no orders, its empty card.
