@@ -41,10 +41,10 @@ struct ClubSample {
 };
 
 constexpr ClubSample kClubs[] = {
-    {1, "Brenmoor Club", "\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05D1\u05E8\u05E0\u05DE\u05D5\u05E8", "dana.levi",
+    {1, "Brenmoor Club", "\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05D1\u05E8\u05E0\u05DE\u05D5\u05E8", "noa.levi",
      kClubLogos[0]},
-    {2, "Lior Pharm", "\u05DC\u05D9\u05D0\u05D5\u05E8 \u05E4\u05D0\u05E8\u05DD", "dana.l", kClubLogos[1]},
-    {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "dana", kClubLogos[2]},
+    {2, "Lior Pharm", "\u05DC\u05D9\u05D0\u05D5\u05E8 \u05E4\u05D0\u05E8\u05DD", "noa.l", kClubLogos[1]},
+    {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "noa", kClubLogos[2]},
 };
 
 // Makes the catalogue the screens read their clubs from; set by the gallery.
@@ -244,7 +244,7 @@ void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<v
     registerMembershipPopup(registry, "BasicMembershipPopup.Edit", 1, false, [](BasicMembershipPopup& popup) {
         popup.didSelectItem(0);
         // A Hebrew-speaking shopper's club account is her phone number.
-        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "dana.levi");
+        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "noa.levi");
     });
     registerMembershipPopup(registry, "BasicMembershipPopup.Verified", 3, true, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.AllCards", 3, false, nullptr);
