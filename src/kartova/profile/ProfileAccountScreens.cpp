@@ -96,10 +96,14 @@ void installHebrewPreferences() {
         {"preference_key": "vegan", "preference_name": "טבעוני", "is_active": false},
         {"preference_key": "vegetarian", "preference_name": "צמחוני", "is_active": false},
         {"preference_key": "gluten_free", "preference_name": "ללא גלוטן", "is_active": false},
-        {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false}]},
+        {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false},
+        {"preference_key": "nut_free", "preference_name": "ללא אגוזים", "is_active": false},
+        {"preference_key": "kosher", "preference_name": "כשר", "is_active": true},
+        {"preference_key": "organic", "preference_name": "אורגני", "is_active": false}]},
       {"categoryName": "מבצעים ועדכונים", "preferences": [
         {"preference_key": "weekly_offers", "preference_name": "מבצעי השבוע בדוא\"ל", "is_active": true},
-        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true}]}
+        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true},
+        {"preference_key": "nearby_deals", "preference_name": "מבצעים בחנויות שלי בהתראות", "is_active": false}]}
     ])");
     try {
         FileSaveHelper(PreferencesPopupView::kFileName, FileSaveHelper::FileExtension::json, "",
