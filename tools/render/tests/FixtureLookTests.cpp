@@ -1,12 +1,16 @@
 // What the gallery's fixtures show: no fixture leaves a large part of what it is judged by
 // (the screen, or a single view's own area) one flat colour, the platform picker's search bar
-// shows its field, and the first-launch banner's picture is in the reader's language.
+// shows its field, the account pages stand on their own tab of the profile, and the first-launch
+// banner's picture is in the reader's language.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenCheck.hpp"
 #include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
+#include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -139,6 +143,50 @@ TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
         EXPECT_TRUE(hasContent(*drawn.image, area, 0.1)) << "the bar is one flat colour";
     });
+}
+
+// The account pages no retailer's bar lists are drawn where one that lists them shows them: on
+// their own tab of the shopper's profile, that tab selected with its title, the page on screen
+// in the profile's page area above the bar.
+TEST_F(FixtureLook, TheAccountPagesShowOnTheirOwnTabOfTheProfile) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    struct Page {
+        const char* screen;
+        const char* tab;
+        const char* title;
+        const char* page;
+    };
+    for (const char* language : {"en", "he"}) {
+        ASSERT_TRUE(theme.install(root() / language, language));
+        for (const auto& c : {Page{"Profile/MembershipViewController", "membership", "Profile.BottomBarTitle.Membership",
+                                   "MembershipViewController"},
+                              Page{"Profile/PreferencesViewController", "preferences", "Profile.BottomBarTitle.Preferences",
+                                   "PreferencesViewController"},
+                              Page{"Orders/OrdersViewController", "orders", "Profile.BottomBarTitle.Orders", "OrdersViewController"}}) {
+            SCOPED_TRACE(std::string(language) + " " + c.screen);
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), c.screen, {}, &error);
+            ASSERT_TRUE(drawn) << error;
+            auto* profile = dynamic_cast<ProfileViewController*>(drawn->screen.get());
+            ASSERT_NE(profile, nullptr) << "drawn inside the profile";
+            ASSERT_TRUE(profile->bottomBar);
+            const auto* selected = profile->bottomBar->selectedItem();
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->accessibilityIdentifier(), c.tab);
+            const auto title = ResourceManager::shared().LocalizedStringBy(c.title);
+            EXPECT_FALSE(title.empty() || title == c.title) << "the tab's title is in the language file";
+            EXPECT_EQ(selected->title().value_or(""), title);
+            const auto& shown = profile->reorderVC.at(static_cast<std::size_t>(profile->previusTapIndex));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(std::string_view(shown->typeName()), c.page);
+            const auto area = shown->view().convertRectTo(shown->view().bounds(), nullptr);
+            EXPECT_GT(area.height(), 100);
+            EXPECT_LE(area.maxY(), profile->bottomBar->convertRectTo(profile->bottomBar->bounds(), nullptr).minY() + 0.5);
+            drawn->window->setHidden(true);
+        }
+    }
 }
 
 const ui::ImageView* imageViewWithIdentifier(const ui::View& view, std::string_view identifier) {

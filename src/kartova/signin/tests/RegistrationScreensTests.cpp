@@ -362,9 +362,16 @@ TEST_F(RegistrationScreensTest, AccountsTwoLineErrorStaysClearOfThePasswordField
                   page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).minY());
         const auto& below = page->passwordField->errorLabel();
         const auto secondField = below.convertRectTo(below.bounds(), nullptr);
-        const auto column = page->stackView->convertRectTo(page->stackView->bounds(), nullptr);
         EXPECT_LE(secondField.maxY(), page->agreementButton->convertRectTo(page->agreementButton->bounds(), nullptr).minY());
-        EXPECT_GE(column.minY(), 0);
+        // Both fields stay above the keyboard and the bar riding on it; a title the lift took under
+        // the status bar is faded out, and what shows stays on the screen.
+        ASSERT_TRUE(page->keyboardSize());
+        const double barTop = page->view().bounds().height() - page->keyboardSize()->height;
+        EXPECT_LE(page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).maxY(), barTop);
+        for (const auto* label : {page->topLabel.get(), page->middleLabel.get()}) {
+            const auto shown = label->convertRectTo(label->bounds(), nullptr);
+            EXPECT_TRUE(label->alpha() == 0 || shown.minY() >= page->view().safeAreaInsets().top) << label->text();
+        }
     }
 }
 
