@@ -21,6 +21,7 @@ class DataCustomizationLayerProtocol;
 class DefaultDataBaseManager;
 class EventCustomizationLayerProtocol;
 class HomePageCustomizationLayerProtocol;
+class KartovaServiceProtocol;
 class LaunchManagerProtocol;
 class LoginViewsCustomizationProtocol;
 class MandatoryUpdateCustomizationLayerProtocol;
@@ -80,6 +81,9 @@ public:
     virtual std::shared_ptr<LaunchManagerProtocol> launchManager() const = 0;
     virtual std::shared_ptr<DefaultDataBaseManager> dataBaseManager() const = 0;
     virtual std::shared_ptr<AuthManagerProtocol> authManager() const = 0;
+    /// The navigation service through which screens show things on the shelf; the default is
+    /// the SDK's shared KartovaService.
+    virtual KartovaServiceProtocol& kartovaService() const;
 
     // --- The one slot callers may replace ----------------------------------------------------
     virtual std::shared_ptr<CartsManagerProtocol> cartsManager() const = 0;
