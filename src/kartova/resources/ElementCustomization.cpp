@@ -1,7 +1,7 @@
 #include "kartova/resources/ElementCustomization.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
