@@ -439,7 +439,8 @@ void StorePickerViewController::applyServiceFilter(const std::optional<std::vect
         if (passes) kept.push_back(pin);
     }
     clusters.add(kept);
-    viewWithShopList->setData(Manager::sortShopsByDistance(properties.value_or(std::vector<std::string>{})));
+    viewWithShopList->setData(
+        Manager::sortShopsByDistance(properties.value_or(std::vector<std::string>{}), PlatformSupportedStoreTypes()));
     showNearestFilteredAnnotation();
 }
 
