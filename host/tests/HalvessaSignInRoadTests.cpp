@@ -14,6 +14,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/resources/ResourceManager.hpp"

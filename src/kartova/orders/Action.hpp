@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/core/Geometry.hpp"

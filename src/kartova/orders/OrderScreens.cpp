@@ -5,7 +5,7 @@
 
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"

@@ -1,4 +1,5 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 
 #include "CatalogTest.hpp"
 
@@ -52,10 +53,10 @@ TEST_F(CategoriesTest, AvailableAndPromotedQueries) {
     EXPECT_THAT(idsOf(c.getPromoProducts(false)), ElementsAre("promo"));
     EXPECT_THAT(idsOf(c.getPromoProducts(true)), ElementsAre("promo", "inactivePromo"));
 
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(true)), IsEmpty());
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), true)), IsEmpty());
     Manager::defaultsSave(Json::array({4}), "platformData.special_promo_type.types", DataStorageIdentificators::platform);
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(true)), ElementsAre("inactivePromo", "promo"));
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(false)), ElementsAre("promo"));
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), true)), ElementsAre("inactivePromo", "promo"));
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), false)), ElementsAre("promo"));
 
     catalogServices().favoriteProductIds = [] { return std::vector<std::string>{"out", "plain"}; };
     EXPECT_THAT(idsOf(c.favoriteProducts()), ElementsAre("out", "plain"));
@@ -118,12 +119,12 @@ TEST_F(CategoriesTest, PromoFirstIdsAndMultiShelfIdsAreKeptByTheHandle) {
     category("C", {"a", "b"});
     auto c = stored("C");
     EXPECT_THAT(c.getAvailableProductsPromoFirstIds(), ElementsAre("b", "a"));
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::promotion), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::promotion, PlatformMultiShelfPromotions()), ElementsAre("b"));
     set(*a.activeVariant(), "productVariantInventoryAvailable", false);
     EXPECT_THAT(c.getAvailableProductsPromoFirstIds(), ElementsAre("b", "a"));
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular, PlatformMultiShelfPromotions()), ElementsAre("b"));
     c.clearCachedIdsForMultiShelf();
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular, PlatformMultiShelfPromotions()), ElementsAre("b"));
     EXPECT_THAT(stored("C").getAvailableProductsPromoFirstIds(), ElementsAre("b"));
 }
 
@@ -149,7 +150,7 @@ protected:
     std::optional<std::vector<ProductImageURLs>> collect(const std::string& id, std::int64_t count,
                                                          CategoryImagesType type) {
         std::optional<std::vector<ProductImageURLs>> result;
-        Categories(create("Categories", {{"categoryId", id}})).images(count, type, true, [&](auto urls) {
+        Categories(create("Categories", {{"categoryId", id}})).images(count, type, true, PlatformSpecialPromoTypes(), [&](auto urls) {
             EXPECT_TRUE(dispatch::DispatchQueue::main().isMainThread());
             result = std::move(urls);
         });
@@ -206,7 +207,7 @@ TEST_F(CategoryImagesTest, LookedForAgainOnceTheCatalogueOrTheShoppersAgeChanges
     const auto c = category("C", {"p1", "p2", "adult"});
     const auto ask = [&](bool cache) {
         std::optional<std::vector<ProductImageURLs>> result;
-        c.images(1, CategoryImagesType::regular, cache, [&](auto urls) { result = std::move(urls); });
+        c.images(1, CategoryImagesType::regular, cache, PlatformSpecialPromoTypes(), [&](auto urls) { result = std::move(urls); });
         EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
         return addresses(result.value_or(std::vector<ProductImageURLs>{}));
     };
@@ -232,7 +233,8 @@ TEST_F(CategoryImagesTest, UnknownCategoryGivesAnEmptyList) {
     Categories unstored;
     unstored.set("categoryId", std::string("gone"));
     std::optional<std::vector<ProductImageURLs>> result;
-    unstored.images(3, CategoryImagesType::regular, false, [&](auto urls) { result = std::move(urls); });
+    unstored.images(3, CategoryImagesType::regular, false, PlatformSpecialPromoTypes(),
+                    [&](auto urls) { result = std::move(urls); });
     ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
     EXPECT_THAT(*result, IsEmpty());
 }

@@ -2,6 +2,7 @@
 // row heights, opening hours and taps.
 #include "kartova/storepicker/tests/StoreListTestSupport.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -166,7 +167,7 @@ TEST_F(BrenmoorStoreListTest, TheRowsArrowIsNeverTurned) {
 
 TEST_F(BrenmoorStoreListTest, WithoutTheDevicesLocationEveryRowReadsNoDistanceInCatalogueOrder) {
     location::LocationManager::setDeviceLocation(std::nullopt);
-    list->setData(Manager::sortShopsByDistance({}));
+    list->setData(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes()));
     ASSERT_EQ(list->shownStores().size(), entries.size());
     for (long i = 0; i < static_cast<long>(entries.size()); ++i) {
         auto* shown = row(i);
