@@ -31,6 +31,7 @@
 #include "ui/views/TableView.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,16 @@ private:
 std::int64_t multiShelfFirstIndex(const std::vector<std::string>& ids, const std::string& id, std::int64_t absent) {
     const auto found = std::find(ids.begin(), ids.end(), id);
     return found == ids.end() ? absent : static_cast<std::int64_t>(found - ids.begin());
+}
+
+// The catalogue as the category's stacked row read the ids of `list` off the main thread, when
+// they are that row's: the shelf then shows them without looking each up.
+std::optional<Manager::CatalogueStamp> multiShelfIdsReadAt(const std::string& categoryId, const std::vector<std::string>& list) {
+    const auto& rows = MultiShelfHelper::platformCategories();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&categoryId](const Categories& candidate) {
+        return !candidate.isInvalidated() && candidate.hasCachedIdsForMultiShelf() && candidate.categoryId() == categoryId;
+    });
+    return row == rows.end() ? std::nullopt : MultiShelfHelper::rowIdsReadAt(*row, list);
 }
 
 }  // namespace
@@ -161,6 +172,7 @@ void ShelfViewController::showMultiShelf() {
         });
     });
     const auto provider = createShelfProvider(ShelfProviderType::Category, padded, categoryId);
+    provider->idsReadAt = multiShelfIdsReadAt(categoryId, padded);
     Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex] {
         const auto self = weakSelf.lock();
         if (!self) return;
@@ -205,6 +217,7 @@ void ShelfViewController::prepareShelfFromMultishelf(const std::string& focusedP
     if (shelfProducts.size() >= 2) products.assign(shelfProducts.begin() + 1, shelfProducts.end() - 1);
     const auto start = multiShelfFirstIndex(products, focusedProduct, 1);
     const auto provider = createShelfProvider(ShelfProviderType::MultiShelf, products, categoryID);
+    provider->idsReadAt = multiShelfIdsReadAt(categoryID, products);
     const auto strip = shelfView.lock();
     if (strip) {
         strip->makeTransitionToProductsWithScrollIndex(provider, static_cast<int>(start), ShelfScrollVector::fromLeftToRight,

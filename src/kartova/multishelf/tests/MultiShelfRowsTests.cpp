@@ -7,8 +7,10 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 
 #include "objectdb/Database.hpp"
 #include "objectdb/RecordReads.hpp"
@@ -17,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -314,6 +317,47 @@ TEST_F(MultiShelfRowsTest, RowProductsArePaddedWithTheStoredCentreInTheMiddle) {
     EXPECT_THAT(MultiShelfHelper::rowProducts(row), ElementsAre("-999", own[0], "x", own[1], own[2], "-999"));
     MultiShelfHelper::catToProdTarget()["a1"] = {"-999", "-999", own[2]};
     EXPECT_THAT(MultiShelfHelper::rowProducts(row), ElementsAre("-999", own[0], own[1], own[2], "-999"));
+}
+
+// A row whose ids were read off the main thread tells the catalogue as they were read, for a
+// list of those ids (a padded list, the shelf's list of the row) with at most one other stored
+// product among them; the shelf then shows the list without looking each id up.
+TEST_F(MultiShelfRowsTest, ARowReadOffTheMainThreadTellsTheCatalogueAsItWasRead) {
+    install({{"r", {"a"}, 1, -1}, {"a", {"a1"}}, {"a1", {}, 3}});
+    runStageTwo();
+    ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
+    const auto row = MultiShelfHelper::platformCategories()[0];
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    ASSERT_EQ(own.size(), 3u);
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto now = Manager::catalogueStamp(*database);
+    const std::string stored = base_->products.back().id;
+    ASSERT_TRUE(std::find(own.begin(), own.end(), stored) == own.end());
+    ASSERT_TRUE(database->object<Product>(db::Value(stored)));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> list;
+        bool stamped;
+    };
+    const std::vector<Case> cases{
+        {"the padded row", MultiShelfHelper::rowProducts(row), true},
+        {"without its pads, in part", {own[0], own[2]}, true},
+        {"a stored centre among them", {"-999", own[0], stored, own[1], own[2], "-999"}, true},
+        {"an unknown product among them", {"-999", own[0], "no-such-product", own[1], "-999"}, false},
+        {"two others among them", {own[0], stored, own[1], base_->products.front().id}, false},
+        {"out of their order", {own[2], own[1], own[0]}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto readAt = MultiShelfHelper::rowIdsReadAt(row, c.list);
+        EXPECT_EQ(readAt.has_value(), c.stamped);
+        if (readAt) EXPECT_EQ(*readAt, now);
+    }
+    // The shopper's row type read on the main thread: no longer ids read elsewhere.
+    ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regularPromotions));
+    EXPECT_FALSE(MultiShelfHelper::rowIdsReadAt(MultiShelfHelper::platformCategories()[0], own));
 }
 
 // Table rows wrap round the row list; the anchor copy is 5; a drag's department wraps round the
