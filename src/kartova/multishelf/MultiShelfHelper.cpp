@@ -310,6 +310,33 @@ std::optional<Manager::CatalogueStamp> MultiShelfHelper::rowIdsReadAt(const Cate
     return read->second.readAt;
 }
 
+void MultiShelfHelper::refreshRowIdsReadAt(const Categories& row) {
+    if (row.isInvalidated() || !row.hasCachedIdsForMultiShelf()) return;
+    auto& state = multiShelfHelperState();
+    const auto id = row.categoryId();
+    const auto read = state.readOffMain.find(id);
+    if (read == state.readOffMain.end()) return;
+    const auto database = db::Database::open();
+    if (!database || read->second.readAt == Manager::catalogueStamp(*database)) return;
+    const auto type = multiShelfType();
+    const auto generation = state.generation;
+    const auto idsHash = read->second.idsHash;
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([id, type, generation, idsHash] {
+        const auto database = db::Database::open();
+        if (!database) return;
+        const auto readAt = Manager::catalogueStamp(*database);
+        const auto own = database->object<Categories>(db::Value(id));
+        if (!own || hashOfIds(own->getCachedIdsForMultiShelf(type)) != idsHash) return;
+        dispatch::DispatchQueue::main().async([id, type, generation, idsHash, readAt] {
+            auto& state = multiShelfHelperState();
+            if (state.generation != generation || multiShelfType() != type) return;
+            // Only for the ids it checked: a row given others meanwhile keeps its own.
+            const auto kept = state.readOffMain.find(id);
+            if (kept != state.readOffMain.end() && kept->second.idsHash == idsHash) kept->second.readAt = readAt;
+        });
+    });
+}
+
 double MultiShelfHelper::multiShelfCellHeight() {
     static double height = 0;
     static const bool registered = [] {

@@ -90,6 +90,9 @@ public:
     /// other product, which is looked up here: while the catalogue is still so, every product of
     /// the list is stored. None for ids the main thread read, or a list of other ids.
     static std::optional<Manager::CatalogueStamp> rowIdsReadAt(const Categories& row, const std::vector<std::string>& list);
+    /// After a commit to the catalogue since the row's ids were read, reads them again off the
+    /// main thread: when they are the same, they stand as read at the catalogue then.
+    static void refreshRowIdsReadAt(const Categories& row);
 
     // --- Endless table arithmetic ------------------------------------------------------------
     /// The row list index a table row shows; 0 without rows.

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kartova {
@@ -68,12 +69,17 @@ std::int64_t multiShelfFirstIndex(const std::vector<std::string>& ids, const std
 
 // The catalogue as the category's stacked row read the ids of `list` off the main thread, when
 // they are that row's: the shelf then shows them without looking each up.
-std::optional<Manager::CatalogueStamp> multiShelfIdsReadAt(const std::string& categoryId, const std::vector<std::string>& list) {
+const Categories* multiShelfRow(const std::string& categoryId) {
     const auto& rows = MultiShelfHelper::platformCategories();
     const auto row = std::find_if(rows.begin(), rows.end(), [&categoryId](const Categories& candidate) {
         return !candidate.isInvalidated() && candidate.hasCachedIdsForMultiShelf() && candidate.categoryId() == categoryId;
     });
-    return row == rows.end() ? std::nullopt : MultiShelfHelper::rowIdsReadAt(*row, list);
+    return row == rows.end() ? nullptr : &*row;
+}
+
+std::optional<Manager::CatalogueStamp> multiShelfIdsReadAt(const std::string& categoryId, const std::vector<std::string>& list) {
+    const auto* row = multiShelfRow(categoryId);
+    return row ? MultiShelfHelper::rowIdsReadAt(*row, list) : std::nullopt;
 }
 
 }  // namespace
@@ -172,10 +178,13 @@ void ShelfViewController::showMultiShelf() {
         });
     });
     const auto provider = createShelfProvider(ShelfProviderType::Category, padded, categoryId);
-    provider->idsReadAt = multiShelfIdsReadAt(categoryId, padded);
-    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex] {
+    // A commit since the row's ids were read: they are checked again off the main thread while
+    // the stacked shelves come in, for the move behind them and the way back.
+    if (const auto* row = multiShelfRow(categoryId)) MultiShelfHelper::refreshRowIdsReadAt(*row);
+    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex, categoryId] {
         const auto self = weakSelf.lock();
         if (!self) return;
+        provider->idsReadAt = multiShelfIdsReadAt(categoryId, std::get<std::vector<std::string>>(provider->products));
         if (const auto shelf = self->shelfView.lock()) {
             const int c = shelf->centerProductIndex;
             for (const int index : {c - 1, c + 1, c}) shelf->viewFor(index)->clearHeroIds();

@@ -12,6 +12,7 @@
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/RecordReads.hpp"
 #include "support/KartovaTest.hpp"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -353,11 +355,50 @@ TEST_F(MultiShelfRowsTest, ARowReadOffTheMainThreadTellsTheCatalogueAsItWasRead)
         SCOPED_TRACE(c.name);
         const auto readAt = MultiShelfHelper::rowIdsReadAt(row, c.list);
         EXPECT_EQ(readAt.has_value(), c.stamped);
-        if (readAt) EXPECT_EQ(*readAt, now);
+        if (readAt) {
+            EXPECT_EQ(*readAt, now);
+        }
     }
     // The shopper's row type read on the main thread: no longer ids read elsewhere.
     ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regularPromotions));
     EXPECT_FALSE(MultiShelfHelper::rowIdsReadAt(MultiShelfHelper::platformCategories()[0], own));
+}
+
+// After a commit to the catalogue's products the row's ids are read again off the main thread:
+// the same ids stand as read at the catalogue now; ids the commit changed keep what they were
+// read at, so the shelf looks a list of them up again.
+TEST_F(MultiShelfRowsTest, ARowsIdsAreCheckedAgainOffTheMainThreadAfterACommit) {
+    install({{"r", {"a"}, 1, -1}, {"a", {"a1"}}, {"a1", {}, 3}});
+    runStageTwo();
+    ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
+    const auto row = MultiShelfHelper::platformCategories()[0];
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    ASSERT_EQ(own.size(), 3u);
+    const auto list = MultiShelfHelper::rowProducts(row);
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto read = Manager::catalogueStamp(*database);
+    ASSERT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(read));
+
+    // Another product's rank: the row's ids are as they were.
+    const std::string outsider = base_->products.back().id;
+    ASSERT_TRUE(std::find(own.begin(), own.end(), outsider) == own.end());
+    ASSERT_FALSE(database->write([&] { database->object<Product>(db::Value(outsider))->setValue("productRank", db::Value(1.5)); }));
+    const auto now = Manager::catalogueStamp(*database);
+    ASSERT_NE(now, read);
+    EXPECT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(read)) << "as read before the commit";
+    const auto before = db::statementsRunOnThisThread();
+    MultiShelfHelper::refreshRowIdsReadAt(row);
+    ASSERT_TRUE(runUntil([&] { return MultiShelfHelper::rowIdsReadAt(row, list) == std::optional(now); }));
+    EXPECT_LE(db::statementsRunOnThisThread() - before, 2u) << "the ids were read off the main thread";
+
+    // One of the row's products gone: the row's ids are no longer the catalogue's.
+    ASSERT_FALSE(database->write([&] { database->remove(*database->object<Product>(db::Value(own[1]))); }));
+    MultiShelfHelper::refreshRowIdsReadAt(row);
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    drain();
+    EXPECT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(now));
+    EXPECT_NE(Manager::catalogueStamp(*database), now);
 }
 
 // Table rows wrap round the row list; the anchor copy is 5; a drag's department wraps round the
