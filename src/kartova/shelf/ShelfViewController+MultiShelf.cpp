@@ -23,6 +23,9 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/TapticEngine.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "objectdb/Database.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -31,8 +34,10 @@
 #include "ui/views/TableView.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -181,10 +186,34 @@ void ShelfViewController::showMultiShelf() {
     // A commit since the row's ids were read: they are checked again off the main thread while
     // the stacked shelves come in, for the move behind them and the way back.
     if (const auto* row = multiShelfRow(categoryId)) MultiShelfHelper::refreshRowIdsReadAt(*row);
-    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex, categoryId] {
+    // Without the row's ids as the catalogue now is, the list is looked up off the main thread
+    // meanwhile too; the move behind takes what it found if it came by then.
+    auto lookedUp = std::make_shared<std::optional<std::pair<std::vector<std::string>, Manager::CatalogueStamp>>>();
+    const auto readAt = multiShelfIdsReadAt(categoryId, padded);
+    const auto catalogue = db::Database::open();
+    if (!readAt || !catalogue || *readAt != Manager::catalogueStamp(*catalogue)) {
+        dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([lookedUp, padded] {
+            const auto database = db::Database::open();
+            if (!database) return;
+            const auto at = Manager::catalogueStamp(*database);
+            auto shown = ShelfDataType::detectType(ShelfProducts(padded)).shownIds();
+            if (!shown) return;
+            dispatch::DispatchQueue::main().async([lookedUp, shown = std::move(*shown), at]() mutable {
+                lookedUp->emplace(std::move(shown), at);
+            });
+        });
+    }
+    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex, categoryId, lookedUp] {
         const auto self = weakSelf.lock();
         if (!self) return;
         provider->idsReadAt = multiShelfIdsReadAt(categoryId, std::get<std::vector<std::string>>(provider->products));
+        const auto database = db::Database::open();
+        const auto now = database ? std::optional(Manager::catalogueStamp(*database)) : std::nullopt;
+        if (*lookedUp && provider->idsReadAt != now) {
+            provider->products = std::move((*lookedUp)->first);
+            provider->productHash = ShelfProvider::productsHash(provider->products);
+            provider->idsReadAt = (*lookedUp)->second;
+        }
         if (const auto shelf = self->shelfView.lock()) {
             const int c = shelf->centerProductIndex;
             for (const int index : {c - 1, c + 1, c}) shelf->viewFor(index)->clearHeroIds();
