@@ -3,15 +3,19 @@
 //
 // - the shelf's first index on a result set of every available product (the first drag asks for
 //   one): the index of a tile on screen while the set's ids are still on their way, and the index
-//   of a product deep in the set once they arrived; beside them `set_shelf_ms`, the content set
-//   and the strip's first tiles read (the shelf's building, which counts the whole set: not held
-//   to a frame here);
+//   of a product deep in the set once they arrived; before them `set_shelf_ms`, the content set
+//   and the strip's first tiles read once the catalogue's preparation has run (as every catalogue
+//   load runs it, off the main thread: it reads the set's count), and beside them
+//   `unprepared_set_shelf_ms`, the same before it ran, when the main thread counts the whole set
+//   (not held to a frame);
 // - a multi-shelf row that the lists did not prepare (a focus on a category of 20,000 products):
 //   asking for it, then taking in its ids when they arrive;
-// - a barcode read against the catalogue (the look-up's own time, on its thread).
+// - a barcode read against the catalogue (the look-up's own time, on its thread: the variants'
+//   barcode index finds it).
 //
 // `longest_turn_ms` is the main thread's CPU time of the longest of those turns; a run over a
 // frame is an error. The Time column is the wall time until the main thread has what it waited for.
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
@@ -30,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -97,17 +102,29 @@ db::Results<Product> smartShelf(db::Database& database) {
 void BM_Turns200k_FirstIndexOnTheSmartShelf(benchmark::State& state) {
     const auto database = turnsBenchCatalogue();
     Turns turns;
+    const auto setSmartShelf = [&database](ShelfViewControllerDataManager& manager, std::string& tile) {
+        manager.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
+                                                        nullptr, std::nullopt, "", ""), false);
+        for (std::int64_t i = 0; i < 5; ++i) tile = manager.getProductID(i);
+    };
+    {
+        // Before the catalogue's preparation has run over the file, the main thread counts the
+        // whole set itself: timed beside the turns, not one of them.
+        ShelfViewControllerDataManager manager;
+        std::string tile;
+        state.counters["unprepared_set_shelf_ms"] = turns.time(state, "setting the smart shelf", [&] { setSmartShelf(manager, tile); }, false);
+    }
+    // The catalogue's preparation after a load (the multi-shelf rows, the smart shelf's count),
+    // off the main thread as every catalogue load runs it.
+    bool prepared = false;
+    Manager::loadStageTwo([&prepared] { prepared = true; });
+    if (!pumpUntil([&] { return prepared; })) state.SkipWithError("the catalogue's preparation never ended");
     for (auto _ : state) {
         ShelfViewControllerDataManager manager;
         manager.setReadsProductIdsAhead(true);
         std::string tile;
         std::string deep;
-        // Counting the whole set is the shelf's building, timed beside the turns (not one of them here).
-        const double set = turns.time(state, "setting the smart shelf", [&] {
-            manager.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
-                                                            nullptr, std::nullopt, "", ""), false);
-            for (std::int64_t i = 0; i < 5; ++i) tile = manager.getProductID(i);
-        }, false);
+        const double set = turns.time(state, "setting the smart shelf", [&] { setSmartShelf(manager, tile); });
         state.counters["set_shelf_ms"] = std::max(state.counters["set_shelf_ms"].value, set);
         turns.time(state, "the first drag's index", [&] { benchmark::DoNotOptimize(manager.indexOfProductWithPrdID(tile)); });
         if (!pumpUntil([&] { return manager.productIdsRead(); })) {
@@ -152,8 +169,12 @@ void BM_Turns200k_MultiShelfRowNotPrepared(benchmark::State& state) {
 void BM_Turns200k_BarcodeLookUp(benchmark::State& state) {
     const auto database = turnsBenchCatalogue();
     const auto variants = database->objects<ProductVariant>();
-    const auto barcode = variants[variants.count() / 2].productVariantBarcode();
+    std::size_t round = 0;
     for (auto _ : state) {
+        // Another product's code each round.
+        state.PauseTiming();
+        const auto barcode = variants[(variants.count() / 2 + 7919 * round++) % variants.count()].productVariantBarcode();
+        state.ResumeTiming();
         const auto found = Manager::fetchProductWithBarcode(barcode, database.get());
         if (!found) {
             state.SkipWithError("the barcode found nothing");

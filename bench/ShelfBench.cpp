@@ -5,8 +5,9 @@
 // At 200,000 products, the roads the shopper takes, each to its first laid-out frame: the touch
 // that opens the smart shelf (every available product) from a screen above it, the first time
 // and once the shelf was shown, the shelf's deferred show request that follows the touch a turn
-// later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, and a
-// filter picked in the browser over the smart shelf. The CPU column is the main thread's time
+// later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, a
+// barcode read (its product among its aisle's), and a filter picked in the browser over the
+// smart shelf. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,9 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/customization/KartovaService.hpp"
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
@@ -23,6 +26,7 @@
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
@@ -42,6 +46,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -107,11 +112,19 @@ constexpr const char* kLargeCategory = "c1-1";
 /// A word in about one product name in twelve.
 constexpr const char* kSearchWord = "Organic";
 
+void startUpHooks() {
+    static const bool installed = [] {
+        installStartUpHooks();
+        ui::Screen::main().setProfile(ui::DeviceProfile::standard());
+        return true;
+    }();
+    (void)installed;
+}
+
 void largeCatalogue() {
     static const bool made = [] {
         bench::installGeneratedCatalogue(kLargeProducts, 2, 5, "catalogue200k.kdb");
-        installStartUpHooks();
-        ui::Screen::main().setProfile(ui::DeviceProfile::standard());
+        startUpHooks();
         return true;
     }();
     (void)made;
@@ -292,6 +305,22 @@ void BM_Open200k_IdListShelf(benchmark::State& state) {
 }
 BENCHMARK(BM_Open200k_IdListShelf)->Apply(largeRuns);
 
+// A barcode read on the open smart shelf: its product comes to the middle of a shelf of the
+// products shown with it (its aisle's available products, a tenth of the catalogue). Each round
+// reads another product's code.
+void BM_Open200k_BarcodeShelf(benchmark::State& state) {
+    std::size_t round = 0;
+    openFromSmartShelf(
+        state,
+        [&round](ShelfStack& stack) {
+            const auto variants = db::Database::open()->objects<ProductVariant>();
+            const auto code = variants[(variants.count() / 2 + 7919 * round++) % variants.count()].productVariantBarcode();
+            return [&stack, code] { stack.shelf->didDetectCode(code); };
+        },
+        "the barcode shelf never came");
+}
+BENCHMARK(BM_Open200k_BarcodeShelf)->Apply(largeRuns);
+
 // A filter value picked in the category browser over the open smart shelf (products on
 // promotion): the browser selects it and hands it to the shelf, which filters what it shows;
 // `sorting` is the shelf's order when it is not the rank's.
@@ -321,6 +350,84 @@ void BM_Open200k_FilterOnSmartShelfByPrice(benchmark::State& state) {
     filterOnSmartShelf(state, ProductSortingTypes::priceLow);
 }
 BENCHMARK(BM_Open200k_FilterOnSmartShelfByPrice)->Apply(largeRuns);
+
+// --- 200,000 products under a root category: the stacked shelves ------------------------------
+
+/// The catalogue as the demo's: a root above six departments of three aisles (about 11,000
+/// products each), the stacked shelves' rows read off the main thread as every catalogue load
+/// leaves them. Run after the benchmarks above, whose catalogue it replaces.
+bool rootedCatalogue() {
+    static const bool made = [] {
+        auto spec = bench::generatedCatalogueSpec(kLargeProducts, 6, 3);
+        spec.rootCategory = true;
+        const auto file = bench::installAppFolders() / "rooted200k.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        startUpHooks();
+        bool prepared = false;
+        Manager::loadStageTwo([&prepared] { prepared = true; });
+        return dispatch::MainQueue::shared().runUntil([&prepared] { return prepared; }, 300.0);
+    }();
+    return made;
+}
+
+MultiShelfViewController* stackedShelvesOnTop(ShelfStack& stack) {
+    return dynamic_cast<MultiShelfViewController*>(stack.navigation->topViewController());
+}
+
+// From the open smart shelf, the multi-shelf button's road to the stacked shelves of the centred
+// product's aisle, until the shelf behind them shows the aisle (`back:0`), or back from them on
+// the jump button, until the shelf shows the row it came back on (`back:1`).
+void BM_Open200k_MultiShelf(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    const bool back = state.range(0) != 0;
+    std::int64_t shown = 0;
+    LongestTurn turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        stack->openSmartShelf();
+        const auto opened = [&] {
+            const auto* multi = stackedShelvesOnTop(*stack);
+            const auto& provider = stack->shelf->dataManager.shelfProvider();
+            return multi && provider && provider->type == ShelfProviderType::Category && stack->shelf->view().isUserInteractionEnabled();
+        };
+        if (back) {
+            stack->shelf->showMultiShelf();
+            if (!dispatch::MainQueue::shared().runUntil(opened, 60.0)) state.SkipWithError("the stacked shelves never opened");
+            stack->settle();
+            state.ResumeTiming();
+            turns.start();
+            if (auto* multi = stackedShelvesOnTop(*stack)) multi->didPressMultishelfButton();
+            if (!dispatch::MainQueue::shared().runUntil(
+                    [&] {
+                        const auto& provider = stack->shelf->dataManager.shelfProvider();
+                        return stack->navigation->topViewController() == stack->shelf.get() && provider &&
+                               provider->type == ShelfProviderType::MultiShelf;
+                    },
+                    60.0)) {
+                state.SkipWithError("the shelf never came back");
+            }
+        } else {
+            state.ResumeTiming();
+            turns.start();
+            stack->shelf->showMultiShelf();
+            if (!dispatch::MainQueue::shared().runUntil(opened, 60.0)) state.SkipWithError("the stacked shelves never opened");
+        }
+        stack->window->layoutIfNeeded();
+        turns.stop();
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+BENCHMARK(BM_Open200k_MultiShelf)->ArgName("back")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 }  // namespace
 

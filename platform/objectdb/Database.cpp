@@ -229,9 +229,9 @@ const char* columnType(PropertyType type) {
 
 enum class SetUpResult { ok, migrationNeeded, failed };
 
-// A schema fingerprint without the layout the database derives from the records: indexes over
-// several columns ("!idx(a,b,);"), search tables ("!search"), the list tables' index
-// ("!lists(...);") and kept Booleans (whole properties marked "!any(...)").
+// A schema fingerprint without the layout the database derives from the records: indexes of one
+// property ("!idx") and over several columns ("!idx(a,b,);"), search tables ("!search"), the list
+// tables' index ("!lists(...);") and kept Booleans (whole properties marked "!any(...)").
 std::string withoutDerivedLayout(const std::string& fingerprint) {
     std::string out;
     out.reserve(fingerprint.size());
@@ -240,6 +240,11 @@ std::string withoutDerivedLayout(const std::string& fingerprint) {
         if (fingerprint.compare(i, 5, "!idx(") == 0) {
             const auto end = fingerprint.find(");", i);
             i = end == std::string::npos ? fingerprint.size() : end + 2;
+            continue;
+        }
+        // A property's own index ("name:string!idx;").
+        if (fingerprint.compare(i, 4, "!idx") == 0) {
+            i += 4;
             continue;
         }
         if (fingerprint.compare(i, 7, "!search") == 0) {
@@ -380,9 +385,9 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         const bool sameLayout = storedFingerprint == fingerprint &&
                                 (d.config.readOnly || !d.lacksPendingSearchTables());
         if (storedVersion == d.config.schemaVersion && sameLayout) return SetUpResult::ok;
-        // What the database derives from the records (indexes over several columns, search
-        // tables, kept Booleans) is no part of the records: a file that lacks only that is
-        // brought up to date as it opens, at the same version.
+        // What the database derives from the records (indexes, search tables, kept Booleans) is
+        // no part of the records: a file that lacks only that is brought up to date as it opens,
+        // at the same version.
         if (storedVersion == d.config.schemaVersion && !d.config.readOnly &&
             withoutDerivedLayout(storedFingerprint) == withoutDerivedLayout(fingerprint)) {
             c.exec("BEGIN IMMEDIATE");

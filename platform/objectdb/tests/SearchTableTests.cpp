@@ -416,6 +416,41 @@ TEST(SearchFirstRows, AreTheFirstRowsOfTheWholeOrder) {
     main.reset();
 }
 
+TEST_F(SearchTableTest, AnIndexOfOnePropertyIsLayoutToo) {
+    db.reset();
+    auto old = configurationAt("indexed-notes.kdb", {&noteBeforeSearch()}, 3);
+    Database::deleteFiles(old.file);
+    {
+        auto before = Database::open(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_FALSE(before->write([&] {
+            for (const char* id : {"1", "2"}) {
+                Object o(noteBeforeSearch());
+                o.setValue("noteId", Value(id));
+                o.setValue("noteTitle", Value(std::string("Title ") + id));
+                before->add(o);
+            }
+        }));
+    }
+    static const ObjectSchema indexed = ObjectSchema::Builder("Note")
+                                            .string("noteId").primaryKey()
+                                            .string("noteTitle").indexed()
+                                            .optionalString("noteBody")
+                                            .doubleValue("noteRank")
+                                            .boolean("noteActive")
+                                            .build();
+    config = configurationAt("indexed-notes.kdb", {&indexed}, 3);
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    // The records already stored are in the new index.
+    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteTitle')"), 1);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM Note INDEXED BY \"Note.idx.noteTitle\" WHERE noteTitle = 'Title 2'"), 1);
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle == %@", "Title 2")), (Ids{"2"}));
+    db.reset();
+    ASSERT_NE(Database::open(config), nullptr);  // and opens again as it is
+}
+
 TEST_F(SearchTableTest, AnIndexOverSeveralColumnsKeepsTheirOrder) {
     EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteActive.noteRank')"), 2);
     EXPECT_EQ(rawCount("SELECT seqno FROM pragma_index_info('Note.idx.noteActive.noteRank') WHERE name = 'noteRank'"), 1);

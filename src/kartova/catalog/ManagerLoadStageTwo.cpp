@@ -156,6 +156,10 @@ void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion)
     std::function<void()> install;
     bool found = false;
     if (auto database = db::Database::open()) {
+        // The smart shelf's count, read here off the main thread and first of all: the first shelf
+        // the shopper opens finds it known until the catalogue's next commit, however long the
+        // walk below takes.
+        database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
         // Read before the walk: a commit during it makes the next run walk again.
         const std::uint64_t changes = db::fileChangeCount(*database);
         const auto& file = database->configuration().file;
@@ -169,9 +173,6 @@ void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion)
             std::lock_guard lock(assembly().mutex);
             if (assembly().generation == generation) assembly().last = LastRun{file, changes, deep, generation, ids};
         }
-        // The smart shelf's count, read here off the main thread: the first shelf the shopper
-        // opens finds it known until the catalogue's next commit.
-        database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
     }
     dispatch::DispatchQueue::main().async([ids = std::move(ids), install = std::move(install), block = std::move(block), found,
                                            completion = std::move(completion)] {

@@ -5,6 +5,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +33,18 @@ struct RowReading {
     std::vector<std::function<void()>> waiting;
 };
 
+// The catalogue as a row's ids were read off the main thread, and which ids they were.
+struct RowIdsRead {
+    Manager::CatalogueStamp readAt;
+    std::size_t idsHash = 0;
+};
+
+std::size_t hashOfIds(const std::vector<std::string>& ids) {
+    std::size_t seed = ids.size();
+    for (const auto& id : ids) seed ^= std::hash<std::string>{}(id) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+}
+
 struct MultiShelfHelperState {
     std::map<std::string, MultiShelfHeroTargets> targets;
     bool heroEnabled = false;
@@ -42,6 +56,8 @@ struct MultiShelfHelperState {
     long currentDepartment = -999;
     // Rows whose ids are being worked out off the main thread, with who waits for them.
     std::map<std::string, RowReading> reading;
+    // By category id: the rows whose ids came from another thread's read.
+    std::map<std::string, RowIdsRead> readOffMain;
     // Moves with every reset, so a late answer finds no waiter of a new state.
     std::uint64_t generation = 0;
 };
@@ -121,6 +137,7 @@ bool MultiShelfHelper::setPlatformTypeCategories(MultiShelfType type) {
     }
     if (candidates.empty()) return false;
     for (const auto& category : all) category.clearCachedIdsForMultiShelf();
+    multiShelfHelperState().readOffMain.clear();
     multiShelfType() = type;
     platformCategories() = rowsWithProducts(candidates, type);
     return true;
@@ -140,6 +157,7 @@ void MultiShelfHelper::assembleStageTwo(const Manager::StageTwoIds& ids) {
 std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoIds& ids, db::Database& database) {
     // Everything that reads the whole catalogue runs here, on the walk's thread; the main queue
     // only looks the few hundred categories up by id.
+    const auto readAt = Manager::catalogueStamp(database);
     std::vector<std::string> departmentIds;
     std::vector<std::pair<std::string, std::string>> keyed;  // first parent, row category
     const auto candidates =
@@ -168,20 +186,25 @@ std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoI
     const MultiShelfType type = configuredType();
     std::vector<std::string> rowIds;
     std::vector<std::vector<std::string>> rowProducts;
+    std::vector<std::size_t> rowHashes;
     rowIds.reserve(order.size());
     rowProducts.reserve(order.size());
+    rowHashes.reserve(order.size());
     const auto promotions = rowPromotions(type);
     for (const auto index : order) {
         rowIds.push_back(keyed[index].second);
         rowProducts.push_back(rowRecords[index].getCachedIdsForMultiShelf(type, promotions));
+        rowHashes.push_back(hashOfIds(rowProducts.back()));
     }
     return [departmentIds = std::move(departmentIds), rowIds = std::move(rowIds), rowProducts = std::move(rowProducts),
-            type]() mutable {
+            rowHashes = std::move(rowHashes), readAt, type]() mutable {
         auto& all = allCategories();
         auto& departments = depth1Categories();
         all.clear();
         departments.clear();
         platformCategories().clear();
+        auto& readOffMain = multiShelfHelperState().readOffMain;
+        readOffMain.clear();
         const auto database = db::Database::open();
         if (!database) return;
         std::vector<std::string> wanted = rowIds;
@@ -202,6 +225,7 @@ std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoI
             all.push_back(category->second);
             if (sameType && !rowProducts[i].empty()) {
                 all.back().setCachedIdsForMultiShelf(std::move(rowProducts[i]));
+                readOffMain[rowIds[i]] = RowIdsRead{readAt, rowHashes[i]};
                 rows.push_back(all.back());
             }
         }
@@ -241,12 +265,15 @@ bool MultiShelfHelper::rowProductsReady(const Categories& category, std::functio
     // The record's own handle stays on the main queue; the read opens the catalogue on its thread.
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([id, type, generation] {
         std::vector<std::string> ids;
+        std::optional<RowIdsRead> read;
         if (const auto database = db::Database::open()) {
+            const auto readAt = Manager::catalogueStamp(*database);
             if (const auto own = database->object<Categories>(db::Value(id))) {
                 ids = own->getCachedIdsForMultiShelf(type, rowPromotions(type));
+                read = RowIdsRead{readAt, hashOfIds(ids)};
             }
         }
-        dispatch::DispatchQueue::main().async([id, type, generation, ids = std::move(ids)]() mutable {
+        dispatch::DispatchQueue::main().async([id, type, generation, ids = std::move(ids), read = std::move(read)]() mutable {
             auto& state = multiShelfHelperState();
             if (state.generation != generation) return;
             auto done = state.reading.extract(id);
@@ -260,11 +287,65 @@ bool MultiShelfHelper::rowProductsReady(const Categories& category, std::functio
                 give(done.mapped().handle);
                 for (const auto& row : state.rows) give(row);
                 for (const auto& row : state.all) give(row);
+                if (read) state.readOffMain[id] = *read;
             }
             for (const auto& call : done.mapped().waiting) call();
         });
     });
     return false;
+}
+
+std::optional<Manager::CatalogueStamp> MultiShelfHelper::rowIdsReadAt(const Categories& row, const std::vector<std::string>& list) {
+    if (row.isInvalidated() || !row.hasCachedIdsForMultiShelf()) return std::nullopt;
+    const auto& readOffMain = multiShelfHelperState().readOffMain;
+    const auto read = readOffMain.find(row.categoryId());
+    if (read == readOffMain.end()) return std::nullopt;
+    // The handle's ids are those that were read there.
+    const auto type = multiShelfType();
+    const auto ids = row.getCachedIdsForMultiShelf(type, rowPromotions(type));
+    if (hashOfIds(ids) != read->second.idsHash) return std::nullopt;
+    // The row's ids in their order, each looked for after the one before it.
+    std::optional<std::string> other;
+    auto next = ids.begin();
+    for (const auto& id : list) {
+        if (id == emptyStringID) continue;
+        if (const auto at = std::find(next, ids.end(), id); at != ids.end()) {
+            next = at + 1;
+            continue;
+        }
+        if (other) return std::nullopt;
+        other = id;
+    }
+    if (other && !Manager::DBGetProductByID(*other)) return std::nullopt;
+    return read->second.readAt;
+}
+
+void MultiShelfHelper::refreshRowIdsReadAt(const Categories& row) {
+    if (row.isInvalidated() || !row.hasCachedIdsForMultiShelf()) return;
+    auto& state = multiShelfHelperState();
+    const auto id = row.categoryId();
+    const auto read = state.readOffMain.find(id);
+    if (read == state.readOffMain.end()) return;
+    const auto database = db::Database::open();
+    if (!database || read->second.readAt == Manager::catalogueStamp(*database)) return;
+    const auto type = multiShelfType();
+    const auto generation = state.generation;
+    const auto idsHash = read->second.idsHash;
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([id, type, generation, idsHash,
+                                                                         promotions = rowPromotions(type)] {
+        const auto database = db::Database::open();
+        if (!database) return;
+        const auto readAt = Manager::catalogueStamp(*database);
+        const auto own = database->object<Categories>(db::Value(id));
+        if (!own || hashOfIds(own->getCachedIdsForMultiShelf(type, promotions)) != idsHash) return;
+        dispatch::DispatchQueue::main().async([id, type, generation, idsHash, readAt] {
+            auto& state = multiShelfHelperState();
+            if (state.generation != generation || multiShelfType() != type) return;
+            // Only for the ids it checked: a row given others meanwhile keeps its own.
+            const auto kept = state.readOffMain.find(id);
+            if (kept != state.readOffMain.end() && kept->second.idsHash == idsHash) kept->second.readAt = readAt;
+        });
+    });
 }
 
 double MultiShelfHelper::multiShelfCellHeight() {

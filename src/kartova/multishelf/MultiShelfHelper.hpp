@@ -16,6 +16,7 @@ class Database;
 }
 
 namespace kartova::Manager {
+struct CatalogueStamp;
 struct StageTwoIds;
 }
 
@@ -84,6 +85,14 @@ public:
     /// the main thread and `ready` runs on the main queue once they are the row's (every handle
     /// of the category in the lists gets them), or once the type changed meanwhile.
     static bool rowProductsReady(const Categories& category, std::function<void()> ready);
+    /// The catalogue as the row's ids for the active type were read off the main thread, when
+    /// `list` holds those very ids (in their order, not necessarily all), pads and at most one
+    /// other product, which is looked up here: while the catalogue is still so, every product of
+    /// the list is stored. None for ids the main thread read, or a list of other ids.
+    static std::optional<Manager::CatalogueStamp> rowIdsReadAt(const Categories& row, const std::vector<std::string>& list);
+    /// After a commit to the catalogue since the row's ids were read, reads them again off the
+    /// main thread: when they are the same, they stand as read at the catalogue then.
+    static void refreshRowIdsReadAt(const Categories& row);
 
     // --- Endless table arithmetic ------------------------------------------------------------
     /// The row list index a table row shows; 0 without rows.

@@ -3,6 +3,7 @@
 #include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -120,7 +121,7 @@ std::optional<std::vector<Product>> ShelfDataType::productsArray() const {
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> ShelfDataType::shownIds() const {
+std::optional<std::vector<std::string>> ShelfDataType::shownIds(const std::optional<Manager::CatalogueStamp>& readAt) const {
     const auto* ids = std::get_if<std::vector<std::string>>(&payload_);
     if (!ids || ids->empty()) return std::nullopt;
     auto database = db::Database::open();
@@ -131,6 +132,7 @@ std::optional<std::vector<std::string>> ShelfDataType::shownIds() const {
     std::unordered_set<std::string> stored;
     // A database without the catalogue's products (a user's store alone) stores none of the ids.
     if (database->schemaFor(Product::schema().className())) {
+        if (readAt && *readAt == Manager::catalogueStamp(*database)) return *ids;
         const auto found = database->objects<Product>().filter("productId IN %@", *ids);
         for (const auto& value :
              db::columnValues(*database, Product::schema().className(), db::rowIds(found.core()), "productId")) {

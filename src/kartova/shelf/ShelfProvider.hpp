@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/query/ShelfProviderType.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 #include "objectdb/Results.hpp"
@@ -44,7 +45,10 @@ public:
     std::optional<std::vector<Product>> productsArray() const;
     /// For an id list: the ids `productsArray` resolves, in the same order (pads kept), found
     /// with one column of the catalogue instead of a record per id. None as `productsArray` is.
-    std::optional<std::vector<std::string>> shownIds() const;
+    /// A list read from the catalogue as it still is (`readAt`) holds stored products only: it
+    /// is shown as it is, with nothing looked up.
+    std::optional<std::vector<std::string>> shownIds(
+        const std::optional<Manager::CatalogueStamp>& readAt = std::nullopt) const;
     /// The ids in the collection's order (an id list as given; inventory rows give the ids of
     /// their variants' products, rows without one are skipped).
     std::vector<std::string> productIds() const;
@@ -77,6 +81,9 @@ public:
     std::int64_t centerIndex = 1;
     std::string title;
     std::string searchText;
+    /// For an id list read from the catalogue off the main thread: the catalogue as it was read.
+    /// While it is still so, the content is set without looking its ids up.
+    std::optional<Manager::CatalogueStamp> idsReadAt;
 
     /// The personal shelf, or the root category (asked of the node only on the main thread).
     bool isRootShelf() const;

@@ -210,7 +210,9 @@ void ShelfViewController::didDetectCode(const std::string& code) {
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([weakSelf, code] {
         std::optional<std::string> productId;
         std::optional<std::vector<std::string>> companions;
+        std::optional<Manager::CatalogueStamp> readAt;
         if (const auto database = db::Database::open()) {
+            readAt = Manager::catalogueStamp(*database);
             const auto product = Manager::fetchProductWithBarcode(code, database.get());
             if (product && shelfBarCodeMatches(*product, code)) {
                 productId = product->productId();
@@ -223,14 +225,15 @@ void ShelfViewController::didDetectCode(const std::string& code) {
             }
         }
         dispatch::DispatchQueue::main().async([weakSelf, code, productId = std::move(productId),
-                                               companions = std::move(companions)] {
-            if (const auto self = weakSelf.lock()) self->didFindBarcodeProduct(code, productId, companions);
+                                               companions = std::move(companions), readAt = std::move(readAt)] {
+            if (const auto self = weakSelf.lock()) self->didFindBarcodeProduct(code, productId, companions, readAt);
         });
     });
 }
 
 void ShelfViewController::didFindBarcodeProduct(const std::string& code, const std::optional<std::string>& productId,
-                                                const std::optional<std::vector<std::string>>& companions) {
+                                                const std::optional<std::vector<std::string>>& companions,
+                                                const std::optional<Manager::CatalogueStamp>& readAt) {
     const auto product = productId ? Manager::DBGetProductByID(*productId) : std::nullopt;
     if (!product || !companions) {
         showBarCodeErrorMessage();
@@ -258,18 +261,25 @@ void ShelfViewController::didFindBarcodeProduct(const std::string& code, const s
     showRootShelf();
     if (scanDelayClosure) scanDelayClosure(true);
     auto self = std::static_pointer_cast<ShelfViewController>(shared_from_this());
-    scanDelayClosure = Utilities::delay(0.1, [self, scanned = *product, products = std::move(products), code]() mutable {
+    scanDelayClosure = Utilities::delay(0.1, [self, scanned = *product, products = std::move(products), code, readAt]() mutable {
         self->scanDelayClosure = nullptr;
-        self->showBarcodeShelf(scanned, std::move(products), code);
+        self->showBarcodeShelf(scanned, std::move(products), code, readAt);
     });
     if (!isAddToCartFromBarCode) showHideBarCode(true, 0);
 }
 
-void ShelfViewController::showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code) {
-    // The ids of the companions: their records are read where the strip looks.
-    const auto index = ShelfViewControllerDataManager::indexOfProductWithPrdID(product.productId(), ShelfProducts(products));
-    if (index < 0) return;
-    const auto provider = createShelfProvider(ShelfProviderType::BarCode, std::move(products));
+void ShelfViewController::showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code,
+                                           const std::optional<Manager::CatalogueStamp>& readAt) {
+    // The ids of the companions: their records are read where the strip looks. They and the
+    // scanned product were read off the main thread, which has nothing to look up while the
+    // catalogue is as they were read.
+    const auto shown = ShelfDataType::detectType(ShelfProducts(products)).shownIds(readAt);
+    if (!shown) return;
+    const auto found = std::find(shown->begin(), shown->end(), product.productId());
+    if (found == shown->end()) return;
+    const auto index = found - shown->begin();
+    auto provider = createShelfProvider(ShelfProviderType::BarCode, std::move(products));
+    provider->idsReadAt = readAt;
     if (const auto strip = shelfView.lock()) {
         strip->makeTransitionToProductsWithScrollIndex(provider, static_cast<int>(index), ShelfScrollVector::fromLeftToRight,
                                                        true, true);

@@ -24,6 +24,9 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/TapticEngine.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "objectdb/Database.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -32,7 +35,11 @@
 #include "ui/views/TableView.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace kartova {
@@ -64,6 +71,21 @@ private:
 std::int64_t multiShelfFirstIndex(const std::vector<std::string>& ids, const std::string& id, std::int64_t absent) {
     const auto found = std::find(ids.begin(), ids.end(), id);
     return found == ids.end() ? absent : static_cast<std::int64_t>(found - ids.begin());
+}
+
+// The catalogue as the category's stacked row read the ids of `list` off the main thread, when
+// they are that row's: the shelf then shows them without looking each up.
+const Categories* multiShelfRow(const std::string& categoryId) {
+    const auto& rows = MultiShelfHelper::platformCategories();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&categoryId](const Categories& candidate) {
+        return !candidate.isInvalidated() && candidate.hasCachedIdsForMultiShelf() && candidate.categoryId() == categoryId;
+    });
+    return row == rows.end() ? nullptr : &*row;
+}
+
+std::optional<Manager::CatalogueStamp> multiShelfIdsReadAt(const std::string& categoryId, const std::vector<std::string>& list) {
+    const auto* row = multiShelfRow(categoryId);
+    return row ? MultiShelfHelper::rowIdsReadAt(*row, list) : std::nullopt;
 }
 
 }  // namespace
@@ -162,9 +184,37 @@ void ShelfViewController::showMultiShelf() {
         });
     });
     const auto provider = createShelfProvider(ShelfProviderType::Category, padded, categoryId);
-    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex] {
+    // A commit since the row's ids were read: they are checked again off the main thread while
+    // the stacked shelves come in, for the move behind them and the way back.
+    if (const auto* row = multiShelfRow(categoryId)) MultiShelfHelper::refreshRowIdsReadAt(*row);
+    // Without the row's ids as the catalogue now is, the list is looked up off the main thread
+    // meanwhile too; the move behind takes what it found if it came by then.
+    auto lookedUp = std::make_shared<std::optional<std::pair<std::vector<std::string>, Manager::CatalogueStamp>>>();
+    const auto readAt = multiShelfIdsReadAt(categoryId, padded);
+    const auto catalogue = db::Database::open();
+    if (!readAt || !catalogue || *readAt != Manager::catalogueStamp(*catalogue)) {
+        dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([lookedUp, padded] {
+            const auto database = db::Database::open();
+            if (!database) return;
+            const auto at = Manager::catalogueStamp(*database);
+            auto shown = ShelfDataType::detectType(ShelfProducts(padded)).shownIds();
+            if (!shown) return;
+            dispatch::DispatchQueue::main().async([lookedUp, shown = std::move(*shown), at]() mutable {
+                lookedUp->emplace(std::move(shown), at);
+            });
+        });
+    }
+    Utilities::delay(kMultiShelfMoveBehind, [weakSelf, provider, focusIndex, categoryId, lookedUp] {
         const auto self = weakSelf.lock();
         if (!self) return;
+        provider->idsReadAt = multiShelfIdsReadAt(categoryId, std::get<std::vector<std::string>>(provider->products));
+        const auto database = db::Database::open();
+        const auto now = database ? std::optional(Manager::catalogueStamp(*database)) : std::nullopt;
+        if (*lookedUp && provider->idsReadAt != now) {
+            provider->products = std::move((*lookedUp)->first);
+            provider->productHash = ShelfProvider::productsHash(provider->products);
+            provider->idsReadAt = (*lookedUp)->second;
+        }
         if (const auto shelf = self->shelfView.lock()) {
             const int c = shelf->centerProductIndex;
             for (const int index : {c - 1, c + 1, c}) shelf->viewFor(index)->clearHeroIds();
@@ -206,6 +256,7 @@ void ShelfViewController::prepareShelfFromMultishelf(const std::string& focusedP
     if (shelfProducts.size() >= 2) products.assign(shelfProducts.begin() + 1, shelfProducts.end() - 1);
     const auto start = multiShelfFirstIndex(products, focusedProduct, 1);
     const auto provider = createShelfProvider(ShelfProviderType::MultiShelf, products, categoryID);
+    provider->idsReadAt = multiShelfIdsReadAt(categoryID, products);
     const auto strip = shelfView.lock();
     if (strip) {
         strip->makeTransitionToProductsWithScrollIndex(provider, static_cast<int>(start), ShelfScrollVector::fromLeftToRight,

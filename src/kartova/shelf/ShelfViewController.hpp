@@ -15,6 +15,7 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -858,10 +859,12 @@ private:
     void runBarCodeStep(bool hide);
     /// What the catalogue search off the main thread found for a read code: the product's id and
     /// the ids of the products shown with it (none when it found no product whose barcode is the
-    /// code, or nothing to show it with).
+    /// code, or nothing to show it with), and the catalogue as it read them.
     void didFindBarcodeProduct(const std::string& code, const std::optional<std::string>& productId,
-                               const std::optional<std::vector<std::string>>& companions);
-    void showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code);
+                               const std::optional<std::vector<std::string>>& companions,
+                               const std::optional<Manager::CatalogueStamp>& readAt);
+    void showBarcodeShelf(const Product& product, std::vector<std::string> products, const std::string& code,
+                          const std::optional<Manager::CatalogueStamp>& readAt);
     void detectProductAttempt(const std::string& words, int retriesLeft);
     /// Ties the field, the reader, the voice manager and the prompt to this screen.
     std::shared_ptr<class ShelfSearchInputLinks> searchInputLinks_;

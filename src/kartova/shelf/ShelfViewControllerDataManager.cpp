@@ -91,7 +91,7 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     } else if (type.kind() == ShelfDataType::Kind::stringArray) {
         // The ids of stored products (and the pads), in carousel order, so an index means the
         // same product in both lists; their records are read where the carousel looks.
-        auto shown = type.shownIds();
+        auto shown = type.shownIds(shelfProvider ? shelfProvider->idsReadAt : std::nullopt);
         if (shown) {
             cachedSortedProductsIds_ = *shown;
             products = ShelfProductList(ShelfIdPages(std::move(*shown)));

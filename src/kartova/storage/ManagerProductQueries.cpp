@@ -8,7 +8,11 @@
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/FileChanges.hpp"
+
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace kartova::Manager {
@@ -47,6 +51,10 @@ ProductsLike productsLike(std::string_view productId, bool includeUnavailable, d
 
 }  // namespace
 
+CatalogueStamp catalogueStamp(const db::Database& database) {
+    return {database.configuration().file, db::typeChangeCount(database, Product::schema().className())};
+}
+
 std::optional<Product> DBGetProductByID(std::string_view productId, db::Database* database) {
     std::shared_ptr<db::Database> opened;
     auto* db = catalogue(database, opened);
@@ -68,10 +76,18 @@ std::optional<Product> fetchProductWithBarcode(std::string_view barcode, db::Dat
         Utilities::print("Failed get productID by barcode: " + std::string(barcode));
         return std::nullopt;
     }
-    auto products = db->objects<Product>();
-    // An exact barcode first, so a short code does not pick another product's longer one.
-    if (auto exact = products.filter("ANY productVariants.productVariantBarcode == %@", barcode).first()) return exact;
-    return products.filter("ANY productVariants.productVariantBarcode CONTAINS[cd] %@", barcode).first();
+    // An exact barcode first, so a short code does not pick another product's longer one: the
+    // variants of that code are found in the barcode index, and their products in the list's
+    // index of its elements, where a condition on the products would read every product's list.
+    const auto variants = db->objects<ProductVariant>().filter("productVariantBarcode == %@", barcode);
+    std::optional<std::int64_t> first;
+    for (const auto& owners : db::listOwnerRowIds(*db, Product::schema().className(), "productVariants",
+                                                  db::rowIds(variants.core()))) {
+        // The first in the catalogue's own order.
+        for (const auto owner : owners) first = first ? std::min(*first, owner) : owner;
+    }
+    if (first) return Product(db::objectWithRowId(*db, Product::schema().className(), *first));
+    return db->objects<Product>().filter("ANY productVariants.productVariantBarcode CONTAINS[cd] %@", barcode).first();
 }
 
 std::optional<db::Results<Product>> fetchProductsWithIDs(const std::vector<std::string>& ids,

@@ -4,6 +4,8 @@
 
 #include "objectdb/Database.hpp"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,17 @@ class Promotion;
 }
 
 namespace kartova::Manager {
+
+/// The catalogue as a list of product ids was read from it: its file and the commits to its
+/// products by then. While the catalogue is still so, every id of such a list is a stored
+/// product's, and nothing needs looking up again to tell.
+struct CatalogueStamp {
+    std::filesystem::path file;
+    std::uint64_t productChanges = 0;
+    friend bool operator==(const CatalogueStamp&, const CatalogueStamp&) = default;
+};
+/// The catalogue's stamp now; taken before reading the ids, so a commit meanwhile leaves it stale.
+CatalogueStamp catalogueStamp(const db::Database& database);
 
 std::optional<Product> DBGetProductByID(std::string_view productId, db::Database* database = nullptr);
 /// The catalogue keeps no separate external id: the folder links that call this carry the

@@ -8,9 +8,12 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/RecordReads.hpp"
 #include "support/KartovaTest.hpp"
@@ -18,7 +21,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -315,6 +320,86 @@ TEST_F(MultiShelfRowsTest, RowProductsArePaddedWithTheStoredCentreInTheMiddle) {
     EXPECT_THAT(MultiShelfHelper::rowProducts(row), ElementsAre("-999", own[0], "x", own[1], own[2], "-999"));
     MultiShelfHelper::catToProdTarget()["a1"] = {"-999", "-999", own[2]};
     EXPECT_THAT(MultiShelfHelper::rowProducts(row), ElementsAre("-999", own[0], own[1], own[2], "-999"));
+}
+
+// A row whose ids were read off the main thread tells the catalogue as they were read, for a
+// list of those ids (a padded list, the shelf's list of the row) with at most one other stored
+// product among them; the shelf then shows the list without looking each id up.
+TEST_F(MultiShelfRowsTest, ARowReadOffTheMainThreadTellsTheCatalogueAsItWasRead) {
+    install({{"r", {"a"}, 1, -1}, {"a", {"a1"}}, {"a1", {}, 3}});
+    runStageTwo();
+    ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
+    const auto row = MultiShelfHelper::platformCategories()[0];
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    ASSERT_EQ(own.size(), 3u);
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto now = Manager::catalogueStamp(*database);
+    const std::string stored = base_->products.back().id;
+    ASSERT_TRUE(std::find(own.begin(), own.end(), stored) == own.end());
+    ASSERT_TRUE(database->object<Product>(db::Value(stored)));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> list;
+        bool stamped;
+    };
+    const std::vector<Case> cases{
+        {"the padded row", MultiShelfHelper::rowProducts(row), true},
+        {"without its pads, in part", {own[0], own[2]}, true},
+        {"a stored centre among them", {"-999", own[0], stored, own[1], own[2], "-999"}, true},
+        {"an unknown product among them", {"-999", own[0], "no-such-product", own[1], "-999"}, false},
+        {"two others among them", {own[0], stored, own[1], base_->products.front().id}, false},
+        {"out of their order", {own[2], own[1], own[0]}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto readAt = MultiShelfHelper::rowIdsReadAt(row, c.list);
+        EXPECT_EQ(readAt.has_value(), c.stamped);
+        if (readAt) {
+            EXPECT_EQ(*readAt, now);
+        }
+    }
+    // The shopper's row type read on the main thread: no longer ids read elsewhere.
+    ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regularPromotions));
+    EXPECT_FALSE(MultiShelfHelper::rowIdsReadAt(MultiShelfHelper::platformCategories()[0], own));
+}
+
+// After a commit to the catalogue's products the row's ids are read again off the main thread:
+// the same ids stand as read at the catalogue now; ids the commit changed keep what they were
+// read at, so the shelf looks a list of them up again.
+TEST_F(MultiShelfRowsTest, ARowsIdsAreCheckedAgainOffTheMainThreadAfterACommit) {
+    install({{"r", {"a"}, 1, -1}, {"a", {"a1"}}, {"a1", {}, 3}});
+    runStageTwo();
+    ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
+    const auto row = MultiShelfHelper::platformCategories()[0];
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    ASSERT_EQ(own.size(), 3u);
+    const auto list = MultiShelfHelper::rowProducts(row);
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto read = Manager::catalogueStamp(*database);
+    ASSERT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(read));
+
+    // Another product's rank: the row's ids are as they were.
+    const std::string outsider = base_->products.back().id;
+    ASSERT_TRUE(std::find(own.begin(), own.end(), outsider) == own.end());
+    ASSERT_FALSE(database->write([&] { database->object<Product>(db::Value(outsider))->setValue("productRank", db::Value(1.5)); }));
+    const auto now = Manager::catalogueStamp(*database);
+    ASSERT_NE(now, read);
+    EXPECT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(read)) << "as read before the commit";
+    const auto before = db::statementsRunOnThisThread();
+    MultiShelfHelper::refreshRowIdsReadAt(row);
+    ASSERT_TRUE(runUntil([&] { return MultiShelfHelper::rowIdsReadAt(row, list) == std::optional(now); }));
+    EXPECT_LE(db::statementsRunOnThisThread() - before, 2u) << "the ids were read off the main thread";
+
+    // One of the row's products gone: the row's ids are no longer the catalogue's.
+    ASSERT_FALSE(database->write([&] { database->remove(*database->object<Product>(db::Value(own[1]))); }));
+    MultiShelfHelper::refreshRowIdsReadAt(row);
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    drain();
+    EXPECT_EQ(MultiShelfHelper::rowIdsReadAt(row, list), std::optional(now));
+    EXPECT_NE(Manager::catalogueStamp(*database), now);
 }
 
 // Table rows wrap round the row list; the anchor copy is 5; a drag's department wraps round the

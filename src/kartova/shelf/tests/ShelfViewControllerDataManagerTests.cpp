@@ -5,6 +5,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "objectdb/RecordReads.hpp"
@@ -268,6 +269,45 @@ TEST_F(ShelfDataManager, AnIdListIsReadWhereTheCarouselLooks) {
     EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID(expected[deep], ids),
               static_cast<std::int64_t>(deep));
     EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID("no-such-product", ids), -1);
+}
+
+// An id list read off the main thread (a barcode's companions, a stacked row) is set with the
+// catalogue as it was read: nothing is looked up while the catalogue is still so, and after a
+// commit to its products the list is looked up again, a product gone since dropped.
+TEST_F(ShelfDataManager, AnIdListReadElsewhereIsSetWithoutLookingItUp) {
+    std::vector<std::string> ids;
+    for (const auto& product : db().objects<Product>().sorted({{"productRank", false}})) ids.push_back(product.productId());
+    ASSERT_GT(ids.size(), 100u);
+    ids.insert(ids.begin(), std::string(emptyStringID));
+    ids.push_back(std::string(emptyStringID));
+    const auto readAt = Manager::catalogueStamp(db());
+
+    auto read = provider(ids);
+    read->idsReadAt = readAt;
+    const auto before = db::statementsRunOnThisThread();
+    ASSERT_TRUE(manager().setProducts(read, false));
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "no id of the list looked up";
+    EXPECT_EQ(manager().itemsCount(), static_cast<std::int64_t>(ids.size()));
+    EXPECT_EQ(manager().cachedSortedProductsIds(), ids);
+    EXPECT_EQ(manager().getProductID(1), ids[1]);
+    EXPECT_FALSE((*manager().products)[0].isManaged()) << "the pads stay blank tiles";
+
+    // A commit to another type leaves the products as they were read.
+    ASSERT_FALSE(db().write([&] { db().create("Attribute", Json{{"attributeId", "a-new"}}, db::UpdatePolicy::modified); }));
+    EXPECT_EQ(Manager::catalogueStamp(db()), readAt);
+
+    const auto gone = ids[5];
+    ASSERT_FALSE(db().write([&] { db().remove(*db().object<Product>(db::Value(gone))); }));
+    EXPECT_NE(Manager::catalogueStamp(db()), readAt);
+    ShelfViewControllerDataManager::resetShared();
+    auto stale = provider(ids);
+    stale->idsReadAt = readAt;
+    ASSERT_TRUE(manager().setProducts(stale, false));
+    auto expected = ids;
+    expected.erase(expected.begin() + 5);
+    EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
+    EXPECT_EQ(manager().itemsCount(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(manager().indexOfProductWithPrdID(gone), -1);
 }
 
 // --- Providers -------------------------------------------------------------------------------

@@ -8,7 +8,8 @@ const db::ObjectSchema& ProductVariant::schema() {
     static const db::ObjectSchema s = db::ObjectSchema::Builder("ProductVariant")
                                           .string("productVariantId").primaryKey().defaultValue("-999")
                                           .optionalString("productVariantName")
-                                          .string("productVariantBarcode")
+                                          // The barcode reader's look-up of a scanned code.
+                                          .string("productVariantBarcode").indexed()
                                           .string("productVariantImages")
                                           .boolean("productVariantHasImage")
                                           .boolean("productVariantHas360")

@@ -41,6 +41,16 @@ TEST_F(ProductQueriesTest, BarcodePrefersTheExactCode) {
     EXPECT_EQ(Manager::fetchProductWithBarcode("999"), std::nullopt);
 }
 
+TEST_F(ProductQueriesTest, AnExactBarcodeOfSeveralProductsGivesTheFirstStored) {
+    product("twin-first", {}, {{{"productVariantBarcode", "111"}}, {{"productVariantBarcode", "4242"}}});
+    product("twin-second", {}, {{{"productVariantBarcode", "4242"}}});
+    // A variant no product lists is no product's code.
+    create("ProductVariant", {{"productVariantId", "lone"}, {"productVariantBarcode", "31337"}});
+    EXPECT_EQ(Manager::fetchProductWithBarcode("4242")->productId(), "twin-first");
+    EXPECT_EQ(Manager::fetchProductWithBarcode("4242", &db())->productId(), "twin-first");
+    EXPECT_EQ(Manager::fetchProductWithBarcode("31337"), std::nullopt);
+}
+
 TEST_F(ProductQueriesTest, WithIdsFiltersAndSorts) {
     auto all = Manager::fetchProductsWithIDs({"1", "inactive", "out", "3", "3", "9"}, {db::SortDescriptor{"productRank", false}}, true);
     EXPECT_THAT(idsOf(*all), ElementsAre("inactive", "out", "3", "1"));
