@@ -330,7 +330,7 @@ TEST_F(MultiShelfRowsTest, ARowReadOffTheMainThreadTellsTheCatalogueAsItWasRead)
     runStageTwo();
     ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
     const auto row = MultiShelfHelper::platformCategories()[0];
-    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType(), PlatformMultiShelfPromotions());
     ASSERT_EQ(own.size(), 3u);
     const auto database = db::Database::open();
     ASSERT_TRUE(database);
@@ -373,7 +373,7 @@ TEST_F(MultiShelfRowsTest, ARowsIdsAreCheckedAgainOffTheMainThreadAfterACommit) 
     runStageTwo();
     ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
     const auto row = MultiShelfHelper::platformCategories()[0];
-    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType(), PlatformMultiShelfPromotions());
     ASSERT_EQ(own.size(), 3u);
     const auto list = MultiShelfHelper::rowProducts(row);
     const auto database = db::Database::open();
