@@ -1286,9 +1286,21 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         });
     }
     registerBasketScreens(registry);
-    registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
-    // The invitation is priced in the catalogue's currency, as in the shopper's basket.
-    registry.registerFixture("Basket", "BasketPendingShareView", screenCatalogueInstallGeneratedCatalogue);
+    // The basket panel is the shelf's drawer, pulled open over the shelf's aisle; the invitation
+    // is priced in the catalogue's currency, as in the shopper's basket.
+    for (const auto& [name, pending] : {std::pair{"BasketView", false}, std::pair{"BasketPendingShareView", true}}) {
+        registry.registerFixture("Basket", name, [pending = pending](ui::ViewController& screen) {
+            screenCatalogueInstallCatalogue(false);
+            installBasketPanelSample(pending);
+            showCategoryOnShelf(screen, "c1-1");
+            std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+            Utilities::delay(0.05, [weakShelf, pending] {
+                if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) {
+                    openBasketPanelOnShelf(*shelf, pending);
+                }
+            });
+        });
+    }
     registerMessagesScreens(registry);
     // The basket's banners come down over the shelf, in the catalogue the shelf shows.
     for (const char* banner : {"BasicPromoMoreNotificationView", "BasketInviteNotificationVIew",
@@ -1457,8 +1469,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The store list opens over the checkout, in the catalogue the checkout installed.
     render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
-    render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
-    render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
     // The microphone prompt and the barcode panel open over the shelf.
     for (const char* panel : {"Shelf/VoicePermission", "Shelf/BarcodeReader", "Shelf/BarcodeReaderScanning",
                               "Shelf/BarcodeReaderMessage"}) {
