@@ -154,11 +154,16 @@ private:
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
                 Promotion promo;
+                // The offered product is the one its picture shows, named as the catalogue names it.
+                std::string offered;
+                if (const auto catalogue = db::Database::open(); catalogue && catalogue->objects<Product>().count() > 0) {
+                    offered = catalogue->objects<Product>()[0].productName();
+                }
                 promo.set("promotionDescription",
-                          std::string(kind_ == Kind::promoDefault
-                                          ? messagesScreenText("Goes well with your pasta: parmesan, 15% off",
-                                                               "מתאים לפסטה שלך: פרמזן ב-15% הנחה")
-                                          : messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
+                          kind_ == Kind::promoDefault
+                              ? std::string(messagesScreenText("Goes well with your basket: ", "מתאים לסל שלך: ")) + offered +
+                                    messagesScreenText(", 15% off", " ב-15% הנחה")
+                              : std::string(messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
                                                                "נסו את האורגני: 2 ב-18.00\u20AA")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
                 // The alternative is the organic one of the product in the basket.
