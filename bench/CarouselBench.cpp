@@ -3,6 +3,7 @@
 // it. The carousel is 375 points wide with the card carousels' default sizes; each frame moves
 // 9 points, so the centre card changes every 31 frames and cards are recycled as they would be
 // in a fling across the whole list.
+#include "AppFolders.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/reusable/ScaledScrollLayout.hpp"
 
@@ -49,16 +50,8 @@ public:
 // The interface direction is read from the settings: give the run a settings store that says
 // left to right.
 void installSettings() {
-    const auto root = bench::scratchFolder();
-    foundation::FileLocations::setRoot(root / "home");
-    const auto bundle = root / "bundle";
-    std::filesystem::create_directories(bundle);
-    foundation::FileLocations::setBundleResources(bundle);
-    for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-        std::ofstream(bundle / (std::string(name) + ".plist"))
-            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
-            << R"(<key>kartovaSimulateRTL</key><true/><key>kartovaRTLNB</key><false/></dict></plist>)";
-    }
+    bench::writeAppFolders(bench::scratchFolder(), "home",
+                           R"(<key>kartovaSimulateRTL</key><true/><key>kartovaRTLNB</key><false/>)");
 }
 
 void BM_CarouselScrollFrame(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // the tiles that enter the window a recycled tile bound to its catalogue product). The strip is
 // 375 x 216 points on a 375 x 667 screen; each frame moves 9 points, so the centre changes every
 // 17 frames and tiles are recycled and rebound as in a long fling.
+#include "AppFolders.hpp"
 #include "CatalogGenerator.hpp"
 
 // The analytics event headers the strip's header reaches need the whole JSON type.
@@ -34,15 +35,7 @@ using namespace kartova;
 constexpr int kShelfProducts = 5000;
 
 void installShelfBenchSettings() {
-    const auto root = bench::scratchFolder();
-    foundation::FileLocations::setRoot(root / "home");
-    const auto bundle = root / "bundle";
-    std::filesystem::create_directories(bundle);
-    foundation::FileLocations::setBundleResources(bundle);
-    for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-        std::ofstream(bundle / (std::string(name) + ".plist"))
-            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict></dict></plist>)";
-    }
+    bench::writeAppFolders(bench::scratchFolder(), "home");
 }
 
 // The 5,000 products of a generated catalogue, made once per process (the benchmark function

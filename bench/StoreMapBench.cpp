@@ -2,6 +2,7 @@
 // clusterer groups nothing: each store gets a pin view of its own, themed as the store map themes
 // it, through the store map's own delegate. One iteration puts all stores on the map and takes
 // them off again.
+#include "AppFolders.hpp"
 #include "kartova/resources/BindingStore.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
@@ -30,15 +31,7 @@ using namespace kartova;
 constexpr int kStores = 3000;
 
 void installStoreMapSettings() {
-    const auto root = bench::scratchFolder();
-    foundation::FileLocations::setRoot(root / "home");
-    const auto bundle = root / "bundle";
-    std::filesystem::create_directories(bundle);
-    foundation::FileLocations::setBundleResources(bundle);
-    for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-        std::ofstream(bundle / (std::string(name) + ".plist"))
-            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict></dict></plist>)";
-    }
+    bench::writeAppFolders(bench::scratchFolder(), "home");
 }
 
 void BM_StoreMapOfCloseStores(benchmark::State& state) {

@@ -382,3 +382,34 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/JsonParser.cpp
   src/kartova/util/URLRequestParameters.cpp
 )
+
+# The shared bases and helpers that repeated cells, pages and texts moved into came in after the
+# batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
+  platform/foundation/HtmlEscape.cpp
+  platform/foundation/tests/HtmlEscapeTests.cpp
+  platform/foundation/Utf8.cpp
+  platform/foundation/tests/Utf8Tests.cpp
+  src/kartova/checkout/views/PurchaseTableHeader.cpp
+  src/kartova/profile/MapCardCell.cpp
+  src/kartova/shelf/ShelfBarParts.cpp
+  src/kartova/storepicker/StorePickerDrawerParts.cpp
+)
+
+# Files moved or split so that includes point down a layer came in after the batches were laid too.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/address/MaterialDesignTextField+Themes.cpp
+  src/kartova/api/SDKManager.cpp
+  src/kartova/customization/DeepLinksManager.cpp
+  src/kartova/customization/LoginScreens.cpp
+  src/kartova/customization/tests/DeepLinksTests.cpp
+  src/kartova/elements/base/MaintenanceMessageView.cpp
+  src/kartova/elements/base/SteppedProgressBar+Themes.cpp
+  src/kartova/elements/extensions/ViewDecorations.cpp
+  src/kartova/elements/tests/DoubleVerificationButtonTests.cpp
+  src/kartova/elements/widgets/AttributedLabel+Themes.cpp
+  src/kartova/elements/widgets/DoubleVerificationButton.cpp
+  src/kartova/productinfo/ShareLinks.cpp
+  src/kartova/productinfo/tests/ShareLinksTests.cpp
+  src/kartova/util/ViewExtensions.cpp
+)

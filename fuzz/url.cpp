@@ -1,7 +1,7 @@
 // URLs and deep links from home-page content and notifications.
 #include "FuzzTarget.hpp"
 
-#include "kartova/entry/DeepLinksManager.hpp"
+#include "kartova/customization/DeepLinksManager.hpp"
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/Utilities.hpp"
 

@@ -1,5 +1,7 @@
 #include "DemoWalk.hpp"
 
+#include "capture/CodePicture.hpp"
+#include "foundation/HtmlEscape.hpp"
 #include "MainThreadTurns.hpp"
 #include "StartUpWatcher.hpp"
 
@@ -238,20 +240,6 @@ public:
     DemoWalkOwnWork(const DemoWalkOwnWork&) = delete;
     DemoWalkOwnWork& operator=(const DemoWalkOwnWork&) = delete;
 };
-
-std::string htmlEscaped(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
 
 template <class T>
 T* screenOfType(ui::Window& window) {
@@ -634,11 +622,11 @@ std::string DemoWalk::contactSheet(const std::vector<Step>& steps) {
         const char* cls = step.status == Status::failed ? "failed" : step.status == Status::stopsShort ? "short" : "passed";
         html << "<figure>";
         for (const auto& more : step.moreScreens) {
-            html << "<img src=\"" << htmlEscaped(more.filename().string()) << "\" alt=\"\">";
+            html << "<img src=\"" << foundation::htmlEscaped(more.filename().string()) << "\" alt=\"\">";
         }
-        if (step.screen) html << "<img src=\"" << htmlEscaped(step.screen->filename().string()) << "\" alt=\"\">";
-        html << "<figcaption class=\"" << cls << "\"><b>" << step.number << ". " << htmlEscaped(step.title)
-             << "</b> (" << htmlEscaped(toString(step.status)) << ")<br>" << htmlEscaped(step.detail)
+        if (step.screen) html << "<img src=\"" << foundation::htmlEscaped(step.screen->filename().string()) << "\" alt=\"\">";
+        html << "<figcaption class=\"" << cls << "\"><b>" << step.number << ". " << foundation::htmlEscaped(step.title)
+             << "</b> (" << foundation::htmlEscaped(toString(step.status)) << ")<br>" << foundation::htmlEscaped(step.detail)
              << "</figcaption></figure>\n";
     }
     html << "</body></html>\n";
@@ -1287,16 +1275,7 @@ namespace {
 
 // A printed code as the camera sees it: black bars on white paper.
 std::shared_ptr<const ui::Image> barcodePicture(const std::string& digits) {
-    const auto bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::EAN13).setMargin(20).encode(digits, 420, 160);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bits.width() * bits.height() * 4), 255);
-    for (int y = 0; y < bits.height(); ++y) {
-        for (int x = 0; x < bits.width(); ++x) {
-            if (!bits.get(x, y)) continue;
-            const auto at = static_cast<std::size_t>((y * bits.width() + x) * 4);
-            rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
-        }
-    }
-    return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
+    return capture::printedCodePicture(ZXing::BarcodeFormat::EAN13, digits, 420, 160);
 }
 
 // Whether the code is a whole EAN-13 with its check digit right (only such a code can be printed).
@@ -2362,6 +2341,12 @@ std::string DemoWalk::profile() {
     if (!waitFor([&] { return !sheet.assetsController().assets().empty(); }, 60)) {
         throw Failure{detail + "; the picture dialog shows none of the library's pictures"};
     }
+    // The dialog's first cell is the front camera's live picture: the camera sees what is before
+    // it (the library's square picture, a loaf on the counter), not an empty frame.
+    settle(0.5);
+    const auto front = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+    const auto seen = ui::Image::fromFile(photoLibrary_ / "IMG_0103.jpg");
+    if (front && seen) front->show(seen);
     settle(0.5);
     letPicturesArrive();
     stepScreens_.push_back(snap(currentStep_, "profile-picture-dialog"));

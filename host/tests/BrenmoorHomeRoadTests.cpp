@@ -45,6 +45,7 @@
 #include "retailers/brenmoor/order/BrenmoorOrderCardFrameCell.hpp"
 #include "security/Keychain.hpp"
 #include "support/KartovaTest.hpp"
+#include "HostAppTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
@@ -63,10 +64,10 @@ namespace {
 
 namespace gen = catalog_generator;
 
-class BrenmoorHomeRoadTest : public test::KartovaTest {
+class BrenmoorHomeRoadTest : public HostAppTest {
 protected:
     void SetUp() override {
-        KartovaTest::SetUp();
+        HostAppTest::SetUp();
         render::PangoTextMeasurer::install();
         const auto bundle = makeTempDir("bundle");
         const auto sources = kartova::test::sourceDir();
@@ -103,7 +104,7 @@ protected:
     void TearDown() override {
         touch.reset();
         delegate.reset();
-        KartovaTest::TearDown();
+        HostAppTest::TearDown();
         backend.reset();
     }
 
@@ -114,30 +115,6 @@ protected:
         delegate->didFinishLaunching(Json());
     }
 
-    /// Runs the application, moving its clock, until `done` or 90 seconds of wall time.
-    bool runUntilShown(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto ran = drain();
-            if (done()) return true;
-            if (ran == 0) {
-                net::waitUntilNoTransferInFlight(0.5);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            advance(0.05);
-        }
-        return false;
-    }
-
-    ui::NavigationController* mainNavigation() const {
-        const auto window = KartovaSDK::shared().window();
-        auto* root = window ? ui::rootViewController(*window) : nullptr;
-        return dynamic_cast<ui::NavigationController*>(root);
-    }
-    ui::ViewController* top() const {
-        auto* navigation = mainNavigation();
-        return navigation ? navigation->topViewController() : nullptr;
-    }
     HomePageController* home() const { return dynamic_cast<HomePageController*>(top()); }
 
     template <class Cell>

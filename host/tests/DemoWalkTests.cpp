@@ -122,6 +122,15 @@ void leaveFrameControls(const DemoWalk& walk, const std::filesystem::path& scree
     EXPECT_TRUE(DemoWalk::writeFrameControls(walk.frameControls(), walkControlsFile(language)));
 }
 
+// Runs `walk` on `made`, leaves its frames' controls for the other direction; its steps by number.
+std::map<int, DemoWalk::Step> runKeepingFrames(DemoWalk& walk, const WalkOptions& made) {
+    walk.run();
+    leaveFrameControls(walk, made.screensFolder, made.language);
+    std::map<int, DemoWalk::Step> steps;
+    for (const auto& step : walk.steps()) steps[step.number] = step;
+    return steps;
+}
+
 // The first launch as a shopper meets it: the splash (the retailer's logo, the progress line),
 // then the one-time banner as the step's picture, both while the catalogue still comes down.
 void expectFirstLaunchDrawnWhileDownloading(const DemoWalk::Step& first) {
@@ -269,10 +278,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // A file an earlier run left is no twin of this walk's pictures.
     std::filesystem::remove(walkControlsFile(made.language));
     DemoWalk walk(made, out);
-    walk.run();
-    leaveFrameControls(walk, made.screensFolder, made.language);
-    std::map<int, DemoWalk::Step> steps;
-    for (const auto& step : walk.steps()) steps[step.number] = step;
+    auto steps = runKeepingFrames(walk, made);
     const auto status = [&](int number) {
         return steps.count(number) ? steps[number].status : DemoWalk::Status::failed;
     };
@@ -463,10 +469,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     // A file an earlier run left is no twin of this walk's pictures.
     std::filesystem::remove(walkControlsFile(made.language));
     DemoWalk walk(made, out);
-    walk.run();
-    leaveFrameControls(walk, made.screensFolder, made.language);
-    std::map<int, DemoWalk::Step> steps;
-    for (const auto& step : walk.steps()) steps[step.number] = step;
+    auto steps = runKeepingFrames(walk, made);
     EXPECT_EQ(steps[1].status, DemoWalk::Status::passed) << out.str();
     expectFirstLaunchDrawnWhileDownloading(steps[1]);
     EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();

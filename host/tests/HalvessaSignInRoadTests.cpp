@@ -14,6 +14,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -37,6 +38,7 @@
 #include "render/PangoTextMeasurer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "support/KartovaTest.hpp"
+#include "HostAppTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
@@ -68,20 +70,17 @@ public:
     void registerRoutes(demo::Router& router, demo::BackendState& state) override {
         router.api("GET", R"(app-config/10197)", demo::Access::optionalUser, [&state](const demo::DemoRequest& request) {
             auto document = state.readFixture("brenmoor-platform-config.json");
-            demo::pointCatalogueLinksHere(document, state, request);
-            demo::pointImagesHere(document, state, request);
-            demo::pointPanoramasHere(document, state, request);
-            demo::pointHomePageHere(document, request);
+            demo::pointEverythingHere(document, state, request);
             if (const auto languages = state.languages()) document["languages"] = *languages;
             return demo::DemoResponse::data(std::move(document));
         });
     }
 };
 
-class HalvessaSignInRoadTest : public test::KartovaTest {
+class HalvessaSignInRoadTest : public HostAppTest {
 protected:
     void SetUp() override {
-        KartovaTest::SetUp();
+        HostAppTest::SetUp();
         render::PangoTextMeasurer::install();
         const auto sources = kartova::test::sourceDir();
         foundation::FileLocations::setBundleResources(sources / "host" / "Resources");
@@ -95,22 +94,7 @@ protected:
             .catalogueFolder = catalogueFolder});
         // First, so that the build's configuration answers before the standard routes.
         backend->addService(std::make_unique<HalvessaConfigService>());
-        backend->addService(demo::makeAuthService());
-        backend->addService(demo::makePlatformService());
-        backend->addService(demo::makeOrdersService());
-        backend->addService(demo::makeCartsService());
-        backend->addService(demo::makeProfileService());
-        backend->addService(demo::makeAddressService());
-        backend->addService(demo::makeMembershipService());
-        backend->addService(demo::makeRatingService());
-        backend->addService(demo::makeCreditCardService());
-        backend->addService(demo::makeContactsService());
-        backend->addService(demo::makeCatalogueFilesService());
-        backend->addService(demo::makePackshotService());
-        backend->addService(demo::makeHomePageImagesService());
-        backend->addService(demo::makePanoramaService());
-        backend->addService(demo::makeContentService());
-        backend->addService(demo::makeFileService());
+        backend->addStandardServices();
         ASSERT_TRUE(backend->start());
         backend->state().setFixedSmsCode(std::string(kHalvessaCode));
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
@@ -118,23 +102,8 @@ protected:
 
     void TearDown() override {
         touch.reset();
-        KartovaTest::TearDown();
+        HostAppTest::TearDown();
         backend.reset();
-    }
-
-    /// Runs the application, moving its clock, until `done` or 90 seconds of wall time.
-    bool runUntilShown(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline) {
-            const auto ran = drain();
-            if (done()) return true;
-            if (ran == 0) {
-                net::waitUntilNoTransferInFlight(0.5);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            advance(0.05);
-        }
-        return false;
     }
 
     /// Lets `seconds` of the application's clock pass, in small steps.
@@ -146,15 +115,6 @@ protected:
         drain();
     }
 
-    ui::NavigationController* mainNavigation() const {
-        const auto window = KartovaSDK::shared().window();
-        auto* root = window ? ui::rootViewController(*window) : nullptr;
-        return dynamic_cast<ui::NavigationController*>(root);
-    }
-    ui::ViewController* top() const {
-        auto* navigation = mainNavigation();
-        return navigation ? navigation->topViewController() : nullptr;
-    }
     std::string showing() const { return top() ? top()->typeName() : "nothing"; }
 
     template <class Page>

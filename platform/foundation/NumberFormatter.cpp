@@ -15,8 +15,19 @@ struct NumberFormatter::Impl {
     Style style = Style::none;
     int maximumFractionDigits = 0;
     std::mutex mutex;  // a UNumberFormat is not safe to use from two threads at once
+    /// Opened on first use and kept until a setting changes: opening one and its first number
+    /// cost far more than each number after.
+    UNumberFormat* format = nullptr;
 
     explicit Impl(std::string locale_) : locale(std::move(locale_)) {}
+    ~Impl() { close(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void close() {
+        if (format) unum_close(format);
+        format = nullptr;
+    }
 };
 
 NumberFormatter::NumberFormatter(std::string locale) : impl_(std::make_unique<Impl>(std::move(locale))) {}
@@ -28,6 +39,7 @@ NumberFormatter::Style NumberFormatter::numberStyle() const { return impl_->styl
 
 void NumberFormatter::setNumberStyle(Style style) {
     std::lock_guard lock(impl_->mutex);
+    impl_->close();
     impl_->style = style;
     impl_->maximumFractionDigits = style == Style::decimal ? 3 : 0;
 }
@@ -36,6 +48,7 @@ int NumberFormatter::maximumFractionDigits() const { return impl_->maximumFracti
 
 void NumberFormatter::setMaximumFractionDigits(int digits) {
     std::lock_guard lock(impl_->mutex);
+    impl_->close();
     impl_->maximumFractionDigits = std::max(digits, 0);
 }
 
@@ -45,12 +58,19 @@ std::optional<std::string> NumberFormatter::string(double value) const {
     if (std::isnan(value)) return std::nullopt;
     std::lock_guard lock(impl_->mutex);
     UErrorCode status = U_ZERO_ERROR;
-    UNumberFormat* format = unum_open(UNUM_DECIMAL, nullptr, 0, impl_->locale.c_str(), nullptr, &status);
-    if (U_FAILURE(status)) return std::nullopt;
-    unum_setAttribute(format, UNUM_GROUPING_USED, impl_->style == Style::decimal ? 1 : 0);
-    unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, 0);
-    unum_setAttribute(format, UNUM_MAX_FRACTION_DIGITS, impl_->maximumFractionDigits);
-    unum_setAttribute(format, UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
+    if (!impl_->format) {
+        UNumberFormat* opened = unum_open(UNUM_DECIMAL, nullptr, 0, impl_->locale.c_str(), nullptr, &status);
+        if (U_FAILURE(status)) {
+            if (opened) unum_close(opened);
+            return std::nullopt;
+        }
+        unum_setAttribute(opened, UNUM_GROUPING_USED, impl_->style == Style::decimal ? 1 : 0);
+        unum_setAttribute(opened, UNUM_MIN_FRACTION_DIGITS, 0);
+        unum_setAttribute(opened, UNUM_MAX_FRACTION_DIGITS, impl_->maximumFractionDigits);
+        unum_setAttribute(opened, UNUM_ROUNDING_MODE, UNUM_ROUND_HALFEVEN);
+        impl_->format = opened;
+    }
+    UNumberFormat* format = impl_->format;
     std::vector<UChar> text(64);
     int32_t length = unum_formatDouble(format, value, text.data(), static_cast<int32_t>(text.size()), nullptr, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
@@ -58,7 +78,6 @@ std::optional<std::string> NumberFormatter::string(double value) const {
         text.resize(static_cast<std::size_t>(length) + 1);
         length = unum_formatDouble(format, value, text.data(), static_cast<int32_t>(text.size()), nullptr, &status);
     }
-    unum_close(format);
     if (U_FAILURE(status)) return std::nullopt;
     int32_t utf8Length = 0;
     UErrorCode convert = U_ZERO_ERROR;

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -137,6 +139,14 @@ struct FontRegistry::State {
     mutable std::unordered_map<std::string, std::optional<Found>> resolved;
     /// Missing names already logged.
     std::set<std::string> loggedMissing;
+    /// Files registered since the last reset, as they stood then (size and change time), with
+    /// their PostScript names.
+    struct Registered {
+        std::uintmax_t size;
+        std::filesystem::file_time_type changed;
+        std::string name;
+    };
+    std::map<std::string, Registered> registeredFiles;
     std::atomic<std::uint64_t> generation{0};
 
     ~State() {
@@ -153,6 +163,7 @@ struct FontRegistry::State {
         context = nullptr;
         fontMap = nullptr;
         resolved.clear();
+        registeredFiles.clear();
     }
 
     // Under fontsMutex.
@@ -232,12 +243,19 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
                                                            path.filename().string());
         return std::nullopt;
     }
+    const auto changed = std::filesystem::last_write_time(path, ec);
     std::lock_guard pango(state_->pangoMutex);
     std::optional<std::string> name;
     {
         std::lock_guard fonts(state_->fontsMutex);
         FcConfig* config = state_->ensureConfig();
         const std::string file = path.string();
+        // The same file again (a theme names its font under many keys): adding it once more
+        // would only make Pango drop every font it has loaded.
+        if (const auto known = state_->registeredFiles.find(file);
+            !ec && known != state_->registeredFiles.end() && known->second.size == size && known->second.changed == changed) {
+            return known->second.name;
+        }
         const bool added = [&] {
             UncheckedAllocations unchecked;
             return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())) != FcFalse;
@@ -246,6 +264,7 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
             const FontSetPtr set = listFonts(config, FC_FILE, file);
             if (set && set->nfont > 0) name = stringOf(set->fonts[0], FC_POSTSCRIPT_NAME);
         }
+        if (name && !ec) state_->registeredFiles.insert_or_assign(file, State::Registered{size, changed, *name});
         state_->resolved.clear();
         ++state_->generation;
     }

@@ -1,6 +1,7 @@
 #include "web/WebView.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "foundation/Utf8.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "web/PlayerEngine.hpp"
@@ -82,21 +83,7 @@ std::string webDocumentDecodedEntities(const std::string& text) {
             char* end = nullptr;
             const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
             if (!digits.empty() && end && *end == '\0' && code > 0 && code < 0x110000) {
-                if (code < 0x80) {
-                    out += static_cast<char>(code);
-                } else if (code < 0x800) {
-                    out += static_cast<char>(0xC0 | (code >> 6));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
-                } else if (code < 0x10000) {
-                    out += static_cast<char>(0xE0 | (code >> 12));
-                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
-                } else {
-                    out += static_cast<char>(0xF0 | (code >> 18));
-                    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
-                }
+                foundation::appendUtf8(out, static_cast<char32_t>(code));
                 i = semi + 1;
                 continue;
             }

@@ -6,9 +6,14 @@
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/orders/OrdersViewController.hpp"
+#include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
+#include "kartova/orders/OrderHistoryPopupView.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
@@ -83,6 +88,10 @@
 #include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/profile/AvatarPicking.hpp"
+#include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
@@ -113,6 +122,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
+#include "ProfileTabSamples.hpp"
 #include "StorePickerSamples.hpp"
 #include "BrenmoorCellSamples.hpp"
 #include "HomeCellSamples.hpp"
@@ -211,6 +221,7 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     const auto& catalog = writeGeneratedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
+    keepForTheDrawing(db::Database::open());
     // The products' pictures and the promotions' icons, as the demo backend serves them.
     cacheSamplePackshots(catalog);
     cacheSamplePromotionIcons();
@@ -1036,12 +1047,17 @@ void screenCatalogueInstallProfileShopper(bool withOrders = true) {
                            {"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
                            {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
                            {"email", "noa.levi@example.com"},
+                           {"phone", "+972 52-123-4567"},
+                           {"idNumber", "203948576"},
+                           {"birthDate", "1990-03-05"},
                            {"gender", "FEMALE"},
                            {"avatar", avatar}}}};
     localRealmWriterWithRealm([&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
     Manager::defaultsSave(Json("+972 52-123-4567"), "PhoneNumberFormatted", DataStorageIdentificators::staticData);
+    // The demo platform's account modules, and its edit form's ID number and birth date.
     for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
-                           Platform::Modules::K_CreditCard_Support}) {
+                           Platform::Modules::K_CreditCard_Support, Platform::EditProfileConfig::userIdSupport,
+                           Platform::EditProfileConfig::birthdateSupport}) {
         Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
     }
     installProfileAddressSamples();
@@ -1416,19 +1432,44 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     }
     // The popup shows an order on its way; the delivery cards a home delivery and a pick-up.
     for (const auto& [identifier, statuses] :
-         {std::pair{"OrderHistoryPopupView", std::vector<std::string>{"IN_DELIVERY"}},
-          std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
+         {std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
           std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
         registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
             const auto history = installOrdersSampleHistory();
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
-    // The older page reads the orders once, as it loads: they are stored first.
-    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
-        installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
-        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+    // The popup as a caller would open it: in the popup container over the profile's orders
+    // tab, on her order that is on its way.
+    registry.registerScreen("Orders", "OrderHistoryPopupView", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Orders", "OrderHistoryPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        const auto shown = installOrderHistorySample(installOrdersSampleHistory(), std::vector<std::string>{"IN_DELIVERY"});
+        if (shown.empty()) return;
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen, order = shown.front()] {
+            const auto profile = weakScreen.lock();
+            if (!profile) return;
+            auto popup = OrderHistoryPopupView::create(profile->view().bounds());
+            popup->customizationLayer->setData(order);
+            auto container = ui::View::make<PopUpContainerView>(nullptr, profile.get(), popup);
+            auto* navigation = profile->navigationController();
+            auto& host = navigation ? navigation->view() : profile->view();
+            container->setFrame(host.bounds());
+            host.addSubview(container);
+            container->animateIn();
+            popup->layoutIfNeeded();
+            if (auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(popup->tableView->headerView(0))) {
+                header->fill(order, order);
+            }
+        });
     });
+    // The older orders page on the profile's orders tab, for the profile's shopper; it reads
+    // her orders once, as it loads.
+    registry.registerScreen("Orders", "OrdersViewController", [] {
+        return makeProfileShowingPage(std::make_shared<OrdersViewController>(), ProfileTabKeys::orders);
+    });
+    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
@@ -1490,7 +1531,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                      std::pair{"ProfileViewController.Addresses", 2},
                                      std::pair{"ProfileViewController.Cards", 3}}) {
         registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
-        registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
+        // On the cards tab, the one card she saved.
+        registry.registerFixture("Profile", name, [tab = tab](ui::ViewController&) {
+            screenCatalogueInstallProfileShopper();
+            if (tab == 3) installPaymentCardSamples(1);
+        });
     }
     // The variant's order cards where the app shows them: on the profile's orders tab, the
     // carousel turned to the first order of the card's status; with no orders, its empty card.
@@ -1592,6 +1637,52 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         registry.registerFixture(page.storyboard, page.name, [fill = page.fill](ui::ViewController&) { fill(); });
     }
 
+    // The profile's edit forms where the shopper opens them: over her profile, half a second
+    // after it shows, as her tap comes. The profile's own form (its edit button)...
+    registry.registerScreen("Profile", "ProfileEditViewController", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Profile", "ProfileEditViewController", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            if (const auto profile = std::dynamic_pointer_cast<ProfileViewController>(weakScreen.lock())) {
+                profile->openUserInformation(false);
+            }
+        });
+    });
+    // ...and the edit-user popup a retailer's layer gives, filled from her record, in the popup
+    // container over the profile.
+    registry.registerScreen("Profile", "BasicEditUserPopupView", [] { return screenCatalogueMakeProfile(1); });
+    registry.registerFixture("Profile", "BasicEditUserPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.5, [weakScreen] {
+            const auto profile = std::dynamic_pointer_cast<ProfileViewController>(weakScreen.lock());
+            const auto user = Manager::DBGetCurrentUser(false);
+            const auto record = user ? user->profile() : std::nullopt;
+            if (!profile || !record) return;
+            const Json data = {{"firstName", record->firstName().value_or("")},
+                               {"lastName", record->lastName().value_or("")},
+                               {"email", record->email().value_or("")},
+                               {"iuNumber", record->idNumber().value_or("")},
+                               {"birth_date", record->birthDate().value_or("")},
+                               {"gender", record->gender().value_or("")}};
+            auto popup = BasicEditUserPopupView::fromNib({{"data", data}});
+            if (!popup) return;
+            if (auto* basic = dynamic_cast<BasicEditUserPopupView*>(popup.get())) {
+                if (const auto picture = screenCatalogueSquarePhoto()) {
+                    basic->showShrunkPicture(
+                        AvatarPicking::shrunkAvatar(*picture, 0.35, basic->profileImageCompressionPercentage));
+                }
+            }
+            auto container = ui::View::make<PopUpContainerView>(nullptr, profile.get(), popup);
+            auto* navigation = profile->navigationController();
+            auto& host = navigation ? navigation->view() : profile->view();
+            container->setFrame(host.bounds());
+            host.addSubview(container);
+            container->animateIn();
+        });
+    });
+
     // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
     // nearest store and the recent orders.
     registry.registerScreen("Brenmoor", "HomePage", screenCatalogueMakeBrenmoorHome);
@@ -1641,10 +1732,20 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.
-    registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
+    // The membership and preferences pages where a retailer that has them shows them: on a tab of
+    // the profile, for the profile's shopper.
+    registerProfileAccountScreens(
+        registry,
+        [] {
+            screenCatalogueInstallProfileShopper();
+            cacheClubLogos();
+        },
+        [](std::shared_ptr<KovaProfileViewController> page, const char* key) { return makeProfileShowingPage(std::move(page), key); });
 
     // The bubbles' sample promotion shows a catalogue's promotion icon (the bubble view asks the
     // picture cache for it under this address before it falls back to a small theme icon).
+    // The scaled carousel's cards over the generated catalogue's products and their pictures.
+    registry.registerFixture("Elements", "ScalledView", screenCatalogueInstallGeneratedCatalogue);
     registry.registerFixture("Elements", "BubbleView", [](ui::ViewController&) {
         cacheSamplePromotionIcon("https://images.example.invalid/promotions/2-for-1.png");
     });
@@ -1656,11 +1757,15 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Elements/KovaViewController", "the top bar every screen starts from"},
              {"Elements/ReportFeedbackView", "the problem report form"},
              {"Home/ContentPromoCell", "the rich content cell, which no page of the app holds"},
+             {"Profile/AddressCardView", "the profile's address cards"},
              {"Profile/AddressViewController", "the profile's addresses page"},
              {"Profile/AddressViewController.Empty", "the profile's addresses page, no address yet"},
-             {"Profile/MembershipViewController", "the profile's membership cards page"},
-             {"Profile/MembershipViewController.Empty", "the profile's membership cards page, no card yet"},
-             {"Profile/PreferencesViewController", "the profile's preferences page"},
+             {"Profile/CreditCardView", "the profile's payment card faces, a card and the empty one"},
+             {"Profile/GenderSwitcher", "the profile form's gender switch, on and off, round and square"},
+             {"Profile/MembershipCardView", "the membership cards, made in code and from the layout file"},
+             {"Profile/MembershipPopupCardView", "the membership popup's card tiles, chosen and not"},
+             {"Profile/MembershipView", "the membership popup's form, the shopper's cards under it"},
+             {"Profile/PreferencesCardView", "the preferences cards, on white and on the light brand colour"},
              {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
              {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},

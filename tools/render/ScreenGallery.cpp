@@ -1,5 +1,6 @@
 #include "ScreenGallery.hpp"
 
+#include "foundation/HtmlEscape.hpp"
 #include "DemoTheme.hpp"
 
 #include "dispatch/Clock.hpp"
@@ -85,6 +86,11 @@ std::map<std::string, SingleView>& singleViews() {
     return views;
 }
 
+std::vector<std::shared_ptr<const void>>& heldForTheDrawing() {
+    static std::vector<std::shared_ptr<const void>> held;
+    return held;
+}
+
 void finish() {
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
@@ -138,23 +144,10 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     if (auto* editing = ui::Responder::currentFirstResponder()) editing->resignFirstResponder();
     if (drawn) drawn->window->setHidden(true);
     drawn.reset();
+    heldForTheDrawing().clear();
     finish();
     entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return entry;
-}
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
 }
 
 void restartRunningTexts(ui::View& view) {
@@ -163,6 +156,10 @@ void restartRunningTexts(ui::View& view) {
 }
 
 }  // namespace
+
+void keepForTheDrawing(std::shared_ptr<const void> held) {
+    if (held) heldForTheDrawing().push_back(std::move(held));
+}
 
 void registerSingleView(const std::string& name, const std::string& caption, ui::Color ground) {
     if (caption.empty()) {
@@ -304,30 +301,30 @@ bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<Ga
            "</style></head><body>\n<h1>Kartova screens</h1>\n<p>"
         << order.size() << " screens and devices, " << passing << " of " << entries.size()
         << " pictures without findings.</p>\n<table>\n<tr><th>Screen</th>";
-    for (const auto& language : languages) out << "<th>" << escaped(language) << "</th>";
+    for (const auto& language : languages) out << "<th>" << foundation::htmlEscaped(language) << "</th>";
     out << "</tr>\n";
     for (const auto& key : order) {
-        out << "<tr><td class=\"name\">" << escaped(key.first) << "<br>" << escaped(key.second) << "</td>";
+        out << "<tr><td class=\"name\">" << foundation::htmlEscaped(key.first) << "<br>" << foundation::htmlEscaped(key.second) << "</td>";
         for (const auto& language : languages) {
             out << "<td>";
             for (const auto* entry : rows[key]) {
                 if (entry->language != language) continue;
                 if (!entry->file.empty()) {
-                    out << "<a href=\"" << escaped(entry->file) << "\"><img src=\"" << escaped(entry->file)
-                        << "\" alt=\"" << escaped(entry->name()) << "\"></a><br>";
+                    out << "<a href=\"" << foundation::htmlEscaped(entry->file) << "\"><img src=\"" << foundation::htmlEscaped(entry->file)
+                        << "\" alt=\"" << foundation::htmlEscaped(entry->name()) << "\"></a><br>";
                 }
-                out << "<div>" << escaped(entry->name() + " (" + entry->language + ", " + entry->device + ")")
+                out << "<div>" << foundation::htmlEscaped(entry->name() + " (" + entry->language + ", " + entry->device + ")")
                     << "</div>";
                 if (!entry->caption.empty()) {
-                    out << "<div class=\"caption\">a single view: " << escaped(entry->caption) << "</div>";
+                    out << "<div class=\"caption\">a single view: " << foundation::htmlEscaped(entry->caption) << "</div>";
                 }
                 if (entry->findings.empty()) {
                     out << "<div class=\"ok\">no findings</div>";
                 } else {
                     out << "<ul class=\"findings\">";
                     for (const auto& finding : entry->findings) {
-                        out << "<li>" << escaped(finding.kind) << ": " << escaped(finding.detail);
-                        if (!finding.path.empty()) out << " <small>(" << escaped(finding.path) << ")</small>";
+                        out << "<li>" << foundation::htmlEscaped(finding.kind) << ": " << foundation::htmlEscaped(finding.detail);
+                        if (!finding.path.empty()) out << " <small>(" << foundation::htmlEscaped(finding.path) << ")</small>";
                         out << "</li>";
                     }
                     out << "</ul>";

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen);
 /// A folder that lives as long as the gallery being drawn, for what its fixtures make once and
 /// share (the sample photo library); empty when no gallery is being drawn.
 std::filesystem::path gallerySharedFolder();
+
+/// Keeps `held` (an open database, say) until the drawing being made ends, before its folders
+/// and shared instances go: a fixture's catalogue stays open for the screen instead of being
+/// opened anew (its schema read again) by every look-up the screen makes.
+void keepForTheDrawing(std::shared_ptr<const void> held);
 
 /// Draws every screen `registration` registers, with its fixture, in each language and device,
 /// one after another in this process, each on fresh folders and shared instances with the demo

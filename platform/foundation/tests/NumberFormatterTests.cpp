@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova::foundation {
 namespace {
@@ -42,6 +45,21 @@ TEST(NumberFormatterTest, StylesFractionDigitsAndLocales) {
     EXPECT_EQ(plain.maximumFractionDigits(), 0);
     plain.setNumberStyle(S::decimal);
     EXPECT_EQ(plain.maximumFractionDigits(), 3);
+}
+
+// A formatter keeps what it opened for its numbers: a setting changed after one was written
+// holds for the next.
+TEST(NumberFormatterTest, ASettingChangedAfterANumberHoldsForTheNext) {
+    NumberFormatter formatter;
+    formatter.setNumberStyle(NumberFormatter::Style::decimal);
+    EXPECT_EQ(formatter.string(1234.5678), "1,234.568");
+    EXPECT_EQ(formatter.string(0.5), "0.5");
+    formatter.setMaximumFractionDigits(1);
+    EXPECT_EQ(formatter.string(1234.5678), "1,234.6");
+    formatter.setNumberStyle(NumberFormatter::Style::none);
+    EXPECT_EQ(formatter.string(1234.5678), "1235");
+    NumberFormatter moved = std::move(formatter);
+    EXPECT_EQ(moved.string(99.5), "100");
 }
 
 }  // namespace

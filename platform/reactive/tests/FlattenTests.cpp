@@ -7,11 +7,7 @@
 namespace kartova::rx {
 namespace {
 
-using testing::Err;
-using testing::Log;
-using testing::recordInto;
-using testing::Strings;
-using IntProducer = SignalProducer<int, Err>;
+using namespace testing;
 
 // Outer values are names of inner pipes; the test drives outer and inner pipes by hand, so the
 // order in which each strategy starts, forwards and finishes is visible.

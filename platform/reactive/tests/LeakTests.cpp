@@ -8,7 +8,7 @@ namespace kartova::rx {
 namespace {
 
 using testing::Err;
-using IntProducer = SignalProducer<int, Err>;
+using testing::IntProducer;
 
 // A token captured by every closure under test: once it expires, those closures are gone.
 struct Tracked {

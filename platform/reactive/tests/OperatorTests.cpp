@@ -7,13 +7,7 @@
 namespace kartova::rx {
 namespace {
 
-using testing::Err;
-using testing::Log;
-using testing::recordInto;
-using testing::Strings;
-using IntSignal = Signal<int, Err>;
-using IntEvent = Event<int, Err>;
-using IntProducer = SignalProducer<int, Err>;
+using namespace testing;
 
 IntEvent v(int value) { return IntEvent::value(value); }
 IntEvent failed(Err error) { return IntEvent::failed(std::move(error)); }

@@ -5,11 +5,7 @@
 namespace kartova::rx {
 namespace {
 
-using testing::Err;
-using testing::Log;
-using testing::recordInto;
-using testing::Strings;
-using IntProducer = SignalProducer<int, Err>;
+using namespace testing;
 
 TEST(ProducerTest, EachStartRunsTheHandlerAnew) {
     int starts = 0;

@@ -94,4 +94,9 @@ Observer<V, E> recordInto(const std::shared_ptr<Log>& log) {
 
 using Strings = std::vector<std::string>;
 
+/// The int pipes the tests build.
+using IntProducer = SignalProducer<int, Err>;
+using IntSignal = Signal<int, Err>;
+using IntEvent = Event<int, Err>;
+
 }  // namespace kartova::rx::testing

@@ -13,11 +13,7 @@ namespace kartova::rx {
 namespace {
 
 using dispatch::DispatchQueue;
-using testing::Err;
-using testing::Log;
-using testing::recordInto;
-using testing::Strings;
-using IntProducer = SignalProducer<int, Err>;
+using namespace testing;
 
 // Main-queue time is a ManualClock; the test moves it with advance().
 class MainQueueSchedulerTest : public ::testing::Test {

@@ -7,11 +7,7 @@
 namespace kartova::rx {
 namespace {
 
-using testing::Err;
-using testing::Log;
-using testing::recordInto;
-using testing::Strings;
-using IntSignal = Signal<int, Err>;
+using namespace testing;
 
 TEST(SignalTest, DeliversValuesThenOneTerminalEventAndNothingAfter) {
     struct Case {

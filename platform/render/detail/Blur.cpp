@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kartova::render::detail {
@@ -41,12 +42,14 @@ private:
     std::uint64_t multiplier_;
 };
 
-/// One box pass along a row of `count` pixels of `channels` interleaved bytes each, from `src`
-/// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together.
-void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int channels, int radius, int* sums) {
+/// One box pass along a row of `count` pixels of `Channels` interleaved bytes each, from `src`
+/// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together
+/// (a count known to the compiler, so a pixel's channels are one step).
+template <std::size_t Channels>
+void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int radius, int* sums) {
     const int window = 2 * radius + 1;
     const WindowDivider divide(window);
-    const auto c = std::size_t(channels);
+    constexpr std::size_t c = Channels;
     std::fill(sums, sums + c, 0);
     for (int i = 0; i <= std::min(radius, count - 1); ++i) {
         for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(i) * c + k];
@@ -109,7 +112,11 @@ void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, 
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = origin + std::size_t(y) * stride;
             std::copy(row, row + bytes, line.begin());
-            boxPassAcross(line.data(), row, w, channels, radius, pixelSums);
+            if (channels == 4) {
+                boxPassAcross<4>(line.data(), row, w, radius, pixelSums);
+            } else {
+                boxPassAcross<1>(line.data(), row, w, radius, pixelSums);
+            }
         }
         boxPassDown(origin, stride, bytes, h, radius, region, sums);
     }
@@ -149,30 +156,39 @@ SurfacePtr blurredAlphaOf(cairo_pattern_t* group, double sigma) {
     const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
     const int stride = cairo_image_surface_get_stride(source);
     const unsigned char* pixels = cairo_image_surface_get_data(source);
-    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
-    unsigned char* out = cairo_image_surface_get_data(alpha.get());
-    const int outStride = cairo_image_surface_get_stride(alpha.get());
+    // The group is as large as its clip (most often the whole screen) and what casts the shadow a
+    // small part of it: the mask is made only as large as that part and the blur's spread around.
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    // A row the group left clear is all zero bytes; one compare finds it.
+    const std::vector<unsigned char> clearRow(std::size_t(w) * 4, 0);
     for (int y = 0; y < h; ++y) {
+        if (std::memcmp(pixels + std::size_t(y) * stride, clearRow.data(), clearRow.size()) == 0) continue;
         const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
-        unsigned char* outRow = out + std::size_t(y) * outStride;
-        for (int x = 0; x < w; ++x) {
-            const auto a = std::uint8_t(row[x] >> 24);
-            outRow[x] = a;
-            if (a) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-        }
+        int first = 0;
+        while (first < w && (row[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while ((row[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y;
     }
     if (x1 < 0) return nullptr;
     const int spread = int(std::ceil(3 * sigma)) + 1;
-    blurAlpha(out, outStride, std::max(0, x0 - spread), std::max(0, y0 - spread), std::min(w, x1 + spread + 1),
-              std::min(h, y1 + spread + 1), sigma);
+    const int left = std::max(0, x0 - spread), top = std::max(0, y0 - spread);
+    const int right = std::min(w, x1 + spread + 1), bottom = std::min(h, y1 + spread + 1);
+    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, right - left, bottom - top));
+    unsigned char* out = cairo_image_surface_get_data(alpha.get());
+    const int outStride = cairo_image_surface_get_stride(alpha.get());
+    for (int y = y0; y <= y1; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
+        unsigned char* outRow = out + std::size_t(y - top) * outStride + (x0 - left);
+        for (int x = x0; x <= x1; ++x) outRow[x - x0] = std::uint8_t(row[x] >> 24);
+    }
+    blurAlpha(out, outStride, 0, 0, right - left, bottom - top, sigma);
     cairo_surface_mark_dirty(alpha.get());
     double ox = 0, oy = 0;
     cairo_surface_get_device_offset(source, &ox, &oy);
-    cairo_surface_set_device_offset(alpha.get(), ox, oy);
+    cairo_surface_set_device_offset(alpha.get(), ox - left, oy - top);
     return alpha;
 }
 

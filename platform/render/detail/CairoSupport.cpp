@@ -41,6 +41,11 @@ std::shared_ptr<ui::Image> imageFromSurface(cairo_surface_t* surface, double sca
         for (int x = 0; x < w; ++x, dst += 4) {
             const std::uint32_t p = row[x];
             const std::uint32_t a = p >> 24;
+            // Most of a screen is opaque: its channels are already straight, no division needed.
+            if (a == 255) {
+                dst[0] = std::uint8_t(p >> 16), dst[1] = std::uint8_t(p >> 8), dst[2] = std::uint8_t(p), dst[3] = 255;
+                continue;
+            }
             const auto straight = [a](std::uint32_t c) {
                 return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a);
             };

@@ -132,7 +132,7 @@ PangoAttrList* attributesOf(const ui::AttributedString& text, std::vector<TextEn
         if (a.attachment && a.attachment->image) addAttachmentShapes(list, *a.attachment, s, start, end);
         if (a.foregroundColor) addColor(list, *a.foregroundColor, false, start, end);
         if (a.backgroundColor && !a.backgroundColor->isClear()) addColor(list, *a.backgroundColor, true, start, end);
-        if (a.kern) insert(list, pango_attr_letter_spacing_new(int(*a.kern * PANGO_SCALE)), start, end);
+        // Kerning is laid into the glyphs' advances once the lines are made (kernGlyphs).
         if (a.baselineOffset) insert(list, pango_attr_rise_new(int(*a.baselineOffset * PANGO_SCALE)), start, end);
         if (a.underlineStyle && *a.underlineStyle != ui::UnderlineStyle::none) {
             insert(list, pango_attr_underline_new(underlineOf(*a.underlineStyle)), start, end);
@@ -166,6 +166,45 @@ struct Laid {
     /// The layout has lines below the shown ones.
     bool hidesLines = false;
 };
+
+/// Kerning as the platform means it: the space after each character of its range, so a kerned
+/// character stands apart from the one that follows it (Pango's letter spacing would put half of
+/// it before the character). The laid lines' glyphs take it in their advances; the lines'
+/// extents, measured later, include it.
+void kernGlyphs(PangoLayout* layout, const ui::AttributedString& text) {
+    struct Kern {
+        guint start;
+        guint end;
+        int amount;
+    };
+    std::vector<Kern> kerns;
+    const std::string& s = text.string();
+    for (const auto& run : text.runs()) {
+        if (!run.attributes.kern || *run.attributes.kern == 0) continue;
+        kerns.push_back({guint(ui::utf8OffsetOfUtf16(s, run.range.location)), guint(ui::utf8OffsetOfUtf16(s, run.range.end())),
+                         int(std::lround(*run.attributes.kern * PANGO_SCALE))});
+    }
+    if (kerns.empty()) return;
+    for (GSList* lines = pango_layout_get_lines(layout); lines; lines = lines->next) {
+        auto* line = static_cast<PangoLayoutLine*>(lines->data);
+        for (GSList* runs = line ? line->runs : nullptr; runs; runs = runs->next) {
+            auto* run = static_cast<PangoGlyphItem*>(runs->data);
+            if (!run || !run->glyphs || !run->item) continue;
+            PangoGlyphString* glyphs = run->glyphs;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                // One cluster's advance grows once, at its last glyph.
+                if (i + 1 < glyphs->num_glyphs && glyphs->log_clusters[i + 1] == glyphs->log_clusters[i]) continue;
+                const auto byte = guint(run->item->offset + glyphs->log_clusters[i]);
+                for (const auto& kern : kerns) {
+                    if (byte >= kern.start && byte < kern.end) {
+                        glyphs->glyphs[i].geometry.width += kern.amount;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
 
 /// Everything here runs under the font lock.
 Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::TextDrawStyle& style, double width,
@@ -227,6 +266,7 @@ Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::T
         }
     }
 
+    kernGlyphs(l, text);
     Laid laid{std::move(layout), {}, 0};
     const int total = pango_layout_get_line_count(l);
     const int shown = style.numberOfLines > 0 ? std::min(total, style.numberOfLines) : total;
@@ -361,7 +401,10 @@ void drawText(cairo_t* cr, const ui::AttributedString& text, const ui::Rect& rec
     pango_cairo_context_set_shape_renderer(fonts.context, renderAttachmentShape, nullptr, nullptr);
     setColor(cr, style.color);
     cairo_move_to(cr, r.origin.x + laid.xOffset, y - laid.topInset);
+    const guint serial = pango_layout_get_serial(laid.layout.get());
     pango_cairo_update_layout(cr, laid.layout.get());
+    // The cairo context's font set-up may lay the lines anew, without their kerning.
+    if (pango_layout_get_serial(laid.layout.get()) != serial) kernGlyphs(laid.layout.get(), text);
     pango_cairo_show_layout(cr, laid.layout.get());
     drawStrikes(cr, fonts.context, laid.layout.get(), strikes, style, r.origin.x + laid.xOffset, y - laid.topInset,
                 laid.block.lineCount);

@@ -137,7 +137,9 @@ TEST_F(FontRegistryTest, RegisteredDataIsKeptInTheCachesFolder) {
     const std::string bytes = renamedSerif();
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(fonts.registerFontData(span), "PantrySerif");
+    const auto loaded = fonts.generation();
     EXPECT_EQ(fonts.registerFontData(span), "PantrySerif");  // again: same file, same name
+    EXPECT_EQ(fonts.generation(), loaded) << "the same file again leaves the loaded fonts as they are";
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(foundation::FileLocations::caches() / "Fonts")) {
         EXPECT_EQ(entry.file_size(), bytes.size());
@@ -161,12 +163,16 @@ TEST_F(FontRegistryTest, RejectsWhatIsNoFont) {
 }
 
 TEST_F(FontRegistryTest, ResetForgetsRegisteredFontsAndTheFallback) {
-    ASSERT_TRUE(fonts.registerFontFile(writeFile("pantry.ttf", renamedSerif())));
+    const auto path = writeFile("pantry.ttf", renamedSerif());
+    ASSERT_TRUE(fonts.registerFontFile(path));
     fonts.setFallbackFamily("DejaVu Serif");
     fonts.reset();
     EXPECT_FALSE(fonts.hasFont("Pantry Serif"));
     EXPECT_EQ(fonts.fallbackFamily(), FontRegistry::kDefaultFallbackFamily);
     EXPECT_TRUE(fonts.hasFont("DejaVu Sans"));
+    // The file registered before the reset is registered anew, not taken for known.
+    EXPECT_EQ(fonts.registerFontFile(path), "PantrySerif");
+    EXPECT_TRUE(fonts.hasFont("Pantry Serif"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 namespace kartova::render::test {
 namespace {
@@ -74,6 +75,38 @@ TEST_F(TextEngineTest, WrapsAtTheWidthAndHonoursTheLineLimit) {
     EXPECT_EQ(limited.lineCount, 2);
     EXPECT_TRUE(limited.truncated);
     EXPECT_NEAR(limited.size.height, oneLine.size.height * 2, 1);
+}
+
+// A kern is the space after its character, as a phone number's gap after its prefix: the
+// characters before and the kerned one stay where they were, the ones after move by the kern,
+// and the laid-out width grows by it.
+TEST_F(TextEngineTest, AKernIsTheSpaceAfterItsCharacter) {
+    const auto style = styled(1, LineBreakMode::byClipping, 20);
+    const AttributedString plain("052");
+    AttributedString kerned("052");
+    ui::TextAttributes gap;
+    gap.kern = 12;
+    kerned.addAttributes(gap, {1, 1});  // after the 5
+    const ui::Size size{120, 40};
+    const auto columnsOf = [&](const AttributedString& text, std::size_t from, std::size_t to) {
+        // The ink of the characters [from, to): the others drawn in the background's colour.
+        AttributedString coloured = text;
+        ui::TextAttributes hidden;
+        hidden.foregroundColor = Color::clear();
+        if (from > 0) coloured.addAttributes(hidden, {0, from});
+        if (to < 3) coloured.addAttributes(hidden, {to, 3 - to});
+        return inkBounds(*drawn(coloured, size, style));
+    };
+    for (const auto& [from, to, shift] : {std::tuple{std::size_t{0}, std::size_t{1}, 0.0},
+                                          std::tuple{std::size_t{1}, std::size_t{2}, 0.0},
+                                          std::tuple{std::size_t{2}, std::size_t{3}, 12.0}}) {
+        SCOPED_TRACE(from);
+        const auto before = columnsOf(plain, from, to);
+        const auto after = columnsOf(kerned, from, to);
+        ASSERT_FALSE(before.isNull());
+        EXPECT_NEAR(after.minX() - before.minX(), shift, 1);
+    }
+    EXPECT_NEAR(detail::layOutText(kerned, style, 0).size.width - detail::layOutText(plain, style, 0).size.width, 12, 0.5);
 }
 
 TEST_F(TextEngineTest, TruncatingModesShortenTheLastLine) {

@@ -142,7 +142,9 @@ std::shared_ptr<Image> Image::scaled(Size size, double scale) const {
     const int w = static_cast<int>(std::lround(size.width * scale));
     const int h = static_cast<int>(std::lround(size.height * scale));
     if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension || width_ == 0 || height_ == 0) return nullptr;
-    auto out = std::make_shared<Image>(w, h, detail::resize(rgba_.data(), width_, height_, w, h), scale);
+    // The same pixels at another scale (or none): a resampling filter would only soften them.
+    auto out = w == width_ && h == height_ ? std::make_shared<Image>(w, h, rgba_, scale)
+                                           : std::make_shared<Image>(w, h, detail::resize(rgba_.data(), width_, height_, w, h), scale);
     out->renderingMode_ = renderingMode_;
     out->flipsForRightToLeft_ = flipsForRightToLeft_;
     return out;

@@ -3,28 +3,6 @@
 #include "ui/images/JpegCodec.hpp"
 #include "ui/images/PngCodec.hpp"
 
-#include <zlib.h>
-
-#include <cstdlib>
-
-namespace {
-
-// PNG data is deflated by zlib instead of the writer's own compressor, which is several times
-// slower for a larger result. The writer frees what this returns with free().
-unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
-    if (out == nullptr) return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
-    return out;
-}
-
-}  // namespace
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -35,11 +13,10 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
-// Decoding goes to libspng (PngCodec) and libjpeg-turbo (JpegCodec), which check what a
-// picture's header and chunks make them allocate; stb writes and resizes only.
+// PNG goes to libspng (PngCodec) and decoding JPEG to libjpeg-turbo (JpegCodec), which check what
+// a picture's header and chunks make them allocate; stb writes JPEG and resizes only.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
-#define STBIW_ZLIB_COMPRESS deflateForPng
 #include <stb_image_write.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
@@ -69,17 +46,6 @@ void append(void* context, void* data, int size) {
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height) {
-    // One filter for every row ("up": a row less the one above it) instead of trying all five per
-    // row and keeping the smallest: screens drawn flat and in rows compress within a few per cent
-    // of the best choice at a fifth of the filtering work. Set once, before any encoder reads it.
-    static const bool filterChosen = (stbi_write_force_png_filter = 2, true);
-    (void)filterChosen;
-    std::vector<std::uint8_t> out;
-    if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba, width * 4)) out.clear();
-    return out;
-}
 
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* rgba, int width, int height, int quality) {
     std::vector<std::uint8_t> out;

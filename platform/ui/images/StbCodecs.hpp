@@ -1,7 +1,7 @@
 #pragma once
 
-// The image codecs: decoding through PngCodec and JpegCodec, encoding and resizing with stb
-// (compiled in StbCodecs.cpp only).
+// The image codecs: PNG through PngCodec (libspng), decoding JPEG through JpegCodec, encoding
+// JPEG and resizing with stb (compiled in StbCodecs.cpp only).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,7 @@ struct DecodedPixels {
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension);
 /// The width and height a PNG or JPEG header gives, without decoding the pixels.
 std::optional<std::pair<int, int>> imagePixelSize(std::span<const std::uint8_t> bytes);
+/// RGBA to PNG (8 bits a channel with alpha); empty when it cannot be encoded.
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height);
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* rgba, int width, int height, int quality);
 /// Resamples RGBA pixels (alpha-weighted).

@@ -152,6 +152,12 @@ TEST(ImageTest, ScaleCropTintGreyAndAlpha) {
     EXPECT_EQ(right->pixelWidth(), 2);
     EXPECT_EQ(right->pixel(0, 0), image->pixel(2, 0));
     EXPECT_EQ(image->cropped({10, 10, 1, 1}), nullptr);
+    // To its own pixel size (here at another scale) the pixels stay as they are, not softened.
+    const auto same = image->scaled({4, 2}, 1);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->pixelWidth(), 4);
+    EXPECT_EQ(same->scale(), 1);
+    EXPECT_EQ(same->pixels(), image->pixels());
 
     const auto tinted = image->withRenderingMode(Image::RenderingMode::alwaysTemplate)->tinted(Color::greenColor());
     EXPECT_EQ(tinted->pixel(0, 0), Color::greenColor());

@@ -388,37 +388,7 @@ void DefaultAddressPopup::layoutSubviews() {
         if (field == floor.get()) return 0.75;
         return 1.0;
     };
-    const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields, ui::Float height) {
-        std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
-        for (const auto& field : fields) {
-            if (!field->isHidden()) shown.push_back(field);
-        }
-        if (shown.empty()) return;
-        const ui::Float gap = 12;
-        const ui::Float free = width - gap * static_cast<ui::Float>(shown.size() - 1);
-        double shares = 0;
-        for (const auto& field : shown) shares += share(field.get());
-        // Right to left, the first field of a row stands on the right.
-        ui::Float x = Utilities::isRTL() ? kMargin + width : kMargin;
-        ui::Float errorRoom = 0;
-        for (const auto& field : shown) {
-            const ui::Float each = static_cast<ui::Float>(free * share(field.get()) / shares);
-            if (Utilities::isRTL()) x -= each;
-            field->setFrame({x, y + kFieldTop, each, kFieldHeight});
-            x = Utilities::isRTL() ? x - gap : x + each + gap;
-            if (field->isShowingError()) {
-                const auto needed = field->errorLabel().sizeThatFits({each - 2 * field->horizontalTextInset, 1000});
-                errorRoom = std::max(errorRoom, std::min<ui::Float>(needed.height, 2 * MaterialDesignTextField::kErrorLineHeight));
-            }
-        }
-        // An error line of two lines hangs lower than the gap to the next row: the row makes room.
-        y += std::max<ui::Float>(height, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
-    };
-    row({name}, rowHeight);
-    row({city}, cityRowHeight);
-    row({street}, streetRowHeight);
-    // The three short fields share a row when each placeholder (with a required field's sign
-    // beside it) fits; on a narrow screen the house number takes a row of its own.
+    // The width a field needs for its placeholder, with a required field's sign beside it.
     const auto needed = [this](const MaterialDesignTextField& field) {
         ui::Label probe;
         probe.setFont(field.font());
@@ -428,6 +398,45 @@ void DefaultAddressPopup::layoutSubviews() {
         return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
                (marked ? MaterialDesignTextField::kSignSide + 4 : 0);
     };
+    const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields, ui::Float height) {
+        std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
+        for (const auto& field : fields) {
+            if (!field->isHidden()) shown.push_back(field);
+        }
+        if (shown.empty()) return;
+        const ui::Float gap = 12;
+        const ui::Float free = width - gap * static_cast<ui::Float>(shown.size() - 1);
+        double shares = 0;
+        ui::Float least = 0;
+        for (const auto& field : shown) {
+            shares += share(field.get());
+            least += needed(*field);
+        }
+        // What each placeholder needs first, the rest by shares; by shares alone when it cannot.
+        const bool roomy = least <= free;
+        // Right to left, the first field of a row stands on the right.
+        ui::Float x = Utilities::isRTL() ? kMargin + width : kMargin;
+        ui::Float errorRoom = 0;
+        for (const auto& field : shown) {
+            const ui::Float each =
+                roomy ? needed(*field) + static_cast<ui::Float>((free - least) * share(field.get()) / shares)
+                      : static_cast<ui::Float>(free * share(field.get()) / shares);
+            if (Utilities::isRTL()) x -= each;
+            field->setFrame({x, y + kFieldTop, each, kFieldHeight});
+            x = Utilities::isRTL() ? x - gap : x + each + gap;
+            if (field->isShowingError()) {
+                const auto error = field->errorLabel().sizeThatFits({each - 2 * field->horizontalTextInset, 1000});
+                errorRoom = std::max(errorRoom, std::min<ui::Float>(error.height, 2 * MaterialDesignTextField::kErrorLineHeight));
+            }
+        }
+        // An error line of two lines hangs lower than the gap to the next row: the row makes room.
+        y += std::max<ui::Float>(height, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
+    };
+    row({name}, rowHeight);
+    row({city}, cityRowHeight);
+    row({street}, streetRowHeight);
+    // The three short fields share a row when each placeholder fits; on a narrow screen the
+    // house number takes a row of its own.
     ui::Float together = 0;
     for (const auto& field : {house, apartment, floor}) {
         if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
@@ -443,7 +452,8 @@ void DefaultAddressPopup::layoutSubviews() {
         zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
         y += 24;
     }
-    if (!infoText->isHidden()) {
+    // An empty result line (a stored address before any check) takes no room of the form.
+    if (!infoText->isHidden() && !infoText->text().empty()) {
         const auto size = infoText->sizeThatFits({width, 1000});
         infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
         y += infoText->frame().height() + 8;
@@ -458,8 +468,8 @@ void DefaultAddressPopup::layoutSubviews() {
                                  ui::Switch::kSize.height});
         y += 48;
     }
-    const ui::Float mapTop = std::max(y, bounds().height() - mapHeight - kMargin);
-    mapViewContainer->setFrame({kMargin, mapTop, width, std::max<ui::Float>(0, bounds().height() - mapTop - kMargin)});
+    // The map stands right under the rows and takes the rest of the popup.
+    mapViewContainer->setFrame({kMargin, y, width, std::max<ui::Float>(0, bounds().height() - y - kMargin)});
     mapView->setFrame(mapViewContainer->bounds());
     initMyLocationButton();
     initLocationManager();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
+#include "kartova/resources/ThemeBoundElement.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/text/TextField.hpp"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kartova {
 
@@ -59,7 +61,7 @@ public:
 /// line under the underline and a validity sign at its end. Made from code it styles itself from
 /// the theme's "MaterialDesignTextField" element and takes its default error text from the
 /// language files. Main thread only.
-class MaterialDesignTextField : public ui::TextField {
+class MaterialDesignTextField : public ui::TextField, public ThemeBoundElement {
 public:
     static constexpr const char* elementKey = "MaterialDesignTextField";
     static constexpr const char* defaultErrorTextKey = "MaterialDesignTextField.ErrorText";
@@ -72,6 +74,11 @@ public:
     /// A field styled from the theme, with the default error text bound.
     static std::shared_ptr<MaterialDesignTextField> make();
     const char* typeName() const override { return "MaterialDesignTextField"; }
+    /// Its own colour bindings (placeholder, active, normal), one main-queue turn later.
+    void reapplyThemes() override;
+    /// The element's "activeBorderColor", "inactiveBorderColor", "placeholderFont",
+    /// "placeholderColor", "errorFont" and "errorColor" entries, through the bindings below.
+    void applyElementCustomization(std::string_view elementKey) override;
 
     std::shared_ptr<MaterialTextInputController> controller = std::make_shared<MaterialTextInputController>();
 
@@ -170,5 +177,16 @@ private:
     foundation::NotificationObserver languageObserver_;
     foundation::NotificationObserver changeObserver_;
 };
+
+namespace ThemeBindings {
+/// Material design fields: need the field's controller; colours re-applied at theme switches
+/// (placeholder, active, normal), fonts and the error colour applied once.
+void set_placeholderFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_errorFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_borderActiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_borderInactiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_placeholderColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_errorTextColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+}  // namespace ThemeBindings
 
 }  // namespace kartova

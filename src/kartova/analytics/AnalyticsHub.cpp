@@ -61,8 +61,10 @@ void AnalyticsHub::startObserving() {
 }
 
 void AnalyticsHub::trigger(bool fromCount) {
-    // While failures back off, only the timer retries.
-    if (fromCount && failures_ > 0) return;
+    // While failures back off, or after a cycle the service left unanswered, only the timer
+    // retries: a count would start a cycle (reading every stored event) for each new event.
+    if (fromCount && (failures_ > 0 || awaitingTick_)) return;
+    if (!fromCount) awaitingTick_ = false;
     bool idle = false;
     if (!busy_.compare_exchange_strong(idle, true)) return;
     // Never read the database on the thread of the trigger (the timer's is the main thread).
@@ -90,7 +92,7 @@ void AnalyticsHub::runCycle() {
     auto events = std::make_shared<std::vector<AnalyticsEventWrapper>>(persistency_->getStoredEvents());
     withBulkProperties([self = shared_from_this(), events](std::optional<BulkProperties> properties) {
         if (!properties) {
-            self->endCycle(false);
+            self->endCycle(false, true);
             return;
         }
         auto bulks = std::make_shared<std::vector<EventsBulk>>(BulkFactory::createBulk(*events, *properties));
@@ -130,7 +132,7 @@ void AnalyticsHub::sendBulks(std::shared_ptr<std::vector<EventsBulk>> bulks, std
             return;
         }
         if (!outcome.succeeded()) {
-            self->endCycle(false);  // no answer: the bulk stays stored for a later cycle
+            self->endCycle(false, true);  // no answer: the bulk stays stored for a later cycle
             return;
         }
         auto& bulk = (*bulks)[index];
@@ -145,7 +147,8 @@ void AnalyticsHub::sendBulks(std::shared_ptr<std::vector<EventsBulk>> bulks, std
     });
 }
 
-void AnalyticsHub::endCycle(bool failed) {
+void AnalyticsHub::endCycle(bool failed, bool unanswered) {
+    if (unanswered) awaitingTick_ = true;
     int factor = 1;
     if (failed) {
         const int failures = ++failures_;

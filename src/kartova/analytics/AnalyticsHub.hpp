@@ -35,7 +35,8 @@ private:
 
 /// The receiver that stores every event and uploads the stored events in bulks, in cycles
 /// started by the stored count reaching the threshold or by a timer. One cycle at a time; a
-/// failed cycle is retried by the timer after a growing pause, so uploads never stop.
+/// failed cycle is retried by the timer after a growing pause, so uploads never stop; after a
+/// cycle the service left unanswered, the next one also waits for the timer.
 class AnalyticsHub final : public EventManagerDelegate, public std::enable_shared_from_this<AnalyticsHub> {
 public:
     struct Settings {
@@ -72,7 +73,8 @@ private:
     void runCycle();
     void withBulkProperties(std::function<void(std::optional<BulkProperties>)> next);
     void sendBulks(std::shared_ptr<std::vector<EventsBulk>> bulks, std::size_t index);
-    void endCycle(bool failed);
+    /// `unanswered`: the service did not answer; the next cycle waits for the timer.
+    void endCycle(bool failed, bool unanswered = false);
     void scheduleTimer(double delay);
 
     std::shared_ptr<AnalyticsPersistency> persistency_;
@@ -80,6 +82,7 @@ private:
     Settings settings_;
     std::atomic<bool> busy_{false};
     std::atomic<int> failures_{0};
+    std::atomic<bool> awaitingTick_{false};
     std::mutex pendingMutex_;
     std::unique_ptr<EventsBulk> unconfirmed_;  // posted, but its records could not be deleted
     std::shared_ptr<dispatch::Timer> timer_;  // main queue only

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kartova {
 
@@ -29,5 +30,9 @@ enum class SectionTypes {
 std::string_view toString(SectionTypes type);
 /// Exact match of the raw text; any other text gives no value.
 std::optional<SectionTypes> sectionTypesFromString(std::string_view text);
+/// The case name of a section type as the code spells it ("greetings" for "welcome_message").
+std::string_view caseName(SectionTypes type);
+/// All seventeen cases in declaration order.
+const std::vector<SectionTypes>& allSectionTypes();
 
 }  // namespace kartova

@@ -62,6 +62,20 @@ void logFailure(net::HttpMethod method, const std::string& path, const std::opti
                             " -> " + (status ? "Status Code: " + std::to_string(*status) : "Response not found"));
 }
 
+// The answer's secret code kept by `self` (a sign-in's last step); an answer without one fails.
+auto savingSecretCode(const std::shared_ptr<DefaultAuthAPILayer>& self) {
+    return [weak = std::weak_ptr(self)](const Json& payload, const Out<bool>& out, const rx::Lifetime& lifetime) {
+        const auto code = payload.is_object() ? payload.find("secretCode") : payload.end();
+        if (!payload.is_object() || code == payload.end() || !code->is_string()) {
+            out.sendFailed(KovaError::badServerResponse());
+            return;
+        }
+        const auto layer = weak.lock();
+        if (!layer) return out.sendInterrupted();
+        forward(layer->save(code->get<std::string>()), out, lifetime);
+    };
+}
+
 }  // namespace
 
 template <class V>
@@ -159,34 +173,14 @@ void DefaultAuthAPILayer::signin(const Json& parameters, SignInHandler handler) 
 rx::SignalProducer<bool, KovaError> DefaultAuthAPILayer::signinSilently(const std::string& secretCode) {
     return withSelf<bool>([secretCode](const std::shared_ptr<DefaultAuthAPILayer>& self) {
         return loadThen<bool>(DefaultAuthRequests::signinSilently(secretCode),
-                              [weak = std::weak_ptr(self)](const Json& payload, const Out<bool>& out,
-                                                           const rx::Lifetime& lifetime) {
-                                  const auto code = payload.is_object() ? payload.find("secretCode") : payload.end();
-                                  if (!payload.is_object() || code == payload.end() || !code->is_string()) {
-                                      out.sendFailed(KovaError::badServerResponse());
-                                      return;
-                                  }
-                                  const auto layer = weak.lock();
-                                  if (!layer) return out.sendInterrupted();
-                                  forward(layer->save(code->get<std::string>()), out, lifetime);
-                              });
+                              savingSecretCode(self));
     });
 }
 
 rx::SignalProducer<bool, KovaError> DefaultAuthAPILayer::signInWithFacebook(const Json& parameters) {
     return withSelf<bool>([parameters](const std::shared_ptr<DefaultAuthAPILayer>& self) {
         return loadThen<bool>(DefaultAuthRequests::signinWithFacebook(parameters),
-                              [weak = std::weak_ptr(self)](const Json& payload, const Out<bool>& out,
-                                                           const rx::Lifetime& lifetime) {
-                                  const auto code = payload.is_object() ? payload.find("secretCode") : payload.end();
-                                  if (!payload.is_object() || code == payload.end() || !code->is_string()) {
-                                      out.sendFailed(KovaError::badServerResponse());
-                                      return;
-                                  }
-                                  const auto layer = weak.lock();
-                                  if (!layer) return out.sendInterrupted();
-                                  forward(layer->save(code->get<std::string>()), out, lifetime);
-                              });
+                              savingSecretCode(self));
     });
 }
 

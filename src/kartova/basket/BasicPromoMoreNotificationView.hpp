@@ -16,7 +16,6 @@ namespace ui {
 class Image;
 class ImageView;
 class Label;
-class StackView;
 class TapGestureRecognizer;
 }  // namespace ui
 class Promotion;

@@ -2,7 +2,7 @@
 
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/ThemeKeysNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysNotifications.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"

@@ -13,7 +13,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/push/DefaultCartPushNotificationsCustomizationLayer.hpp"
+#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -4,7 +4,7 @@
 
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
-#include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/carts/ProductKindsProtocol.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -65,10 +65,10 @@ std::int64_t DefaultCartsManager::getCentralProductBasketCount(const std::string
 DigitalTicketState DefaultCartsManager::digitalTicketState(const Cart& cart) {
     const auto lines = fetchCartProducts(cart);
     const auto products = availableProducts(productIdsOf(lines));
-    if (!products) return DigitalTicketState::none;
+    if (!products || !productKinds_) return DigitalTicketState::none;
     std::size_t tickets = 0;
     for (const auto& product : *products) {
-        if (MetadataManager::isDigitalTicket(product)) ++tickets;
+        if (productKinds_->isDigitalTicket(product)) ++tickets;
     }
     if (tickets == 0) return DigitalTicketState::none;
     return tickets == lines.count() ? DigitalTicketState::onlyDigital : DigitalTicketState::mixed;

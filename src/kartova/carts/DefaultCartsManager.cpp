@@ -48,15 +48,18 @@ std::optional<Cart::Permission> permissionFrom(const std::string& text) {
 DefaultCartsManager::DefaultCartsManager()
     : activeCartManager_(std::make_shared<DefaultActiveCartManager>()), service_(makeDefaultService()) {}
 
-DefaultCartsManager::DefaultCartsManager(std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility)
-    : DefaultCartsManager(std::move(user), std::move(apiUtility), makeDefaultService()) {}
+DefaultCartsManager::DefaultCartsManager(std::shared_ptr<const ProductKindsProtocol> productKinds,
+                                         std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility)
+    : DefaultCartsManager(std::move(productKinds), std::move(user), std::move(apiUtility), makeDefaultService()) {}
 
-DefaultCartsManager::DefaultCartsManager(std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility,
+DefaultCartsManager::DefaultCartsManager(std::shared_ptr<const ProductKindsProtocol> productKinds,
+                                         std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility,
                                          std::shared_ptr<CartsServiceProtocol> service)
     : activeCartManager_(std::make_shared<DefaultActiveCartManager>()),
       service_(std::move(service)),
       apiUtility_(std::move(apiUtility)),
-      user_(std::move(user)) {
+      user_(std::move(user)),
+      productKinds_(std::move(productKinds)) {
     if (user_) observe(user_);
 }
 

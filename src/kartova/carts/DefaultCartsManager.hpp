@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/ProductKindsProtocol.hpp"
 #include "kartova/user/KartovaUser.hpp"
 
 #include <memory>
@@ -13,13 +14,16 @@ namespace kartova {
 /// whatever is still flagged. Lives on the main thread.
 class DefaultCartsManager : public CartsManagerProtocol, public std::enable_shared_from_this<DefaultCartsManager> {
 public:
-    /// The default carts service and active-cart manager; no API layer and no user.
+    /// The default carts service and active-cart manager; no API layer and no user. Without the
+    /// product kinds no product counts as a digital ticket.
     DefaultCartsManager();
-    /// Stores the user (and starts watching it) and the API layer (none: server calls skipped).
-    DefaultCartsManager(std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility);
+    /// Stores what tells the kinds of products apart (the product metadata), the user (and starts
+    /// watching it) and the API layer (none: server calls skipped).
+    DefaultCartsManager(std::shared_ptr<const ProductKindsProtocol> productKinds, std::optional<KartovaUser> user,
+                        std::shared_ptr<CartAPILayerProtocol> apiUtility);
     /// The same with a given carts service (a variant's, or a test's).
-    DefaultCartsManager(std::optional<KartovaUser> user, std::shared_ptr<CartAPILayerProtocol> apiUtility,
-                        std::shared_ptr<CartsServiceProtocol> service);
+    DefaultCartsManager(std::shared_ptr<const ProductKindsProtocol> productKinds, std::optional<KartovaUser> user,
+                        std::shared_ptr<CartAPILayerProtocol> apiUtility, std::shared_ptr<CartsServiceProtocol> service);
     ~DefaultCartsManager() override;
     DefaultCartsManager(const DefaultCartsManager&) = delete;
     DefaultCartsManager& operator=(const DefaultCartsManager&) = delete;
@@ -92,6 +96,7 @@ private:
     std::shared_ptr<CartAPILayerProtocol> apiUtility_;
     std::optional<KartovaUser> user_;
     std::optional<db::NotificationToken> userToken_;
+    std::shared_ptr<const ProductKindsProtocol> productKinds_;
 };
 
 }  // namespace kartova

@@ -4,6 +4,7 @@
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/common/Constants.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
@@ -80,7 +81,7 @@ bool AbstractCategory::isAvalible() const {
 void AbstractCategory::rowImages(CategoryImagesType type, const ImagesCallback& success) const {
     const auto row = reRead();
     if (!row) return;
-    row->images(3, type, true, [success](std::vector<ProductImageURLs> urls) {
+    row->images(3, type, true, PlatformSpecialPromoTypes(), [success](std::vector<ProductImageURLs> urls) {
         if (!success) return;
         std::vector<ImagePair> pairs;
         pairs.reserve(urls.size());

@@ -72,7 +72,9 @@ std::shared_ptr<AbstractCategory> convertCategory(const Categories& row, const A
         return !categoriesDataManagerHasAny(row.getPromoProducts(false)) ? nullptr : std::make_shared<PromotionCategory>(row);
     }
     if (dynamic_cast<const SpecialCategory*>(&parent)) {
-        return !categoriesDataManagerHasAny(row.getSpecialPromoProducts(false)) ? nullptr : std::make_shared<SpecialCategory>(row);
+        return !categoriesDataManagerHasAny(row.getSpecialPromoProducts(PlatformSpecialPromoTypes(), false))
+                   ? nullptr
+                   : std::make_shared<SpecialCategory>(row);
     }
     if (dynamic_cast<const FavoritesCategory*>(&parent)) {
         return !categoriesDataManagerHasAny(row.favoriteProducts()) ? nullptr : categoriesDataManagerFavorites(row);
@@ -97,7 +99,8 @@ std::vector<CategoryViewProtocol::Node> rootSubCategories() {
 }
 
 void appendAdditionalCategories(std::vector<CategoryViewProtocol::Node>& list) {
-    if (const auto root = Manager::DBGetRootCategory(); categoriesDataManagerHasAny(root.getSpecialPromoProducts(false))) {
+    if (const auto root = Manager::DBGetRootCategory();
+        categoriesDataManagerHasAny(root.getSpecialPromoProducts(PlatformSpecialPromoTypes(), false))) {
         list.insert(list.begin(), std::make_shared<SpecialCategory>(root));
     }
     if (const auto root = Manager::DBGetRootCategory();

@@ -5,6 +5,7 @@
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/categories/VirtualCategoryImages.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -29,7 +30,7 @@ void virtualCategoryImages(const AbstractCategory& node, CategoryImagesType type
         return;
     }
     node.realCategory = row;
-    row->images(3, type, true, [success](std::vector<ProductImageURLs> urls) {
+    row->images(3, type, true, PlatformSpecialPromoTypes(), [success](std::vector<ProductImageURLs> urls) {
         if (!success) return;
         std::vector<CategoryViewProtocol::ImagePair> pairs;
         pairs.reserve(urls.size());

@@ -6,6 +6,7 @@
 #include "kartova/config/PlatformDefaults.hpp"
 #include "kartova/config/PlatformFields.hpp"
 #include "kartova/config/PlatformHooks.hpp"
+#include "kartova/storage/PlatformStoreKeys.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,10 @@
 #include <string_view>
 
 namespace kartova {
+
+// The product record reads the image base address from the store under its own key.
+static_assert(Platform::Images::K_Base_Url == PlatformStoreKeys::imagesBaseUrl);
+
 namespace {
 
 // Whether a text reads as an address: not empty, only characters an address may hold, and

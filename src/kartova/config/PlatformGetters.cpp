@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <unicode/ucurr.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -134,30 +135,8 @@ std::optional<std::string> getSymbolForCurrencyCode(const std::string& code) {
     const UChar* name =
         ucurr_getName(currency.data(), isoCode.c_str(), UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !name || length <= 0) return std::nullopt;
-    // UTF-16 to UTF-8; currency symbols hold no surrogate pairs worth special care, but keep
-    // them right anyway.
     std::string symbol;
-    for (std::int32_t i = 0; i < length; ++i) {
-        char32_t c = name[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(name[++i]) - 0xDC00);
-        }
-        if (c < 0x80) {
-            symbol.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            symbol.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            symbol.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            symbol.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            symbol.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            symbol.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            symbol.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            symbol.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            symbol.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            symbol.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    icu::UnicodeString(name, length).toUTF8String(symbol);
     return symbol;
 }
 

@@ -4,6 +4,7 @@
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 
 #include <mutex>
@@ -40,6 +41,8 @@ std::shared_ptr<EventCustomizationLayerProtocol> CustomizationLayerProtocol::eve
     static const auto layer = std::make_shared<DefaultEventCustomizationLayer>();
     return layer;
 }
+
+KartovaServiceProtocol& CustomizationLayerProtocol::kartovaService() const { return KartovaService::main(); }
 
 std::shared_ptr<CustomizationLayerProtocol> CustomizationLayer::current() {
     auto& h = holder();

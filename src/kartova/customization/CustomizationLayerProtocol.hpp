@@ -21,6 +21,7 @@ class DataCustomizationLayerProtocol;
 class DefaultDataBaseManager;
 class EventCustomizationLayerProtocol;
 class HomePageCustomizationLayerProtocol;
+class KartovaServiceProtocol;
 class LaunchManagerProtocol;
 class LoginViewsCustomizationProtocol;
 class MandatoryUpdateCustomizationLayerProtocol;
@@ -37,10 +38,10 @@ class ShelfCustomizationLayerProtocol;
 class SplashCustomizationLayer;
 class StorePickerCustomizationLayerProtocol;
 
-/// Stand-ins for the start-up subsystem's URL parsing service and localization manager, whose
-/// hooks answer nothing until that subsystem provides them.
-class DefaultURLParsingService;
+/// Stand-in for the start-up subsystem's localization manager, whose hook answers nothing until
+/// that subsystem provides it.
 class KovaLocalizationManager;
+class URLParsingServiceProtocol;
 
 /// The active variant's replaceable behaviour: one slot per screen or service, read through the
 /// global CustomizationLayer each time it is needed, plus the application-level hooks. Slots are
@@ -80,6 +81,9 @@ public:
     virtual std::shared_ptr<LaunchManagerProtocol> launchManager() const = 0;
     virtual std::shared_ptr<DefaultDataBaseManager> dataBaseManager() const = 0;
     virtual std::shared_ptr<AuthManagerProtocol> authManager() const = 0;
+    /// The navigation service through which screens show things on the shelf; the default is
+    /// the SDK's shared KartovaService.
+    virtual KartovaServiceProtocol& kartovaService() const;
 
     // --- The one slot callers may replace ----------------------------------------------------
     virtual std::shared_ptr<CartsManagerProtocol> cartsManager() const = 0;
@@ -98,7 +102,7 @@ public:
     /// True when the URL was acted on.
     virtual bool didReceiveScheme(const std::string& url, const Json& options) = 0;
     virtual bool didHandleRemoteNotification(const std::string& identifier, const Json& payload) = 0;
-    virtual std::shared_ptr<DefaultURLParsingService> URLParsingService() = 0;
+    virtual std::shared_ptr<URLParsingServiceProtocol> URLParsingService() = 0;
     virtual std::vector<std::string> getValidLinksArray() = 0;
     virtual std::shared_ptr<KovaLocalizationManager> getLocalizationManager() = 0;
 };

@@ -191,7 +191,7 @@ std::shared_ptr<ui::View> DefaultCustomizationLayer::getCustomInfoMessageView(co
     return nullptr;
 }
 
-std::shared_ptr<DefaultURLParsingService> DefaultCustomizationLayer::URLParsingService() {
+std::shared_ptr<URLParsingServiceProtocol> DefaultCustomizationLayer::URLParsingService() {
     return std::make_shared<DefaultURLParsingService>();  // keeps no state: one per use is fine
 }
 

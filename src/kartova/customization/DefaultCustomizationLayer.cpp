@@ -20,6 +20,7 @@
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
@@ -45,7 +46,8 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
     authManager_ = std::make_shared<DefaultAuthManager>();
     // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.
-    cartsManager_ = std::make_shared<DefaultCartsManager>(std::nullopt, apiCustomizationLayer_->cartAPILayer());
+    cartsManager_ = std::make_shared<DefaultCartsManager>(MetadataManager::productKinds(), std::nullopt,
+                                                          apiCustomizationLayer_->cartAPILayer());
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
     pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
     mandatoryUpdateCustomizationLayer_ = std::make_shared<DefaultMandatoryUpdateCustomizationLayer>();

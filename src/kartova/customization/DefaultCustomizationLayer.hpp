@@ -49,7 +49,7 @@ public:
                                                       const std::map<std::string, std::string>& links) final;
     bool didReceiveScheme(const std::string& url, const Json& options) final;
     bool didHandleRemoteNotification(const std::string& identifier, const Json& payload) final;
-    std::shared_ptr<DefaultURLParsingService> URLParsingService() final;
+    std::shared_ptr<URLParsingServiceProtocol> URLParsingService() final;
     std::vector<std::string> getValidLinksArray() final;
     std::shared_ptr<KovaLocalizationManager> getLocalizationManager() final;
 

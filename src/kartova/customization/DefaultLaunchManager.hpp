@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 
 #include <atomic>
@@ -15,37 +16,6 @@ class ViewController;
 namespace kartova {
 
 class DefaultDataBaseManager;
-
-/// What the launch manager sets on the sign-in walk-through it opens.
-class LoginScreen {
-public:
-    virtual ~LoginScreen() = default;
-    virtual void setLaunchFromSessionExpired(bool fromSessionExpired) = 0;
-    /// Opened because an anonymous shopper asked to register (the walk-through then ends in the
-    /// application, not at its first screen). Screens that make no difference ignore it.
-    virtual void setLaunchFromRegistration(bool /*fromRegistration*/) {}
-};
-
-/// What the launch manager sets on the onboarding pager it presents.
-/// Its seen flag lives in "StaticData" under onboardingSeenFlagKey() (kartova/launch).
-class OnboardingScreen {
-public:
-    virtual ~OnboardingScreen() = default;
-    virtual void setNeedToDismiss(bool needToDismiss) = 0;
-};
-
-/// The splash banner shown once over the splash.
-class SplashBannerScreen {
-public:
-    virtual ~SplashBannerScreen() = default;
-    virtual void showBanner(std::function<void()> completion) = 0;
-};
-
-/// Marks the blocking mandatory-update screen, which nothing may cover.
-class MandatoryUpdateScreen {
-public:
-    virtual ~MandatoryUpdateScreen() = default;
-};
 
 /// Decides which screen fills the SDK's window during start-up and after sign-in or sign-out.
 /// Screens come from the screen registry, where their subsystems register them:

@@ -1,4 +1,5 @@
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/profile/MembershipCardCells.hpp"
 
 #include "kartova/address/DefaultAddressPopup.hpp"

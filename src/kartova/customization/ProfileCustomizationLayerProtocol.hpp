@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kartova/elements/reusable/ReusebleCellClass.hpp"
-
 #include <any>
 #include <functional>
 #include <map>
@@ -29,6 +27,8 @@ class KovaOrderViewCell;
 class KovaStoreCardCell;
 class ProfileViewController;
 class UserCreditCard;
+template <class Base>
+struct ReusebleCellClass;
 
 /// The parameter maps the profile screen and its pages hand to the layer.
 using ProfileLayerParams = std::map<std::string, std::any, std::less<>>;

@@ -3,7 +3,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/api/SDKConsumerSession.hpp"
-#include "kartova/customization/SDKManager.hpp"
+#include "kartova/api/SDKManager.hpp"
 #include "kartova/entry/AppLauncher.hpp"
 
 #include <memory>

@@ -7,7 +7,6 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
@@ -44,7 +43,7 @@ namespace {
 // catalogue ready, so that the go-shopping tap only brings it forward.
 void buildShelfBehindHomePageLater(std::weak_ptr<ui::ViewController> page) {
     dispatch::MainQueue::shared().async([page = std::move(page)] {
-        if (page.lock()) KartovaService::main().cacheShelfViewController();
+        if (page.lock()) CustomizationLayer::current()->kartovaService().cacheShelfViewController();
     });
 }
 
@@ -527,7 +526,7 @@ void HomePageController::goShopping() {
         ui::setSharedElementTransitionEnabled(*navigation, true);
         ui::sharedElementTransition(*navigation).navigationAnimationType = ui::TransitionAnimationType::fade();
     }
-    KartovaService::main().showSmartShelf(true);
+    CustomizationLayer::current()->kartovaService().showSmartShelf(true);
     if (auto* navigation = navigationController()) {
         if (navigation->topViewController() == this) navigation->popViewController(true);
     }

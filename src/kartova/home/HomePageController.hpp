@@ -3,7 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/analytics/BrowsingEvents.hpp"
 #include "kartova/analytics/LifecycleEvents.hpp"
-#include "kartova/customization/KartovaService.hpp"
+#include "kartova/customization/KartovaServiceProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/home/HomePageData.hpp"

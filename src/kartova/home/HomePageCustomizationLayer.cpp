@@ -2,7 +2,7 @@
 
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/KartovaService.hpp"
+#include "kartova/customization/KartovaServiceProtocol.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "ui/app/Application.hpp"
@@ -26,7 +26,7 @@ void DefaultHomePageActionProvider::performSectionAction(const std::shared_ptr<S
     if (!item) return;
     const auto link = item->link && !item->link->empty() ? item->link : item->externalURL;
     if (!link || link->empty()) return;
-    auto& service = KartovaService::main();
+    auto& service = CustomizationLayer::current()->kartovaService();
     if (const auto params = urlParams(*link)) {
         if (const auto category = params->find("category"); category != params->end()) {
             service.showCategory(category->second, std::nullopt, {}, true);
@@ -43,7 +43,7 @@ void DefaultHomePageActionProvider::performSectionAction(const std::shared_ptr<S
 }
 
 void DefaultHomePageActionProvider::performShelfSectionAction(const Product& product) {
-    KartovaService::main().showProduct(product.productId(), true, false);
+    CustomizationLayer::current()->kartovaService().showProduct(product.productId(), true, false);
 }
 
 DefaultHomePageCustomizationLayer::DefaultHomePageCustomizationLayer()

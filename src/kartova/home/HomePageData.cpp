@@ -6,7 +6,6 @@
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/util/Utilities.hpp"
 
-#include <array>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -14,26 +13,6 @@
 
 namespace kartova {
 namespace {
-
-constexpr std::array<std::pair<SectionTypes, std::string_view>, 17> kHomePageDataCaseNames{{
-    {SectionTypes::header, "header"},
-    {SectionTypes::banners, "banners"},
-    {SectionTypes::carousel, "carousel"},
-    {SectionTypes::share, "share"},
-    {SectionTypes::shelf, "shelf"},
-    {SectionTypes::store, "store"},
-    {SectionTypes::loyalty, "loyalty"},
-    {SectionTypes::folder, "folder"},
-    {SectionTypes::rate, "rate"},
-    {SectionTypes::orders, "orders"},
-    {SectionTypes::dailyDeals, "dailyDeals"},
-    {SectionTypes::timeSlots, "timeSlots"},
-    {SectionTypes::videoBanners, "videoBanners"},
-    {SectionTypes::greetings, "greetings"},
-    {SectionTypes::maintenance, "maintenance"},
-    {SectionTypes::externalUrl, "externalUrl"},
-    {SectionTypes::unsupported, "unsupported"},
-}};
 
 std::string homePageDataJsonType(const Json& value) {
     return value.type_name();
@@ -132,23 +111,8 @@ std::optional<HomePageSettingsRegistration> homePageSettingsFor(SectionTypes typ
 
 }  // namespace
 
-std::string_view caseName(SectionTypes type) {
-    for (const auto& [value, name] : kHomePageDataCaseNames)
-        if (value == type) return name;
-    return {};
-}
-
 SectionTypes sectionTypesFromRawValue(std::string_view text) {
     return sectionTypesFromString(text).value_or(SectionTypes::unsupported);
-}
-
-const std::vector<SectionTypes>& allSectionTypes() {
-    static const std::vector<SectionTypes> all = [] {
-        std::vector<SectionTypes> types;
-        for (const auto& [value, name] : kHomePageDataCaseNames) types.push_back(value);
-        return types;
-    }();
-    return all;
 }
 
 // --- SectionData --------------------------------------------------------------------------------

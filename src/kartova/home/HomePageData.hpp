@@ -28,12 +28,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// The case name of a section type as the code spells it ("greetings" for "welcome_message").
-std::string_view caseName(SectionTypes type);
 /// The raw text's section type; any text that is none of the raw values is `unsupported`.
 SectionTypes sectionTypesFromRawValue(std::string_view text);
-/// All seventeen cases in declaration order.
-const std::vector<SectionTypes>& allSectionTypes();
 
 /// One item of a section's "data" list: a banner, a video, a link or a text block.
 class SectionData {

@@ -4,7 +4,9 @@
 #include "foundation/UserDefaults.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
-#include "kartova/customization/KartovaService.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/KartovaServiceProtocol.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -118,7 +120,7 @@ void HomePageViewModel::registerCellClasses() {
 void HomePageViewModel::databaseReady() {
     std::weak_ptr<HomePageViewModel> weak = weak_from_this();
     dispatch::runOnMain([weak] {
-        if (weak.lock()) KartovaService::main().cacheShelfViewController();
+        if (weak.lock()) CustomizationLayer::current()->kartovaService().cacheShelfViewController();
     });
 }
 

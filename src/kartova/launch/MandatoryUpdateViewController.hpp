@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 

@@ -4,6 +4,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"

@@ -65,11 +65,18 @@ std::string firstParentId(const Categories& category) {
     return parents.count() > 0 ? parents[0].categoryId() : std::string();
 }
 
+// The platform's multi-shelf promotions, read only for the row type that shows them.
+std::vector<std::int64_t> rowPromotions(MultiShelfType type) {
+    if (type != MultiShelfType::specificPromotions) return {};
+    return PlatformMultiShelfPromotions();
+}
+
 // The rows of the type, in the order of `from`; the id caches are filled for the type.
 std::vector<Categories> rowsWithProducts(const std::vector<Categories>& from, MultiShelfType type) {
     std::vector<Categories> rows;
+    const auto promotions = rowPromotions(type);
     for (const auto& category : from) {
-        if (!category.getCachedIdsForMultiShelf(type).empty()) rows.push_back(category);
+        if (!category.getCachedIdsForMultiShelf(type, promotions).empty()) rows.push_back(category);
     }
     return rows;
 }
@@ -163,9 +170,10 @@ std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoI
     std::vector<std::vector<std::string>> rowProducts;
     rowIds.reserve(order.size());
     rowProducts.reserve(order.size());
+    const auto promotions = rowPromotions(type);
     for (const auto index : order) {
         rowIds.push_back(keyed[index].second);
-        rowProducts.push_back(rowRecords[index].getCachedIdsForMultiShelf(type));
+        rowProducts.push_back(rowRecords[index].getCachedIdsForMultiShelf(type, promotions));
     }
     return [departmentIds = std::move(departmentIds), rowIds = std::move(rowIds), rowProducts = std::move(rowProducts),
             type]() mutable {
@@ -207,7 +215,8 @@ std::function<void()> MultiShelfHelper::prepareStageTwo(const Manager::StageTwoI
 void MultiShelfHelper::installStageTwoAssembly() { Manager::setStageTwoAssembly(&MultiShelfHelper::prepareStageTwo); }
 
 std::vector<std::string> MultiShelfHelper::rowProducts(const Categories& category) {
-    std::vector<std::string> products = category.getCachedIdsForMultiShelf(multiShelfType());
+    const auto type = multiShelfType();
+    std::vector<std::string> products = category.getCachedIdsForMultiShelf(type, rowPromotions(type));
     products.insert(products.begin(), std::string(emptyStringID));
     products.emplace_back(emptyStringID);
     const auto& targets = catToProdTarget();
@@ -233,7 +242,9 @@ bool MultiShelfHelper::rowProductsReady(const Categories& category, std::functio
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([id, type, generation] {
         std::vector<std::string> ids;
         if (const auto database = db::Database::open()) {
-            if (const auto own = database->object<Categories>(db::Value(id))) ids = own->getCachedIdsForMultiShelf(type);
+            if (const auto own = database->object<Categories>(db::Value(id))) {
+                ids = own->getCachedIdsForMultiShelf(type, rowPromotions(type));
+            }
         }
         dispatch::DispatchQueue::main().async([id, type, generation, ids = std::move(ids)]() mutable {
             auto& state = multiShelfHelperState();

@@ -23,6 +23,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/ShelfBarParts.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/shelf/search/ShelfVoiceButton.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
@@ -76,10 +77,6 @@ void multiShelfBarTag(ui::View& view, const std::string& identifier) {
     view.setAccessibilityElement(!identifier.empty());
 }
 
-bool multiShelfLooksLikeURL(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
-}
-
 // The user block sits on the right when the layer reverses the bar, mirrored in a right-to-left
 // interface, as on the shelf, so that the shared elements stay in place between the two.
 bool userAreaOnTheRight() { return ShelfConstants::checkReversedNavigationBarItems() != Utilities::isRTL(); }
@@ -98,17 +95,7 @@ void MultiShelfViewController::initNavigationBar() {
     if (!titleLabel && fakeNavigationBar) {
         const double width =
             fakeNavigationBar->frame().size.width - (DeviceClass::screen() == DeviceTypes::iphone5 ? 220 : 230);
-        auto label = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, width, 44}, 2.0, 8.0);
-        label->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
-        label->setAnimationCurve(ui::AnimationCurve::easeInOut);
-        label->setLeadingBuffer(4);
-        label->setTrailingBuffer(4);
-        label->setSpeed(MarqueeLabel::SpeedLimit::rate(30));
-        ThemeBindings::set_text(*label, std::string(LocalizeManager::NavigationBar::titleLabel));
-        ThemeBindings::set_textColor(*label, std::string(ThemeManager::NavigationBar::centerTitleLabelTextColor));
-        ThemeBindings::set_font(*label, std::string(ThemeManager::NavigationBar::centerTitleLabelTextFont));
-        label->setTextAlignment(ui::TextAlignment::center);
-        label->setClipsToBounds(true);
+        auto label = ShelfBar::makeTitleLabel(width);
         multiShelfBarTag(*label, "multiShelfTitleLabel");
         titleLabel = std::move(label);
         setNeedsStatusBarAppearanceUpdate();
@@ -125,16 +112,7 @@ void MultiShelfViewController::initNavigationBar() {
     const auto userTap = [weakSelf] {
         if (const auto self = weakSelf.lock()) self->leftButtonSegue();
     };
-    std::vector<std::shared_ptr<ui::View>> logo;
-    if (logoPlatformButton_) logo.push_back(logoPlatformButton_);
-    const std::vector<std::shared_ptr<ui::View>> user{userDataView};
-    if (userAreaOnTheRight()) {
-        if (!logo.empty()) initLeftContainer(logoTap, true, logo, 10);
-        initRightContainer(userTap, false, user, 10);
-    } else {
-        if (!logo.empty()) initRightContainer(logoTap, true, logo, 10);
-        initLeftContainer(userTap, false, user, 10);
-    }
+    ShelfBar::placeLogoAndUser(*this, userAreaOnTheRight(), logoPlatformButton_, userDataView, logoTap, userTap);
 }
 
 void MultiShelfViewController::initLeftViewForNavigationBar() {
@@ -144,20 +122,13 @@ void MultiShelfViewController::initLeftViewForNavigationBar() {
                                                          : ShelfViewControllerProtocol::leftSideFrame(false));
     }
     if (!userProfileImageView) {
-        auto avatar = ui::View::make<ui::ImageView>(ui::Rect{reversed ? 65.0 : 0.0, 2, 38, 38});
-        avatar->layer().setCornerRadius(19);
-        avatar->setClipsToBounds(true);
-        avatar->setContentMode(ui::ContentMode::scaleAspectFill);
-        avatar->setImage(Utilities::getPlaceholderForUserPic(std::nullopt));
+        auto avatar = ShelfBar::makeUserAvatar(reversed);
         multiShelfBarTag(*avatar, "multiShelfAvatarImage");
         userProfileImageView = avatar;
         userDataView->addSubview(avatar);
     }
     if (!userStatusCircle) {
-        const auto b = userDataView->bounds();
-        auto dot = ui::View::make<ui::View>(ui::Rect{b.maxX() - 8, b.minY() + 3.5, 8, 8});
-        dot->setBackgroundColor(ui::Color::clear());
-        dot->layer().setCornerRadius(4);
+        auto dot = ShelfBar::makeUserStatusDot(userDataView->bounds());
         userStatusCircle = dot;
         userDataView->addSubview(dot);
     }
@@ -165,14 +136,7 @@ void MultiShelfViewController::initLeftViewForNavigationBar() {
         updateCityNameAtTitle();
         return;
     }
-    auto label = ui::View::make<ui::Label>(ui::Rect{reversed ? 6.0 : 46.0, 0, 55, 44});
-    ThemeBindings::set_textColor(*label, std::string(ThemeManager::NavigationBar::addAddressTextColor));
-    ThemeBindings::set_font(*label, std::string(ThemeManager::NavigationBar::addAddressTextFont));
-    label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    label->setNumberOfLines(3);
-    label->setAdjustsFontSizeToFitWidth(true);
-    label->setText(Constants::AddressPlaceHolder());
-    label->setTextAlignment(reversed ? ui::TextAlignment::right : ui::TextAlignment::left);
+    auto label = ShelfBar::makeUserText(reversed, 3);
     multiShelfBarTag(*label, "multiShelfUserText");
     const auto b = userDataView->bounds();
     userStatusCircle->setFrame({b.minX(), b.minY(), 8, 8});
@@ -183,14 +147,7 @@ void MultiShelfViewController::initLeftViewForNavigationBar() {
 
 void MultiShelfViewController::updateCityNameAtTitle() {
     if (!userCityLabel) return;
-    const auto user = Manager::DBGetCurrentUser(true);
-    if (!user) return;
-    if (user->anonymous()) {
-        ThemeBindings::set_text(*userCityLabel, std::string(LocalizeManager::NavigationBar::loginText));
-    } else {
-        ThemeBindings::set_text(*userCityLabel, std::nullopt);
-        userCityLabel->setText(user->getTextForNavBar());
-    }
+    ShelfBar::showUserText(*userCityLabel);
 }
 
 void MultiShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image> withImage, bool useGiven) {
@@ -203,12 +160,10 @@ void MultiShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui
         userProfileImageView->setImage(std::move(withImage));
         return;
     }
-    const auto user = Manager::DBGetCurrentUser(true);
-    const auto profile = user ? user->profile() : std::nullopt;
-    const auto avatar = profile ? profile->avatar() : std::nullopt;
-    if (avatar && multiShelfLooksLikeURL(*avatar)) {
+    const auto avatar = ShelfBar::userAvatar();
+    if (avatar.url) {
         std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
-        avatarDownload_ = KVImageDownloader::downloadImage(*avatar, std::nullopt, true)
+        avatarDownload_ = KVImageDownloader::downloadImage(*avatar.url, std::nullopt, true)
                               .observeOn(rx::QueueScheduler::main())
                               .startWithResult([weakSelf](const auto& result) {
                                   const auto self = weakSelf.lock();
@@ -218,7 +173,7 @@ void MultiShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui
                               });
         return;
     }
-    userProfileImageView->setImage(Utilities::getPlaceholderForUserPic(profile ? profile->gender() : std::nullopt));
+    userProfileImageView->setImage(avatar.placeholder);
 }
 
 void MultiShelfViewController::pushAfter(double delay, std::shared_ptr<ui::ViewController> screen) {

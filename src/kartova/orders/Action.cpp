@@ -4,6 +4,7 @@
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "kartova/elements/widgets/VerticallyButton.hpp"
 #include "kartova/orders/ActionsViewLayout.hpp"
+#include "render/FontRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
 
@@ -83,13 +84,18 @@ double ActionImageWithBottomTextCell::fittedTitleSize() {
     button_->layoutIfNeeded();
     // Measured on a copy at the action's font, so the title keeps the size it is drawn at.
     const auto& title = button_->titleLabel();
+    FittedTitle asked{title.text(), title.bounds().size, titleFont_, title.numberOfLines(), title.minimumScaleFactor(),
+                      render::FontRegistry::shared().generation()};
+    if (fitted_ && fitted_->fits(asked)) return fitted_->fitted;
     auto probe = ui::View::make<ui::Label>(title.bounds());
     probe->setFont(titleFont_);
     probe->setNumberOfLines(title.numberOfLines());
     probe->setMinimumScaleFactor(title.minimumScaleFactor());
     probe->setAdjustsFontSizeToFitWidth(true);
     probe->setText(title.text());
-    return probe->effectiveFontSize();
+    asked.fitted = probe->effectiveFontSize();
+    fitted_ = std::move(asked);
+    return fitted_->fitted;
 }
 
 void ActionImageWithBottomTextCell::setTitleSize(double size) {

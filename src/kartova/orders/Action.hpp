@@ -1,10 +1,12 @@
 #pragma once
 
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/Geometry.hpp"
 #include "ui/views/CollectionView.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +105,22 @@ private:
     std::shared_ptr<ui::Button> button_;
     /// The title's font as the action gives it.
     ui::Font titleFont_;
+    /// The last size fitted, with what it was fitted for: every layout pass of the strip evens
+    /// its titles again, and a size search measures the text many times.
+    struct FittedTitle {
+        std::string text;
+        ui::Size size;
+        ui::Font font;
+        int lines = 0;
+        ui::Float minimumScale = 0;
+        std::uint64_t fonts = 0;  // the renderer's fonts as they stood
+        double fitted = 0;
+        bool fits(const FittedTitle& other) const {
+            return text == other.text && size == other.size && font == other.font && lines == other.lines &&
+                   minimumScale == other.minimumScale && fonts == other.fonts;
+        }
+    };
+    std::optional<FittedTitle> fitted_;
 };
 
 class ActionsView;

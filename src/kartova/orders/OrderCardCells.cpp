@@ -63,6 +63,28 @@ long productCount(const std::optional<Order>& order) {
 KovaOrderViewCell::KovaOrderViewCell() = default;
 KovaOrderViewCell::KovaOrderViewCell(const ui::Rect& frame) : ReusebleCell(frame) {}
 
+void KovaOrderViewCell::addCardFace(std::shared_ptr<ui::View>& face) {
+    if (face) return;
+    face = ui::View::make<ui::View>();
+    face->setBackgroundColor(ui::Color::white());
+    face->setClipsToBounds(true);
+    containerView->addSubview(face);
+}
+
+void KovaOrderViewCell::makeProductGrid(const std::shared_ptr<ui::CollectionViewLayout>& layout,
+                                        const std::string& identifier, ui::CollectionViewDataSource& source,
+                                        ui::Float padding) {
+    collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
+    collectionView->setAccessibilityIdentifier(identifier);
+    collectionView->setAllowsSelection(false);
+    collectionView->setDataSource(&source);
+    collectionView->setClipsToBounds(true);
+    collectionView->setShowsVerticalScrollIndicator(false);
+    collectionView->setBackgroundColor(ui::Color::clear());
+    collectionView->setContentInset({4, padding, 4, padding});
+    collectionView->registerClass<BasketItemCollectionCell>(cellIdentifier);
+}
+
 // --- Default card ---------------------------------------------------------------------------------
 
 DefaultOrderViewFrameCell::DefaultOrderViewFrameCell() : DefaultOrderViewFrameCell(ui::Rect{}) {}
@@ -271,27 +293,14 @@ void OrderCardView::setupUI() {
     setBackgroundColor(ui::Color::clear());
     const auto W = containerViewFrame.size.width;
     const auto H = containerViewFrame.size.height;
-    if (!bottomView) {
-        bottomView = ui::View::make<ui::View>();
-        bottomView->setBackgroundColor(ui::Color::white());
-        bottomView->setClipsToBounds(true);
-        containerView->addSubview(bottomView);
-    }
+    addCardFace(bottomView);
     bottomView->setFrame({0, 0, W, H});
     bottomView->layer().setCornerRadius(DeviceClass::screen() == DeviceTypes::iphone5 ? 50 : 70);
     if (!collectionView) {
         auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
         layout->setMinimumLineSpacing(8);
         layout->setMinimumInteritemSpacing(8);
-        collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
-        collectionView->setAccessibilityIdentifier("OrderCardView_products");
-        collectionView->setAllowsSelection(false);
-        collectionView->setDataSource(this);
-        collectionView->setClipsToBounds(true);
-        collectionView->setShowsVerticalScrollIndicator(false);
-        collectionView->setBackgroundColor(ui::Color::clear());
-        collectionView->setContentInset({4, padding, 4, padding});
-        collectionView->registerClass<BasketItemCollectionCell>(cellIdentifier);
+        makeProductGrid(layout, "OrderCardView_products", *this, padding);
         containerView->addSubview(collectionView);
     }
     if (auto* flow = dynamic_cast<ui::CollectionViewFlowLayout*>(collectionView->collectionViewLayout().get())) {

@@ -31,6 +31,14 @@ public:
     std::string cellIdentifier = "orderCell";
 
     virtual void setData(const Order& order) { currentOrder = order; }
+
+protected:
+    /// The card's white face in the container, made at the first call.
+    void addCardFace(std::shared_ptr<ui::View>& face);
+    /// A new grid of the order's products on `layout`, `source` its data: not selectable, clipped,
+    /// the tiles `padding` in from its sides; the caller places it.
+    void makeProductGrid(const std::shared_ptr<ui::CollectionViewLayout>& layout, const std::string& identifier,
+                         ui::CollectionViewDataSource& source, ui::Float padding);
 };
 
 /// The default order card: a white rounded card with the name line, a strip of the order's

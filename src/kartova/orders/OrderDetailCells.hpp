@@ -11,7 +11,6 @@
 namespace kartova {
 
 namespace ui {
-class Button;
 class ImageView;
 class Label;
 class StackView;

@@ -5,7 +5,7 @@
 
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"
@@ -163,13 +163,20 @@ void registerOrderSampleScreens(ui::ScreenRegistry& registry) {
                  "הבאים.</p><h2>הזמנות</h2><p>הזמנה נשמרת לאחר אישור התשלום. ניתן לבטל עד שעתיים לפני "
                  "חלון המשלוח.</p><h2>משלוחים</h2><p>המשלוח מגיע בחלון הזמן שבחרתם. מוצר שחסר במלאי יוחלף "
                  "במוצר דומה רק אם אישרתם זאת בהזמנה.</p><h2>פרטיות</h2><p>פרטי התשלום נשמרים אצל חברת "
-                 "הסליקה בלבד. איננו שומרים את מספר הכרטיס.</p></body></html>"
+                 "הסליקה בלבד. איננו שומרים את מספר הכרטיס.</p><h2>החזרות</h2><p>מוצר פגום או שגוי יוחלף או "
+                 "יזוכה במלואו. ניתן לפנות אלינו עד שבעה ימים מיום המשלוח.</p><h2>מחירים ומבצעים</h2><p>המחיר "
+                 "בסל מחושב מחדש לפני כל הזמנה. מבצע חל עד תום המלאי או עד התאריך שבו הוא מסתיים.</p><h2>יצירת "
+                 "קשר</h2><p>שירות הלקוחות זמין בימים א'-ה' בין 08:00 ל-20:00 ובימי ו' עד 13:00.</p></body></html>"
                : "<html><body><h1>Terms of use</h1><p>Welcome to Brenmoor. Using the app means you accept "
                  "these terms.</p><h2>Orders</h2><p>An order is kept once its payment is approved. You can "
                  "cancel it up to two hours before its delivery window.</p><h2>Deliveries</h2><p>Your order arrives "
                  "in the delivery window you chose. A product out of stock is replaced by a similar one only "
                  "when you allowed it.</p><h2>Privacy</h2><p>Your payment details stay with the card "
-                 "processor. We never keep your card number.</p></body></html>");
+                 "processor. We never keep your card number.</p><h2>Returns</h2><p>A damaged or wrong product is "
+                 "replaced or refunded in full. Tell us within seven days of the delivery.</p><h2>Prices and "
+                 "offers</h2><p>Your basket is priced again before each order. An offer lasts while stocks last or "
+                 "until the day it ends.</p><h2>Contact</h2><p>Our service team is there Sunday to Thursday from "
+                 "08:00 to 20:00 and on Friday until 13:00.</p></body></html>");
         page->webView->webView->finishNavigation();
     });
     // The older orders page, a page of the profile like the carousel.

@@ -5,15 +5,27 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace kartova {
 
 namespace {
 
-std::vector<std::string> variantIds(const Promotion& promotion) {
-    if (promotion.isNull() || promotion.isInvalidated() || !promotion.isManaged()) return {};
-    return promotion.getBuyRangeProducts();
+// The ones of `ids` in the promotion's buy range: the range is asked for those few, not read
+// whole (on a large catalogue it holds thousands of variants, and each was looked up in the
+// basket with a query of its own).
+std::set<std::string> inBuyRange(const Promotion& promotion, const std::vector<std::string>& ids) {
+    std::set<std::string> found;
+    if (ids.empty() || promotion.isNull() || promotion.isInvalidated() || !promotion.isManaged()) return found;
+    for (const auto& variant : promotion.promotionProductVariants().filter("productVariantId IN %@", ids)) {
+        found.insert(variant.productVariantId());
+    }
+    return found;
 }
 
 std::int64_t checkedAdd(std::int64_t a, std::int64_t b) {
@@ -59,12 +71,19 @@ std::int64_t ProductOffersAnalizator::resolveQuantity(
 std::int64_t ProductOffersAnalizator::commonProducts(const Cart& cart, const Promotion& promotion) {
     std::int64_t sum = 0;
     if (cart.isNull() || cart.isInvalidated()) return 0;
-    const auto ids = variantIds(promotion);
-    if (ids.empty()) return 0;
-    const auto lines = cart.products().filter("deleted == false").sorted("order");
-    for (const auto& id : ids) {
-        const auto line = lines.filter("productId == %@", id).first();
-        if (line && !line->isInvalidated()) sum = checkedAdd(sum, std::max<std::int64_t>(0, line->quantity()));
+    // A product's first line in the basket's order counts for it.
+    std::vector<std::string> ids;
+    std::vector<std::int64_t> quantities;
+    std::set<std::string> seen;
+    for (const auto& line : cart.products().filter("deleted == false").sorted("order")) {
+        const auto id = line.productId();
+        if (!seen.insert(id).second || line.isInvalidated()) continue;
+        ids.push_back(id);
+        quantities.push_back(line.quantity());
+    }
+    const auto range = inBuyRange(promotion, ids);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (range.contains(ids[i])) sum = checkedAdd(sum, std::max<std::int64_t>(0, quantities[i]));
     }
     return sum;
 }
@@ -72,8 +91,11 @@ std::int64_t ProductOffersAnalizator::commonProducts(const Cart& cart, const Pro
 std::int64_t ProductOffersAnalizator::commonProducts(
     const std::optional<std::vector<CheckoutProduct>>& checkoutProducts, const Promotion& promotion) {
     if (!checkoutProducts) return 0;
-    const auto ids = variantIds(promotion);
-    const std::set<std::string> range(ids.begin(), ids.end());
+    std::vector<std::string> ids;
+    for (const auto& product : *checkoutProducts) {
+        if (!product.isProblematic) ids.push_back(product.productID);
+    }
+    const auto range = inBuyRange(promotion, ids);
     std::int64_t sum = 0;
     for (const auto& product : *checkoutProducts) {
         if (product.isProblematic || !range.contains(product.productID)) continue;

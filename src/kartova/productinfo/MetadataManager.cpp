@@ -356,6 +356,20 @@ std::string MetadataManager::localizedValue(std::string_view attributeAliasName,
     return name.empty() ? alias : name;
 }
 
+namespace {
+
+class MetadataProductKinds final : public ProductKindsProtocol {
+public:
+    bool isDigitalTicket(const Product& product) const override { return MetadataManager::isDigitalTicket(product); }
+};
+
+}  // namespace
+
+std::shared_ptr<const ProductKindsProtocol> MetadataManager::productKinds() {
+    static const auto kinds = std::make_shared<const MetadataProductKinds>();
+    return kinds;
+}
+
 bool MetadataManager::isHomeDeliveryOnly(const Product& product) { return metadataHasHead(product, "homeDeliveryOnly"); }
 bool MetadataManager::isDigitalTicket(const Product& product) { return metadataHasHead(product, "DIGITAL_TICKET"); }
 bool MetadataManager::isMedicalProduct(const Product& product) { return metadataHasHead(product, "MEDICAL_PRODUCT"); }

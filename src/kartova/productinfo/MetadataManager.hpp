@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "kartova/carts/ProductKindsProtocol.hpp"
 
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     /// Whether the product's rows include one under the top-level group of that key.
     static bool isHomeDeliveryOnly(const Product& product);
     static bool isDigitalTicket(const Product& product);
+    /// The kinds above as the baskets ask for them.
+    static std::shared_ptr<const ProductKindsProtocol> productKinds();
     static bool isMedicalProduct(const Product& product);
     static bool isMedical(const Product& product) { return isMedicalProduct(product); }
     /// The same for a catalogue product id; false when no product has it.

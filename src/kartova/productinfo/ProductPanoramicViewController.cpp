@@ -1,7 +1,7 @@
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/TextKeysProductInfo.hpp"
 #include "kartova/keys/ThemeKeysProductInfo.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

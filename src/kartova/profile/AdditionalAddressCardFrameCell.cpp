@@ -21,25 +21,8 @@ using Card = keys::theme::BottomCardViews::AddressCard;
 
 AdditionalAddressCardFrameCell::AdditionalAddressCardFrameCell() { setupUI(); }
 
-AdditionalAddressCardFrameCell::AdditionalAddressCardFrameCell(const ui::Rect& frame) : KovaStoreCardCell(frame) {
+AdditionalAddressCardFrameCell::AdditionalAddressCardFrameCell(const ui::Rect& frame) : MapCardCell(frame) {
     setupUI();
-}
-
-void AdditionalAddressCardFrameCell::setupUI() {
-    KovaStoreCardCell::setupUI();
-    initCardStyle();
-    initSnapShotImageView();
-    initNameLabel();
-    initCheckMarkView();
-    initThemes();
-}
-
-void AdditionalAddressCardFrameCell::applyAttribute(const ReusebleCellAttribute& attribute) {
-    KovaStoreCardCell::applyAttribute(attribute);
-    initSnapShotImageView();
-    initNameLabel();
-    initCheckMarkView();
-    initCardStyle();
 }
 
 void AdditionalAddressCardFrameCell::initCardStyle() {
@@ -47,51 +30,7 @@ void AdditionalAddressCardFrameCell::initCardStyle() {
     ViewExtensions::setCardView(*containerView, containerViewFrame.height() / 15, 2, {0.5, 1}, 0.35f, ui::Color::black());
 }
 
-void AdditionalAddressCardFrameCell::initSnapShotImageView() {
-    const auto size = containerViewFrame.size;
-    const ui::Float p = padding;
-    if (!snapShotImageView) {
-        snapShotImageView = ui::View::make<ui::ImageView>();
-        snapShotImageView->setAccessibilityIdentifier("AdditionalAddressCardFrameCell_snapShotImageView");
-        snapShotImageView->setContentMode(ui::ContentMode::scaleAspectFill);
-        snapShotImageView->setClipsToBounds(true);
-        snapShotImageView->setBackgroundColor(ui::Color::clear());
-        addSubview(snapShotImageView);
-    }
-    const ui::Float height = 0.75 * (size.height - p);
-    snapShotImageView->setFrame({p, p, size.width - 2 * p, height});
-    ProfileCards::maskTopCorners(*snapShotImageView, height / 15);
-}
-
-void AdditionalAddressCardFrameCell::initNameLabel() {
-    const auto size = containerViewFrame.size;
-    const ui::Float p = padding;
-    if (!nameLabel) {
-        nameLabel = ui::View::make<ui::Label>();
-        nameLabel->setAccessibilityIdentifier("AdditionalAddressCardFrameCell_nameLabel");
-        ThemeBindings::set_textColor(*nameLabel, std::string(Card::addressCardNameLabelTextColor));
-        nameLabel->setBackgroundColor(ui::Color::clear());
-        nameLabel->setTextAlignment(ui::TextAlignment::center);
-        addSubview(nameLabel);
-    }
-    const auto& picture = snapShotImageView->frame();
-    nameLabel->setFrame({p, picture.maxY(), size.width - 2 * p, size.height - picture.height() - p});
-}
-
-void AdditionalAddressCardFrameCell::initCheckMarkView() {
-    const auto& c = containerViewFrame;
-    const ui::Float h = c.height();
-    if (!checkMarkView) {
-        checkMarkView = ui::View::make<CheckMarkView>();
-        checkMarkView->setAccessibilityIdentifier("AdditionalAddressCardFrameCell_checkMarkView");
-        checkMarkView->setBackgroundColor(ui::Color::black());
-        addSubview(checkMarkView);
-    }
-    checkMarkView->setFrame({c.maxX() - h / 4, -h / 12, h / 3, h / 3});
-    // The check stays inside its round badge.
-    checkMarkView->padding = h / 12;
-    checkMarkView->lineWidth = 2;
-}
+ui::Float AdditionalAddressCardFrameCell::snapShotCornerRadius(ui::Float height) const { return height / 15; }
 
 void AdditionalAddressCardFrameCell::initThemes() {
     setBackgroundColor(ui::Color::clear());
@@ -139,15 +78,7 @@ void AdditionalAddressCardFrameCell::setupCell(const CardCellParams& params) {
 
 void AdditionalAddressCardFrameCell::fillWithData(const std::string& name, std::shared_ptr<const ui::Image> image,
                                                   const std::optional<std::string>& imageURL) {
-    nameLabel->setText(name);
-    ThemeBindings::set_image(*snapShotImageView, std::string(keys::theme::BottomCardViews::mapPlaceholderImage));
-    if (image) {
-        snapShotImageView->setImage(std::move(image));
-    } else if (imageURL) {
-        setImageWithURL(*imageURL);
-    } else {
-        setSnapShotImage();
-    }
+    showNameAndPicture(name, std::move(image), imageURL);
 }
 
 void AdditionalAddressCardFrameCell::setImageWithURL(const std::string& url) {
@@ -201,46 +132,22 @@ void AdditionalAddressCardFrameCell::setInactive() {
 void AdditionalAddressCardCell::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib(nibName, [](std::any&) -> std::shared_ptr<ui::View> {
         auto cell = std::make_shared<AdditionalAddressCardCell>(FromNib{});
-        cell->setFrame({0, 0, 260, 240});
-        cell->initContainerView();
-        cell->mapSnapshotImageVIew = ui::View::make<ui::ImageView>(ui::Rect{8, 8, 244, 174});
-        cell->mapSnapshotImageVIew->setClipsToBounds(true);
-        cell->addSubview(cell->mapSnapshotImageVIew);
-        cell->addressNameLabel = ui::View::make<ui::Label>(ui::Rect{8, 182, 244, 50});
-        cell->addSubview(cell->addressNameLabel);
+        build(*cell);
         cell->checkMarkView = ui::View::make<CheckMarkView>(ui::Rect{200, -20, 80, 80});
         cell->addSubview(cell->checkMarkView);
         return cell;
     });
 }
 
-void AdditionalAddressCardCell::style() {
-    ThemeBindings::setT_backgroundColor(*this, std::string(Card::addressCardBackgroundColor));
-    if (mapSnapshotImageVIew) {
-        mapSnapshotImageVIew->setContentMode(ui::ContentMode::scaleAspectFill);
-        ProfileCards::maskTopCorners(*mapSnapshotImageVIew, ProfileCards::addressCardCornerRadius - padding);
-    }
-    if (addressNameLabel) {
-        ThemeBindings::set_textColor(*addressNameLabel, std::string(Card::addressCardNameLabelTextColor));
-        addressNameLabel->setBackgroundColor(ui::Color::clear());
-        addressNameLabel->setTextAlignment(ui::TextAlignment::center);
-    }
-}
-
-void AdditionalAddressCardCell::awakeFromNib() {
-    ReusebleCell::awakeFromNib();
-    style();
-}
-
 void AdditionalAddressCardCell::layoutSubviews() {
     ReusebleCell::layoutSubviews();
-    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
+    shadeCard();
     style();
 }
 
 void AdditionalAddressCardCell::applyAttribute(const ReusebleCellAttribute& attribute) {
     ReusebleCell::applyAttribute(attribute);
-    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
+    shadeCard();
     style();
 }
 

@@ -4,6 +4,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/KovaStoreCardCell.hpp"

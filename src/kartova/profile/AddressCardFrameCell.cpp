@@ -28,7 +28,7 @@ void eraseAll(std::string& text, std::string_view what) {
 
 AddressCardFrameCell::AddressCardFrameCell() { setupUI(); }
 
-AddressCardFrameCell::AddressCardFrameCell(const ui::Rect& frame) : KovaAddressCardCell(frame) { setupUI(); }
+AddressCardFrameCell::AddressCardFrameCell(const ui::Rect& frame) : MapCardCell(frame) { setupUI(); }
 
 std::optional<std::pair<std::string, std::string>> AddressCardFrameCell::locationTexts(
     const std::optional<std::string>& location) {
@@ -48,70 +48,12 @@ std::optional<std::pair<std::string, std::string>> AddressCardFrameCell::locatio
     return std::pair{parts[0], parts[1]};
 }
 
-void AddressCardFrameCell::setupUI() {
-    KovaAddressCardCell::setupUI();
-    initCardStyle();
-    initSnapShotImageView();
-    initNameLabel();
-    initCheckMarkView();
-    initThemes();
-}
-
-void AddressCardFrameCell::applyAttribute(const ReusebleCellAttribute& attribute) {
-    KovaAddressCardCell::applyAttribute(attribute);
-    initSnapShotImageView();
-    initNameLabel();
-    initCheckMarkView();
-    initCardStyle();
-}
-
 void AddressCardFrameCell::initCardStyle() {
     if (containerView) ViewExtensions::setCardView(*containerView, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
 }
 
-void AddressCardFrameCell::initSnapShotImageView() {
-    const auto size = containerViewFrame.size;
-    const ui::Float p = padding;
-    if (!snapShotImageView) {
-        snapShotImageView = ui::View::make<ui::ImageView>();
-        snapShotImageView->setAccessibilityIdentifier("AddressCardFrameCell_snapShotImageView");
-        snapShotImageView->setContentMode(ui::ContentMode::scaleAspectFill);
-        snapShotImageView->setClipsToBounds(true);
-        snapShotImageView->setBackgroundColor(ui::Color::clear());
-        addSubview(snapShotImageView);
-    }
-    snapShotImageView->setFrame({p, p, size.width - 2 * p, 0.75 * (size.height - p)});
-    ProfileCards::maskTopCorners(*snapShotImageView, ProfileCards::addressCardCornerRadius - p);
-}
-
-void AddressCardFrameCell::initNameLabel() {
-    const auto size = containerViewFrame.size;
-    const ui::Float p = padding;
-    const ui::Float top = snapShotImageView->frame().maxY();
-    if (!nameLabel) {
-        nameLabel = ui::View::make<ui::Label>();
-        nameLabel->setAccessibilityIdentifier("AddressCardFrameCell_nameLabel");
-        ThemeBindings::set_textColor(*nameLabel, std::string(Card::addressCardNameLabelTextColor));
-        nameLabel->setBackgroundColor(ui::Color::clear());
-        nameLabel->setTextAlignment(ui::TextAlignment::center);
-        addSubview(nameLabel);
-    }
-    nameLabel->setFrame({p, top, size.width - 2 * p, size.height - snapShotImageView->frame().height() - p});
-}
-
-void AddressCardFrameCell::initCheckMarkView() {
-    const auto& c = containerViewFrame;
-    const ui::Float h = c.height();
-    if (!checkMarkView) {
-        checkMarkView = ui::View::make<CheckMarkView>();
-        checkMarkView->setAccessibilityIdentifier("AddressCardFrameCell_checkMarkView");
-        checkMarkView->setBackgroundColor(ui::Color::black());
-        addSubview(checkMarkView);
-    }
-    checkMarkView->setFrame({c.maxX() - h / 4, -h / 12, h / 3, h / 3});
-    // The check stays inside its round badge.
-    checkMarkView->padding = h / 12;
-    checkMarkView->lineWidth = 2;
+ui::Float AddressCardFrameCell::snapShotCornerRadius(ui::Float /*height*/) const {
+    return ProfileCards::addressCardCornerRadius - padding;
 }
 
 void AddressCardFrameCell::initThemes() {
@@ -145,15 +87,7 @@ void AddressCardFrameCell::setupCell(const CardCellParams& params, bool forceUpd
 
 void AddressCardFrameCell::fillWithData(const std::optional<std::string>& name, std::shared_ptr<const ui::Image> image,
                                         const std::optional<std::string>& imageURL) {
-    nameLabel->setText(name.value_or(""));
-    ThemeBindings::set_image(*snapShotImageView, std::string(keys::theme::BottomCardViews::mapPlaceholderImage));
-    if (image) {
-        snapShotImageView->setImage(std::move(image));
-    } else if (imageURL) {
-        setImageWithURL(*imageURL);
-    } else {
-        setSnapShotImage();
-    }
+    showNameAndPicture(name.value_or(""), std::move(image), imageURL);
 }
 
 void AddressCardFrameCell::setImageWithURL(const std::string& url) {
@@ -189,34 +123,14 @@ void AddressCardFrameCell::handleActivationState(bool forseValue) {
 void AddressCardCell::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib(nibName, [](std::any&) -> std::shared_ptr<ui::View> {
         auto cell = std::make_shared<AddressCardCell>(FromNib{});
-        cell->setFrame({0, 0, 260, 240});
-        cell->initContainerView();
-        cell->mapSnapshotImageVIew = ui::View::make<ui::ImageView>(ui::Rect{8, 8, 244, 174});
-        cell->mapSnapshotImageVIew->setClipsToBounds(true);
-        cell->addSubview(cell->mapSnapshotImageVIew);
-        cell->addressNameLabel = ui::View::make<ui::Label>(ui::Rect{8, 182, 244, 50});
-        cell->addSubview(cell->addressNameLabel);
+        build(*cell);
         return cell;
     });
 }
 
-void AddressCardCell::awakeFromNib() {
-    ReusebleCell::awakeFromNib();
-    ThemeBindings::setT_backgroundColor(*this, std::string(Card::addressCardBackgroundColor));
-    if (mapSnapshotImageVIew) {
-        mapSnapshotImageVIew->setContentMode(ui::ContentMode::scaleAspectFill);
-        ProfileCards::maskTopCorners(*mapSnapshotImageVIew, ProfileCards::addressCardCornerRadius - padding);
-    }
-    if (addressNameLabel) {
-        ThemeBindings::set_textColor(*addressNameLabel, std::string(Card::addressCardNameLabelTextColor));
-        addressNameLabel->setBackgroundColor(ui::Color::clear());
-        addressNameLabel->setTextAlignment(ui::TextAlignment::center);
-    }
-}
-
 void AddressCardCell::applyAttribute(const ReusebleCellAttribute& attribute) {
     ReusebleCell::applyAttribute(attribute);
-    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
+    shadeCard();
 }
 
 }  // namespace kartova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/profile/KovaAddressCardCell.hpp"
+#include "kartova/profile/MapCardCell.hpp"
 
 #include <memory>
 #include <optional>
@@ -10,15 +11,15 @@
 namespace kartova {
 
 namespace ui {
-class Label;
 class ScreenRegistry;
 }  // namespace ui
-class CheckMarkView;
+
+extern template class MapCardCell<KovaAddressCardCell>;
 
 /// The default address card: a map of the address with a pin (or a given picture), the
 /// address's name under it and a check mark over the top right corner. Maps come from the shared
 /// snapshot helper, drawn once per place. Main thread.
-class AddressCardFrameCell : public KovaAddressCardCell {
+class AddressCardFrameCell : public MapCardCell<KovaAddressCardCell> {
 public:
     AddressCardFrameCell();
     explicit AddressCardFrameCell(const ui::Rect& frame);
@@ -32,43 +33,32 @@ public:
     /// The texts are not checked as numbers here (the snapshot helper reads them).
     static std::optional<std::pair<std::string, std::string>> locationTexts(const std::optional<std::string>& location);
 
-    std::shared_ptr<ui::ImageView> snapShotImageView;
-    std::shared_ptr<ui::Label> nameLabel;
-    std::shared_ptr<CheckMarkView> checkMarkView;
-
-    void setupUI() override;
     /// "data" (a UserAddress, required), "isSelectedMode", "image", "imageURL". The same address
     /// again without `forceUpdate` only refreshes the check mark.
     void setupCell(const CardCellParams& params, bool forceUpdate) override;
-    void applyAttribute(const ReusebleCellAttribute& attribute) override;
 
-    virtual void initCardStyle();
-    virtual void initSnapShotImageView();
-    virtual void initThemes();
-    virtual void initCheckMarkView();
-    virtual void initNameLabel();
+    void initCardStyle() override;
+    void initThemes() override;
     /// Picking mode empties the mark; otherwise it shows the check.
     virtual void handleActivationState(bool forseValue);
     virtual void fillWithData(const std::optional<std::string>& name, std::shared_ptr<const ui::Image> image,
                               const std::optional<std::string>& imageURL);
-    virtual void setImageWithURL(const std::string& url);
-    virtual void setSnapShotImage();
+    void setImageWithURL(const std::string& url) override;
+    void setSnapShotImage() override;
+
+protected:
+    ui::Float snapShotCornerRadius(ui::Float height) const override;
 };
 
 /// An address card laid out by the "AddressCardCell" nib: a map picture and a name that it only
 /// styles (no page fills it).
-class AddressCardCell : public ReusebleCell {
+class AddressCardCell : public MapNibCardCell {
 public:
     static constexpr const char* nibName = "AddressCardCell";
-    explicit AddressCardCell(FromNib nib) : ReusebleCell(nib) {}
+    explicit AddressCardCell(FromNib nib) : MapNibCardCell(nib) {}
     const char* typeName() const override { return "AddressCardCell"; }
     static void registerNib(ui::ScreenRegistry& registry);
 
-    std::shared_ptr<ui::ImageView> mapSnapshotImageVIew;
-    std::shared_ptr<ui::Label> addressNameLabel;
-    ui::Float padding = 8;
-
-    void awakeFromNib() override;
     void applyAttribute(const ReusebleCellAttribute& attribute) override;
 };
 

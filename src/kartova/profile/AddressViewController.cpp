@@ -15,6 +15,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
 #include "kartova/profile/ProfileCarousel.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
 #include "kartova/elements/widgets/MaterialLikeTextFields.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"

@@ -7,6 +7,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
@@ -30,7 +31,9 @@ namespace {
 using CardTexts = LocalizeManagerKeys::Profile::BottomCardViews::CreditCard;
 using FormTexts = LocalizeManagerKeys::CreditCardPopup;
 
-std::shared_ptr<DefaultProfileCustomizationLayer> profileLayer() { return DefaultProfileCustomizationLayer::active(); }
+std::shared_ptr<DefaultProfileCustomizationLayer> activeProfileLayer() {
+    return DefaultProfileCustomizationLayer::active();
+}
 
 std::shared_ptr<CreditCardAPILayerProtocol> cardsAPI() {
     const auto layer = CustomizationLayer::current();
@@ -42,7 +45,7 @@ std::string text(std::string_view key) { return ResourceManager::shared().Locali
 
 }  // namespace
 
-CreditCardViewController::CreditCardViewController() : customizationLayer(profileLayer()) {}
+CreditCardViewController::CreditCardViewController() : customizationLayer(activeProfileLayer()) {}
 
 CreditCardViewController::~CreditCardViewController() {
     *alive_ = false;
@@ -140,7 +143,7 @@ void CreditCardViewController::didSelectView(int index) {
         return;
     }
     if (index == 0 && cards_.empty()) {
-        if (const auto layer = profileLayer()) layer->addCreditCardAction(*this, std::nullopt);
+        if (const auto layer = activeProfileLayer()) layer->addCreditCardAction(*this, std::nullopt);
     }
 }
 
@@ -272,7 +275,7 @@ void CreditCardViewController::scaledScrollDidRemoveViewAtIndex(int index) {
 }
 
 void CreditCardViewController::didPressAddBtn(ui::Button&) {
-    if (const auto layer = profileLayer()) layer->addCreditCardAction(*this, std::nullopt);
+    if (const auto layer = activeProfileLayer()) layer->addCreditCardAction(*this, std::nullopt);
 }
 
 void CreditCardViewController::didPressDeleteBtn(ui::View&) { removeCreditCard(true); }

@@ -1,6 +1,7 @@
 #include "kartova/profile/MembershipViewController.hpp"
 
 #include "kartova/common/Constants.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/profile/ProfilePopupPresenter.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"

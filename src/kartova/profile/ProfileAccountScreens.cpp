@@ -1,6 +1,9 @@
 #include "kartova/profile/ProfileAccountScreens.hpp"
 
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/profile/BasicMembershipPopup.hpp"
+#include "kartova/profile/KovaMembershipPopup.hpp"
+#include "kartova/profile/KovaProfileViewController.hpp"
 #include "kartova/profile/MembershipViewController.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
@@ -14,6 +17,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
@@ -21,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kartova {
@@ -32,12 +37,14 @@ struct ClubSample {
     const char* name;
     const char* hebrewName;
     const char* login;
+    const char* logo;
 };
 
 constexpr ClubSample kClubs[] = {
-    {1, "Brenmoor Club", "\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05D1\u05E8\u05E0\u05DE\u05D5\u05E8", "dana.levi"},
-    {2, "Lior Pharm", "\u05DC\u05D9\u05D0\u05D5\u05E8 \u05E4\u05D0\u05E8\u05DD", "dana.l"},
-    {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "dana"},
+    {1, "Brenmoor Club", "\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05D1\u05E8\u05E0\u05DE\u05D5\u05E8", "noa.levi",
+     kClubLogos[0]},
+    {2, "Lior Pharm", "\u05DC\u05D9\u05D0\u05D5\u05E8 \u05E4\u05D0\u05E8\u05DD", "noa.l", kClubLogos[1]},
+    {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "noa", kClubLogos[2]},
 };
 
 // Makes the catalogue the screens read their clubs from; set by the gallery.
@@ -54,7 +61,10 @@ void installClubs() {
     const bool hebrew = Utilities::isRTL();
     catalogue->write([&] {
         for (const auto& club : kClubs) {
-            catalogue->create("Retailer", {{"retailerId", club.id}, {"retailerName", hebrew ? club.hebrewName : club.name}},
+            catalogue->create("Retailer",
+                              {{"retailerId", club.id},
+                               {"retailerName", hebrew ? club.hebrewName : club.name},
+                               {"retailerTopLogo", club.logo}},
                               db::UpdatePolicy::modified);
         }
     });
@@ -86,10 +96,14 @@ void installHebrewPreferences() {
         {"preference_key": "vegan", "preference_name": "טבעוני", "is_active": false},
         {"preference_key": "vegetarian", "preference_name": "צמחוני", "is_active": false},
         {"preference_key": "gluten_free", "preference_name": "ללא גלוטן", "is_active": false},
-        {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false}]},
+        {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false},
+        {"preference_key": "nut_free", "preference_name": "ללא אגוזים", "is_active": false},
+        {"preference_key": "kosher", "preference_name": "כשר", "is_active": true},
+        {"preference_key": "organic", "preference_name": "אורגני", "is_active": false}]},
       {"categoryName": "מבצעים ועדכונים", "preferences": [
         {"preference_key": "weekly_offers", "preference_name": "מבצעי השבוע בדוא\"ל", "is_active": true},
-        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true}]}
+        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true},
+        {"preference_key": "nearby_deals", "preference_name": "מבצעים בחנויות שלי בהתראות", "is_active": false}]}
     ])");
     try {
         FileSaveHelper(PreferencesPopupView::kFileName, FileSaveHelper::FileExtension::json, "",
@@ -143,17 +157,60 @@ private:
     std::shared_ptr<KovaProfileViewController> page_;
 };
 
+// Makes the screen the pages are shown on; set by the gallery.
+AccountPageScreen& screenMaker() {
+    static AccountPageScreen maker;
+    return maker;
+}
+
+std::shared_ptr<ui::ViewController> makeAccountScreen(const char* hostName, std::shared_ptr<KovaProfileViewController> page,
+                                                      const char* key) {
+    if (screenMaker()) {
+        if (auto screen = screenMaker()(page, key)) return screen;
+    }
+    return std::make_shared<AccountPageHost>(hostName, std::move(page));
+}
+
+// `content` in the popup container over `screen`, as the pages open their popups: over the
+// navigation stack when there is one. Over a page standing alone at once; over a screen around
+// the page half a second on, as the shopper's tap comes once the page is up.
+void showPopup(ui::ViewController& screen, std::function<std::shared_ptr<ui::View>()> makeContent,
+               std::function<void(ui::View&)> prepare = nullptr) {
+    const auto show = [makeContent = std::move(makeContent), prepare = std::move(prepare)](ui::ViewController& shown) {
+        auto content = makeContent();
+        if (!content) return;
+        if (auto* host = dynamic_cast<AccountPageHost*>(&shown)) {
+            host->showPopup(content);
+        } else {
+            auto popup = ui::View::make<PopUpContainerView>(nullptr, &shown, content);
+            auto* navigation = shown.navigationController();
+            (navigation ? navigation->view() : shown.view()).addSubview(popup);
+            popup->animateIn();
+        }
+        if (prepare) {
+            content->layoutIfNeeded();
+            prepare(*content);
+        }
+    };
+    if (dynamic_cast<AccountPageHost*>(&screen)) {
+        screen.view();
+        show(screen);
+        return;
+    }
+    const std::weak_ptr<ui::ViewController> weak = screen.weak_from_this();
+    Utilities::delay(0.5, [weak, show] {
+        if (const auto shown = weak.lock()) show(*shown);
+    });
+}
+
 void registerMembershipPage(ui::ScreenRegistry& registry, const std::string& name, std::size_t cards) {
     registry.registerScreen("Profile", name, [] {
-        return std::make_shared<AccountPageHost>("MembershipPageHost", std::make_shared<MembershipViewController>());
+        return makeAccountScreen("MembershipPageHost", std::make_shared<MembershipViewController>(), ProfileTabKeys::membership);
     });
-    registry.registerFixture("Profile", name, [cards](ui::ViewController& screen) {
+    // The page reads the shopper's cards as it loads.
+    registry.registerFixture("Profile", name, [cards](ui::ViewController&) {
         installClubs();
         installCards(cards);
-        screen.view();
-        if (auto* host = dynamic_cast<AccountPageHost*>(&screen)) {
-            if (auto* page = dynamic_cast<MembershipViewController*>(host->page().get())) page->loadMembershipCards(true, false);
-        }
     });
 }
 
@@ -161,56 +218,56 @@ void registerMembershipPage(ui::ScreenRegistry& registry, const std::string& nam
 void registerMembershipPopup(ui::ScreenRegistry& registry, const std::string& name, std::size_t cards, bool forOwnCard,
                              std::function<void(BasicMembershipPopup&)> prepare) {
     registry.registerScreen("Profile", name, [] {
-        return std::make_shared<AccountPageHost>("MembershipPopupHost", std::make_shared<MembershipViewController>());
+        return makeAccountScreen("MembershipPopupHost", std::make_shared<MembershipViewController>(), ProfileTabKeys::membership);
     });
     registry.registerFixture("Profile", name, [cards, forOwnCard, prepare](ui::ViewController& screen) {
         installClubs();
         const auto own = installCards(cards);
-        auto* host = dynamic_cast<AccountPageHost*>(&screen);
-        if (!host) return;
-        screen.view();
         KovaMembershipPopup::Params params{{std::string(Constants::K_MEMBERSHIP_STATE), MembershipState::choose}};
         if (forOwnCard && !own.empty()) {
             params[std::string(Constants::K_DATA)] = own.back();
             params[std::string(Constants::K_MEMBERSHIP_STATE)] = MembershipState::alreadyVerified;
         }
-        auto popup = KovaMembershipPopup::initBasicMembershipView(params);
-        if (!popup) return;
-        host->showPopup(popup);
-        if (auto* basic = dynamic_cast<BasicMembershipPopup*>(popup.get()); basic && prepare) {
-            popup->layoutIfNeeded();
-            prepare(*basic);
-        }
+        showPopup(
+            screen, [params] { return std::shared_ptr<ui::View>(KovaMembershipPopup::initBasicMembershipView(params)); },
+            [prepare](ui::View& content) {
+                if (auto* basic = dynamic_cast<BasicMembershipPopup*>(&content); basic && prepare) prepare(*basic);
+            });
     });
 }
 
 }  // namespace
 
-void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<void()> installCatalogue) {
+void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<void()> installCatalogue,
+                                   AccountPageScreen makeScreen) {
     catalogueInstaller() = std::move(installCatalogue);
+    screenMaker() = std::move(makeScreen);
     registerMembershipPage(registry, "MembershipViewController", 3);
     registerMembershipPage(registry, "MembershipViewController.Empty", 0);
     registerMembershipPopup(registry, "BasicMembershipPopup", 1, false, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.Edit", 1, false, [](BasicMembershipPopup& popup) {
         popup.didSelectItem(0);
         // A Hebrew-speaking shopper's club account is her phone number.
-        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "dana.levi");
+        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "noa.levi");
     });
     registerMembershipPopup(registry, "BasicMembershipPopup.Verified", 3, true, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.AllCards", 3, false, nullptr);
 
     registry.registerScreen("Profile", "PreferencesViewController", [] {
-        return std::make_shared<AccountPageHost>("PreferencesPageHost", std::make_shared<PreferencesViewController>());
+        return makeAccountScreen("PreferencesPageHost", std::make_shared<PreferencesViewController>(),
+                                 ProfileTabKeys::preferences);
+    });
+    registry.registerFixture("Profile", "PreferencesViewController", [](ui::ViewController&) {
+        if (catalogueInstaller()) catalogueInstaller()();
     });
     registry.registerScreen("Profile", "PreferencesPopupView", [] {
-        return std::make_shared<AccountPageHost>("PreferencesPopupHost", std::make_shared<PreferencesViewController>());
+        return makeAccountScreen("PreferencesPopupHost", std::make_shared<PreferencesViewController>(),
+                                 ProfileTabKeys::preferences);
     });
     registry.registerFixture("Profile", "PreferencesPopupView", [](ui::ViewController& screen) {
+        if (catalogueInstaller()) catalogueInstaller()();
         installHebrewPreferences();
-        auto* host = dynamic_cast<AccountPageHost*>(&screen);
-        if (!host) return;
-        screen.view();
-        if (auto popup = PreferencesPopupView::initView()) host->showPopup(popup);
+        showPopup(screen, [] { return std::shared_ptr<ui::View>(PreferencesPopupView::initView()); });
     });
 }
 

@@ -1,9 +1,9 @@
 #include "kartova/resources/ElementCustomization.hpp"
 
-#include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeBoundElement.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -26,14 +26,6 @@ std::string entry(std::string_view elementKey, std::string_view name) {
     std::string key(elementKey);
     key += '.';
     key += name;
-    return key;
-}
-
-// Present: a text that is not blank after trimming spaces and tabs (line breaks count).
-std::optional<std::string> present(std::string_view elementKey, std::string_view name) {
-    auto key = entry(elementKey, name);
-    const auto value = ResourceManager::shared().stringBy(key);
-    if (value.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
     return key;
 }
 
@@ -63,6 +55,14 @@ void buttonSteps(ui::Button& button, std::string_view key) {
 
 }  // namespace
 
+// Present: a text that is not blank after trimming spaces and tabs (line breaks count).
+std::optional<std::string> present(std::string_view elementKey, std::string_view name) {
+    auto key = entry(elementKey, name);
+    const auto value = ResourceManager::shared().stringBy(key);
+    if (value.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return key;
+}
+
 void setCustomization(ui::View& view, std::string_view key) {
     if (auto* button = dynamic_cast<ui::Button*>(&view)) return buttonSteps(*button, key);
     if (auto* imageView = dynamic_cast<ui::ImageView*>(&view)) {
@@ -77,16 +77,7 @@ void setCustomization(ui::View& view, std::string_view key) {
         if (auto path = present(key, "textColor")) ThemeBindings::set_textColor(*field, std::move(path));
         setShadow(*field, key);
         setCornerRadius(*field, key);
-        if (auto* design = dynamic_cast<MaterialDesignTextField*>(field)) {
-            if (auto path = present(key, "activeBorderColor")) ThemeBindings::set_borderActiveColor(*design, std::move(path));
-            if (auto path = present(key, "inactiveBorderColor")) {
-                ThemeBindings::set_borderInactiveColor(*design, std::move(path));
-            }
-            if (auto path = present(key, "placeholderFont")) ThemeBindings::set_placeholderFont(*design, std::move(path));
-            if (auto path = present(key, "placeholderColor")) ThemeBindings::set_placeholderColor(*design, std::move(path));
-            if (auto path = present(key, "errorFont")) ThemeBindings::set_errorFont(*design, std::move(path));
-            if (auto path = present(key, "errorColor")) ThemeBindings::set_errorTextColor(*design, std::move(path));
-        }
+        if (auto* element = dynamic_cast<ThemeBoundElement*>(field)) element->applyElementCustomization(key);
         if (auto* material = dynamic_cast<ui::MaterialLikeTextField*>(field)) {
             if (auto path = present(key, "activeBorderColor")) ThemeBindings::set_borderActiveColor(*material, std::move(path));
             if (auto path = present(key, "inactiveBorderColor")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kartova::ui {
@@ -15,7 +17,11 @@ namespace kartova {
 /// once. Entry values are texts; a blank or non-text value counts as absent. Main thread.
 namespace ElementCustomization {
 
-/// Dispatched on the view's most specific class (image views, text fields, labels, buttons).
+/// The key path of the element's entry `name` when the themes give it a text that is not blank
+/// (after trimming spaces and tabs), else none.
+std::optional<std::string> present(std::string_view elementKey, std::string_view name);
+/// Dispatched on the view's most specific class (image views, text fields, labels, buttons); a
+/// text field that is a ThemeBoundElement is handed the key for the entries only it reads.
 void setCustomization(ui::View& view, std::string_view elementKey);
 /// A button styled for one control state; its "backgroundColor" becomes a one-colour image.
 void setCustomization(ui::Button& button, std::string_view elementKey, unsigned state);

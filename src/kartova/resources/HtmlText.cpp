@@ -1,5 +1,6 @@
 #include "kartova/resources/HtmlText.hpp"
 
+#include "foundation/Utf8.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 
 #include <algorithm>
@@ -20,21 +21,7 @@ std::string lower(std::string_view text) {
 
 void appendUtf8(std::string& out, unsigned long code) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    foundation::appendUtf8(out, static_cast<char32_t>(code));
 }
 
 // Decodes one entity starting at '&'; returns the characters consumed (0: not an entity).

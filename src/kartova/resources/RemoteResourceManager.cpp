@@ -11,9 +11,14 @@
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <span>
+#include <string_view>
 
 namespace kartova {
 
@@ -69,6 +74,43 @@ bool isSuccess(const net::Response& response) {
 }
 
 bool decodes(std::string_view data) { return ui::Image::decode(bytesOf(data)) != nullptr; }
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Whether a PNG is still the file that was written: its chunks whole up to the image's end
+// chunk, each with its checksum right. Nothing is inflated.
+bool pngChunksIntact(std::string_view data) {
+    if (!data.starts_with(kPngSignature)) return false;
+    std::size_t at = kPngSignature.size();
+    bool first = true;
+    while (data.size() - at >= 12) {
+        const std::uint32_t length = bigEndian32(data, at);
+        if (length > data.size() - at - 12) return false;
+        const auto typeAndBody = data.substr(at + 4, 4 + static_cast<std::size_t>(length));
+        const auto crc = ::crc32(0L, reinterpret_cast<const Bytef*>(typeAndBody.data()), static_cast<uInt>(typeAndBody.size()));
+        if (crc != bigEndian32(data, at + 8 + length)) return false;
+        const auto type = typeAndBody.substr(0, 4);
+        if (first && type != "IHDR") return false;
+        first = false;
+        at += 12 + static_cast<std::size_t>(length);
+        if (type == "IEND") return true;
+    }
+    return false;
+}
+
+// A cached copy was decoded before it was written, and is written whole (through a rename): a
+// PNG's checksums tell whether it is still that copy, without decoding its pixels again on the
+// main queue each time a theme loads. Other kinds are decoded.
+bool cachedCopyIntact(std::string_view data) {
+    if (data.starts_with(kPngSignature)) return pngChunksIntact(data);
+    return decodes(data);
+}
 
 void removeCacheFile(const fs::path& path) {
     std::error_code error;
@@ -198,7 +240,7 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
                 completion(true);
                 return;
             }
-        } else if (decodes(*data)) {
+        } else if (cachedCopyIntact(*data)) {
             completion(true);
             return;
         }

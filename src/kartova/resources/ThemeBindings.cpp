@@ -2,15 +2,13 @@
 #include "kartova/resources/ThemeBindingsTemplateImages.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
-#include "kartova/address/MaterialDesignTextField.hpp"
 #include "dispatch/MainQueue.hpp"
-#include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/HtmlText.hpp"
 #include "kartova/resources/RequestedImage.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBoundElement.hpp"
 #include "maps/AnnotationView.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/controllers/NavigationBar.hpp"
@@ -56,8 +54,6 @@ constexpr std::string_view kLabelTextKey = "labelTextKey";
 constexpr std::string_view kLabelBackgroundColorKey = "labelBackgroundColorKey";
 constexpr std::string_view kLabelTextPredicate = "labelTextPredicate";
 constexpr std::string_view kLabelTextKeys = "labelTextKeys";
-constexpr std::string_view kAttributedLabelTextColorKey = "attributedLabelTextColorKey";
-constexpr std::string_view kAttributedLabelTextFontKey = "attributedLabelTextFontKey";
 constexpr std::string_view kOnTintColorKey = "onTintColorKey";
 constexpr std::string_view kButtonImageKey = "buttonImageKey";
 constexpr std::string_view kButtonImageStateKey = "buttonImageStateKey";
@@ -83,12 +79,6 @@ constexpr std::string_view kTextfieldTextFontKey = "textfieldTextFontKey";
 constexpr std::string_view kMaterialPlaceHolderColorKey = "materialTextFieldPlaceHolderColorKey";
 constexpr std::string_view kMaterialBorderActiveColorKey = "materialTextFieldBorderActiveColorKey";
 constexpr std::string_view kMaterialBorderInactiveColorKey = "materialTextFieldBorderInactiveColorKey";
-constexpr std::string_view kMaterialDesignPlaceholderFontKey = "materialDesignPlaceholderFontKey";
-constexpr std::string_view kMaterialDesignErrorFontKey = "materialDesignErrorFontKey";
-constexpr std::string_view kMaterialDesignActiveColorKey = "materialDesignActiveColorKey";
-constexpr std::string_view kMaterialDesignNormalColorKey = "materialDesignNormalColorKey";
-constexpr std::string_view kMaterialDesignPlaceholderColorKey = "materialDesignPlaceholderColorKey";
-constexpr std::string_view kMaterialDesignErrorColorKey = "materialDesignErrorColorKey";
 constexpr std::string_view kTextviewTextKey = "textviewTextKey";
 constexpr std::string_view kTextviewTextColorKey = "textviewTextColorKey";
 constexpr std::string_view kTextviewTextFontKey = "textviewTextFontKey";
@@ -101,8 +91,6 @@ constexpr std::string_view kSelectedImageKey = "selectedImageKey";
 constexpr std::string_view kPageIndicatorTintColorKey = "pageIndicatorTintColorKey";
 constexpr std::string_view kCurrentPageIndicatorTintColorKey = "currentPageIndicatorTintColorKey";
 constexpr std::string_view kProgressViewTintColorKey = "progressViewTintColorKey";
-constexpr std::string_view kStepBarShapeColorKey = "stepBarShapeColorKey";
-constexpr std::string_view kStepBarSelectedBackgroundColorKey = "stepBarSelectedBackgroundColorKey";
 constexpr std::string_view kSegmentTitleTextAttributesKey = "segmentTitleTextAttributesKey";
 constexpr std::string_view kSegmentTitleTextAttributesStateKey = "segmentTitleTextAttributesStateKey";
 
@@ -217,13 +205,6 @@ void applyFont(ui::Label& label, const std::string& keyPath) {
     }));
 }
 
-void applyFont(AttributedLabel& label, const std::string& keyPath) {
-    auto held = strong(label);
-    label.setFont(resources().UIFontBy(keyPath, [held](bool success, std::optional<ui::Font> font) {
-        if (success && font) held->setFont(*font);
-    }));
-}
-
 std::string assemble(std::string text, std::vector<std::string> keyPaths) {
     std::size_t next = 0;
     while (next < keyPaths.size()) {
@@ -305,13 +286,6 @@ void reapplyLabel(ui::Label& label) {
     });
 }
 
-void reapplyAttributedLabel(AttributedLabel& label) {
-    if (const auto keyPath = read(label, kAttributedLabelTextColorKey)) {
-        label.setTextColor(color(*keyPath));
-    }
-    if (const auto keyPath = read(label, kAttributedLabelTextFontKey)) applyFont(label, *keyPath);
-}
-
 void reapplyButton(ui::Button& button) {
     onMainQueue([held = strong(button)] {
         auto& b = *held;
@@ -378,24 +352,6 @@ void reapplyMaterial(ui::MaterialLikeTextField& field) {
     }
 }
 
-void applyPlaceholderColors(MaterialDesignTextField& field, const ui::Color& color) {
-    auto& controller = *field.controller;
-    controller.floatingPlaceholderNormalColor = color;
-    controller.floatingPlaceholderActiveColor = color;
-    controller.inlinePlaceholderColor = color;
-    field.setNeedsDisplay();
-}
-
-void reapplyMaterialDesign(MaterialDesignTextField& field) {
-    onMainQueue([held = strong(field)] {
-        if (!held->controller) return;
-        if (const auto keyPath = read(*held, kMaterialDesignPlaceholderColorKey)) applyPlaceholderColors(*held, color(*keyPath));
-        if (const auto keyPath = read(*held, kMaterialDesignActiveColorKey)) held->controller->activeColor = color(*keyPath);
-        if (const auto keyPath = read(*held, kMaterialDesignNormalColorKey)) held->controller->normalColor = color(*keyPath);
-        held->setNeedsDisplay();
-    });
-}
-
 void reapplyTextView(ui::TextView& view) {
     onMainQueue([held = strong(view)] {
         if (const auto keyPath = read(*held, kTextviewTextKey)) applyText(*held, *keyPath);
@@ -440,13 +396,6 @@ void reapplyProgressView(ui::ProgressView& view) {
     });
 }
 
-void reapplySteppedProgressBar(SteppedProgressBar& bar) {
-    if (const auto keyPath = read(bar, kStepBarShapeColorKey)) bar.setBackgroundShapeColor(color(*keyPath));
-    if (const auto keyPath = read(bar, kStepBarSelectedBackgroundColorKey)) {
-        bar.setSelectedBackgoundColor(color(*keyPath));
-    }
-}
-
 void reapplySegmentedControl(ui::SegmentedControl& control) {
     onMainQueue([held = strong(control)] {
         const auto keyPath = read(*held, kSegmentTitleTextAttributesKey);
@@ -463,14 +412,13 @@ void reapplySegmentedControl(ui::SegmentedControl& control) {
 // === Dispatch ==================================================================================
 
 void updateThemes(ui::View& view) {
+    if (auto* element = dynamic_cast<ThemeBoundElement*>(&view)) return element->reapplyThemes();
     if (auto* pin = dynamic_cast<maps::PinAnnotationView*>(&view)) return reapplyPin(*pin);
     if (auto* annotation = dynamic_cast<maps::AnnotationView*>(&view)) return reapplyAnnotation(*annotation);
-    if (auto* design = dynamic_cast<MaterialDesignTextField*>(&view)) return reapplyMaterialDesign(*design);
     if (auto* material = dynamic_cast<ui::MaterialLikeTextField*>(&view)) return reapplyMaterial(*material);
     if (auto* field = dynamic_cast<ui::TextField*>(&view)) return reapplyTextField(*field);
     if (auto* textView = dynamic_cast<ui::TextView*>(&view)) return reapplyTextView(*textView);
     if (auto* searchBar = dynamic_cast<ui::SearchBar*>(&view)) return reapplySearchBar(*searchBar);
-    if (auto* attributed = dynamic_cast<AttributedLabel*>(&view)) return reapplyAttributedLabel(*attributed);
     if (auto* label = dynamic_cast<ui::Label*>(&view)) return reapplyLabel(*label);
     if (auto* button = dynamic_cast<ui::Button*>(&view)) return reapplyButton(*button);
     if (auto* imageView = dynamic_cast<ui::ImageView*>(&view)) return reapplyImageView(*imageView);
@@ -478,7 +426,6 @@ void updateThemes(ui::View& view) {
     if (auto* tabBar = dynamic_cast<ui::TabBar*>(&view)) return reapplyTabBar(*tabBar);
     if (auto* pageControl = dynamic_cast<ui::PageControl*>(&view)) return reapplyPageControl(*pageControl);
     if (auto* progress = dynamic_cast<ui::ProgressView*>(&view)) return reapplyProgressView(*progress);
-    if (auto* stepped = dynamic_cast<SteppedProgressBar*>(&view)) return reapplySteppedProgressBar(*stepped);
     if (auto* segmented = dynamic_cast<ui::SegmentedControl*>(&view)) return reapplySegmentedControl(*segmented);
     reapplyView(view);
 }
@@ -616,15 +563,6 @@ void _setText(ui::Label& label, const std::string& pattern, std::vector<std::str
     BindingStore::set(&label, ownerOf(label), kLabelTextKeys, keyPaths);
     assignAssembled(label, assemble(pattern, std::move(keyPaths)));
     registerLanguage(label);
-}
-
-void set_textColor(AttributedLabel& label, std::optional<std::string> keyPath) {
-    if (!bindSlot<ui::View>(label, kAttributedLabelTextColorKey, keyPath)) return;
-    label.setTextColor(color(*keyPath));
-}
-
-void set_font(AttributedLabel& label, std::optional<std::string> keyPath) {
-    if (bindSlot<ui::View>(label, kAttributedLabelTextFontKey, keyPath)) applyFont(label, *keyPath);
 }
 
 void set_onTintColor(ui::Switch& control, std::optional<std::string> keyPath) {
@@ -787,42 +725,6 @@ void set_borderInactiveColor(ui::MaterialLikeTextField& field, std::optional<std
     }
 }
 
-void set_placeholderFont(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignPlaceholderFontKey, keyPath)) {
-        field.controller->inlinePlaceholderFont = font(*keyPath);
-    }
-}
-
-void set_errorFont(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignErrorFontKey, keyPath)) {
-        field.controller->leadingUnderlineLabelFont = font(*keyPath);
-    }
-}
-
-void set_borderActiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignActiveColorKey, keyPath)) {
-        field.controller->activeColor = color(*keyPath);
-    }
-}
-
-void set_borderInactiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignNormalColorKey, keyPath)) {
-        field.controller->normalColor = color(*keyPath);
-    }
-}
-
-void set_placeholderColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignPlaceholderColorKey, keyPath)) {
-        applyPlaceholderColors(field, color(*keyPath));
-    }
-}
-
-void set_errorTextColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
-    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignErrorColorKey, keyPath)) {
-        field.controller->errorColor = color(*keyPath);
-    }
-}
-
 void set_text(ui::TextView& view, std::optional<std::string> keyPath) {
     if (bindSlot<ui::View>(view, kTextviewTextKey, keyPath)) applyText(view, *keyPath);
 }
@@ -889,14 +791,6 @@ void set_progressTintColor(ui::ProgressView& view, std::optional<std::string> ke
     if (bindSlot<ui::View>(view, kProgressViewTintColorKey, keyPath)) view.setProgressTintColor(color(*keyPath));
 }
 
-void set_backgroundShapeColor(SteppedProgressBar& bar, std::optional<std::string> keyPath) {
-    if (bindSlot<ui::View>(bar, kStepBarShapeColorKey, keyPath)) bar.setBackgroundShapeColor(color(*keyPath));
-}
-
-void set_selectedBackgoundColor(SteppedProgressBar& bar, std::optional<std::string> keyPath) {
-    if (bindSlot<ui::View>(bar, kStepBarSelectedBackgroundColorKey, keyPath)) bar.setSelectedBackgoundColor(color(*keyPath));
-}
-
 void set_titleFont(ui::SegmentedControl& control, std::optional<std::string> keyPath, unsigned state) {
     if (!keyPath) {
         BindingStore::remove(&control, kSegmentTitleTextAttributesKey);
@@ -908,6 +802,10 @@ void set_titleFont(ui::SegmentedControl& control, std::optional<std::string> key
     ui::TextAttributes attributes;
     attributes.font = font(*keyPath);
     control.setTitleTextAttributes(attributes, state);
+}
+
+bool bindElementSlot(ui::View& view, std::string_view key, const std::optional<std::string>& keyPath) {
+    return bindSlot(view, key, keyPath);
 }
 
 std::size_t boundObjectCount() { return BindingStore::objectCount(); }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::ui {
@@ -33,10 +34,6 @@ class PinAnnotationView;
 }  // namespace kartova::maps
 
 namespace kartova {
-
-class AttributedLabel;
-class MaterialDesignTextField;
-class SteppedProgressBar;
 
 /// Binds views, layers, view controllers and bar items to key paths of the theme and language
 /// documents. The setter rule: the key path is stored on the object (none removes it); when it
@@ -84,8 +81,6 @@ std::optional<std::string> s_backgroundColor(const ui::Label& label);
 /// later; re-assembled at language switches. A blank pattern changes nothing.
 void _setText(ui::Label& label, const std::string& pattern, std::vector<std::string> keyPaths);
 
-void set_textColor(AttributedLabel& label, std::optional<std::string> keyPath);
-void set_font(AttributedLabel& label, std::optional<std::string> keyPath);
 /// Applied when set, not re-applied.
 void set_onTintColor(ui::Switch& control, std::optional<std::string> keyPath);
 
@@ -119,14 +114,6 @@ void set_text(ui::TextField& field, std::optional<std::string> keyPath);
 void set_placeholderColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
 void set_borderActiveColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
 void set_borderInactiveColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
-/// Material design fields: need the field's controller; colours re-applied at theme switches
-/// (placeholder, active, normal), fonts and the error colour applied once.
-void set_placeholderFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
-void set_errorFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
-void set_borderActiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
-void set_borderInactiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
-void set_placeholderColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
-void set_errorTextColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
 void set_text(ui::TextView& view, std::optional<std::string> keyPath);
 void set_textColor(ui::TextView& view, std::optional<std::string> keyPath);
 void set_font(ui::TextView& view, std::optional<std::string> keyPath);
@@ -146,18 +133,22 @@ void set_currentPageIndicatorTintColor(ui::PageControl& control, std::optional<s
 std::optional<std::string> _pageIndicatorTintColor(const ui::PageControl& control);
 std::optional<std::string> _currentPageIndicatorTintColor(const ui::PageControl& control);
 void set_progressTintColor(ui::ProgressView& view, std::optional<std::string> keyPath);
-void set_backgroundShapeColor(SteppedProgressBar& bar, std::optional<std::string> keyPath);
-void set_selectedBackgoundColor(SteppedProgressBar& bar, std::optional<std::string> keyPath);
 /// The title font of one control state; the key path and the state are stored together.
 void set_titleFont(ui::SegmentedControl& control, std::optional<std::string> keyPath, unsigned state);
 
 // --- Re-applications, by the object's most specific class ---------------------------------
+/// A ThemeBoundElement re-applies its own bindings; every other view its class's.
 void updateThemes(ui::View& view);
 void updateLanguage(ui::View& view);
 void updateThemes(ui::Layer& layer);
 void updateThemes(ui::ViewController& controller);
 void updateThemes(ui::BarButtonItem& item);
 void updateThemes(ui::TabBarItem& item);
+
+/// The setter rule for a slot of a screen element's own (ThemeBoundElement): stores the key path
+/// under `key`; when it has text, registers the view for theme switches and answers true, and
+/// the caller applies the value.
+bool bindElementSlot(ui::View& view, std::string_view key, const std::optional<std::string>& keyPath);
 
 /// How many objects hold bindings (tests).
 std::size_t boundObjectCount();

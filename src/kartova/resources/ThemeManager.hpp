@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"

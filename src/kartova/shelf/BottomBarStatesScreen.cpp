@@ -4,7 +4,7 @@
 
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"

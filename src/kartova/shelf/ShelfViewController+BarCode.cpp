@@ -4,7 +4,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/DefaultURLParsingService.hpp"
+#include "kartova/customization/URLParsingServiceProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/SDKManager.hpp"
+#include "kartova/api/SDKManager.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"

@@ -6,6 +6,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
@@ -81,7 +82,7 @@ std::vector<std::string> ShelfViewController::multiShelfPaddedIds(const Categori
         return !candidate.isInvalidated() && candidate.hasCachedIdsForMultiShelf() && candidate.categoryId() == id;
     });
     if (row != rows.end() && MultiShelfHelper::multiShelfType() == MultiShelfType::regularPromotions) {
-        ids = row->getCachedIdsForMultiShelf(MultiShelfType::regularPromotions);
+        ids = row->getCachedIdsForMultiShelf(MultiShelfType::regularPromotions, PlatformMultiShelfPromotions());
     } else {
         ids = category.getAvailableProductsPromoFirstIds();
     }

@@ -8,6 +8,7 @@
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/ShelfBarParts.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
@@ -29,10 +30,6 @@ void shelfNavigationTag(ui::View& view, const std::string& identifier) {
     if (StoreLinks::isFromAppStore()) return;
     view.setAccessibilityIdentifier(identifier);
     view.setAccessibilityElement(!identifier.empty());
-}
-
-bool shelfNavigationLooksLikeURL(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
 }  // namespace
@@ -65,16 +62,7 @@ void ShelfViewController::initNavigationBar() {
     const auto userTap = [self] {
         if (const auto shelf = self()) shelf->leftButtonSegue();
     };
-    std::vector<std::shared_ptr<ui::View>> logo;
-    if (logoPlatformButton()) logo.push_back(logoPlatformButton());
-    std::vector<std::shared_ptr<ui::View>> user{userDataView};
-    if (userAreaOnTheRight()) {
-        if (!logo.empty()) initLeftContainer(logoTap, true, logo, 10);
-        initRightContainer(userTap, false, user, 10);
-    } else {
-        if (!logo.empty()) initRightContainer(logoTap, true, logo, 10);
-        initLeftContainer(userTap, false, user, 10);
-    }
+    ShelfBar::placeLogoAndUser(*this, userAreaOnTheRight(), logoPlatformButton(), userDataView, logoTap, userTap);
     updateUserDataViewMaintenanceState();
 }
 
@@ -82,18 +70,7 @@ void ShelfViewController::initTitleView() {
     if (titleLabel) return;
     const double barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
     const double width = barWidth - (ShelfConstants::layoutClass() == DeviceTypes::iphone5 ? 220 : 230);
-    auto label = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, width, 44}, 2.0, 8.0);
-    label->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
-    label->setAnimationCurve(ui::AnimationCurve::easeInOut);
-    label->setLeadingBuffer(4);
-    label->setTrailingBuffer(4);
-    label->setSpeed(MarqueeLabel::SpeedLimit::rate(30));
-    ThemeBindings::set_text(*label, std::string(LocalizeManager::NavigationBar::titleLabel));
-    ThemeBindings::set_textColor(*label, std::string(ThemeManager::NavigationBar::centerTitleLabelTextColor));
-    ThemeBindings::set_font(*label, std::string(ThemeManager::NavigationBar::centerTitleLabelTextFont));
-    label->setTextAlignment(ui::TextAlignment::center);
-    label->setClipsToBounds(true);
-    titleLabel = std::move(label);
+    titleLabel = ShelfBar::makeTitleLabel(width);
     setNeedsStatusBarAppearanceUpdate();
 }
 
@@ -113,12 +90,7 @@ void ShelfViewController::initUserProfileImageView() {
         updateUserAvatarAtNavBar(nullptr, false);
         return;
     }
-    const bool reversed = userAreaOnTheRight();
-    auto avatar = ui::View::make<ui::ImageView>(ui::Rect{reversed ? 65.0 : 0.0, 2, 38, 38});
-    avatar->layer().setCornerRadius(19);
-    avatar->setClipsToBounds(true);
-    avatar->setContentMode(ui::ContentMode::scaleAspectFill);
-    avatar->setImage(Utilities::getPlaceholderForUserPic(std::nullopt));
+    auto avatar = ShelfBar::makeUserAvatar(userAreaOnTheRight());
     userProfileImageView = avatar;
     updateUserAvatarAtNavBar(nullptr, false);
     userDataView->addSubview(avatar);
@@ -126,10 +98,7 @@ void ShelfViewController::initUserProfileImageView() {
 
 void ShelfViewController::initUserStatusCircle() {
     if (userStatusCircle) return;
-    const auto b = userDataView->bounds();
-    auto dot = ui::View::make<ui::View>(ui::Rect{b.maxX() - 8, b.minY() + 3.5, 8, 8});
-    dot->setBackgroundColor(ui::Color::clear());
-    dot->layer().setCornerRadius(4);
+    auto dot = ShelfBar::makeUserStatusDot(userDataView->bounds());
     userStatusCircle = dot;
     userDataView->addSubview(dot);
 }
@@ -139,16 +108,8 @@ void ShelfViewController::initUserCityLabel() {
         updateCityNameAtTitle();
         return;
     }
-    const bool reversed = userAreaOnTheRight();
-    auto label = ui::View::make<ui::Label>(ui::Rect{reversed ? 6.0 : 46.0, 0, 55, 44});
-    ThemeBindings::set_textColor(*label, std::string(ThemeManager::NavigationBar::addAddressTextColor));
-    ThemeBindings::set_font(*label, std::string(ThemeManager::NavigationBar::addAddressTextFont));
-    label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    label->setNumberOfLines(1);
-    label->setAdjustsFontSizeToFitWidth(true);
+    auto label = ShelfBar::makeUserText(userAreaOnTheRight(), 1);
     label->setClipsToBounds(true);
-    label->setText(Constants::AddressPlaceHolder());
-    label->setTextAlignment(reversed ? ui::TextAlignment::right : ui::TextAlignment::left);
     const auto b = userDataView->bounds();
     if (userStatusCircle) userStatusCircle->setFrame({b.minX(), b.minY(), 8, 8});
     userCityLabel = label;
@@ -166,14 +127,7 @@ void ShelfViewController::setTitleText(const std::string& text) {
 void ShelfViewController::updateCityNameAtTitle() {
     if (!userCityLabel) return;
     shelfNavigationTag(*userCityLabel, "login");
-    const auto user = Manager::DBGetCurrentUser(true);
-    if (!user) return;
-    if (user->anonymous()) {
-        ThemeBindings::set_text(*userCityLabel, std::string(LocalizeManager::NavigationBar::loginText));
-    } else {
-        ThemeBindings::set_text(*userCityLabel, std::nullopt);
-        userCityLabel->setText(user->getTextForNavBar());
-    }
+    ShelfBar::showUserText(*userCityLabel);
 }
 
 void ShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image> withImage, bool flag) {
@@ -189,12 +143,10 @@ void ShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Ima
         updateBubbleView();
         return;
     }
-    const auto user = Manager::DBGetCurrentUser(true);
-    const auto profile = user ? user->profile() : std::nullopt;
-    const auto avatar = profile ? profile->avatar() : std::nullopt;
-    if (avatar && shelfNavigationLooksLikeURL(*avatar)) {
+    const auto avatar = ShelfBar::userAvatar();
+    if (avatar.url) {
         std::weak_ptr<ViewController> weakSelf = shared_from_this();
-        avatarDownload_ = KVImageDownloader::downloadImage(*avatar, std::nullopt, true)
+        avatarDownload_ = KVImageDownloader::downloadImage(*avatar.url, std::nullopt, true)
                               .observeOn(rx::QueueScheduler::main())
                               .startWithResult([weakSelf](const auto& result) {
                                   const auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock());
@@ -204,7 +156,7 @@ void ShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Ima
                               });
         return;
     }
-    userProfileImageView->setImage(Utilities::getPlaceholderForUserPic(profile ? profile->gender() : std::nullopt));
+    userProfileImageView->setImage(avatar.placeholder);
 }
 
 void ShelfViewController::updateUserDataViewMaintenanceState() {

@@ -2,7 +2,7 @@
 
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"

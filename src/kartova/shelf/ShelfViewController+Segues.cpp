@@ -13,7 +13,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
-#include "kartova/customization/SDKManager.hpp"
+#include "kartova/api/SDKManager.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"

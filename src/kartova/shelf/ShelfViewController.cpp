@@ -340,15 +340,16 @@ std::shared_ptr<DeepLinkingDelegate> ShelfViewController::deepLinkReceiver() {
     return deepLinkReceiver_;
 }
 
-void ShelfViewController::initDelegates() { KartovaService::main().setPushDelegate(deepLinkReceiver()); }
+void ShelfViewController::initDelegates() {
+    CustomizationLayer::current()->kartovaService().setPushDelegate(deepLinkReceiver());
+}
 
 void ShelfViewController::deinitDelegates() {
     if (searchField) searchField->resignFirstResponder();
     if (isViewLoaded()) ui::endEditing(view(), true);
     // Another shelf may have registered meanwhile; only our own registration is ours to clear.
-    if (deepLinkReceiver_ && KartovaService::main().pushDelegate() == deepLinkReceiver_) {
-        KartovaService::main().setPushDelegate(nullptr);
-    }
+    auto& service = CustomizationLayer::current()->kartovaService();
+    if (deepLinkReceiver_ && service.pushDelegate() == deepLinkReceiver_) service.setPushDelegate(nullptr);
 }
 
 void ShelfViewController::observeNotification(std::vector<foundation::NotificationObserver>& into,

@@ -13,7 +13,6 @@ namespace kartova::ui {
 class Button;
 class ImageView;
 class Label;
-class StackView;
 }  // namespace kartova::ui
 
 namespace kartova {

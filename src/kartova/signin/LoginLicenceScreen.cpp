@@ -96,7 +96,12 @@ void LoginLicenceScreen::viewDidLayoutSubviews() {
         std::min(std::ceil(label->sizeThatFits({width, unbounded}).height), std::max(0.0, available - image - headline - gaps));
     topLabelHeight_->setConstant(headline);
     labelHeight_->setConstant(text);
-    stackView->setFrame({kLoginLicenceMargin, top, width, image + headline + text + gaps});
+    // The column stands in the middle of the room above the bar, never nearer its top than the
+    // margin: a short text does not leave the page's lower half bare.
+    const double column = image + headline + text + gaps;
+    const double room = std::max(0.0, bounds.height() - barHeight - safe.top);
+    const double y = safe.top + std::max(2 * kLoginLicenceMargin, (room - column) / 2);
+    stackView->setFrame({kLoginLicenceMargin, y, width, column});
 }
 
 void LoginLicenceScreen::setupUI() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 

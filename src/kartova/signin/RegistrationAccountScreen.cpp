@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -91,6 +92,9 @@ void RegistrationAccountScreen::viewDidLoad() {
     KARTOVA_OUTLET(secureInputButton);
     stackSpacing_ = DeviceClass::screen() == DeviceTypes::iphone5 ? 28 : 40;
     offsetFromKeyboard = accountKeyboardClearance();
+    // The password field stays above the keyboard while either field is typed in: under an
+    // e-mail address being corrected it is not left behind the bar.
+    setStickToView(passwordField);
 }
 
 void RegistrationAccountScreen::setupUI() {
@@ -221,6 +225,7 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
         return std::max(line, text + kAccountErrorGap);
     };
     const double field = kAccountFieldHeight + roomUnder(*emailField);
+    const double passwordTopBefore = passwordField->frame().minY();
     emailField->setFrame({0, 0, width, kAccountFieldHeight});
     passwordField->setFrame({0, field, width, kAccountFieldHeight});
     const bool rtl = Utilities::isRTL();
@@ -230,11 +235,12 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
     passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
-    // An error of more lines under the typed field is kept above the keyboard too.
+    // An error of more lines under the password is kept above the keyboard too.
     const double before = offsetFromKeyboard;
-    const double below = passwordField->isFirstResponder() ? roomUnder(*passwordField) : roomUnder(*emailField);
-    offsetFromKeyboard = accountKeyboardClearance() + below - MaterialDesignTextField::kErrorLineHeight;
-    if (offsetFromKeyboard != before) centerTextField();
+    offsetFromKeyboard = accountKeyboardClearance() + roomUnder(*passwordField) - MaterialDesignTextField::kErrorLineHeight;
+    // The password moved (an error of more lines above it) or its room below changed: it is
+    // placed above the keyboard again.
+    const bool resized = offsetFromKeyboard != before || std::abs(passwordTopBefore - field) > 0.5;
     if (helperText) {
         helperText->setFrame({0, inner, width, kAccountHelperHeight});
         inner += kAccountHelperHeight;
@@ -246,6 +252,14 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
                                      {agreementButton.get(), kAccountAgreementHeight},
                                      {bottomLabel.get(), RegistrationSteps::textHeight(*bottomLabel, width)}},
                                     stackSpacing_ / 2, kAccountMargin, centerConstraint_);
+    RegistrationSteps::fadeAboveSafeArea(view(), {topLabel.get(), middleLabel.get()});
+    RegistrationSteps::fadeUnderContinueBar(*this, {helperText.get(), agreementButton.get(), bottomLabel.get()});
+    if (resized) centerTextField();
+}
+
+void RegistrationAccountScreen::centerTextField() {
+    KovaLoginScreen::centerTextField();
+    view().setNeedsLayout();
 }
 
 void RegistrationAccountScreen::viewDidAppear(bool animated) {

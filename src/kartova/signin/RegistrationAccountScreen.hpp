@@ -35,6 +35,8 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    /// The base's placement, then a layout pass: what the keyboard's bar covers is faded anew.
+    void centerTextField() override;
 
     void setupUI() override;
     void backButtonDidPressed() override;

@@ -1,6 +1,7 @@
 #include "kartova/signin/RegistrationAddressScreen.hpp"
 
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -61,6 +62,8 @@ void RegistrationAddressScreen::viewDidLoad() {
     KARTOVA_OUTLET(middleLabel);
     KARTOVA_OUTLET(container);
     KARTOVA_OUTLET(skipButton);
+    // Room for the error line under the form's last row.
+    offsetFromKeyboard = MaterialDesignTextField::kErrorLineHeight;
     setState(AddressState::notAllowChecking);
 }
 
@@ -153,7 +156,32 @@ void RegistrationAddressScreen::viewDidLayoutSubviews() {
     const double bottom = bounds.height() - safe.bottom - barHeight - kAddressSkipHeight - 8;
     container->setFrame({0, y, bounds.width(), std::max(0.0, bottom - y)});
     skipButton->setFrame({kAddressMargin, bottom, width, kAddressSkipHeight});
-    if (addressView) addressView->setFrame(container->bounds());
+    if (addressView) {
+        addressView->setFrame(container->bounds());
+        addressView->layoutIfNeeded();
+        // The keyboard keeps the form's last row above it, not only the field typed in (on a short
+        // phone the house number's row would otherwise stay under the bar riding on the keyboard),
+        // when the keyboard would cover it and the rows from the field typed in down to the last
+        // one fit above the keyboard.
+        std::shared_ptr<ui::View> first, last;
+        for (const auto& field : addressView->textFields) {
+            if (field->isHidden()) continue;
+            if (!first || field->frame().minY() < first->frame().minY()) first = field;
+            if (!last || field->frame().maxY() > last->frame().maxY()) last = field;
+        }
+        std::shared_ptr<ui::View> keep;
+        if (const auto keyboard = keyboardSize(); keyboard && last) {
+            const auto active = activeField();
+            const auto& top = active && !active->isHidden() ? active : first;
+            const double keyboardTop = bounds.height() - keyboard->height;
+            const double restBottom = container->frame().minY() - centerConstraint_ + last->frame().maxY();
+            const bool covered = restBottom > keyboardTop;
+            const double room = keyboardTop - offsetFromKeyboard - safe.top;
+            if (covered && last->frame().maxY() - top->frame().minY() <= room) keep = last;
+        }
+        if (keep != stickToView()) setStickToView(keep);
+    }
+    RegistrationSteps::fadeAboveSafeArea(view(), {topLabel.get(), middleLabel.get()});
 }
 
 void RegistrationAddressScreen::viewDidAppear(bool animated) {

@@ -15,7 +15,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
-#include "kartova/signin/LoginScreens.hpp"
+#include "kartova/customization/LoginScreens.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
 #include "kartova/signin/SignInPageParts.hpp"

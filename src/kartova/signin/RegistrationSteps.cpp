@@ -17,6 +17,7 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/views/View.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +167,27 @@ double layoutColumn(ui::View& root, ui::View& column, const std::vector<std::pai
 double textHeight(const ui::Label& label, double width) {
     if (label.text().empty()) return 0;
     return std::ceil(label.sizeThatFits({width, 1e6}).height);
+}
+
+void fadeAboveSafeArea(ui::View& root, const std::vector<ui::View*>& labels) {
+    const double top = root.safeAreaInsets().top;
+    for (auto* label : labels) {
+        if (!label || !label->superview()) continue;
+        const auto frame = label->superview()->convertRectTo(label->frame(), &root);
+        label->setAlpha(frame.minY() < top - 0.5 ? 0 : 1);
+    }
+}
+
+void fadeUnderContinueBar(KovaLoginScreen& page, const std::vector<ui::View*>& rows) {
+    auto& root = page.view();
+    // The keyboard's frame holds the bar riding on it (or the bar alone, docked).
+    const auto keyboard = page.keyboardShown() ? page.keyboardSize() : std::nullopt;
+    const double barTop = root.bounds().height() - (keyboard ? keyboard->height : 0);
+    for (auto* row : rows) {
+        if (!row || !row->superview()) continue;
+        const auto frame = row->superview()->convertRectTo(row->frame(), &root);
+        row->setAlpha(frame.maxY() > barTop + 0.5 ? 0 : 1);
+    }
 }
 
 }  // namespace kartova::RegistrationSteps

@@ -65,6 +65,15 @@ double layoutColumn(ui::View& root, ui::View& column, const std::vector<std::pai
 /// The height the label's text needs at `width`.
 double textHeight(const ui::Label& label, double width);
 
+/// Fades out each of `labels` whose top the keyboard's lift has moved above `root`'s safe area
+/// (a page title pushed under the status bar), and back in once it is clear of it again.
+void fadeAboveSafeArea(ui::View& root, const std::vector<ui::View*>& labels);
+
+/// Fades out each of `rows` that the keyboard with the page's Continue bar riding on it covers
+/// in part, and back in once it is clear of them: no row shows half under the bar. Run from
+/// the page's layout, which the page asks for again whenever the keyboard moves.
+void fadeUnderContinueBar(KovaLoginScreen& page, const std::vector<ui::View*>& rows);
+
 }  // namespace RegistrationSteps
 
 }  // namespace kartova

@@ -8,7 +8,7 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/Toast.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysSignIn.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"

@@ -9,8 +9,9 @@
 
 namespace kartova::Manager {
 
-std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& parameters) {
-    auto stores = DBGetAllStores(parameters);
+std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& parameters,
+                                               const std::optional<std::vector<std::int64_t>>& storeTypes) {
+    auto stores = DBGetAllStores(parameters, storeTypes);
     std::vector<StoreDistance> result;
     result.reserve(stores.size());
     const auto here = location::LocationManager().location();

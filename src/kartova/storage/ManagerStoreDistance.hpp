@@ -2,6 +2,8 @@
 
 #include "kartova/storage/catalog/Store.hpp"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,12 @@ struct StoreDistance {
 
 namespace Manager {
 
-/// The stores matching `parameters` (DBGetAllStores), nearest to the device's last known
+/// The stores matching `parameters` and `storeTypes` (DBGetAllStores), nearest to the device's last known
 /// location first (equal distances keep the query's order), each labelled with its distance
 /// divided by 1.61 to one decimal. Without a location: every store labelled "0.0", in query
 /// order.
-std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& parameters);
+std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& parameters,
+                                               const std::optional<std::vector<std::int64_t>>& storeTypes);
 
 }  // namespace Manager
 }  // namespace kartova

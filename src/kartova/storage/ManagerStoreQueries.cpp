@@ -1,6 +1,5 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
 
-#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/util/GeoQueries.hpp"
@@ -78,14 +77,15 @@ std::optional<Store> DBGetNearestStore(double radius) {
     return std::move(all.front());
 }
 
-std::vector<Store> DBGetAllStores(const std::vector<std::string>& parameters) {
+std::vector<Store> DBGetAllStores(const std::vector<std::string>& parameters,
+                                  const std::optional<std::vector<std::int64_t>>& storeTypes) {
     auto database = db::Database::open();
     if (!database) {
         Utilities::print("Failed to connect to DB");
         return {};
     }
     auto stores = database->objects<Store>().filter("storeIsActive == %@", true);
-    if (auto types = PlatformSupportedStoreTypes()) stores = stores.filter("storeType IN %@", *types);
+    if (storeTypes) stores = stores.filter("storeType IN %@", *storeTypes);
     if (!parameters.empty()) stores = stores.filter("ANY storeProperties IN %@", parameters);
     std::vector<Store> list;
     list.reserve(stores.count());

@@ -18,8 +18,10 @@ namespace kartova::Manager {
 /// The nearest store within `radius` metres of the device (any store), else the nearest
 /// store not named "ONLINE"; none without a location.
 std::optional<Store> DBGetNearestStore(double radius);
-/// Active stores of a supported type; with parameters, only those sharing a property.
-std::vector<Store> DBGetAllStores(const std::vector<std::string>& parameters);
+/// Active stores of one of `storeTypes` (the platform's supported types; none: of any type); with
+/// parameters, only those sharing a property.
+std::vector<Store> DBGetAllStores(const std::vector<std::string>& parameters,
+                                  const std::optional<std::vector<std::int64_t>>& storeTypes);
 std::optional<Retailer> DBGetSourceByID(std::int64_t id, db::Database* database = nullptr);
 /// Every source id, read once and kept until clearSourcesIDs().
 std::vector<std::int64_t> DBGetSourcesIDs();

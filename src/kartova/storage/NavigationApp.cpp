@@ -15,6 +15,14 @@
 namespace kartova {
 namespace {
 
+// "%" and the byte's two hex digits.
+void appendPercentEscape(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 0x0F]);
+}
+
 // Waze's web link for navigation; the application takes it over when installed.
 constexpr std::string_view kWazeWebAddress = "https://waze.com/";
 
@@ -46,7 +54,6 @@ bool isValidUtf8(std::string_view text) {
 std::string encodedComponent(const std::string& text) {
     const auto query = percentEncodedForURLQuery(text);
     if (!query) return text;
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(query->size());
     for (const char ch : *query) {
@@ -55,9 +62,7 @@ std::string encodedComponent(const std::string& text) {
         if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%') {
             out.push_back(ch);
         } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
+            appendPercentEscape(out, c);
         }
     }
     return out;
@@ -75,7 +80,6 @@ std::string coordinateText(double value) {
 
 std::optional<std::string> percentEncodedForURLQuery(std::string_view text) {
     if (!isValidUtf8(text)) return std::nullopt;
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
@@ -83,9 +87,7 @@ std::optional<std::string> percentEncodedForURLQuery(std::string_view text) {
         if (isQueryAllowed(c)) {
             out.push_back(ch);
         } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
+            appendPercentEscape(out, c);
         }
     }
     return out;

@@ -8,6 +8,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storepicker/StorePickerDrawerParts.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
 #include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
@@ -42,35 +43,27 @@ void KovaStorePickerDescrView::build() {
 }
 
 void KovaStorePickerDescrView::initBlur() {
-    auto blur = ui::View::make<ui::VisualEffectView>(ui::VisualEffectView::BlurStyle::prominent);
-    blur->setFrame({0, 0, frame().size.width, frame().size.height});
-    blur->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
-    auto mask = ui::ShapeLayer::create();
-    mask->setPath(ui::Path::roundedRect(blur->bounds(), ui::Path::topLeft | ui::Path::topRight, 10));
-    blur->layer().setMask(mask);
-    insertSubview(blur, 0);
-    blur_ = blur;
+    blur_ = StorePickerDrawers::addBlur(*this);
 }
 
 void KovaStorePickerDescrView::initCloseButton() {
-    closeButton = ui::View::make<ui::Button>();
-    closeButton->setFrame({(frame().size.width - 40) * 0.5, 8, 40, 6});
-    closeButton->setBackgroundColor(
-        ResourceManager::shared().UIColorBy(keys::theme::AppleMapsWithShops::closeButtonBackgroundColor));
-    closeButton->layer().setCornerRadius(3);
-    closeButton->setClipsToBounds(true);
-    addSubview(closeButton);
+    closeButton = StorePickerDrawers::addHandle(
+        *this, ResourceManager::shared().UIColorBy(keys::theme::AppleMapsWithShops::closeButtonBackgroundColor));
 }
 
 void KovaStorePickerDescrView::initTableView() {
     const ui::Float y = closeButton ? closeButton->frame().maxY() + 4 : 18;
+    placeTableView(y);
+    tableView->setTableFooterView(ui::View::make<ui::View>());
+}
+
+void KovaStorePickerDescrView::placeTableView(ui::Float y) {
     tableView = ui::View::make<ui::TableView>(ui::Rect{0, y, frame().size.width, frame().size.height - y});
     tableView->setDataSource(this);
     tableView->setDelegate(this);
     registerNibs();
     tableView->setBackgroundColor(ui::Color::clear());
     tableView->setUserInteractionEnabled(true);
-    tableView->setTableFooterView(ui::View::make<ui::View>());
     tableView->setAccessibilityIdentifier("StorePicker_description");
     addSubview(tableView);
 }
@@ -136,7 +129,7 @@ NewCellWithContacts::NewCellWithContacts() {
     iconImageView->setUserInteractionEnabled(true);
     iconImageView->setAccessibilityIdentifier("StorePicker_contactIcon");
     auto tap = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) {
-        if (isAddress_) toMap(); else toCall();
+        iconTapped();
     });
     iconImageView->addGestureRecognizer(tap);
     titleLabel = ui::View::make<ui::Label>();
@@ -174,12 +167,20 @@ void NewCellWithContacts::setData(const std::string& text, bool isAddress) {
     dataLabel->setText(text);
 }
 
-void NewCellWithContacts::toCall() {
+void StoreContactCell::toCall() {
     if (const auto receiver = delegate.lock()) receiver->makeCall();
 }
 
-void NewCellWithContacts::toMap() {
+void StoreContactCell::toMap() {
     if (const auto receiver = delegate.lock()) receiver->makeRoute();
+}
+
+void StoreContactCell::iconTapped() {
+    if (isAddress_) {
+        toMap();
+    } else {
+        toCall();
+    }
 }
 
 NewCellWithTime::NewCellWithTime() {
@@ -336,6 +337,8 @@ std::shared_ptr<ui::TableViewCell> StorePickerDescrView::titleCell() {
     cell->setBackgroundColor(ui::Color::clear());
     auto label = ui::View::make<ui::Label>(ui::Rect{16, 0, frame().size.width - 32, kRowHeight});
     label->setText(selectedShop_ ? selectedShop_->storeName() : "");
+    // A long store name takes a second line of the row rather than losing its end.
+    label->setNumberOfLines(2);
     ThemeBindings::set_font(*label, std::string(DescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*label, std::string(DescrKeys::storeTitleTextColor));
     label->setAccessibilityIdentifier("StorePicker_descriptionTitle");

@@ -20,7 +20,6 @@ class Button;
 class Image;
 class ImageView;
 class Label;
-class TapGestureRecognizer;
 }  // namespace kartova::ui
 
 namespace kartova {
@@ -68,6 +67,8 @@ public:
     virtual void initCloseButton();
     virtual void initTableView();
     virtual void registerNibs();
+    /// The rows' table from `y` down to the foot, the drawer its source and delegate.
+    void placeTableView(ui::Float y);
     /// Called when the drawer closes and before another store shows.
     virtual void clearData() {}
 
@@ -98,23 +99,34 @@ private:
     void addToFavorites();
 };
 
-/// An address or phone row with its icon: a tap on the icon asks for directions or a call.
-class NewCellWithContacts : public ui::TableViewCell {
+/// What the address and phone rows of the descriptions share: the text under its title, and the
+/// delegate asked for directions or a call.
+class StoreContactCell : public ui::TableViewCell {
 public:
-    NewCellWithContacts();
-    const char* typeName() const override { return "NewCellWithContacts"; }
-    void setData(const std::string& text, bool isAddress);
+    virtual void setData(const std::string& text, bool isAddress) = 0;
     void toCall();
     void toMap();
 
     std::shared_ptr<ui::Label> dataLabel;
     std::weak_ptr<NewCellWithContactsDelegate> delegate;
     std::shared_ptr<ui::Label> titleLabel;
+
+protected:
+    /// Directions for an address row, a call for a phone row: what the row shows now, however
+    /// often it was reused.
+    void iconTapped();
+    bool isAddress_ = true;
+};
+
+/// An address or phone row with its icon: a tap on the icon asks for directions or a call.
+class NewCellWithContacts : public StoreContactCell {
+public:
+    NewCellWithContacts();
+    const char* typeName() const override { return "NewCellWithContacts"; }
+    void setData(const std::string& text, bool isAddress) override;
+
     std::shared_ptr<ui::ImageView> iconImageView;
     ui::Float cellHeight = 66;
-
-private:
-    bool isAddress_ = true;
 };
 
 /// One day of the opening hours.

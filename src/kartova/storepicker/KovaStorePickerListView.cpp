@@ -7,6 +7,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
+#include "kartova/storepicker/StorePickerDrawerParts.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -34,23 +35,12 @@ void KovaStorePickerListView::build() {
 }
 
 void KovaStorePickerListView::initBlur() {
-    auto blur = ui::View::make<ui::VisualEffectView>(ui::VisualEffectView::BlurStyle::prominent);
-    blur->setFrame({0, 0, frame().size.width, frame().size.height});
-    blur->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
-    auto mask = ui::ShapeLayer::create();
-    mask->setPath(ui::Path::roundedRect(blur->bounds(), ui::Path::topLeft | ui::Path::topRight, 10));
-    blur->layer().setMask(mask);
-    insertSubview(blur, 0);
-    blur_ = blur;
+    blur_ = StorePickerDrawers::addBlur(*this);
 }
 
 void KovaStorePickerListView::initCloseButton() {
-    closeButton = ui::View::make<ui::Button>();
-    closeButton->setFrame({(frame().size.width - 40) * 0.5, 8, 40, 6});
-    closeButton->setBackgroundColor(ResourceManager::shared().UIColorBy(ListViewKeys::closeButtonBackgroundColor));
-    closeButton->layer().setCornerRadius(3);
-    closeButton->setClipsToBounds(true);
-    addSubview(closeButton);
+    closeButton =
+        StorePickerDrawers::addHandle(*this, ResourceManager::shared().UIColorBy(ListViewKeys::closeButtonBackgroundColor));
 }
 
 void KovaStorePickerListView::initSearchBar(const ui::Rect& frame) {

@@ -63,14 +63,24 @@ std::shared_ptr<maps::AnnotationView> KovaStorePickerMapHandler::mapViewViewFor(
     if (cluster->count() < 2) {
         const auto shop = std::dynamic_pointer_cast<ShopAnnotation>(cluster->memberAt(0));
         if (!shop) return std::make_shared<maps::AnnotationView>(annotation, std::nullopt);
-        auto view = mapView.dequeueReusableAnnotationView(kPinIdentifier);
-        if (!view) view = std::make_shared<ResizingStoreAnnotationView>(cluster, kPinIdentifier);
-        view->setAnnotation(cluster);
-        ThemeBindings::set_image(*view, std::string(isActiveOrFavourite(*shop) ? MapHandlerKeys::annotationActiveImage
-                                                                                : MapHandlerKeys::annotationRegularImage));
-        return view;
+        return storePinView(mapView, cluster, shop);
     }
-    return clusterView(mapView, cluster, &StorePickerClusterViewConfiguration::marker);
+    return clusterView(mapView, cluster, clusterConfiguration());
+}
+
+std::shared_ptr<maps::AnnotationView> KovaStorePickerMapHandler::storePinView(
+    maps::MapView& mapView, const std::shared_ptr<maps::ClusterAnnotation>& cluster,
+    const std::shared_ptr<ShopAnnotation>& shop) {
+    auto view = mapView.dequeueReusableAnnotationView(kPinIdentifier);
+    if (!view) view = std::make_shared<ResizingStoreAnnotationView>(cluster, kPinIdentifier);
+    view->setAnnotation(cluster);
+    ThemeBindings::set_image(*view, std::string(isActiveOrFavourite(*shop) ? MapHandlerKeys::annotationActiveImage
+                                                                            : MapHandlerKeys::annotationRegularImage));
+    return view;
+}
+
+KovaStorePickerMapHandler::ClusterLook KovaStorePickerMapHandler::clusterConfiguration() const {
+    return &StorePickerClusterViewConfiguration::marker;
 }
 
 void KovaStorePickerMapHandler::mapViewDidAdd(maps::MapView&, const std::vector<std::shared_ptr<maps::AnnotationView>>& views) {

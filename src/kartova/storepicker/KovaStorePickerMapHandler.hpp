@@ -18,6 +18,7 @@ class ClusterAnnotation;
 namespace kartova {
 
 class MapHandlerDelegate;
+class ShopAnnotation;
 struct StorePickerClusterViewConfiguration;
 
 /// The store map's delegate: how pins and clusters look, what a tap on them does, the fade-in
@@ -28,6 +29,8 @@ class KovaStorePickerMapHandler : public maps::MapViewDelegate {
 public:
     static constexpr const char* kPinIdentifier = "ImagePin";
     static constexpr const char* kClusterIdentifier = "Cluster";
+    /// How a cluster view looks, as a configuration's maker.
+    using ClusterLook = StorePickerClusterViewConfiguration (*)();
 
     std::weak_ptr<MapHandlerDelegate> delegate;
 
@@ -43,6 +46,12 @@ public:
     void mapViewRegionDidChangeAnimated(maps::MapView& mapView, bool animated) override;
 
 protected:
+    /// The pin of a lone store: a reused or new pin view showing its cluster of one.
+    virtual std::shared_ptr<maps::AnnotationView> storePinView(maps::MapView& mapView,
+                                                               const std::shared_ptr<maps::ClusterAnnotation>& cluster,
+                                                               const std::shared_ptr<ShopAnnotation>& shop);
+    /// How clusters of two or more stores look.
+    virtual ClusterLook clusterConfiguration() const;
     /// A reused or new cluster view showing `cluster`.
     static std::shared_ptr<maps::AnnotationView> clusterView(maps::MapView& mapView,
                                                              const std::shared_ptr<maps::ClusterAnnotation>& cluster,

@@ -96,7 +96,7 @@ void StorePickerViewController::downloadAllShops(const std::vector<std::string>&
             screen->finishLoading();
         });
     });
-    viewWithShopList->setData(Manager::sortShopsByDistance({}));
+    viewWithShopList->setData(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes()));
 }
 
 void StorePickerViewController::updateNearestShopCoordinates() {

@@ -7,7 +7,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
@@ -439,7 +439,8 @@ void StorePickerViewController::applyServiceFilter(const std::optional<std::vect
         if (passes) kept.push_back(pin);
     }
     clusters.add(kept);
-    viewWithShopList->setData(Manager::sortShopsByDistance(properties.value_or(std::vector<std::string>{})));
+    viewWithShopList->setData(
+        Manager::sortShopsByDistance(properties.value_or(std::vector<std::string>{}), PlatformSupportedStoreTypes()));
     showNearestFilteredAnnotation();
 }
 

@@ -131,6 +131,28 @@ bool deleteCard(const UserMemberShip& card) {
     return true;
 }
 
+// The answer's card stored over the local card `localId`, then `completion` told how it went.
+auto syncingCard(std::int64_t localId, std::string_view request, MemberCardCompletion completion) {
+    return [localId, request, completion = std::move(completion)](std::optional<Json> answer,
+                                                                  std::optional<PlatformError> error) {
+        const auto report = [&completion](bool success, std::optional<PlatformError> failure) {
+            if (completion) completion(success, std::move(failure));
+        };
+        if (!answer) {
+            logFailure(error, request);
+            report(false, error);
+            return;
+        }
+        const auto& data = (*answer)["data"];
+        if (!data.is_array() || data.empty()) {
+            report(false, std::nullopt);
+            return;
+        }
+        UserMemberShip::Sync(data.front(), localId);
+        report(true, std::nullopt);
+    };
+}
+
 }  // namespace
 
 std::string URL_TO_USER_MEMBER_CARDS() {
@@ -181,41 +203,12 @@ void serverUpdateUserMemberCard(const UserMemberShip& memberCard, const std::opt
     const auto localId = memberCard.uniqLocalID();
     sendUserDataRequest(net::HttpMethod::put, URL_TO_USER_MEMBER_CARDS() + "/" + std::to_string(serverId),
                         memberCard.memberCardToDictionary(pass),
-                        [report, localId](std::optional<Json> answer, std::optional<PlatformError> error) {
-                            if (!answer) {
-                                logFailure(error, "serverUpdateUserMemberCard");
-                                report(false, error);
-                                return;
-                            }
-                            const auto& data = (*answer)["data"];
-                            if (!data.is_array() || data.empty()) {
-                                report(false, std::nullopt);
-                                return;
-                            }
-                            UserMemberShip::Sync(data.front(), localId);
-                            report(true, std::nullopt);
-                        });
+                        syncingCard(localId, "serverUpdateUserMemberCard", std::move(completion)));
 }
 
 void serverGetUserMemberCardBy(std::int64_t id, std::int64_t uniqID, MemberCardCompletion completion) {
-    auto report = [completion](bool success, std::optional<PlatformError> error) {
-        if (completion) completion(success, std::move(error));
-    };
     sendUserDataRequest(net::HttpMethod::get, URL_TO_USER_MEMBER_CARDS() + "/" + std::to_string(id), nullptr,
-                        [report, uniqID](std::optional<Json> answer, std::optional<PlatformError> error) {
-                            if (!answer) {
-                                logFailure(error, "serverGetUserMemberCardBy");
-                                report(false, error);
-                                return;
-                            }
-                            const auto& data = (*answer)["data"];
-                            if (!data.is_array() || data.empty()) {
-                                report(false, std::nullopt);
-                                return;
-                            }
-                            UserMemberShip::Sync(data.front(), uniqID);
-                            report(true, std::nullopt);
-                        });
+                        syncingCard(uniqID, "serverGetUserMemberCardBy", std::move(completion)));
 }
 
 void serverRemoveMemberCardBy(std::int64_t id, MemberCardCompletion completion) {

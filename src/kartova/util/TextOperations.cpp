@@ -40,4 +40,18 @@ std::string randomString(std::size_t length) {
     return text;
 }
 
+std::optional<std::string> compactedAndJoined(const std::vector<std::optional<std::string>>& parts,
+                                              const std::string& separator) {
+    std::string joined;
+    bool first = true;
+    for (const auto& part : parts) {
+        if (!part) continue;
+        if (!first) joined += separator;
+        joined += *part;
+        first = false;
+    }
+    if (joined.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return joined;
+}
+
 }  // namespace kartova

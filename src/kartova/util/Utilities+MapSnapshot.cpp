@@ -113,14 +113,16 @@ Utilities::ImagePtr pinImage(bool isStore) {
                           : std::string_view(keys::theme::BottomCardViews::AddressCard::addressCardPinImage));
 }
 
-Utilities::ImagePtr createImageFromSnapshot(bool isStore, const maps::MapSnapshot& snapshot,
-                                            maps::LocationCoordinate2D coordinate, Utilities::ImagePtr pin) {
-    if (!pin) pin = pinImage(isStore);
+Utilities::ImagePtr composite(const ui::Image& inImage, const ui::Image& imageDraw, ui::Point atPoint, ui::Size size,
+                              double scale);
+
+Utilities::ImagePtr createImageFromSnapshot(const maps::MapSnapshot& snapshot, maps::LocationCoordinate2D coordinate,
+                                            const Utilities::ImagePtr& pin, double scale) {
     const auto& map = *snapshot.image();
     const ui::Point point = snapshot.pointForCoordinate(coordinate);
-    if (!pin || pin->size().height <= 0) return Utilities::imageToImage(map, map, point, {0, 0});
+    if (!pin || pin->size().height <= 0) return composite(map, map, point, {0, 0}, scale);
     const ui::Size pinSize{kPinHeight * pin->size().width / pin->size().height, kPinHeight};
-    return Utilities::imageToImage(map, *pin, {point.x - kPinOffset, point.y - kPinOffset}, pinSize);
+    return composite(map, *pin, {point.x - kPinOffset, point.y - kPinOffset}, pinSize, scale);
 }
 
 // Source-over of straight-alpha pixels.
@@ -146,7 +148,13 @@ void Utilities::setThemeImageLookup(ThemeImageLookup lookup) {
 
 Utilities::ImagePtr Utilities::imageToImage(const ui::Image& inImage, const ui::Image& imageDraw, ui::Point atPoint,
                                             ui::Size size) {
-    const double scale = ui::Screen::main().scale();
+    return composite(inImage, imageDraw, atPoint, size, ui::Screen::main().scale());
+}
+
+namespace {
+
+Utilities::ImagePtr composite(const ui::Image& inImage, const ui::Image& imageDraw, ui::Point atPoint, ui::Size size,
+                              double scale) {
     auto base = inImage.scaled(inImage.size(), scale);
     std::vector<std::uint8_t> pixels = base->pixels();
     const int width = base->pixelWidth();
@@ -167,6 +175,8 @@ Utilities::ImagePtr Utilities::imageToImage(const ui::Image& inImage, const ui::
     }
     return std::make_shared<ui::Image>(width, height, std::move(pixels), scale);
 }
+
+}  // namespace
 
 void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view longitude, std::string_view latitude,
                                          double distance, std::optional<ui::Size> size, double /*pinSize*/,
@@ -195,10 +205,19 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
         snapshotter.start([isThisStore, center, file, key, pin, completion](std::shared_ptr<const maps::MapSnapshot> snapshot,
                                                                           std::optional<std::string>) {
             if (!snapshot) return;
-            auto image = createImageFromSnapshot(isThisStore, *snapshot, center, pin);
-            snapshotState().locationImages.setObject(key, image);
-            dispatch::DispatchQueue::global(dispatch::QoS::utility).async([file, image] { writeSnapshotFile(file, *image); });
-            completion(std::move(image));
+            // The theme's pin is looked up here, on the main queue; scaling the map to the screen
+            // and laying the pin on it is pixel work, done on a worker.
+            auto shownPin = pin ? pin : pinImage(isThisStore);
+            const double scale = ui::Screen::main().scale();
+            dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
+                .async([snapshot, center, file, key, shownPin = std::move(shownPin), scale, completion] {
+                    auto image = createImageFromSnapshot(*snapshot, center, shownPin, scale);
+                    dispatch::DispatchQueue::main().async([key, image, completion] {
+                        snapshotState().locationImages.setObject(key, image);
+                        completion(image);
+                    });
+                    writeSnapshotFile(file, *image);
+                });
         });
     };
     // The disk is read off the main queue; a map found there is kept in memory as a drawn one is.

@@ -19,6 +19,21 @@ PriceCatalogue catalogue() {
     return c;
 }
 
+// The price service on a loopback backend with a signed-in shopper, whose token the headers carry.
+struct PricingBackend {
+    PricingBackend() { backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue()))); }
+    // False when it cannot serve or make the shopper.
+    bool start() {
+        if (!backend.start()) return false;
+        const auto user = backend.state().createUser("ann@example.com", "pw-1");
+        if (!user) return false;
+        headers = {{"Authorization", basic(backend.state().issueToken(*user))}};
+        return true;
+    }
+    DemoBackend backend{BackendOptions{.dataFolder = projectFixturesFolder()}};
+    httplib::Headers headers;
+};
+
 Json dataOf(const DemoResponse& response) { return Json::parse(response.body)["data"]; }
 
 TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
@@ -74,13 +89,10 @@ TEST(DemoPriceService, AReservedSlotIsPaidAsTheDelivery) {
 // The slot list and the price call agree on what a window costs: the price the popup shows on
 // a card is what the checkout's delivery row reads once that slot is reserved.
 TEST(DemoPriceService, TheSlotListsPriceIsThePriceCallsDelivery) {
-    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
-    backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue())));
-    ASSERT_TRUE(backend.start());
-    const auto user = backend.state().createUser("ann@example.com", "pw-1");
-    ASSERT_TRUE(user);
-    const httplib::Headers headers{{"Authorization", basic(backend.state().issueToken(*user))}};
-    auto http = test::loopbackClient(backend.baseURL());
+    PricingBackend pricing;
+    ASSERT_TRUE(pricing.start());
+    const auto& headers = pricing.headers;
+    auto http = test::loopbackClient(pricing.backend.baseURL());
     for (const char* method : {"address", "store"}) {
         const auto listed = http.Get((std::string("/api/order/delivery/") + method + "/12").c_str(), headers);
         ASSERT_TRUE(listed && listed->status == 200) << method;
@@ -152,13 +164,10 @@ TEST(DemoPriceService, NoCatalogueFromAMissingFile) {
 }
 
 TEST(DemoPriceService, AStartedOrderIsPricedAsThePriceCallPricesItsBasket) {
-    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
-    backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue())));
-    ASSERT_TRUE(backend.start());
-    const auto user = backend.state().createUser("ann@example.com", "pw-1");
-    ASSERT_TRUE(user);
-    const httplib::Headers headers{{"Authorization", basic(backend.state().issueToken(*user))}};
-    auto http = test::loopbackClient(backend.baseURL());
+    PricingBackend pricing;
+    ASSERT_TRUE(pricing.start());
+    const auto& headers = pricing.headers;
+    auto http = test::loopbackClient(pricing.backend.baseURL());
     const auto post = [&](const char* path, const Json& body) {
         const auto answer = http.Post((std::string("/api/") + path).c_str(), headers, body.dump(), "application/json");
         EXPECT_TRUE(answer);

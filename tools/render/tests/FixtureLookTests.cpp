@@ -1,15 +1,20 @@
 // What the gallery's fixtures show: no fixture leaves a large part of what it is judged by
 // (the screen, or a single view's own area) one flat colour, the platform picker's search bar
-// shows its field, the first-launch banner's picture is in the reader's language, and the
-// shelf's category panel and product drawer are drawn open over the shelf.
+// shows its field, the account pages stand on their own tab of the profile, the first-launch
+// banner's picture is in the reader's language, and the shelf's category panel and product
+// drawer are drawn open over the shelf.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenCheck.hpp"
+#include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
@@ -43,17 +48,7 @@
 namespace kartova::tools {
 namespace {
 
-class FixtureLook : public test::KartovaTest {
-protected:
-    void SetUp() override {
-        KartovaTest::SetUp();
-        render::PangoTextMeasurer::install();
-    }
-    void TearDown() override {
-        KartovaTest::TearDown();
-        ui::setCurrentTextMeasurer(nullptr);
-    }
-};
+using FixtureLook = DemoScreenLook<PangoLookTest>;
 
 // The tallest run of whole rows of `area` (points) that are one and the same colour, in points.
 // Every third pixel of a row is looked at.
@@ -157,21 +152,56 @@ const ui::SearchBar* searchBarIn(const ui::View& view) {
 // Once the platforms are known the picker's search bar shows: its field stands out from the
 // bar's white, not an empty white strip over the cards.
 TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
-    const DemoThemeFiles theme(makeTempDir("theme"));
-    ASSERT_TRUE(theme.ready());
-    registerRenderableScreens(ui::ScreenRegistry::shared());
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(theme.install(root() / language, language));
-        std::string error;
-        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Launch/SelectPlatform", {}, &error);
-        ASSERT_TRUE(drawn) << error;
-        const auto* bar = searchBarIn(*drawn->window);
+    drawInEachLanguage("Launch/SelectPlatform", [&](const render::DrawnScreen& drawn) {
+        const auto* bar = searchBarIn(*drawn.window);
         ASSERT_NE(bar, nullptr);
         EXPECT_GT(bar->alpha(), 0.99) << "the bar shows once the list is there";
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
-        EXPECT_TRUE(hasContent(*drawn->image, area, 0.1)) << "the bar is one flat colour";
-        drawn->window->setHidden(true);
+        EXPECT_TRUE(hasContent(*drawn.image, area, 0.1)) << "the bar is one flat colour";
+    });
+}
+
+// The account pages no retailer's bar lists are drawn where one that lists them shows them: on
+// their own tab of the shopper's profile, that tab selected with its title, the page on screen
+// in the profile's page area above the bar.
+TEST_F(FixtureLook, TheAccountPagesShowOnTheirOwnTabOfTheProfile) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    struct Page {
+        const char* screen;
+        const char* tab;
+        const char* title;
+        const char* page;
+    };
+    for (const char* language : {"en", "he"}) {
+        ASSERT_TRUE(theme.install(root() / language, language));
+        for (const auto& c : {Page{"Profile/MembershipViewController", "membership", "Profile.BottomBarTitle.Membership",
+                                   "MembershipViewController"},
+                              Page{"Profile/PreferencesViewController", "preferences", "Profile.BottomBarTitle.Preferences",
+                                   "PreferencesViewController"},
+                              Page{"Orders/OrdersViewController", "orders", "Profile.BottomBarTitle.Orders", "OrdersViewController"}}) {
+            SCOPED_TRACE(std::string(language) + " " + c.screen);
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), c.screen, {}, &error);
+            ASSERT_TRUE(drawn) << error;
+            auto* profile = dynamic_cast<ProfileViewController*>(drawn->screen.get());
+            ASSERT_NE(profile, nullptr) << "drawn inside the profile";
+            ASSERT_TRUE(profile->bottomBar);
+            const auto* selected = profile->bottomBar->selectedItem();
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->accessibilityIdentifier(), c.tab);
+            const auto title = ResourceManager::shared().LocalizedStringBy(c.title);
+            EXPECT_FALSE(title.empty() || title == c.title) << "the tab's title is in the language file";
+            EXPECT_EQ(selected->title().value_or(""), title);
+            const auto& shown = profile->reorderVC.at(static_cast<std::size_t>(profile->previusTapIndex));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(std::string_view(shown->typeName()), c.page);
+            const auto area = shown->view().convertRectTo(shown->view().bounds(), nullptr);
+            EXPECT_GT(area.height(), 100);
+            EXPECT_LE(area.maxY(), profile->bottomBar->convertRectTo(profile->bottomBar->bounds(), nullptr).minY() + 0.5);
+            drawn->window->setHidden(true);
+        }
     }
 }
 

@@ -71,6 +71,18 @@ protected:
         return checkViews({&window()}, {.language = language, .contentRules = true});
     }
 
+    // A white card "card" alone on the page, filled by `build`, checked.
+    template <class Build>
+    std::vector<ScreenFinding> checkCard(const Build& build) {
+        clearPage();
+        auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
+        card->setAccessibilityIdentifier("card");
+        card->setBackgroundColor(ui::Color::white());
+        page_->addSubview(card);
+        build(*card);
+        return check();
+    }
+
     std::shared_ptr<ui::View> page_;
 };
 
@@ -1114,13 +1126,7 @@ TEST_F(ScreenCheckRules, APictureOrTextHiddenUnderALaterOpaqueView) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        clearPage();
-        auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
-        card->setAccessibilityIdentifier("card");
-        card->setBackgroundColor(ui::Color::white());
-        page_->addSubview(card);
-        c.build(*card);
-        const auto findings = check();
+        const auto findings = checkCard(c.build);
         if (!c.covered) {
             EXPECT_THAT(findings, IsEmpty());
             continue;
@@ -1528,13 +1534,7 @@ TEST_F(ScreenCheckRules, PartialOverlapsInsideACard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        clearPage();
-        auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
-        card->setAccessibilityIdentifier("card");
-        card->setBackgroundColor(ui::Color::white());
-        page_->addSubview(card);
-        c.build(*card);
-        const auto findings = check();
+        const auto findings = checkCard(c.build);
         if (c.path) {
             EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "partly-covered"),
                                                     Field(&ScreenFinding::path, std::string("Window/View/View#card/") + c.path))));

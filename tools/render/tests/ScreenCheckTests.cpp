@@ -7,6 +7,7 @@
 // whoever mends it.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
+#include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
 #include "foundation/PreferredLanguages.hpp"
@@ -90,19 +91,9 @@ int partOf(std::string_view screen) {
 
 std::string screenOfLine(const std::string& line) { return line.substr(0, line.find('\t')); }
 
-class ScreenCheck : public test::KartovaTest, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        KartovaTest::SetUp();
-        render::PangoTextMeasurer::install();
-    }
-    void TearDown() override {
-        KartovaTest::TearDown();
-        ui::setCurrentTextMeasurer(nullptr);
-    }
-};
+class ScreenCheck : public PangoLookTest, public ::testing::WithParamInterface<int> {};
 
-using DemoLook = test::KartovaTest;
+using DemoLook = DemoScreenLook<test::KartovaTest>;
 
 // A known line may say why it stays after the finding's five fields; the finding is the same.
 TEST(KnownScreenFindings, ALinesReasonIsNoPartOfItsFinding) {
@@ -261,16 +252,7 @@ TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
 // checkout's, and the price card behind it charges that window's price for the delivery, as the
 // demo backend priced the checkout with it.
 TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
-    const DemoThemeFiles theme(makeTempDir("theme"));
-    ASSERT_TRUE(theme.ready());
-    registerRenderableScreens(ui::ScreenRegistry::shared());
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(theme.install(root() / language, language));
-        std::string error;
-        const auto drawn =
-            render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/PurchaseTimeslotsPopupView", {}, &error);
-        ASSERT_TRUE(drawn) << error;
+    drawInEachLanguage("Purchase/PurchaseTimeslotsPopupView", [&](const render::DrawnScreen& drawn) {
         const auto checkout = DefaultCheckoutManager::manager().current();
         ASSERT_TRUE(checkout && checkout->prices && checkout->shippingDetails && checkout->shippingDetails->activeTimeslot);
         const auto slotPrice = DefaultCheckoutPriceObject::number(checkout->shippingDetails->activeTimeslot->price().value_or(""));
@@ -280,11 +262,10 @@ TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
         ASSERT_TRUE(charged) << checkout->prices->delivery;
         EXPECT_NEAR(*charged, *slotPrice, 0.005);
         // What the shopper reads on the page behind the popup.
-        const auto* delivery = labelWithIdentifier(*drawn->window, "BrenmoorPurchaseHeaderSummaryView_deliveryValueLabel");
+        const auto* delivery = labelWithIdentifier(*drawn.window, "BrenmoorPurchaseHeaderSummaryView_deliveryValueLabel");
         ASSERT_NE(delivery, nullptr);
         EXPECT_EQ(delivery->text(), PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*slotPrice));
-        drawn->window->setHidden(true);
-    }
+    });
 }
 
 // The category tiles are laid three a row over the screen they are drawn on, the first where the
@@ -400,16 +381,8 @@ TEST_F(DemoLook, TheBarcodePanelsAreDrawnOverTheShelf) {
 // The sign-in pages' bar carries the retailer's own logo, the picture its theme gives the
 // retailer, not the SDK's mark, in both languages.
 TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
-    const DemoThemeFiles theme(makeTempDir("theme"));
-    ASSERT_TRUE(theme.ready());
-    registerRenderableScreens(ui::ScreenRegistry::shared());
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(theme.install(root() / language, language));
-        std::string error;
-        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Login/WalkThrough", {}, &error);
-        ASSERT_TRUE(drawn) << error;
-        const auto* container = dynamic_cast<const LoginViewController*>(drawn->screen.get());
+    drawInEachLanguage("Login/WalkThrough", [&](const render::DrawnScreen& drawn) {
+        const auto* container = dynamic_cast<const LoginViewController*>(drawn.screen.get());
         ASSERT_NE(container, nullptr);
         ASSERT_TRUE(container->titleView());
         const auto& picture = container->titleView()->retailerImage();
@@ -422,8 +395,7 @@ TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
         ASSERT_FALSE(logo->pixels() == mark->pixels()) << "the theme tells the two apart";
         EXPECT_TRUE(picture->image()->pixels() == logo->pixels()) << "the bar shows another picture than the retailer's logo";
         EXPECT_FALSE(picture->image()->pixels() == mark->pixels()) << "the bar shows the SDK's mark";
-        drawn->window->setHidden(true);
-    }
+    });
 }
 
 // A reader drawn with its camera on shows what the camera sees (a code held up to it) under its

@@ -2,6 +2,7 @@
 
 #include "kartova/analytics/AnalyticsHub.hpp"
 #include "kartova/analytics/AnalyticsPersistency.hpp"
+#include "kartova/analytics/EventsAPILayer.hpp"
 #include "kartova/analytics/EventsBulk.hpp"
 #include "foundation/Log.hpp"
 #include "kartova/analytics/EventsServiceHeaders.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace kartova {
 namespace {
@@ -192,6 +194,63 @@ TEST_F(AnalyticsHubTest, UnansweredBulkStaysStoredAndTheHubGoesOn) {
     drain();
     EXPECT_EQ(stored(), 1u);
     EXPECT_EQ(hub->consecutiveFailures(), 0);
+}
+
+/// The events service, or (while `silent`) none that answers, as for a phone offline: every
+/// exchange then ends unanswered.
+class SilenceableEventsService : public EventsAPILayerProtocol {
+public:
+    std::atomic<bool> silent{true};
+    std::atomic<int> unansweredTimeRequests{0};
+    void sendBulk(const EventsBulk& bulk, std::function<void(EventsOutcome<Accepted>)> completion) override {
+        if (silent) {
+            completion({EventsOutcome<Accepted>::Unanswered{}});
+        } else {
+            service_.sendBulk(bulk, std::move(completion));
+        }
+    }
+    void getServerTime(std::function<void(EventsOutcome<double>)> completion) override {
+        if (silent) {
+            ++unansweredTimeRequests;
+            completion({EventsOutcome<double>::Unanswered{}});
+        } else {
+            service_.getServerTime(std::move(completion));
+        }
+    }
+
+private:
+    EventsAPILayer service_;
+};
+
+TEST_F(AnalyticsHubTest, AfterAnUnansweredCycleNewEventsWaitForTheTimer) {
+    const auto service = std::make_shared<SilenceableEventsService>();
+    hub = AnalyticsHub::make(store, service, {1, kTimeout});
+    drain();
+    report("A", 1700000000001);
+    ASSERT_TRUE(runUntil([&] { return service->unansweredTimeRequests == 1 && !hub->isBusy(); }));
+    // Each of these counts is over the threshold, but none starts a cycle that would read the
+    // whole store again only to meet the same silence.
+    report("B", 1700000000002);
+    report("C", 1700000000003);
+    EXPECT_EQ(stored(), 3u);
+    drain();
+    EXPECT_EQ(service->unansweredTimeRequests, 1);
+    advance(kTimeout);
+    ASSERT_TRUE(runUntil([&] { return service->unansweredTimeRequests == 2 && !hub->isBusy(); }));
+    drain();  // the next tick is set on the main queue
+    EXPECT_EQ(stored(), 3u);
+    EXPECT_EQ(hub->consecutiveFailures(), 0);
+
+    // The service answers again: the next tick uploads all three, and from then on the count
+    // starts cycles again.
+    service->silent = false;
+    advance(kTimeout);
+    ASSERT_TRUE(runUntil([&] { return postedBulks().size() == 1 && stored() == 0 && !hub->isBusy(); }));
+    EXPECT_EQ(postedBulks()[0]["events"].size(), 3u);
+    report("D", 1700000000004);
+    ASSERT_TRUE(runUntil([&] { return postedBulks().size() == 2 && stored() == 0 && !hub->isBusy(); }));
+    EXPECT_EQ(postedBulks()[1]["events"][0]["event_id"], "D");
+    EXPECT_EQ(service->unansweredTimeRequests, 2);
 }
 
 TEST_F(AnalyticsHubTest, AcceptedBulkWhoseDeleteFailedIsNotPostedAgain) {

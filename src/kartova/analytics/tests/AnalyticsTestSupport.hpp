@@ -67,6 +67,15 @@ public:
         std::lock_guard lock(mutex_);
         return calls_;
     }
+    /// The parameters of the typed events of one name, as sent.
+    std::vector<Json> typed(const std::string& name) const {
+        std::vector<Json> found;
+        const std::string prefix = "typed " + name + " ";
+        for (const auto& line : calls()) {
+            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
+        }
+        return found;
+    }
 
 private:
     void record(std::string line) {
@@ -75,6 +84,18 @@ private:
     }
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
+};
+
+/// Keeps the names of the screens reported, in order, and nothing else.
+class ScreenNameRecorder : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol&) override {}
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
+    std::vector<std::string> names;
 };
 
 }  // namespace kartova::analyticstest

@@ -8,6 +8,7 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"
+#include "kartova/carts/tests/StoredBasket.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
@@ -142,20 +143,7 @@ protected:
 
     /// A cart in the user database, oldest first by `order`.
     Cart cart(std::int64_t localId, const std::string& permission = "owner", std::int64_t cartId = -1) {
-        db::Object made;
-        localRealmWriterWithRealm([&](db::Database& database) {
-            char created[32];
-            std::snprintf(created, sizeof created, "2026-01-01T00:00:%02lldZ", static_cast<long long>(localId));
-            made = database.create("Cart",
-                                   {{"uniqLocalId", localId},
-                                    {"cartId", cartId},
-                                    {"permissionId", permission},
-                                    {"status", "cart"},
-                                    {"name", "Basket " + std::to_string(localId)},
-                                    {"createdAt", std::string(created)}},
-                                   db::UpdatePolicy::modified);
-        });
-        return Cart(made);
+        return test::storedBasket(localId, permission, cartId);
     }
     void add(const Cart& basket, std::size_t product, std::int64_t quantity) {
         CartsManager::current()->addCartProduct(ids.at(product), basket, quantity);

@@ -1,4 +1,4 @@
-#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/elements/base/MaintenanceMessageView.hpp"
 #include "kartova/basket/MessageBar.hpp"
 
 #include "kartova/config/Platform.hpp"

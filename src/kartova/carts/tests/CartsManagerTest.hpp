@@ -10,6 +10,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/DefaultCartsManager.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
@@ -107,7 +108,8 @@ protected:
     /// The manager under test, also the global carts manager.
     std::shared_ptr<DefaultCartsManager> makeManager(std::optional<KartovaUser> user,
                                                      std::shared_ptr<CartAPILayerProtocol> apiLayer) {
-        manager = std::make_shared<DefaultCartsManager>(std::move(user), std::move(apiLayer), service);
+        manager = std::make_shared<DefaultCartsManager>(MetadataManager::productKinds(), std::move(user),
+                                                        std::move(apiLayer), service);
         layer->setCartsManager(manager);
         return manager;
     }

@@ -5,6 +5,7 @@
 #include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/carts/ManagerUserData.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "services/PushMessagingClient.hpp"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_F(CartsManagerTests, WithoutTheServiceOrItsBasketsThereIsNoList) {
     EXPECT_FALSE(manager->fetchCarts(true));
     EXPECT_FALSE(manager->fetchSharedCarts());
 
-    DefaultCartsManager bare(std::nullopt, api, nullptr);
+    DefaultCartsManager bare(MetadataManager::productKinds(), std::nullopt, api, nullptr);
     EXPECT_FALSE(bare.fetchCarts(true));
     EXPECT_FALSE(bare.create(std::nullopt, true));
 }
@@ -258,7 +259,7 @@ TEST_F(CartsManagerTests, TheUserWatchEndsWithTheUserRecord) {
     EXPECT_EQ(manager->user()->userID(), 8);
     manager->setUser(std::nullopt);
     EXPECT_FALSE(manager->isWatchingUser());
-    EXPECT_FALSE(DefaultCartsManager(std::nullopt, nullptr, service).isWatchingUser());
+    EXPECT_FALSE(DefaultCartsManager(MetadataManager::productKinds(), std::nullopt, nullptr, service).isWatchingUser());
 }
 
 TEST_F(CartsManagerTests, SharedBasketsHaveAnotherMemberAndATopic) {

@@ -2,9 +2,18 @@
 
 #include "ui/core/Geometry.hpp"
 
+#include <memory>
+
 namespace kartova {
+
+namespace ui {
+class Label;
+class View;
+}  // namespace ui
 
 /// A frame laid out left to right, mirrored inside `width` in a right-to-left language.
 ui::Rect filterCellFrame(const ui::Rect& leftToRight, ui::Float width);
+/// A filter row's container in `content` and its centred title in the container.
+void addFilterTitle(ui::View& content, std::shared_ptr<ui::View>& container, std::shared_ptr<ui::Label>& title);
 
 }  // namespace kartova

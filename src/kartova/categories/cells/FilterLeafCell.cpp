@@ -13,11 +13,7 @@ FilterLeafCell::FilterLeafCell() : FilterLeafCell(ui::Rect{0, 0, 170, 44}) {}
 FilterLeafCell::FilterLeafCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) { build(); }
 
 void FilterLeafCell::build() {
-    mainView_ = ui::View::make<ui::View>();
-    title_ = ui::View::make<ui::Label>();
-    title_->setTextAlignment(ui::TextAlignment::center);
-    contentView()->addSubview(mainView_);
-    mainView_->addSubview(title_);
+    addFilterTitle(*contentView(), mainView_, title_);
     mainView = mainView_;
     title = title_;
 }

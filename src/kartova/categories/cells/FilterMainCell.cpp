@@ -36,6 +36,14 @@ ui::Rect filterCellFrame(const ui::Rect& leftToRight, ui::Float width) {
     return mirrored;
 }
 
+void addFilterTitle(ui::View& content, std::shared_ptr<ui::View>& container, std::shared_ptr<ui::Label>& title) {
+    container = ui::View::make<ui::View>();
+    title = ui::View::make<ui::Label>();
+    title->setTextAlignment(ui::TextAlignment::center);
+    content.addSubview(container);
+    container->addSubview(title);
+}
+
 FilterMainCell::FilterMainCell() : FilterMainCell(ui::Rect{0, 0, 170, 60}) {}
 
 FilterMainCell::FilterMainCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) { build(); }

@@ -1,5 +1,7 @@
 #include "kartova/categories/cells/FilterSaleCell.hpp"
 
+#include "kartova/categories/cells/FilterCellsLayout.hpp"
+
 #include "ui/text/Label.hpp"
 
 namespace kartova {
@@ -7,11 +9,7 @@ namespace kartova {
 FilterSaleCell::FilterSaleCell() : FilterSaleCell(ui::Rect{0, 0, 170, 44}) {}
 
 FilterSaleCell::FilterSaleCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {
-    mainView_ = ui::View::make<ui::View>();
-    title_ = ui::View::make<ui::Label>();
-    title_->setTextAlignment(ui::TextAlignment::center);
-    contentView()->addSubview(mainView_);
-    mainView_->addSubview(title_);
+    addFilterTitle(*contentView(), mainView_, title_);
     mainView = mainView_;
     title = title_;
 }

@@ -83,6 +83,11 @@ protected:
         }
         throw std::out_of_range(id);
     }
+    /// The first product of the generated category `leaf` made one of the shopper's favourites,
+    /// or no longer one.
+    void favourite(const std::string& leaf, bool on) const {
+        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
+    }
 
     static std::vector<std::string> idsOf(const std::vector<CategoryViewProtocol::Node>& nodes) {
         std::vector<std::string> ids;

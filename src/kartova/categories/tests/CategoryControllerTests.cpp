@@ -455,9 +455,6 @@ TEST_F(CategoryControllerTest, AnUpdateWhileFiltersAreOpenGoesBackToTheLastCateg
 }
 
 TEST_F(CategoryControllerTest, AFavouriteChangeRefreshesTheFavouritesPageOrLeavesIt) {
-    const auto favourite = [&](const std::string& leaf, bool on) {
-        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
-    };
     for (const auto* leaf : {"c2-1", "c2-2", "c5-3"}) favourite(leaf, true);
     browser->resetCategoryView();
     settle();

@@ -210,9 +210,6 @@ TEST_F(CategoryShelfTest, TheShelfStepsTheBrowserBackAfterACatalogueUpdate) {
 }
 
 TEST_F(CategoryShelfTest, AFavouriteChangeFromTheDrawerRefreshesTheFavouritesPages) {
-    const auto favourite = [&](const std::string& leaf, bool on) {
-        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
-    };
     for (const auto* leaf : {"c2-1", "c2-2", "c5-3"}) favourite(leaf, true);
     browser->resetCategoryView();
     settle();

@@ -68,10 +68,7 @@ std::optional<long> selectedDeliveryMethodIndex(const DefaultCheckoutDataModel* 
 DeliveryMethodsPopupView::Host DeliveryMethodsPopupView::hostFor(const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
     std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
     Host host;
-    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
-        const auto page = weak.lock();
-        return page ? page->currentPurchase() : nullptr;
-    };
+    host.checkout = checkoutOf(screen);
     host.selectedMethod = [weak](const std::string& raw) {
         if (const auto page = weak.lock(); page && page->selections) page->selections->selectedMethod(raw);
     };

@@ -2,7 +2,7 @@
 
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/checkout/popups/CheckMarkViewWithBackground.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/views/CollectionView.hpp"

@@ -17,10 +17,7 @@ PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
     const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
     std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
     Host host;
-    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
-        const auto page = weak.lock();
-        return page ? page->currentPurchase() : nullptr;
-    };
+    host.checkout = checkoutOf(screen);
     host.selectedAddress = [weak](const UserAddress& address) {
         if (const auto page = weak.lock(); page && page->selections) page->selections->selectedAddress(address);
     };
@@ -37,9 +34,7 @@ PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
             page->purchaseLayer->hideLoadingView();
         }
     };
-    host.setBottomPanelState = [weak](DefaultPurchaseBottomPanelStates state) {
-        if (const auto page = weak.lock(); page && page->bottomPanel) page->bottomPanel->setState(state);
-    };
+    host.setBottomPanelState = bottomPanelOf(screen);
     host.showMessage = [weak](const std::string& text) {
         const auto page = weak.lock();
         if (!page) return;
@@ -51,10 +46,8 @@ PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
 }
 
 void PurchaseAddressesPopupView::registerNib(ui::ScreenRegistry& registry) {
-    registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
-        const auto screen = checkoutPageOwning(owner);
-        const ui::Float width = screen ? screen->view().bounds().size.width : 0;
-        return ui::View::make<PurchaseAddressesPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
+    registerPagePopup(registry, nibName, [](const ui::Rect& frame, const auto& screen) {
+        return ui::View::make<PurchaseAddressesPopupView>(frame, hostFor(screen), screen.get());
     });
 }
 
@@ -65,11 +58,7 @@ PurchaseAddressesPopupView::PurchaseAddressesPopupView(const ui::Rect& frame, Ho
     addressesVC->isSelectMode = true;
     addressesVC->showWithStoreOnly = true;
     addressesVC->view().setFrame(frame);
-    if (parent) {
-        parent->addChild(addressesVC);
-        addressesVC->didMoveToParent(parent);
-    }
-    addSubview(addressesVC->view().shared_from_this());
+    hostPage(*this, addressesVC, parent);
 }
 
 void PurchaseAddressesPopupView::layoutSubviews() {

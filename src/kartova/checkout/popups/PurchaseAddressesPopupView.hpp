@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "ui/views/View.hpp"
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace kartova {
-
-class DefaultCheckoutDataModel;
-class PurchaseCheckoutViewController;
-
-namespace ui {
-class ScreenRegistry;
-}
 
 /// The bottom popup in which the shopper picks the delivery address: it hosts the profile's
 /// address page in selection mode, listing only addresses with delivery, and turns the page's

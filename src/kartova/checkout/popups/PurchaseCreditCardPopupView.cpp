@@ -14,10 +14,7 @@ PurchaseCreditCardPopupView::Host PurchaseCreditCardPopupView::hostFor(
     const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
     std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
     Host host;
-    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
-        const auto page = weak.lock();
-        return page ? page->currentPurchase() : nullptr;
-    };
+    host.checkout = checkoutOf(screen);
     host.selectedCreditCard = [weak](const UserCreditCard& card) {
         // The checkout's layer decides what a pick means (a retailer may first have the card checked).
         if (const auto page = weak.lock(); page && page->customLayer) page->customLayer->selected(card);
@@ -29,10 +26,8 @@ PurchaseCreditCardPopupView::Host PurchaseCreditCardPopupView::hostFor(
 }
 
 void PurchaseCreditCardPopupView::registerNib(ui::ScreenRegistry& registry) {
-    registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
-        const auto screen = checkoutPageOwning(owner);
-        const ui::Float width = screen ? screen->view().bounds().size.width : 0;
-        return ui::View::make<PurchaseCreditCardPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
+    registerPagePopup(registry, nibName, [](const ui::Rect& frame, const auto& screen) {
+        return ui::View::make<PurchaseCreditCardPopupView>(frame, hostFor(screen), screen.get());
     });
 }
 
@@ -41,11 +36,7 @@ PurchaseCreditCardPopupView::PurchaseCreditCardPopupView(const ui::Rect& frame, 
     setBackgroundColor(ui::Color::white());
     setClipsToBounds(true);
     setupCreditCardVC(frame);
-    if (parent) {
-        parent->addChild(creditCardVC);
-        creditCardVC->didMoveToParent(parent);
-    }
-    addSubview(creditCardVC->view().shared_from_this());
+    hostPage(*this, creditCardVC, parent);
 }
 
 void PurchaseCreditCardPopupView::layoutSubviews() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
 #include "ui/views/View.hpp"
 
@@ -8,13 +9,6 @@
 #include <memory>
 
 namespace kartova {
-
-class DefaultCheckoutDataModel;
-class PurchaseCheckoutViewController;
-
-namespace ui {
-class ScreenRegistry;
-}
 
 /// The bottom popup in which the shopper picks the payment card: it hosts the profile's card
 /// page in selection mode; a picked card goes to the checkout's layer (which by default makes it

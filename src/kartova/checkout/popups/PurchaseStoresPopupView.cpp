@@ -18,10 +18,8 @@ PurchaseStoresPopupView::Host PurchaseStoresPopupView::hostFor(const std::shared
 }
 
 void PurchaseStoresPopupView::registerNib(ui::ScreenRegistry& registry) {
-    registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
-        const auto screen = checkoutPageOwning(owner);
-        const ui::Float width = screen ? screen->view().bounds().size.width : 0;
-        return ui::View::make<PurchaseStoresPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
+    registerPagePopup(registry, nibName, [](const ui::Rect& frame, const auto& screen) {
+        return ui::View::make<PurchaseStoresPopupView>(frame, hostFor(screen), screen.get());
     });
 }
 
@@ -36,11 +34,7 @@ void PurchaseStoresPopupView::addStoresView(ui::ViewController* parent) {
     storesVC = std::make_shared<AdditionalAddressViewController>();
     storesVC->isSelectMode = true;
     storesVC->view().setFrame(frame());
-    if (parent) {
-        parent->addChild(storesVC);
-        storesVC->didMoveToParent(parent);
-    }
-    addSubview(storesVC->view().shared_from_this());
+    hostPage(*this, storesVC, parent);
 }
 
 void PurchaseStoresPopupView::layoutSubviews() {

@@ -24,13 +24,8 @@ PurchaseTimeslotsPopupView::Host PurchaseTimeslotsPopupView::hostFor(
     const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
     std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
     Host host;
-    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
-        const auto page = weak.lock();
-        return page ? page->currentPurchase() : nullptr;
-    };
-    host.setBottomPanelState = [weak](DefaultPurchaseBottomPanelStates state) {
-        if (const auto page = weak.lock(); page && page->bottomPanel) page->bottomPanel->setState(state);
-    };
+    host.checkout = checkoutOf(screen);
+    host.setBottomPanelState = bottomPanelOf(screen);
     host.reloadTable = [weak] {
         if (const auto page = weak.lock(); page && page->tableView) page->tableView->reloadData();
     };

@@ -126,14 +126,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openCheckoutScreen() {
-        enterCheckoutPage();
-        show(std::make_shared<ui::ViewController>(), Container::navigation);
-        auto screen = std::make_shared<PurchaseCheckoutViewController>();
-        navigation()->pushViewController(screen, false);
-        settle();
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
-        settle();
-        return screen;
+        return openCheckoutPage();
     }
 
     CheckoutProductCell* checkoutRow(PurchaseCheckoutViewController& screen, const std::string& productId) {

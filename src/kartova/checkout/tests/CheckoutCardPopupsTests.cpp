@@ -69,9 +69,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        enterCheckoutPage();
-        auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        auto screen = showCheckoutPage();
         model->shippingDetails->activeAddress = UserAddress::getAddress(12);
         // A suggestion reply arriving later would redraw the bar over what a tap sets.
         EXPECT_TRUE(runUntil([&] { return *orders->answered == orders->asked; }, 10));

@@ -3,6 +3,7 @@
 // runs only while the reader is up.
 #include "CheckoutTest.hpp"
 
+#include "capture/CodePicture.hpp"
 #include "capture/CaptureDevice.hpp"
 #include "capture/CaptureSession.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
@@ -30,16 +31,7 @@ namespace {
 
 // A printed card code as the camera sees it: black bars on white.
 std::shared_ptr<const ui::Image> giftCardPicture(ZXing::BarcodeFormat format, const std::string& text) {
-    const auto bits = ZXing::MultiFormatWriter(format).setMargin(20).encode(text, 420, 160);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bits.width() * bits.height() * 4), 255);
-    for (int y = 0; y < bits.height(); ++y) {
-        for (int x = 0; x < bits.width(); ++x) {
-            if (!bits.get(x, y)) continue;
-            const auto at = static_cast<std::size_t>((y * bits.width() + x) * 4);
-            rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
-        }
-    }
-    return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
+    return capture::printedCodePicture(format, text, 420, 160);
 }
 
 std::string invalidGiftCardText() {
@@ -77,9 +69,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        enterCheckoutPage();
-        auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        auto screen = showCheckoutPage();
         settle();
         return screen;
     }

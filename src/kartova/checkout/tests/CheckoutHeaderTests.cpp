@@ -387,13 +387,8 @@ TEST_F(CheckoutHeaderTest, CheckoutPageShowsItsHeaderAndTitledSections) {
     item("b", 3.0);
     line("a", 2);
     line("b", 1);
+    auto screen = pushCheckoutPage();
     auto purchase = purchaseLayer();
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
-    show(std::make_shared<ui::ViewController>(), Container::navigation);
-    auto screen = std::make_shared<PurchaseCheckoutViewController>();
-    navigation()->pushViewController(screen, false);
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating() && model->prices.has_value(); }, 10));
     settle();
     ASSERT_NE(screen->tableHeader, nullptr);
@@ -452,14 +447,8 @@ TEST_F(CheckoutGenericHeaderTest, TheCheckoutHeaderShowsTheSdksPriceBlockWithThe
     item("b", 3.0);
     line("a", 2);
     line("b", 1);
-    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    ASSERT_NE(purchase, nullptr);
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
-    show(std::make_shared<ui::ViewController>(), Container::navigation);
-    auto screen = std::make_shared<PurchaseCheckoutViewController>();
-    navigation()->pushViewController(screen, false);
+    ASSERT_NE(std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer()), nullptr);
+    auto screen = pushCheckoutPage();
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating() && model->prices.has_value(); }, 10));
     settle();
     ASSERT_NE(screen->tableHeader, nullptr);
@@ -480,40 +469,8 @@ TEST_F(CheckoutGenericHeaderTest, TheCheckoutHeaderShowsTheSdksPriceBlockWithThe
 // A packaged line counts its pieces; a weighed line counts once, however much it weighs (its
 // ordered count is in sale steps of 0.1 kg).
 TEST_F(CheckoutGenericHeaderTest, TheItemsCountCountsAWeighedLineOnce) {
-    item("pack", 2.0);
-    item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
-    item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
-    struct Case {
-        std::vector<std::pair<std::string, std::int64_t>> lines;
-        const char* english;
-        const char* hebrew;
-    };
-    const Case cases[] = {
-        {{{"pack", 3}}, "3 items", "3 פריטים"},
-        {{{"apples", 15}}, "1 items", "1 פריטים"},
-        {{{"pears", 5}}, "1 items", "1 פריטים"},
-        {{{"pack", 3}, {"apples", 15}, {"pears", 5}}, "5 items", "5 פריטים"},
-    };
-    for (const auto& c : cases) {
-        // Each case starts from an empty basket and an empty checkout.
-        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll<CartProduct>(); });
-        if (model) {
-            if (auto store = model->getCheckoutRealm()) store->write([&] { store->deleteAll<DefaultCheckoutProduct>(); });
-        }
-        for (const auto& [id, count] : c.lines) line(id, count);
-        openCheckout();
-        DefaultCheckoutManager::manager().purchaseArray = {model};
-        const auto amounts = std::dynamic_pointer_cast<DefaultCheckoutAmountsView>(CheckoutAmountsView::loadFromNib());
-        ASSERT_NE(amounts, nullptr);
-        speak("en");
-        amounts->setData();
-        drain();
-        EXPECT_EQ(amounts->itemsCountLabel->text(), c.english);
-        speak("he");
-        drain();
-        EXPECT_EQ(amounts->itemsCountLabel->text(), c.hebrew);
-        speak("en");
-    }
+    expectAWeighedLineCountsOnce(
+        [] { return std::dynamic_pointer_cast<DefaultCheckoutAmountsView>(CheckoutAmountsView::loadFromNib()); });
 }
 
 }  // namespace

@@ -43,10 +43,7 @@ protected:
 
     /// The checkout page pushed as the buy button opens it, its first prices answered.
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        enterCheckoutPage();
-        show(std::make_shared<ui::ViewController>(), Container::navigation);
-        auto screen = std::make_shared<PurchaseCheckoutViewController>();
-        navigation()->pushViewController(screen, false);
+        auto screen = pushCheckoutPage();
         settle();
         waitForPrices();
         return screen;

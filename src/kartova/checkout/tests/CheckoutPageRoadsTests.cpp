@@ -67,6 +67,37 @@ protected:
         // ... and the suggestion tiles and card rows.
         registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     }
+    /// Details chosen on the checkout page, the checkout accepted and the order placed from the
+    /// summary's bar: the backend has it and the finish card shows.
+    void placeTheOrder(PurchaseMainViewController& pager) {
+        auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager.checkoutVC);
+        ASSERT_NE(page, nullptr);
+        chooseDetails(*page);
+        auto summary = acceptCheckout(pager);
+        ASSERT_NE(summary, nullptr);
+        touch().tap(*summary->bottomBar);
+        ASSERT_TRUE(runUntil([&] { return !purchase()->isPlacingOrder().value(); }, 10));
+        settle();
+        ASSERT_EQ(backend->requests("/api/orders/continue").size(), 1u);
+        ASSERT_NE(pager.finishView, nullptr);
+    }
+    /// After a tap on the bar, the order started once, the bar shook four times and the checkout
+    /// page stayed.
+    void expectTheBarShakesOnTheCheckout(PurchaseMainViewController& pager, PurchaseCheckoutViewController& page) {
+        ASSERT_TRUE(runUntil([&] { return !page.isStartingOrder(); }, 10));
+        EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
+        const auto shake = page.bottomPanel->layer().animation("position");
+        ASSERT_NE(shake, nullptr);
+        EXPECT_EQ(shake->repeatCount, 4);
+        settle();
+        EXPECT_EQ(shownPage(pager).get(), &page);
+    }
+    /// The analytics events from now on.
+    std::shared_ptr<analyticstest::RecordingDelegate> recordEvents() {
+        auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
+        events->events->setDelegate(recorder);
+        return recorder;
+    }
     /// The shopper's finger on the privacy notice's link of the membership row, with the
     /// privacy address saved before the purchase opened or while it was open.
     void tapThePrivacyLink(bool savedFirst) {
@@ -262,16 +293,7 @@ TEST_F(CheckoutPageRoadsTest, APlacedOrderLeavesTheShelfAtItsRootWithAnEmptySear
     shelf->currentCategoryID = "dairy";
     ASSERT_NE(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
 
-    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
-    ASSERT_NE(page, nullptr);
-    chooseDetails(*page);
-    auto summary = acceptCheckout(*pager);
-    ASSERT_NE(summary, nullptr);
-    touch().tap(*summary->bottomBar);
-    ASSERT_TRUE(runUntil([&] { return !purchase()->isPlacingOrder().value(); }, 10));
-    settle();
-    ASSERT_EQ(backend->requests("/api/orders/continue").size(), 1u);
-    ASSERT_NE(pager->finishView, nullptr);
+    ASSERT_NO_FATAL_FAILURE(placeTheOrder(*pager));
 
     EXPECT_EQ(shelf->searchField->text(), "");
     EXPECT_EQ(shelf->currentCategoryID, "root");
@@ -304,16 +326,7 @@ TEST_F(CheckoutPageRoadsTest, APlacedOrderLeavesTheShelfsDrawerOnANewEmptyBasket
     ASSERT_TRUE(ordered);
     ASSERT_EQ(CartsManager::current()->productsArray(*ordered).size(), 1u) << "the basket being bought";
 
-    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
-    ASSERT_NE(page, nullptr);
-    chooseDetails(*page);
-    auto summary = acceptCheckout(*pager);
-    ASSERT_NE(summary, nullptr);
-    touch().tap(*summary->bottomBar);
-    ASSERT_TRUE(runUntil([&] { return !purchase()->isPlacingOrder().value(); }, 10));
-    settle();
-    ASSERT_EQ(backend->requests("/api/orders/continue").size(), 1u);
-    ASSERT_NE(pager->finishView, nullptr);
+    ASSERT_NO_FATAL_FAILURE(placeTheOrder(*pager));
 
     navigation()->popToRootViewController(false);
     settle();
@@ -365,8 +378,7 @@ TEST_F(CheckoutPageRoadsTest, ATapOnThePrivacyLinkSavedWhileThePurchaseWasOpenOp
 TEST_F(CheckoutPageRoadsTest, BelowTheMinimumTheBarAlternatesItsTwoLineTextsAndTheSummaryWaits) {
     // The shop sells baskets of 100 and more; this one (2 x 30) is below.
     setMinimumOrder(100.0);
-    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
-    events->events->setDelegate(recorder);
+    const auto recorder = recordEvents();
     auto pager = openPurchase();
     auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
     ASSERT_NE(page, nullptr);
@@ -402,19 +414,12 @@ TEST_F(CheckoutPageRoadsTest, BelowTheMinimumTheBarAlternatesItsTwoLineTextsAndT
     // The order starts, but the server will not sell it either: the bar shakes four times and
     // the checkout stays, with no continue event.
     touch().tap(*page->bottomPanelContainer);
-    ASSERT_TRUE(runUntil([&] { return !page->isStartingOrder(); }, 10));
-    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
-    const auto shake = page->bottomPanel->layer().animation("position");
-    ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->repeatCount, 4);
-    settle();
-    EXPECT_EQ(shownPage(*pager), page);
+    ASSERT_NO_FATAL_FAILURE(expectTheBarShakesOnTheCheckout(*pager, *page));
     for (const auto& call : recorder->calls()) EXPECT_EQ(call.find("continue_button_click"), std::string::npos) << call;
 }
 
 TEST_F(CheckoutPageRoadsTest, ASummaryAskedForWhilePricesAreCalculatedShakesAndATurnedPageIsReported) {
-    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
-    events->events->setDelegate(recorder);
+    const auto recorder = recordEvents();
     auto pager = openPurchase();
     auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
     ASSERT_NE(page, nullptr);
@@ -424,13 +429,7 @@ TEST_F(CheckoutPageRoadsTest, ASummaryAskedForWhilePricesAreCalculatedShakesAndA
     page->reloadPriceData();
     ASSERT_TRUE(model->isCalculating());
     touch().tap(*page->bottomPanelContainer);
-    ASSERT_TRUE(runUntil([&] { return !page->isStartingOrder(); }, 10));
-    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
-    const auto shake = page->bottomPanel->layer().animation("position");
-    ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->repeatCount, 4);
-    settle();
-    EXPECT_EQ(shownPage(*pager), page);
+    ASSERT_NO_FATAL_FAILURE(expectTheBarShakesOnTheCheckout(*pager, *page));
     backend->releaseAnswers();
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
     settle();
@@ -581,8 +580,7 @@ TEST_F(CheckoutPageRoadsTest, ASuggestionAddedOnThePageIsReportedWithItsPromotio
                                                             {"promotionType", 2},
                                                             {"promotionDescription", "3 for 6"},
                                                             {"promotionAttributes", "{\"units\": 3}"}}}}}})}});
-    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
-    events->events->setDelegate(recorder);
+    const auto recorder = recordEvents();
     auto pager = openPurchase();
     auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
     ASSERT_NE(page, nullptr);

@@ -45,14 +45,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        enterCheckoutPage();
-        show(std::make_shared<ui::ViewController>(), Container::navigation);
-        auto screen = std::make_shared<PurchaseCheckoutViewController>();
-        navigation()->pushViewController(screen, false);
-        settle();
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
-        settle();
-        return screen;
+        return openCheckoutPage();
     }
 
     static CheckoutProductCell* row(PurchaseCheckoutViewController& screen, long section, long index = 0) {

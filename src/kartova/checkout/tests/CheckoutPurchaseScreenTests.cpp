@@ -103,7 +103,7 @@ TEST_F(PurchaseScreenTest, TheInfoPopupIsBuiltOnceCannotBeDraggedAndItsButtonClo
 }
 
 
-TEST_F(PurchaseScreenTest, TheFinishCardRisesInAPopupWhoseCancelRunsTheConfirmSteps) {
+TEST_F(PurchaseScreenTest, TheFinishCardRisesInAPopupWithItsOwnButtonOnlyAndLeavingItRunsTheConfirmSteps) {
     auto shelf = std::make_shared<ui::ViewController>();
     show(shelf, Container::navigation);
     item("a", 2.0);
@@ -135,8 +135,12 @@ TEST_F(PurchaseScreenTest, TheFinishCardRisesInAPopupWhoseCancelRunsTheConfirmSt
         EXPECT_DOUBLE_EQ(container->stackView->alpha(), 1);
         EXPECT_TRUE(container->stackView->transform().isIdentity());
         if (std::string(order) == "order-1") png("checkout-finish-popup");
-        // Cancelling the popup is leaving it as confirmed.
-        touch().tap(*container->cancelButton);
+        // The card's confirm button is the popup's only button.
+        EXPECT_TRUE(container->acceptButton->isHidden());
+        EXPECT_TRUE(container->cancelButton->isHidden());
+        // Dragging the popup away is leaving it as confirmed.
+        const auto start = ui::TouchDriver::centerOf(*container->viewInPopup);
+        touch().fling(start, {start.x, start.y + 400});
         settle();
         EXPECT_EQ(container->superview(), nullptr);
         EXPECT_EQ(flow->containerFinishView, nullptr);

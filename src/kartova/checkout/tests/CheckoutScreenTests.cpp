@@ -45,21 +45,24 @@ protected:
         return std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
     }
 
+    /// The purchase pager pushed over a shelf stand-in, as the buy button opens it; its checkout
+    /// in `model`.
+    std::shared_ptr<PurchaseMainViewController> pushPager() {
+        registerCheckoutScreens(ui::ScreenRegistry::shared());
+        show(std::make_shared<ui::ViewController>(), Container::navigation);
+        auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+        if (!pager) return nullptr;
+        navigation()->pushViewController(pager, false);
+        settle();
+        model = purchaseLayer()->checkoutModel();
+        return pager;
+    }
+
     /// The checkout page pushed over a shelf stand-in, as the buy button opens it, with its
     /// first price call answered.
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        auto purchase = purchaseLayer();
-        purchase->createPurchaseObject();
         // The pager shows its first page as it loads.
-        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-        model = purchase->checkoutModel();
-        show(std::make_shared<ui::ViewController>(), Container::navigation);
-        auto screen = std::make_shared<PurchaseCheckoutViewController>();
-        navigation()->pushViewController(screen, false);
-        settle();
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
-        settle();
-        return screen;
+        return openCheckoutPage();
     }
 
     static UserAddress address() {
@@ -630,13 +633,8 @@ TEST_F(CheckoutScreenTest, ACatalogueUpdatePausesTheProductRowsThenRefreshesOnce
     item("a", 10.0);
     line("a", 1);
     // In the pager, whose loading overlay the refresh takes away.
-    registerCheckoutScreens(ui::ScreenRegistry::shared());
-    show(std::make_shared<ui::ViewController>(), Container::navigation);
-    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    auto pager = pushPager();
     ASSERT_NE(pager, nullptr);
-    navigation()->pushViewController(pager, false);
-    settle();
-    model = purchaseLayer()->checkoutModel();
     auto screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
@@ -836,13 +834,8 @@ TEST_F(CheckoutScreenTest, LeaveDialogKeepsOnlyWhatTheShopperConfirms) {
 TEST_F(CheckoutScreenTest, PagerShowsTheCheckoutThenTheFinishCardOfThePlacedOrder) {
     item("a", 30.0);
     line("a", 2);
-    registerCheckoutScreens(ui::ScreenRegistry::shared());
-    show(std::make_shared<ui::ViewController>(), Container::navigation);
-    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    auto pager = pushPager();
     ASSERT_NE(pager, nullptr);
-    navigation()->pushViewController(pager, false);
-    settle();
-    model = purchaseLayer()->checkoutModel();
     ASSERT_EQ(pager->pageController->viewControllers().size(), 1u);
     auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
     ASSERT_NE(page, nullptr);

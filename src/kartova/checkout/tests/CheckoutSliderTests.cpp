@@ -219,10 +219,7 @@ TEST_F(CheckoutPageSliderTest, TheServersSuggestionIsAddedFromTheStripAndPricedW
     item("100000", 2.5, {{"productName", "Rye bread"}});
     item("100001", 4.0, {{"productName", "Goat cheese"}});
     line("a", 1);
-    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
+    enterCheckoutPage();
     auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
     ASSERT_TRUE(runUntil([&] { return model->sliderProducts && model->sliderProducts->count() == 2; }, 10));
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));

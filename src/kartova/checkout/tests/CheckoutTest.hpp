@@ -11,6 +11,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -26,6 +27,8 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
 #include "security/Keychain.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ViewController.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova::test {
@@ -158,11 +162,44 @@ protected:
         model = purchase->checkoutModel();
     }
 
+    /// The active basket's checkout page pushed over another page, as the basket's checkout button
+    /// leaves it; its model in `model`.
+    std::shared_ptr<PurchaseCheckoutViewController> pushCheckoutPage() {
+        enterCheckoutPage();
+        show(std::make_shared<ui::ViewController>(), Container::navigation);
+        auto screen = std::make_shared<PurchaseCheckoutViewController>();
+        navigation()->pushViewController(screen, false);
+        return screen;
+    }
+    /// The active basket's checkout page on its own, with its first price call answered.
+    std::shared_ptr<PurchaseCheckoutViewController> showCheckoutPage() {
+        enterCheckoutPage();
+        auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        return screen;
+    }
+    /// The pushed page with its first price call answered.
+    std::shared_ptr<PurchaseCheckoutViewController> openCheckoutPage() {
+        auto screen = pushCheckoutPage();
+        settle();
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        settle();
+        return screen;
+    }
+
     /// A filled checkout of the active basket.
     std::shared_ptr<DefaultCheckoutDataModel> openCheckout(std::optional<UserCreditCard> card = std::nullopt) {
         model = std::make_shared<DefaultCheckoutDataModel>();
         model->setData(1, std::move(card));
         return model;
+    }
+
+    /// A filled checkout with empty shipping details, first in the checkout manager's list.
+    void openShippingCheckout() {
+        openCheckout();
+        model->shippingDetails = DefaultCheckoutShippingData{};
+        auto& purchases = DefaultCheckoutManager::manager().purchaseArray;
+        purchases.insert(purchases.begin(), model);
     }
 
     /// Runs one price calculation to its end; what it sent.
@@ -183,6 +220,47 @@ protected:
         std::vector<std::string> ids;
         for (const auto& product : products) ids.push_back(product.productID());
         return ids;
+    }
+
+    /// A packaged line counts its pieces; a weighed line (its ordered count in 0.1 kg sale steps)
+    /// counts once, however much it weighs, in English and in Hebrew. `makeView` builds the view
+    /// that counts (its `setData()` and `itemsCountLabel`) for the checkout of each case.
+    template <class MakeView>
+    void expectAWeighedLineCountsOnce(MakeView makeView) {
+        item("pack", 2.0);
+        item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+        item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+        struct Case {
+            std::vector<std::pair<std::string, std::int64_t>> lines;
+            const char* english;
+            const char* hebrew;
+        };
+        const Case cases[] = {
+            {{{"pack", 3}}, "3 items", "3 פריטים"},
+            {{{"apples", 15}}, "1 items", "1 פריטים"},
+            {{{"pears", 5}}, "1 items", "1 פריטים"},
+            {{{"pack", 3}, {"apples", 15}, {"pears", 5}}, "5 items", "5 פריטים"},
+        };
+        for (const auto& c : cases) {
+            // Each case starts from an empty basket and an empty checkout.
+            localRealmWriterWithRealm([](db::Database& database) { database.deleteAll<CartProduct>(); });
+            if (model) {
+                if (auto store = model->getCheckoutRealm()) store->write([&] { store->deleteAll<DefaultCheckoutProduct>(); });
+            }
+            for (const auto& [id, count] : c.lines) line(id, count);
+            openCheckout();
+            DefaultCheckoutManager::manager().purchaseArray = {model};
+            const auto view = makeView();
+            ASSERT_NE(view, nullptr);
+            speak("en");
+            view->setData();
+            drain();
+            EXPECT_EQ(view->itemsCountLabel->text(), c.english);
+            speak("he");
+            drain();
+            EXPECT_EQ(view->itemsCountLabel->text(), c.hebrew);
+            speak("en");
+        }
     }
 
     std::shared_ptr<apitest::TestCustomizationLayer> layer;

@@ -39,10 +39,7 @@ class TimeslotsPopupTest : public test::CheckoutTest {
 protected:
     void SetUp() override {
         CheckoutTest::SetUp();
-        openCheckout();
-        model->shippingDetails = DefaultCheckoutShippingData{};
-        DefaultCheckoutManager::manager().purchaseArray.insert(DefaultCheckoutManager::manager().purchaseArray.begin(),
-                                                              model);
+        openShippingCheckout();
     }
 
     /// The demo backend's home-delivery slots for address 12.
@@ -302,18 +299,18 @@ protected:
         settle();
     }
 
+    /// The checkout page of a one-line basket on screen, its first price in.
+    std::shared_ptr<PurchaseCheckoutViewController> showOneLineCheckout() {
+        item("a", 10.0);
+        line("a", 1);
+        return showCheckoutPage();
+    }
+
     std::shared_ptr<test::CountingOrdersLayer> orders = std::make_shared<test::CountingOrdersLayer>();
 };
 
 TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup) {
-    item("a", 10.0);
-    line("a", 1);
-    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
-    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
-    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    auto screen = showOneLineCheckout();
     UserAddress address;
     address.set("addressId", std::int64_t{12});
     address.set("city", db::Value("Haarlem"));
@@ -360,10 +357,7 @@ TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup
 TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForAtOnceAndAgainByTheBarWhenNoneCame) {
     item("a", 10.0);
     line("a", 1);
-    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
+    enterCheckoutPage();
     // The shopper's saved address, taken when the checkout was made: no popup chose it.
     UserAddress address;
     address.set("addressId", std::int64_t{12});
@@ -398,14 +392,7 @@ TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForA
 }
 
 TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {
-    item("a", 10.0);
-    line("a", 1);
-    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    purchase->createPurchaseObject();
-    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    model = purchase->checkoutModel();
-    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
-    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    auto screen = showOneLineCheckout();
     UserAddress address;
     address.set("addressId", std::int64_t{12});
     screen->selections->selectedAddress(address);
@@ -437,10 +424,7 @@ class DeliveryCardTest : public test::CheckoutTest {
 protected:
     void SetUp() override {
         CheckoutTest::SetUp();
-        openCheckout();
-        model->shippingDetails = DefaultCheckoutShippingData{};
-        DefaultCheckoutManager::manager().purchaseArray.insert(DefaultCheckoutManager::manager().purchaseArray.begin(),
-                                                              model);
+        openShippingCheckout();
         cell = ui::View::make<DefaultDeliveryCellFrame>(ui::Rect{0, 0, 335, 240});
         auto attribute = ReusebleCellAttribute(0);
         attribute.frame = {0, 0, 335, 240};

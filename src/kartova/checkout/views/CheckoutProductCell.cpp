@@ -8,7 +8,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/elements/widgets/PromosLabel.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"

@@ -11,7 +11,7 @@
 
 namespace kartova {
 
-DefaultHeaderPurchaseSummury::DefaultHeaderPurchaseSummury(const ui::Rect& frame) : ui::View(frame) { setupUI(); }
+DefaultHeaderPurchaseSummury::DefaultHeaderPurchaseSummury(const ui::Rect& frame) : PurchaseTableHeader(frame) { setupUI(); }
 
 void DefaultHeaderPurchaseSummury::setupUI() {
     topView = DefaultPurchaseHeaderTopView::initView();
@@ -36,16 +36,7 @@ void DefaultHeaderPurchaseSummury::setupHeaderSize(bool withFloatingNavBar) {
     }
     const ui::Float topHeight = topView ? topView->topViewHeight : 0;
     const ui::Float height = withFloatingNavBar ? topHeight + content + summuryViewTopPosition + 4 : content + 8;
-    const auto origin = frame().origin;
-    setFrame({origin.x, origin.y, static_cast<ui::Float>(LayoutConstants::mainScreenWidth()), height});
-    floatingLayout_ = withFloatingNavBar;
-    if (withFloatingNavBar) {
-        setupTopViewPositionWithFloatingBar();
-        setupSummuryViewPositionWithFloatingBar();
-    } else {
-        if (topView) topView->setHidden(true);
-        setupSummuryViewPosition();
-    }
+    sizeTo(height, withFloatingNavBar);
 }
 
 void DefaultHeaderPurchaseSummury::setupTopViewPositionWithFloatingBar() {
@@ -64,17 +55,6 @@ void DefaultHeaderPurchaseSummury::setupSummuryViewPositionWithFloatingBar() {
 void DefaultHeaderPurchaseSummury::setupSummuryViewPosition() {
     if (!summuryView) return;
     summuryView->setFrame({8, 4, frame().size.width - 16, std::max<ui::Float>(0, frame().size.height - 4)});
-}
-
-void DefaultHeaderPurchaseSummury::layoutSubviews() {
-    ui::View::layoutSubviews();
-    if (!floatingLayout_) return;
-    if (*floatingLayout_) {
-        setupTopViewPositionWithFloatingBar();
-        setupSummuryViewPositionWithFloatingBar();
-    } else {
-        setupSummuryViewPosition();
-    }
 }
 
 }  // namespace kartova

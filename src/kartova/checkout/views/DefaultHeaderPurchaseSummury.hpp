@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/View.hpp"
+#include "kartova/checkout/views/PurchaseTableHeader.hpp"
 
 #include <memory>
 #include <optional>
@@ -8,12 +8,11 @@
 namespace kartova {
 
 class DefaultPurchaseHeaderSummuryView;
-class DefaultPurchaseHeaderTopView;
 
 /// The summary page table's header: the top strip with logo and title, and the price summary
 /// card under it (overlapping the strip with the floating bar). It works out its own height
 /// from what the card shows, once, when it is sized.
-class DefaultHeaderPurchaseSummury : public ui::View {
+class DefaultHeaderPurchaseSummury : public PurchaseTableHeader {
 public:
     static constexpr ui::Float contentBaseHeight = 350;
     static constexpr ui::Float deliveryNoteHeight = 38;
@@ -25,17 +24,12 @@ public:
     /// The logo of the checkout being bought, with the summary's title.
     void setRetailerImage();
     void setupHeaderSize(bool withFloatingNavBar);
-    void setupTopViewPositionWithFloatingBar();
-    void setupSummuryViewPositionWithFloatingBar();
-    void setupSummuryViewPosition();
-    void layoutSubviews() override;
+    void setupTopViewPositionWithFloatingBar() override;
+    void setupSummuryViewPositionWithFloatingBar() override;
+    void setupSummuryViewPosition() override;
 
-    std::shared_ptr<DefaultPurchaseHeaderTopView> topView;
     ui::Float summuryViewTopPosition = -35;
     std::shared_ptr<DefaultPurchaseHeaderSummuryView> summuryView;
-
-private:
-    std::optional<bool> floatingLayout_;
 };
 
 }  // namespace kartova

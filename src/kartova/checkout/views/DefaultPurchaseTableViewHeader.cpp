@@ -10,7 +10,7 @@ namespace kartova {
 
 DefaultPurchaseTableViewHeader::DefaultPurchaseTableViewHeader() : DefaultPurchaseTableViewHeader(ui::Rect{}) {}
 
-DefaultPurchaseTableViewHeader::DefaultPurchaseTableViewHeader(const ui::Rect& frame) : ui::View(frame) {
+DefaultPurchaseTableViewHeader::DefaultPurchaseTableViewHeader(const ui::Rect& frame) : PurchaseTableHeader(frame) {
     if (const auto purchase = DefaultPurchaseCustomizationLayer::current()) customLayer = purchase->headerCustomLayer;
 }
 
@@ -27,16 +27,7 @@ void DefaultPurchaseTableViewHeader::setupUI() {
 void DefaultPurchaseTableViewHeader::setupHeaderSize(bool withFloatingNavBar) {
     const ui::Float height =
         withFloatingNavBar ? (topView ? topView->topViewHeight : 0) + summaryAreaHeight : heightWithoutFloatingBar;
-    const auto origin = frame().origin;
-    setFrame({origin.x, origin.y, static_cast<ui::Float>(LayoutConstants::mainScreenWidth()), height});
-    floatingLayout_ = withFloatingNavBar;
-    if (withFloatingNavBar) {
-        setupTopViewPositionWithFloatingBar();
-        setupSummuryViewPositionWithFloatingBar();
-    } else {
-        if (topView) topView->setHidden(true);
-        setupSummuryViewPosition();
-    }
+    sizeTo(height, withFloatingNavBar);
 }
 
 void DefaultPurchaseTableViewHeader::setupTopViewPositionWithFloatingBar() {
@@ -55,17 +46,6 @@ void DefaultPurchaseTableViewHeader::setupSummuryViewPosition() {
     if (!summuryView) return;
     const auto width = frame().size.width;
     summuryView->setFrame({8, 4, width - 16, std::max<ui::Float>(0, frame().size.height - 4)});
-}
-
-void DefaultPurchaseTableViewHeader::layoutSubviews() {
-    ui::View::layoutSubviews();
-    if (!floatingLayout_) return;
-    if (*floatingLayout_) {
-        setupTopViewPositionWithFloatingBar();
-        setupSummuryViewPositionWithFloatingBar();
-    } else {
-        setupSummuryViewPosition();
-    }
 }
 
 }  // namespace kartova

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/views/View.hpp"
+#include "kartova/checkout/views/PurchaseTableHeader.hpp"
 
 #include <memory>
 #include <optional>
@@ -8,12 +8,11 @@
 namespace kartova {
 
 class CheckoutAmountsView;
-class DefaultPurchaseHeaderTopView;
 class DefaultPurchaseTableViewHeaderCustomizationLayer;
 
 /// The checkout table's header: the top strip with the retailer's logo and title over the
 /// retailer's price card. It sizes itself for a page with or without the floating bar.
-class DefaultPurchaseTableViewHeader : public ui::View {
+class DefaultPurchaseTableViewHeader : public PurchaseTableHeader {
 public:
     /// Height under the top strip with the floating bar, and the whole height without it.
     static constexpr ui::Float summaryAreaHeight = 260;
@@ -30,18 +29,13 @@ public:
     /// without it 268 with the strip hidden and the card 4 below the top; always the screen's
     /// width, the card 16 narrower and centred. A later call replaces the earlier layout.
     virtual void setupHeaderSize(bool withFloatingNavBar);
-    virtual void setupTopViewPositionWithFloatingBar();
-    virtual void setupSummuryViewPositionWithFloatingBar();
-    virtual void setupSummuryViewPosition();
-    void layoutSubviews() override;
+    void setupTopViewPositionWithFloatingBar() override;
+    void setupSummuryViewPositionWithFloatingBar() override;
+    void setupSummuryViewPosition() override;
 
-    std::shared_ptr<DefaultPurchaseHeaderTopView> topView;
     std::shared_ptr<CheckoutAmountsView> summuryView;
     ui::Float summuryViewTopPosition = 4;
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> customLayer;
-
-private:
-    std::optional<bool> floatingLayout_;
 };
 
 }  // namespace kartova

@@ -29,14 +29,12 @@ namespace ui {
 class Button;
 class Label;
 class ScreenRegistry;
-class TapGestureRecognizer;
 class PanGestureRecognizer;
 }
 class CheckoutProductCellDelegate;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;
 class DefaultPurchaseCustomizationLayer;
-class PurchaseSliderCellDelegate;
 enum class CheckoutCardReaderTarget;
 
 /// The bottom bar's state after a change of the checkout: a bar loading the database keeps it,

@@ -183,7 +183,9 @@ void PurchaseMainViewController::initFinishView() {
     // The finish card sits on a white blurred backdrop with a short button row.
     auto container = ui::View::make<PopUpContainerView>(
         std::make_shared<WhiteBlurredBackgroundShortButtonPopupCustomization>(), this, finishView);
-    container->acceptButton->setHidden(true);  // the card has its own confirm button
+    // The card's own confirm button is the popup's one button: no cancel under it.
+    container->acceptButton->setHidden(true);
+    container->cancelButton->setHidden(true);
     container->delegate = finishPopupChoice_.get();
     container->setFrame(host.bounds());
     host.addSubview(container);

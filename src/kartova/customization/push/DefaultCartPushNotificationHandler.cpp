@@ -274,19 +274,6 @@ std::string cartNameWithBrackets(const CartPushContainer& container) {
     return " ''" + *container.cart->name + "''";
 }
 
-std::optional<std::string> compactedAndJoined(const std::vector<std::optional<std::string>>& parts,
-                                              const std::string& separator) {
-    std::string joined;
-    bool first = true;
-    for (const auto& part : parts) {
-        if (!part) continue;
-        if (!first) joined += separator;
-        joined += *part;
-        first = false;
-    }
-    if (joined.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
-    return joined;
-}
 
 
 }  // namespace kartova

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "kartova/basket/ContactManager.hpp"
 #include "kartova/customization/push/CartPushContainer.hpp"
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
-#include "kartova/util/Notifiable.hpp"
+#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
 
 #include <optional>
 #include <string>
@@ -13,9 +11,7 @@ namespace kartova {
 
 /// Takes a shared-basket push whose type ends with its identifier and that another member of
 /// the basket caused, and announces the decoded push under its identifier. Main thread only.
-class DefaultCartPushNotificationHandler : public Notifiable<CartPushContainer>,
-                                           public NotificationCenterHandlerProtocol,
-                                           public NotificationHandlerProtocol {
+class DefaultCartPushNotificationHandler : public virtual CartPushHandlerProtocol {
 public:
     explicit DefaultCartPushNotificationHandler(std::string identifier) : identifier_(std::move(identifier)) {}
 
@@ -43,20 +39,8 @@ public:
                       const std::function<void(notifications::NotificationRequest)>& completion) override;
 };
 
-/// The banner text of a product-changed push, and how many leading characters name the action.
-class ProductChangedNotificationMessage {
-public:
-    struct Message {
-        std::string text;
-        std::int64_t count = 0;
-        bool operator==(const Message&) const = default;
-    };
-    virtual ~ProductChangedNotificationMessage() = default;
-    virtual Message message(const CartPushContainer& container) const = 0;
-};
-
 class DefaultCartProductChangedHandler : public DefaultCartPushNotificationHandler,
-                                         public ProductChangedNotificationMessage {
+                                         public CartProductChangedHandlerProtocol {
 public:
     using DefaultCartPushNotificationHandler::DefaultCartPushNotificationHandler;
     bool handleNotification(const Json& payload, const FetchCompletionHandler& completion) override;
@@ -86,9 +70,6 @@ public:
 /// " ''<name>''" when the push names its basket, else "".
 std::string cartNameWithBrackets(const CartPushContainer& container);
 
-/// Drops the absent entries and joins the rest; none when that leaves only spaces and tabs.
-std::optional<std::string> compactedAndJoined(const std::vector<std::optional<std::string>>& parts,
-                                              const std::string& separator);
 
 
 }  // namespace kartova

@@ -1,25 +1,12 @@
 #pragma once
 
 #include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
 
 #include <memory>
 #include <optional>
 
 namespace kartova {
-
-/// The shared-basket side of the push chain: one handler per event.
-class CartPushNotificationsCustomizationProtocol : public NotificationHandlerHolderProtocol {
-public:
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> userAdded() const = 0;
-    virtual std::shared_ptr<DefaultCartProductChangedHandler> productChanged() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> userChanged() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> userDeleted() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> userAccepted() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> nameChanged() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> statusChanged() const = 0;
-    virtual std::shared_ptr<DefaultCartPushNotificationHandler> changed() const = 0;
-};
 
 /// The eight shared-basket handlers, asked in field order, and the two notification categories
 /// of shared baskets ("kartova.cart", and "kartova.cart.invite" with the accept and decline
@@ -33,14 +20,14 @@ public:
 
     DefaultCartPushNotificationsCustomizationLayer();
 
-    std::shared_ptr<DefaultCartPushNotificationHandler> userAdded() const override { return userAdded_; }
-    std::shared_ptr<DefaultCartProductChangedHandler> productChanged() const override { return productChanged_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> userChanged() const override { return userChanged_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> userDeleted() const override { return userDeleted_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> userAccepted() const override { return userAccepted_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> nameChanged() const override { return nameChanged_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> statusChanged() const override { return statusChanged_; }
-    std::shared_ptr<DefaultCartPushNotificationHandler> changed() const override { return changed_; }
+    std::shared_ptr<CartPushHandlerProtocol> userAdded() const override { return userAdded_; }
+    std::shared_ptr<CartProductChangedHandlerProtocol> productChanged() const override { return productChanged_; }
+    std::shared_ptr<CartPushHandlerProtocol> userChanged() const override { return userChanged_; }
+    std::shared_ptr<CartPushHandlerProtocol> userDeleted() const override { return userDeleted_; }
+    std::shared_ptr<CartPushHandlerProtocol> userAccepted() const override { return userAccepted_; }
+    std::shared_ptr<CartPushHandlerProtocol> nameChanged() const override { return nameChanged_; }
+    std::shared_ptr<CartPushHandlerProtocol> statusChanged() const override { return statusChanged_; }
+    std::shared_ptr<CartPushHandlerProtocol> changed() const override { return changed_; }
 
     // Replacing a handler after the first dispatch does not change the dispatch list.
     void setUserAdded(std::shared_ptr<DefaultCartPushNotificationHandler> h) { userAdded_ = std::move(h); }

@@ -2,6 +2,7 @@
 
 #include "kartova/customization/push/DefaultCartPushNotificationsCustomizationLayer.hpp"
 #include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
 #include "kartova/util/Notifiable.hpp"
 
 #include <memory>
@@ -55,14 +56,6 @@ public:
 private:
     std::shared_ptr<DefaultUserNotificationHandler> tokenLogout_;
     std::optional<NotificationHandlers> handlers_;
-};
-
-/// The push slot of the customization layer: the entry of the push chain. Both push layers are
-/// reachable from it.
-class PushNotificationCustomizationProtocol : public NotificationHandlerHolderProtocol {
-public:
-    virtual std::shared_ptr<UserNotificationsCustomizationProtocol> userPushNotifications() const = 0;
-    virtual std::shared_ptr<CartPushNotificationsCustomizationProtocol> cartPushNotifications() const = 0;
 };
 
 /// Accepts pushes whose "type" begins with "kartova" and offers them to the cart layer, then

@@ -1,6 +1,8 @@
 #include "CustomizationTest.hpp"
 
+#include "kartova/basket/ContactManager.hpp"
 #include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
+#include "kartova/util/TextOperations.hpp"
 
 #include <gtest/gtest.h>
 

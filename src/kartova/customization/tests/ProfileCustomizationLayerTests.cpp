@@ -6,6 +6,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"

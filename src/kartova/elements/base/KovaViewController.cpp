@@ -1,7 +1,7 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/elements/base/MaintenanceMessageView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"

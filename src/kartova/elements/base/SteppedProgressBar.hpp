@@ -1,9 +1,12 @@
 #pragma once
 
+#include "kartova/resources/ThemeBoundElement.hpp"
 #include "ui/views/View.hpp"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kartova::ui {
@@ -35,12 +38,14 @@ public:
 /// background colour, and the same shape in the selected colour revealed from the leading end
 /// up to the current step, the reveal animated when the step changes. Taps and pans select the
 /// nearest step. Sizes of 0 are automatic (from the bar's height). Main thread only.
-class SteppedProgressBar : public ui::View {
+class SteppedProgressBar : public ui::View, public ThemeBoundElement {
 public:
     SteppedProgressBar();
     explicit SteppedProgressBar(const ui::Rect& frame);
 
     const char* typeName() const override { return "SteppedProgressBar"; }
+    /// Its own shape colour bindings (below), at once.
+    void reapplyThemes() override;
 
     int numberOfPoints() const { return numberOfPoints_; }
     void setNumberOfPoints(int points);
@@ -121,5 +126,10 @@ private:
     // The bounds size the shapes were last rendered for: a new size renders them again.
     ui::Size renderedSize_{-1, -1};
 };
+
+namespace ThemeBindings {
+void set_backgroundShapeColor(SteppedProgressBar& bar, std::optional<std::string> keyPath);
+void set_selectedBackgoundColor(SteppedProgressBar& bar, std::optional<std::string> keyPath);
+}  // namespace ThemeBindings
 
 }  // namespace kartova

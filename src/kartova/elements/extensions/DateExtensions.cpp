@@ -4,6 +4,9 @@
 #include "foundation/PreferredLanguages.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace kartova::DateExtensions {
 
@@ -44,10 +47,21 @@ std::string toString(foundation::Date date, std::string_view format, std::option
 }
 
 std::string removeZerosFromSuffix(double value) {
-    foundation::NumberFormatter formatter(deviceLocale());
-    formatter.setNumberStyle(foundation::NumberFormatter::Style::none);
-    formatter.setMaximumFractionDigits(16);
-    return formatter.string(value).value_or("");
+    // Every tile and basket line writes its amounts here: the formatter of the device's locale
+    // is kept per thread rather than opened for each number.
+    struct Kept {
+        std::string locale;
+        foundation::NumberFormatter formatter;
+    };
+    thread_local std::optional<Kept> kept;
+    auto locale = deviceLocale();
+    if (!kept || kept->locale != locale) {
+        foundation::NumberFormatter formatter(locale);
+        formatter.setNumberStyle(foundation::NumberFormatter::Style::none);
+        formatter.setMaximumFractionDigits(16);
+        kept.emplace(Kept{std::move(locale), std::move(formatter)});
+    }
+    return kept->formatter.string(value).value_or("");
 }
 
 }  // namespace kartova::DateExtensions

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 
 #include <memory>
 #include <vector>
@@ -15,8 +15,6 @@ enum ViewEdge : unsigned { edgeTop = 1 << 0, edgeLeft = 1 << 1, edgeBottom = 1 <
 /// and pinning into a container. Main thread.
 namespace ViewExtensions {
 
-/// `rate` (clamped to 0...1, not-a-number as 0) × half the shorter side, clipping on.
-void roundCorners(ui::View& view, double rate);
 /// One of the named shadows; platformCard takes its values from the theme.
 void dropShadow(ui::View& view, ShadowType type);
 /// The theme's card shadow ("Cards.Shadow.*"): radius 8, black, offset 0, opacity 0.5 for what

@@ -1,19 +1,28 @@
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 
+#include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <array>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -36,6 +45,40 @@ constexpr std::array<CarouselPreviewProduct, 6> kCarouselPreviewProducts{{
 // The product's name in the reader's language.
 const char* carouselPreviewName(const CarouselPreviewProduct& product) {
     return Utilities::isRTL() ? product.hebrewName : product.name;
+}
+
+// What a card shows: the name, the price and the address of the picture.
+struct CarouselPreviewItem {
+    std::string name;
+    std::string price;
+    std::string picture;
+};
+
+std::string carouselPreviewPrice(double amount) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.2f", amount);
+    return std::string("₪ ") + text.data();
+}
+
+// The catalogue's first available products with their pictures when one is installed; the
+// samples, which have no packshots, otherwise.
+std::vector<CarouselPreviewItem> carouselPreviewItems() {
+    std::vector<CarouselPreviewItem> items;
+    if (const auto database = db::Database::open()) {
+        const auto products = database->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count() && items.size() < kCarouselPreviewProducts.size(); ++i) {
+            const auto product = products[i];
+            const auto price = product.currentPrice();
+            const auto urls = product.imageURL(1);
+            if (!price || !urls || !urls->imageURL) continue;
+            items.push_back({product.productName(), carouselPreviewPrice(*price), *urls->imageURL});
+        }
+    }
+    if (!items.empty()) return items;
+    for (const auto& product : kCarouselPreviewProducts) {
+        items.push_back({carouselPreviewName(product), std::string("₪ ") + product.price, std::string()});
+    }
+    return items;
 }
 
 // A product-like card: picture, name and price on the theme's card colours.
@@ -84,6 +127,7 @@ class ScalledViewPreview : public ui::ViewController, public ScalledCollectionVi
 public:
     const char* typeName() const override { return "ScalledViewPreview"; }
     void viewDidLoad() override {
+        items_ = carouselPreviewItems();
         view().setBackgroundColor(ui::Color::white());
         const ui::Float width = view().bounds().size.width;
         carousel = std::make_shared<ScalledView>(ui::Rect{0, 120, width, 420}, true, false);
@@ -104,21 +148,23 @@ public:
     ~ScalledViewPreview() override {
         if (carousel) carousel->delegate = nullptr;
     }
-    int numberOfItems() override { return static_cast<int>(kCarouselPreviewProducts.size()); }
+    int numberOfItems() override { return static_cast<int>(items_.size()); }
     std::shared_ptr<ReusebleCell> cellForItemAt(ReusebleScrollView& view, int index) override {
         auto cell = view.dequeueReusableCell("product", index);
-        if (auto card = std::dynamic_pointer_cast<CarouselPreviewCard>(cell)) {
-            const auto& product = kCarouselPreviewProducts[static_cast<std::size_t>(index) % kCarouselPreviewProducts.size()];
-            card->name->setText(carouselPreviewName(product));
-            card->price->setText(std::string("₪ ") + product.price);
-            // The samples have no packshots: each card shows what a product without one shows.
-            card->picture->setImage(Manager::getProductPlaceHolder(false));
+        if (auto card = std::dynamic_pointer_cast<CarouselPreviewCard>(cell); card && index >= 0 && index < numberOfItems()) {
+            const auto& item = items_[static_cast<std::size_t>(index)];
+            card->name->setText(item.name);
+            card->price->setText(item.price);
+            // The product's picture as the picture cache holds it; what a product without one
+            // shows otherwise.
+            auto picture = item.picture.empty() ? nullptr : KVImageDownloader::cache().object(item.picture);
+            card->picture->setImage(picture ? std::move(picture) : Manager::getProductPlaceHolder(false));
         }
         return cell;
     }
     std::optional<std::string> scaledScrollTopLabelText(int index) override {
         if (index < 0 || index >= numberOfItems()) return std::nullopt;
-        return std::string(carouselPreviewName(kCarouselPreviewProducts[static_cast<std::size_t>(index)]));
+        return items_[static_cast<std::size_t>(index)].name;
     }
     bool shouldDisableDeleteButton() override { return false; }
     bool shouldDisableAddButton() override { return true; }
@@ -126,6 +172,7 @@ public:
     std::shared_ptr<ScalledView> carousel;
 
 private:
+    std::vector<CarouselPreviewItem> items_;
     bool loaded_ = false;
 };
 

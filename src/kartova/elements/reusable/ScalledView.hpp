@@ -5,7 +5,7 @@
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/reusable/ScaledScrollLayout.hpp"
 #include "kartova/elements/widgets/LPButton.hpp"
-#include "kartova/profile/DoubleVerificationButton.hpp"
+#include "kartova/elements/widgets/DoubleVerificationButton.hpp"
 
 #include <memory>
 #include <optional>

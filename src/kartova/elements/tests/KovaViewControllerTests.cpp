@@ -4,7 +4,7 @@
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/elements/base/MaintenanceMessageView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"

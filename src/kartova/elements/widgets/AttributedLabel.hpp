@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/resources/ThemeBoundElement.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "ui/views/View.hpp"
 
@@ -21,12 +22,14 @@ ui::Point alignOffset(ContentAlignment alignment, ui::Size viewSize, ui::Size co
 /// A view that draws an attributed text itself, with nine-way content alignment. Its font,
 /// colour, paragraph style and shadow are defaults: they fill only the ranges of the text that
 /// have no value of their own. Main thread; a redraw asked for elsewhere is carried to it.
-class AttributedLabel : public ui::View {
+class AttributedLabel : public ui::View, public ThemeBoundElement {
 public:
     AttributedLabel();
     explicit AttributedLabel(const ui::Rect& frame);
 
     const char* typeName() const override { return "AttributedLabel"; }
+    /// Its own text colour and font bindings (below), at once.
+    void reapplyThemes() override;
 
     ContentAlignment contentAlignment() const { return contentAlignment_; }
     void setContentAlignment(ContentAlignment alignment);
@@ -81,5 +84,12 @@ private:
     ui::LineBreakMode lineBreakMode_ = ui::LineBreakMode::byTruncatingTail;
     int displayRequests_ = 0;
 };
+
+namespace ThemeBindings {
+/// Bindings of the label's default text colour and font; a remote font is applied when it
+/// arrives.
+void set_textColor(AttributedLabel& label, std::optional<std::string> keyPath);
+void set_font(AttributedLabel& label, std::optional<std::string> keyPath);
+}  // namespace ThemeBindings
 
 }  // namespace kartova

@@ -1,6 +1,6 @@
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 
 namespace kartova {

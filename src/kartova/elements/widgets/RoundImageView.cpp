@@ -4,6 +4,7 @@
 #include "ui/layers/ShapeLayers.hpp"
 
 #include <cmath>
+#include <utility>
 
 namespace kartova {
 
@@ -25,46 +26,26 @@ void roundToCenteredCircle(ui::View& view) {
     view.layer().setMask(mask);
 }
 
-// --- SimpleRoundImageView ------------------------------------------------------------------------
+// --- RoundingImageView ---------------------------------------------------------------------------
 
-SimpleRoundImageView::SimpleRoundImageView() = default;
-
-SimpleRoundImageView::SimpleRoundImageView(const ui::Rect& frame) : ui::ImageView(frame) {}
-
-void SimpleRoundImageView::setImage(std::shared_ptr<const ui::Image> image) {
+void RoundingImageView::setImage(std::shared_ptr<const ui::Image> image) {
     ui::ImageView::setImage(std::move(image));
     layoutIfNeeded();
 }
 
-void SimpleRoundImageView::setBounds(const ui::Rect& bounds) {
+void RoundingImageView::setBounds(const ui::Rect& bounds) {
     ui::ImageView::setBounds(bounds);
     layoutIfNeeded();
 }
 
 void SimpleRoundImageView::layoutSubviews() {
-    ui::ImageView::layoutSubviews();
+    RoundingImageView::layoutSubviews();
     layer().setCornerRadius(frame().size.width * 0.5);
     layer().setMasksToBounds(true);
 }
 
-// --- RoundImageView ------------------------------------------------------------------------------
-
-RoundImageView::RoundImageView() = default;
-
-RoundImageView::RoundImageView(const ui::Rect& frame) : ui::ImageView(frame) {}
-
-void RoundImageView::setImage(std::shared_ptr<const ui::Image> image) {
-    ui::ImageView::setImage(std::move(image));
-    layoutIfNeeded();
-}
-
-void RoundImageView::setBounds(const ui::Rect& bounds) {
-    ui::ImageView::setBounds(bounds);
-    layoutIfNeeded();
-}
-
 void RoundImageView::layoutSubviews() {
-    ui::ImageView::layoutSubviews();
+    RoundingImageView::layoutSubviews();
     roundToCenteredCircle(*this);
 }
 

@@ -13,15 +13,12 @@ namespace kartova {
 /// one. Run at every layout pass of the round views below.
 void roundToCenteredCircle(ui::View& view);
 
-/// An image view rounded by half its width, clipping to its bounds (a circle when square).
-/// Made from a frame (or a nib), never from an image; setting the image or the bounds rounds it
-/// again at once.
-class SimpleRoundImageView : public ui::ImageView {
+/// An image view that rounds itself at every layout pass, again at once when its image or its
+/// bounds are set, and at its first pass on screen; `layoutSubviews` says how.
+class RoundingImageView : public ui::ImageView {
 public:
-    SimpleRoundImageView();
-    explicit SimpleRoundImageView(const ui::Rect& frame);
-    const char* typeName() const override { return "SimpleRoundImageView"; }
-    /// Rounded at its first pass on screen.
+    RoundingImageView() = default;
+    explicit RoundingImageView(const ui::Rect& frame) : ui::ImageView(frame) {}
     void didMoveToWindow() override {
         ui::ImageView::didMoveToWindow();
         setNeedsLayout();
@@ -29,23 +26,24 @@ public:
 
     void setImage(std::shared_ptr<const ui::Image> image);
     void setBounds(const ui::Rect& bounds);
+};
+
+/// An image view rounded by half its width, clipping to its bounds (a circle when square).
+/// Made from a frame (or a nib), never from an image.
+class SimpleRoundImageView : public RoundingImageView {
+public:
+    SimpleRoundImageView() = default;
+    explicit SimpleRoundImageView(const ui::Rect& frame) : RoundingImageView(frame) {}
+    const char* typeName() const override { return "SimpleRoundImageView"; }
     void layoutSubviews() override;
 };
 
 /// An image view clipped to the largest centred circle.
-class RoundImageView : public ui::ImageView {
+class RoundImageView : public RoundingImageView {
 public:
-    RoundImageView();
-    explicit RoundImageView(const ui::Rect& frame);
+    RoundImageView() = default;
+    explicit RoundImageView(const ui::Rect& frame) : RoundingImageView(frame) {}
     const char* typeName() const override { return "RoundImageView"; }
-    /// Rounded at its first pass on screen.
-    void didMoveToWindow() override {
-        ui::ImageView::didMoveToWindow();
-        setNeedsLayout();
-    }
-
-    void setImage(std::shared_ptr<const ui::Image> image);
-    void setBounds(const ui::Rect& bounds);
     void layoutSubviews() override;
 };
 

@@ -40,7 +40,7 @@ struct LabelGallerySamples {
 LabelGallerySamples labelGallerySamples(bool hebrew) {
     if (hebrew) {
         return {"ירקות ופירות טריים מהחקלאי, נקטפו הבוקר ונשלחים אליכם עוד היום",
-                {{1, "מחיר חדש 9.90\u20AA"}, {2, "2 ב־15"}, {3, "קנה 3 קבל 1 מתנה"}},
+                {{1, "מחיר חדש 9.90\u20AA"}, {2, "2 ב־15\u20AA"}, {3, "קנה 3 קבל 1 מתנה"}},
                 {"בלי בצל בבקשה", "פרוס דק"},
                 "פריטים בסל",
                 "קראו את תנאי המבצע לפני ההזמנה",
@@ -49,7 +49,7 @@ LabelGallerySamples labelGallerySamples(bool hebrew) {
                 "מיושר למטה"};
     }
     return {"Fresh fruit and vegetables from the farm, picked this morning and delivered today",
-            {{1, "New price 9.90\u20AA"}, {2, "2 for 15"}, {3, "Buy 3 get 1 free"}},
+            {{1, "New price 9.90\u20AA"}, {2, "2 for 15\u20AA"}, {3, "Buy 3 get 1 free"}},
             {"No onions please", "Slice it thin"},
             "items in basket",
             "Read the offer terms before you order",

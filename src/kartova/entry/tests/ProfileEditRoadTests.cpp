@@ -3,6 +3,7 @@
 // picked, and the accepted form leaves the picture at the backend; the stores tab's add button
 // opens the store picker, whose chosen store becomes the shopper's active favourite.
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/entry/tests/AppStartRoadTest.hpp"
 
 #include "CatalogGenerator.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -46,13 +47,7 @@
 namespace kartova::test {
 namespace {
 
-class RoadWindow : public WindowProvider {
-public:
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ui::Window> window_;
-};
-
-class ProfileEditRoad : public ProfileEditTest {
+class ProfileEditRoad : public AppStartRoadTest<ProfileEditTest> {
 protected:
     void SetUp() override {
         ProfileEditTest::SetUp();
@@ -61,54 +56,17 @@ protected:
         catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
-        // The shelf opens the profile only while the backend can be reached.
-        reachability = net::Reachability::create("127.0.0.1", {.port = backend->port(), .probeInterval = 3600});
-        Reachability::useManager(reachability);
-        (void)Reachability::isReachable();
-        reachability->forceStatus(net::Reachability::Status::reachable);
-        drain();
-        installStartUpHooks();
-        provider.window_ = windowPtr();
-        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
-        setAppDelegate(shell);
+        reachBackend(backend->port());
+        startTheShell();
         manager = std::dynamic_pointer_cast<DefaultLaunchManager>(CustomizationLayer::current()->launchManager());
         ASSERT_TRUE(manager);
         manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
     }
 
-    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
-
-    /// Opens the app on the shelf and the profile from the shelf's user area, as the shopper does;
-    /// none (with the failure recorded) when either does not show.
-    ProfileViewController* openProfileFromTheShelf() {
-        ExtractedLogic::setIsHomepageFirst(false);
-        manager->openApp();
-        settle();
-        // The start-up's environment has no backend address here: the demo backend's.
-        Constants::setURL_API(backend->apiURL());
-        auto* shelf = stack() ? dynamic_cast<ShelfViewController*>(stack()->topViewController()) : nullptr;
-        if (!shelf || !shelf->leftButtonWindow) {
-            ADD_FAILURE() << "the app opens on the shelf";
-            return nullptr;
-        }
-        // The shopper's own corner of the shelf's bar opens the profile.
-        const auto& area = *shelf->leftButtonWindow;
-        const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
-        touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
-        settle(2);
-        auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
-        if (!profile) ADD_FAILURE() << "the profile is on top";
-        return profile;
-    }
-
-    std::shared_ptr<net::Reachability> reachability;
-    RoadWindow provider;
-    std::shared_ptr<ExtractedLogic> shell;
-    std::shared_ptr<DefaultLaunchManager> manager;
 };
 
 TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShelf) {
-    auto* profile = openProfileFromTheShelf();
+    auto* profile = openProfileFromTheShelf(backend->apiURL());
     ASSERT_TRUE(profile);
 
     // The avatar opens the edit form, and half a second later the picture dialog.
@@ -161,7 +119,7 @@ TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShel
 TEST_F(ProfileEditRoad, AStoreChosenOnThePickerFromTheProfilesStoresTabBecomesTheActiveFavourite) {
     // The platform configuration's switch for the favourite stores, as the demo backend's has it.
     Manager::defaultsSave(Json(true), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
-    auto* profile = openProfileFromTheShelf();
+    auto* profile = openProfileFromTheShelf(backend->apiURL());
     ASSERT_TRUE(profile);
 
     const auto at = profile->tabBarDict.find("stores");

@@ -56,6 +56,9 @@ BannerPromoCell::BannerPromoCell() {
     layout->setScrollDirection(ui::ScrollDirection::horizontal);
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
+    // Every page is the carousel's own size, one size for the whole endless range: asked of
+    // each item instead, every layout pass asked a hundred thousand times.
+    layout->setItemSize({});
     collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
     collectionView->setPagingEnabled(true);
     collectionView->setShowsVerticalScrollIndicator(false);
@@ -89,6 +92,10 @@ void BannerPromoCell::layoutSubviews() {
     KovaPromoCell::layoutSubviews();
     const auto bounds = contentView()->bounds();
     if (collectionView->frame().size != bounds.size) collectionView->setFrame(bounds);
+    if (auto* pages = dynamic_cast<ui::CollectionViewFlowLayout*>(collectionView->collectionViewLayout().get());
+        pages && pages->itemSize() != bounds.size) {
+        pages->setItemSize(bounds.size);
+    }
     pageControl->setFrame(ui::Rect{0, bounds.height() - 28, bounds.width(), 20});
     updatePageControlDotsColor();
 }
@@ -147,11 +154,6 @@ std::shared_ptr<ui::CollectionViewCell> BannerPromoCell::cellForItemAt(ui::Colle
         if (banner) page->setupCell(*banner);
     }
     return cell;
-}
-
-std::optional<ui::Size> BannerPromoCell::sizeForItemAt(ui::CollectionView& view, ui::CollectionViewLayout&,
-                                                       const ui::IndexPath&) {
-    return view.frame().size;
 }
 
 void BannerPromoCell::didSelectItemAt(ui::CollectionView&, const ui::IndexPath& indexPath) {

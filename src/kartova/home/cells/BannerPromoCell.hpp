@@ -81,8 +81,6 @@ public:
     long numberOfItemsInSection(ui::CollectionView& collectionView, long section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& collectionView,
                                                           const ui::IndexPath& indexPath) override;
-    std::optional<ui::Size> sizeForItemAt(ui::CollectionView& cv, ui::CollectionViewLayout& layout,
-                                          const ui::IndexPath& indexPath) override;
     void didSelectItemAt(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;

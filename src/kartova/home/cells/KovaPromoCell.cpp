@@ -1,6 +1,6 @@
 #include "kartova/home/cells/KovaPromoCell.hpp"
 
-#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/elements/base/MaintenanceMessageView.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"

@@ -22,10 +22,12 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Predicate.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -173,7 +175,9 @@ ShelfProducts ShelfPromoCell::fetchAvailableProducts(const std::optional<std::st
         const auto found = Manager::DBGetCategoryByPrimaryKey(db::Value(category->second));
         if (!found) return shelfPromoPersonalShelf();
         auto products = found->getAvailableProducts(false);
-        if (products.count() == 0) return shelfPromoPersonalShelf();
+        // Whether one is available, in stored order: counting them all reads an aisle of a large
+        // catalogue on the main queue, and the strip counts its own set.
+        if (!products.sorted(std::vector<db::SortDescriptor>{}).first()) return shelfPromoPersonalShelf();
         return products;
     }
     if (const auto listed = params->find("product"); listed != params->end()) {

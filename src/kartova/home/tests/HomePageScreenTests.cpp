@@ -59,23 +59,10 @@ protected:
         HomeScreenTest::TearDown();
     }
 
-    /// The real shelf at the root of the stack over a small generated catalogue (200 products,
-    /// ids "100000" up, leaf categories "c1-1" ...), the home page pushed over it as the SDK
-    /// opens on the home page.
+    /// The home page over the shelf, on a catalogue of 200 products.
     std::pair<std::shared_ptr<ShelfViewController>, std::shared_ptr<HomePageController>> showHomeOverShelf(
         const std::string& sections) {
-        catalog_generator::CatalogSpec spec;
-        spec.products = 200;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
-        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
-        ShelfViewControllerDataManager::resetShared();
-        auto shelf = show(std::make_shared<ShelfViewController>(), Container::navigation);
-        settle();
-        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
-        auto home = std::make_shared<HomePageController>();
-        navigation()->pushViewController(home, false);
-        settle();
-        return {shelf, home};
+        return HomeScreenTest::showHomeOverShelf(sections, 200);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CatalogGenerator.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -7,11 +8,16 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "ui/controllers/NavigationController.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova::test {
@@ -39,6 +45,25 @@ protected:
         return home;
     }
 
+    /// The real shelf at the root of the stack over a small generated catalogue of `products`
+    /// (ids "100000" up, leaf categories "c1-1" ...), the home page with `sections` pushed over it
+    /// as the SDK opens on the home page.
+    std::pair<std::shared_ptr<ShelfViewController>, std::shared_ptr<HomePageController>> showHomeOverShelf(
+        const std::string& sections, int products) {
+        catalog_generator::CatalogSpec spec;
+        spec.products = products;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        ShelfViewControllerDataManager::resetShared();
+        auto shelf = show(std::make_shared<ShelfViewController>(), Container::navigation);
+        settle();
+        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
+        auto home = std::make_shared<HomePageController>();
+        navigation()->pushViewController(home, false);
+        settle();
+        return {shelf, home};
+    }
+
     template <class Cell>
     Cell& cellOf(HomePageController& home, long section) {
         auto* cell = home.collectionView->cellForItem(ui::IndexPath(0, section));
@@ -49,14 +74,7 @@ protected:
     }
 
     /// The typed events of one name, as sent.
-    std::vector<Json> sent(const std::string& name) const {
-        std::vector<Json> found;
-        const std::string prefix = "typed " + name + " ";
-        for (const auto& line : events->calls()) {
-            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
-        }
-        return found;
-    }
+    std::vector<Json> sent(const std::string& name) const { return events->typed(name); }
 
     std::shared_ptr<analyticstest::RecordingDelegate> events;
 };

@@ -1,6 +1,7 @@
 // The first-run pager as a shopper meets it: its pages in both reading directions, the next,
 // continue, skip, dot and back controls, the seen flag that keeps it to one showing per user and
 // retailer, and its looping video pages.
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "foundation/FileLocations.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -33,17 +34,6 @@ namespace kartova {
 namespace {
 
 constexpr auto kStatic = DataStorageIdentificators::staticData;
-
-class ScreenNameReceiver : public EventManagerDelegate {
-public:
-    void sendEvent(const std::string&, const Json&) override {}
-    void sendEvent(const AnalyticsEventProtocol&) override {}
-    void sendUserIDToProvider(const std::string&) override {}
-    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
-    void resetAnalyticsData() override {}
-    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
-    std::vector<std::string> names;
-};
 
 class OnboardingTest : public test::BrenmoorScreenTest {
 protected:
@@ -193,8 +183,8 @@ TEST_F(OnboardingTest, SkipOnTheFirstPageEndsOnboardingOnceAndDismissesAPresente
 }
 
 TEST_F(OnboardingTest, EveryAnalyticsReceiverHearsTheScreenOncePerViewLoad) {
-    const auto first = std::make_shared<ScreenNameReceiver>();
-    const auto second = std::make_shared<ScreenNameReceiver>();
+    const auto first = std::make_shared<analyticstest::ScreenNameRecorder>();
+    const auto second = std::make_shared<analyticstest::ScreenNameRecorder>();
     KovaEventManager::current()->setDelegate(first);
     KovaEventManager::current()->setDelegate(second);
     const auto screen = open(false);

@@ -5,6 +5,7 @@
 
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -190,7 +191,7 @@ TEST_F(MultiShelfRowsTest, RowTypeFilterKeepsRowsWithProductsOfTheType) {
     ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::promotion));
     EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion);
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a2"));
-    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::promotion),
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::promotion, PlatformMultiShelfPromotions()),
               a2.getPromoProductsIds(false));
     ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regular));
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "a3"));
@@ -235,7 +236,7 @@ TEST_F(MultiShelfRowsTest, RowsPreparedOffTheMainThreadAreInstalledForTheTypeAct
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "b1"));
     const auto a1 = database->object<Categories>(db::Value("a1"));
     ASSERT_TRUE(a1);
-    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions),
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions, PlatformMultiShelfPromotions()),
               a1->getAvailableProductsPromoFirstIds());
 
     // The shopper filters the rows by promotion while the next run is on its way.
@@ -244,12 +245,12 @@ TEST_F(MultiShelfRowsTest, RowsPreparedOffTheMainThreadAreInstalledForTheTypeAct
     installRows();
     EXPECT_THAT(ids(MultiShelfHelper::allCategories()), ElementsAre("a1", "a2", "b1"));
     ASSERT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1"));
-    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::promotion),
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::promotion, PlatformMultiShelfPromotions()),
               a1->getPromoProductsIds(false));
     // Back to the configured type: every row again, each with its own products.
     ASSERT_TRUE(MultiShelfHelper::setPlatformTypeCategories(MultiShelfType::regularPromotions));
     EXPECT_THAT(ids(MultiShelfHelper::platformCategories()), ElementsAre("a1", "a2", "b1"));
-    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions),
+    EXPECT_EQ(MultiShelfHelper::platformCategories()[0].getCachedIdsForMultiShelf(MultiShelfType::regularPromotions, PlatformMultiShelfPromotions()),
               a1->getAvailableProductsPromoFirstIds());
 }
 
@@ -307,7 +308,7 @@ TEST_F(MultiShelfRowsTest, RowProductsArePaddedWithTheStoredCentreInTheMiddle) {
     runStageTwo();
     ASSERT_EQ(MultiShelfHelper::platformCategories().size(), 1u);
     const auto& row = MultiShelfHelper::platformCategories()[0];
-    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType());
+    const auto own = row.getCachedIdsForMultiShelf(MultiShelfHelper::multiShelfType(), PlatformMultiShelfPromotions());
     ASSERT_EQ(own.size(), 3u);
     EXPECT_THAT(MultiShelfHelper::rowProducts(row), ElementsAre("-999", own[0], own[1], own[2], "-999"));
     MultiShelfHelper::catToProdTarget()["a1"] = {"-999", "-999", "x"};

@@ -3,6 +3,7 @@
 // filtered, and left through the jump button or a tapped tile back to the shelf.
 #include "CatalogGenerator.hpp"
 
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
@@ -91,17 +92,6 @@ public:
     std::vector<Json> horizontal;
 };
 
-class ScreenNames : public EventManagerDelegate {
-public:
-    void sendEvent(const std::string&, const Json&) override {}
-    void sendEvent(const AnalyticsEventProtocol&) override {}
-    void sendUserIDToProvider(const std::string&) override {}
-    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
-    void resetAnalyticsData() override {}
-    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
-    std::vector<std::string> names;
-};
-
 class MultiShelfEventsLayer : public DefaultCustomizationLayer {
 public:
     class Events : public EventCustomizationLayerProtocol {
@@ -148,7 +138,7 @@ protected:
         BrenmoorScreenTest::SetUp();
         layer = std::make_shared<MultiShelfEventsLayer>();
         CustomizationLayer::set(layer);
-        names = std::make_shared<ScreenNames>();
+        names = std::make_shared<analyticstest::ScreenNameRecorder>();
         KovaEventManager::current()->setDelegate(names);
         const auto file = root() / "catalogue.kdb";
         std::filesystem::copy_file(*catalogue_, file);
@@ -196,6 +186,13 @@ protected:
     }
 
     // Opens the stacked shelves with the shelf's multi-shelf button.
+    /// The products of the department `id`, promoted first; none when it is not there.
+    static std::vector<std::string> departmentProducts(const std::string& id) {
+        const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value(id));
+        EXPECT_TRUE(department) << id;
+        return department ? department->getAvailableProductsPromoFirstIds() : std::vector<std::string>{};
+    }
+
     MultiShelfViewController* open() {
         touch().tap(*shelf->multiShelfButton);
         settle(1.5);
@@ -230,7 +227,7 @@ protected:
 
     static inline std::filesystem::path* catalogue_ = nullptr;
     std::shared_ptr<MultiShelfEventsLayer> layer;
-    std::shared_ptr<ScreenNames> names;
+    std::shared_ptr<analyticstest::ScreenNameRecorder> names;
     std::shared_ptr<ShelfViewController> shelf;
 };
 
@@ -483,9 +480,7 @@ TEST_F(MultiShelfScreenTest, TheFilterWithNothingOnPromotionReloadsTheConfigured
     auto* multi = open();
     ASSERT_TRUE(multi);
     // A department is no row: focusing it inserts it in the middle of the list.
-    const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
-    ASSERT_TRUE(department);
-    const auto products = department->getAvailableProductsPromoFirstIds();
+    const auto products = departmentProducts("c2");
     ASSERT_FALSE(products.empty());
     multi->scrollToTarget(products.front(), "c2", false);
     settle();
@@ -515,7 +510,7 @@ TEST_F(MultiShelfScreenTest, AFocusedCategoryThatIsNoRowShowsItsSpinnerUntilItsP
     ASSERT_TRUE(multi);
     const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
     ASSERT_TRUE(department);
-    const auto products = department->getAvailableProductsPromoFirstIds();
+    const auto products = departmentProducts("c2");
     ASSERT_GT(products.size(), 1u);
     const auto focused = products[1];
     MultiShelfHelper::catToProdTarget()["c2"] = {std::string(emptyStringID), std::string(emptyStringID), focused};

@@ -4,6 +4,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/profile/tests/MapCardTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardView.hpp"
 #include "kartova/profile/AddressViewController.hpp"
@@ -47,7 +48,7 @@ TEST(AddressCardLocation, PointTextsGiveLatitudeThenLongitude) {
     }
 }
 
-class AddressCardsTest : public test::BrenmoorScreenTest {
+class AddressCardsTest : public test::MapCardTest {
 protected:
     static UserAddress address(std::int64_t id, std::optional<std::string> name, std::optional<std::string> location,
                                const std::string& city = "Tel Aviv") {
@@ -67,17 +68,6 @@ protected:
         CardCellParams p{{std::string(Constants::K_DATA), data}};
         if (selectedMode) p[std::string(Constants::K_IS_SELECTED_MODE)] = *selectedMode;
         return p;
-    }
-    static std::shared_ptr<const ui::Image> placeholder() {
-        return ResourceManager::shared().UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, false);
-    }
-    // The theme gives a new image at each look-up: compared by its pixels.
-    static bool isPlaceholder(const std::shared_ptr<const ui::Image>& image) {
-        const auto expected = placeholder();
-        return image && expected && image->size() == expected->size() && image->pixels() == expected->pixels();
-    }
-    bool waitForMap(const ui::ImageView& view) {
-        return runUntil([&] { return view.image() && !isPlaceholder(view.image()); });
     }
 };
 
@@ -191,21 +181,9 @@ TEST_F(AddressCardsTest, AGivenPictureWinsOverAnAddressWhichWinsOverTheMap) {
 }
 
 TEST_F(AddressCardsTest, PaddingAndFramesFollowTheDevice) {
-    const struct {
-        ui::DeviceProfile device;
-        ui::Float padding;
-    } cases[] = {{ui::DeviceProfile::compact(), 4}, {ui::DeviceProfile::standard(), 8}, {ui::DeviceProfile::tall(), 12}};
-    for (const auto& c : cases) {
-        useDevice(c.device);
-        auto cell = card();
-        const ui::Float p = c.padding;
-        EXPECT_EQ(cell->padding, p) << c.device.name;
-        EXPECT_EQ(cell->snapShotImageView->frame(), (ui::Rect{p, p, 260 - 2 * p, 0.75 * (240 - p)})) << c.device.name;
-        EXPECT_EQ(cell->nameLabel->frame(), (ui::Rect{p, p + 0.75 * (240 - p), 260 - 2 * p, 240 - 0.75 * (240 - p) - p}));
-        // A third of the card's height, a quarter of it hanging over the top right corner.
-        EXPECT_EQ(cell->checkMarkView->frame(), (ui::Rect{260 - 60, -20, 80, 80}));
-        EXPECT_EQ(cell->roundedView->frame(), (ui::Rect{0, 0, 260, 240}));
-    }
+    expectFramesFollowTheDevice([] { return card(); }, [](const AddressCardFrameCell& cell) {
+        EXPECT_EQ(cell.roundedView->frame(), (ui::Rect{0, 0, 260, 240}));
+    });
 }
 
 TEST_F(AddressCardsTest, TheErrorShowsFiveSecondsThenFadesAndAnEarlierRemovalCancelsIt) {

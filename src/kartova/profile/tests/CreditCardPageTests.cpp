@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/profile/tests/ProfilePageTest.hpp"
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
@@ -38,25 +39,12 @@ public:
 
 // A signed-in shopper with the three sample cards (9101, 9102, 9103), the second active, on the
 // device and on the demo backend.
-class CreditCardPageTest : public test::BrenmoorScreenTest {
+class CreditCardPageTest : public test::ProfilePageTest<CreditCardViewController> {
 protected:
     void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
-        backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = demo::projectFixturesFolder()});
-        ASSERT_TRUE(backend->start());
-        Constants::setURL_API(backend->apiURL());
-        const auto id = backend->state().createUser("ann@example.com", "pw-1");
-        ASSERT_TRUE(id);
-        account = *id;
-        Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
+        ProfilePageTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(signInAtTheBackend());
         registerPaymentCardScreens(ui::ScreenRegistry::shared());
-    }
-    void TearDown() override {
-        // Animations still running hold their views: they end before the page goes.
-        settle(1);
-        page.reset();
-        BrenmoorScreenTest::TearDown();
     }
 
     /// `count` sample cards on both sides, the second (when there is one) the active card.
@@ -107,10 +95,7 @@ protected:
         touch().tap(button);
     }
 
-    std::unique_ptr<demo::DemoBackend> backend;
-    std::int64_t account = 0;
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
-    std::shared_ptr<CreditCardViewController> page;
 };
 
 TEST_F(CreditCardPageTest, TheCardsShowInTheirOrderCentredOnTheMarkedActiveCard) {

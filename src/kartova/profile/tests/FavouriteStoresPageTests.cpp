@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/profile/tests/ProfilePageTest.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -44,10 +45,10 @@ public:
 };
 
 // A signed-in shopper, a catalogue of four stores and the demo backend's profile service.
-class FavouriteStoresPageTest : public test::BrenmoorScreenTest {
+class FavouriteStoresPageTest : public test::ProfilePageTest<AdditionalAddressViewController> {
 protected:
     void SetUp() override {
-        BrenmoorScreenTest::SetUp();
+        ProfilePageTest::SetUp();
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
         catalogue = db::Database::open();
         ASSERT_NE(catalogue, nullptr);
@@ -75,21 +76,8 @@ protected:
         Manager::defaultsSave(Json(true), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
         location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
         location::LocationManager::setDeviceLocation(location::Location(32.0760, 34.7740));
-        CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
-        backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = demo::projectFixturesFolder()});
-        ASSERT_TRUE(backend->start());
-        Constants::setURL_API(backend->apiURL());
-        const auto id = backend->state().createUser("ann@example.com", "pw-1");
-        ASSERT_TRUE(id);
-        account = *id;
-        Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
+        ASSERT_NO_FATAL_FAILURE(signInAtTheBackend());
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-    }
-    void TearDown() override {
-        // Animations still running hold their views: they end before the page goes.
-        settle(1);
-        page.reset();
-        BrenmoorScreenTest::TearDown();
     }
 
     /// The stores as the shopper's favourites on both sides, `active` the active one.
@@ -149,10 +137,7 @@ protected:
     }
 
     std::shared_ptr<db::Database> catalogue;
-    std::unique_ptr<demo::DemoBackend> backend;
-    std::int64_t account = 0;
     std::shared_ptr<RecordingShopHost> host = std::make_shared<RecordingShopHost>();
-    std::shared_ptr<AdditionalAddressViewController> page;
     /// The store picker the page pushed, when it is the screen shown.
     StorePickerViewController* picker() const {
         return dynamic_cast<StorePickerViewController*>(navigation()->topViewController());

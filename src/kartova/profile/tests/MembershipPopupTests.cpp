@@ -1,6 +1,7 @@
 // The membership popup as the shopper meets it: the clubs it offers, choosing one and typing
 // the account, validation, and one of the shopper's own cards behind its verified box (its
 // password never shown, its changes handed over as that card's own).
+#include "kartova/profile/tests/PopupOnPage.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -55,9 +56,7 @@ protected:
         EXPECT_TRUE(popup);
         if (!popup) return nullptr;
         host = show(std::make_shared<ui::ViewController>());
-        popup->setFrame({0, 20, 375, 550});
-        host->view().addSubview(popup);
-        popup->layoutIfNeeded();
+        test::placeOnPage(*host, popup);
         settle();
         return popup;
     }

@@ -1,6 +1,7 @@
 // The preferences popup and its file: seeded once from the bundle, switches kept in memory until
 // saved, one row's change written alone, headers capitalized, rows kept in their category.
 #include "foundation/FileLocations.hpp"
+#include "kartova/profile/tests/PopupOnPage.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
@@ -51,9 +52,7 @@ protected:
         EXPECT_TRUE(popup);
         if (!popup) return nullptr;
         host = show(std::make_shared<ui::ViewController>());
-        popup->setFrame({0, 20, 375, 550});
-        host->view().addSubview(popup);
-        popup->layoutIfNeeded();
+        test::placeOnPage(*host, popup);
         popup->tableView->layoutIfNeeded();
         return popup;
     }

@@ -4,6 +4,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/profile/tests/MapCardTest.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -29,10 +30,10 @@ TEST(StoreCardCoordinates, EachNumberIsItsShortestTextWithAFraction) {
     for (const auto& c : cases) EXPECT_EQ(KovaStoreCardCell::coordinateText(c.value), c.text);
 }
 
-class StoreCardsTest : public test::BrenmoorScreenTest {
+class StoreCardsTest : public test::MapCardTest {
 protected:
     void SetUp() override {
-        BrenmoorScreenTest::SetUp();
+        MapCardTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
         catalogue = db::Database::open();
         ASSERT_NE(catalogue, nullptr);
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         catalogue.reset();
-        BrenmoorScreenTest::TearDown();
+        MapCardTest::TearDown();
     }
     void store(const std::string& id, const std::string& name, double latitude, double longitude) {
         catalogue->write([&] {
@@ -65,17 +66,6 @@ protected:
     }
     static CardCellParams params(const FavoriteStore& data, bool active) {
         return {{std::string(Constants::K_DATA), data}, {std::string(Constants::K_IS_ACTIVE), active}};
-    }
-    static std::shared_ptr<const ui::Image> placeholder() {
-        return ResourceManager::shared().UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, false);
-    }
-    // The theme gives a new image at each look-up: compared by its pixels.
-    static bool isPlaceholder(const std::shared_ptr<const ui::Image>& image) {
-        const auto expected = placeholder();
-        return image && expected && image->size() == expected->size() && image->pixels() == expected->pixels();
-    }
-    bool waitForMap(const ui::ImageView& view) {
-        return runUntil([&] { return view.image() && !isPlaceholder(view.image()); });
     }
 
     std::shared_ptr<db::Database> catalogue;
@@ -165,21 +155,9 @@ TEST_F(StoreCardsTest, ActivatingAnimatesTheMarkAndOnlyAnActiveCardCanBeDeactiva
 }
 
 TEST_F(StoreCardsTest, PaddingAndFramesFollowTheDevice) {
-    const struct {
-        ui::DeviceProfile device;
-        ui::Float padding;
-    } cases[] = {{ui::DeviceProfile::compact(), 4}, {ui::DeviceProfile::standard(), 8}, {ui::DeviceProfile::tall(), 12}};
-    for (const auto& c : cases) {
-        useDevice(c.device);
-        auto cell = card();
-        const ui::Float p = c.padding;
-        const ui::Float map = 0.75 * (240 - p);
-        EXPECT_EQ(cell->padding, p) << c.device.name;
-        EXPECT_EQ(cell->snapShotImageView->frame(), (ui::Rect{p, p, 260 - 2 * p, map}));
-        EXPECT_EQ(cell->nameLabel->frame(), (ui::Rect{p, p + map, 260 - 2 * p, 240 - map - p}));
-        EXPECT_EQ(cell->checkMarkView->frame(), (ui::Rect{200, -20, 80, 80}));
-        EXPECT_EQ(cell->containerView->layer().cornerRadius(), 16);  // a fifteenth of the height
-    }
+    expectFramesFollowTheDevice([] { return card(); }, [](const AdditionalAddressCardFrameCell& cell) {
+        EXPECT_EQ(cell.containerView->layer().cornerRadius(), 16);  // a fifteenth of the height
+    });
 }
 
 TEST_F(StoreCardsTest, TheNibCardStylesItsViewsAtEveryLayout) {

@@ -18,9 +18,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -92,12 +95,19 @@ TEST_F(RemoteCache, ImageIsFetchedOnceThenServedFromDisk) {
 }
 
 TEST_F(RemoteCache, DamagedCopyIsDeletedAndFetchedAgain) {
-    server.on("GET", "/res/img/a.png", Reply{200, pngOf(ui::Color::rgb255(1, 2, 3)), "image/png"});
+    const std::string good = pngOf(ui::Color::rgb255(1, 2, 3));
+    server.on("GET", "/res/img/a.png", Reply{200, good, "image/png"});
     const auto url = server.url("/res/img/a.png");
-    RemoteResourceManager::setCacheFor(url, "not a png");
-    EXPECT_TRUE(cache(url));
-    EXPECT_EQ(server.count("/res/img/a.png"), 1u);
-    EXPECT_EQ(RemoteResourceManager::getCachedData(url), pngOf(ui::Color::rgb255(1, 2, 3)));
+    // A byte of the picture's compressed pixels turned, the file cut before its end chunk, no picture.
+    std::string turned = good;
+    turned[good.size() - 20] = static_cast<char>(turned[good.size() - 20] ^ 0x5a);
+    const std::vector<std::string> damaged{turned, good.substr(0, good.size() - 20), "not a png"};
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        RemoteResourceManager::setCacheFor(url, damaged[i]);
+        EXPECT_TRUE(cache(url)) << i;
+        EXPECT_EQ(server.count("/res/img/a.png"), i + 1) << i;
+        EXPECT_EQ(RemoteResourceManager::getCachedData(url), good) << i;
+    }
 }
 
 TEST_F(RemoteCache, FailuresWriteNothing) {

@@ -15,6 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kartova {
 namespace {
 
@@ -61,6 +66,21 @@ protected:
         ThemeManager::switchTheme(*RegisteredThemes::theme(name), true);
     }
     test::LoopbackServer server;
+
+    /// The font at `key` asked for: the fallback at once, then, once its file has arrived, the
+    /// downloaded font (a failure first, then a success).
+    void expectTheFontLater(const std::string& key) {
+        // Kept by the completion: a late call must not outlive what it writes to.
+        const auto calls = std::make_shared<std::vector<std::pair<bool, std::string>>>();
+        const auto first = ResourceManager::shared().UIFontBy(key, [calls](bool success, std::optional<ui::Font> font) {
+            calls->emplace_back(success, font ? font->family : "");
+        });
+        EXPECT_EQ(first, ui::Font::system(17)) << "the fallback while the font downloads";
+        ASSERT_TRUE(runUntil([&] { return calls->size() == 2; }, 10));
+        EXPECT_FALSE((*calls)[0].first);
+        EXPECT_TRUE((*calls)[1].first);
+        EXPECT_EQ((*calls)[1].second, "DejaVuSansMono");
+    }
 };
 
 TEST_F(ThemeValues, FontSizeFollowsTheScreen) {
@@ -104,15 +124,7 @@ TEST_F(ThemeValues, RemoteFontArrivesLaterAndIsThenCached) {
     server.on("GET", "/res/Fonts/BrandMono-Bold.ttf", Reply{200, fileBytes(kFontFile), "font/ttf"});
     base(R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"brand": "BrandMono-Bold.ttf"}},
              "T": {"F": "BrandMono|15"}})");
-    std::vector<std::pair<bool, std::string>> calls;
-    const auto first = ResourceManager::shared().UIFontBy("T.F", [&](bool success, std::optional<ui::Font> font) {
-        calls.emplace_back(success, font ? font->family : "");
-    });
-    EXPECT_EQ(first, ui::Font::system(17)) << "the fallback while the font downloads";
-    ASSERT_TRUE(runUntil([&] { return calls.size() == 2; }, 10));
-    EXPECT_FALSE(calls[0].first);
-    EXPECT_TRUE(calls[1].first);
-    EXPECT_EQ(calls[1].second, "DejaVuSansMono");
+    ASSERT_NO_FATAL_FAILURE(expectTheFontLater("T.F"));
     EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
 
     const auto again = ResourceManager::shared().UIFontBy("T.F");
@@ -127,15 +139,7 @@ TEST_F(ThemeValues, TheActiveThemesRemoteFontArrivesLaterToo) {
     server.on("GET", "/res/Fonts/BrandMono-Bold.ttf", Reply{200, fileBytes(kFontFile), "font/ttf"});
     activate("Acme", R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"brand": "BrandMono-Bold.ttf"}},
                          "T": {"F": "BrandMono|15", "Installed": "DejaVu Sans|15"}})");
-    std::vector<std::pair<bool, std::string>> calls;
-    const auto first = ResourceManager::shared().UIFontBy("T.F", [&](bool success, std::optional<ui::Font> font) {
-        calls.emplace_back(success, font ? font->family : "");
-    });
-    EXPECT_EQ(first, ui::Font::system(17)) << "the fallback while the font downloads";
-    ASSERT_TRUE(runUntil([&] { return calls.size() == 2; }, 10));
-    EXPECT_FALSE(calls[0].first);
-    EXPECT_TRUE(calls[1].first);
-    EXPECT_EQ(calls[1].second, "DejaVuSansMono");
+    ASSERT_NO_FATAL_FAILURE(expectTheFontLater("T.F"));
 
     std::vector<bool> installed;
     ResourceManager::shared().UIFontBy("T.Installed", [&](bool success, auto) { installed.push_back(success); });

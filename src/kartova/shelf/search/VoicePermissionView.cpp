@@ -1,6 +1,6 @@
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"

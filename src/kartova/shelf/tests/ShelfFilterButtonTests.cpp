@@ -37,6 +37,54 @@ protected:
         test::ShelfScreenTest::TearDown();
     }
 
+    struct OpenBrowser {
+        std::shared_ptr<ShelfViewController> shelf;
+        CategoryViewProtocol::Node category;
+    };
+    /// A shelf on a catalogue whose root holds the top categories, each with its leaves, with its
+    /// category browser open on the first top category that has subcategories.
+    void openBrowserOnACategory(OpenBrowser& open) {
+        auto& source = CategoryDataSourceManager::shared();
+        source.currentCategory = nullptr;
+        source.lastNoFilterCategory = nullptr;
+        source.filterCategory = nullptr;
+        source.currentState = CategoryControllerState::normal;
+        Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
+        // The filters' wait can run past the hand hint's ten seconds; the hint is not these tests'.
+        Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
+                              HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 120;
+        spec.rootCategory = true;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+        Manager::platformRealmConfigurator(root() / "browsed.kdb");
+        open.shelf = showShelf({"100000", "100001", "100002"});
+        auto& shelf = *open.shelf;
+        shelf.showHideCategories(false, 0.1);
+        settle();
+        ASSERT_EQ(shelf.currentState(), ShelfViewControllerState::categoryViewState);
+        ASSERT_TRUE(shelf.categoriesVC && shelf.searchFieldLabel);
+        auto& browser = *shelf.categoriesVC;
+        const auto first = std::dynamic_pointer_cast<CategoriesView>(browser.views.front());
+        ASSERT_TRUE(first);
+        for (const auto& node : first->catArray) {
+            if (node && node->isSubCategoriesExist()) open.category = node;
+            if (open.category) break;
+        }
+        ASSERT_TRUE(open.category);
+        browser.didSelect(open.category, true);
+        settle(2);
+        ASSERT_EQ(browser.pageNodes().back(), open.category);
+    }
+    /// Pumps until the browser's last page is a filter page.
+    bool filterPageOpens(CategoryController& browser) {
+        return runUntil([&] {
+            settle(0.1);
+            const auto node = browser.pageNodes().back();
+            return node && node->isFilter();
+        }, 30);
+    }
+
 private:
     PlatformId platform_ = ExtractedLogic::platformID();
 };
@@ -137,48 +185,17 @@ TEST_F(ShelfFilterButtonTest, TheTitleAndLabelOfTheRootShelf) {
 // category page its category, the filters' main page "Filter: " and the category the filters
 // belong to, or "Filter" alone when the browser shows only filters.
 TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
-    auto& source = CategoryDataSourceManager::shared();
-    source.currentCategory = nullptr;
-    source.lastNoFilterCategory = nullptr;
-    source.filterCategory = nullptr;
-    source.currentState = CategoryControllerState::normal;
-    Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
-    // The filters' wait can run past the hand hint's ten seconds; the hint is not this test's.
-    Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
-                          HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
-    // A catalogue whose root holds the top categories, each with its leaves.
-    catalog_generator::CatalogSpec spec;
-    spec.products = 120;
-    spec.rootCategory = true;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
-    Manager::platformRealmConfigurator(root() / "browsed.kdb");
-    auto shelf = showShelf({"100000", "100001", "100002"});
-    shelf->showHideCategories(false, 0.1);
-    settle();
-    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
-    ASSERT_TRUE(shelf->categoriesVC && shelf->searchFieldLabel);
+    OpenBrowser open;
+    ASSERT_NO_FATAL_FAILURE(openBrowserOnACategory(open));
+    auto& shelf = open.shelf;
     auto& browser = *shelf->categoriesVC;
-    const auto first = std::dynamic_pointer_cast<CategoriesView>(browser.views.front());
-    ASSERT_TRUE(first);
-    CategoryViewProtocol::Node parent;
-    for (const auto& node : first->catArray) {
-        if (node && node->isSubCategoriesExist()) parent = node;
-        if (parent) break;
-    }
-    ASSERT_TRUE(parent);
-    browser.didSelect(parent, true);
-    settle(2);
-    ASSERT_EQ(browser.pageNodes().back(), parent);
+    const auto& parent = open.category;
     shelf->showCatName();
     EXPECT_EQ(shelf->searchFieldLabel->text(), parent->categoryName());
 
     browser.isOnlyFilters = false;
     browser.showHideCategoriesFilter();
-    ASSERT_TRUE(runUntil([&] {
-        settle(0.1);
-        const auto node = browser.pageNodes().back();
-        return node && node->isFilter();
-    }, 30));
+    ASSERT_TRUE(filterPageOpens(browser));
     settle();
     const auto filters = std::dynamic_pointer_cast<AbstractFilterCategory>(browser.pageNodes().back());
     ASSERT_TRUE(filters && filters->hasType(FilterAttributeType::Kind::main));
@@ -196,35 +213,11 @@ TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
 TEST_F(ShelfFilterButtonTest, InTheOpenBrowserATapOpensTheCategorysFiltersAndASecondTapLeavesThem) {
     ExtractedLogic::setPlatformID(PlatformId::velmstad);
     auto& source = CategoryDataSourceManager::shared();
-    source.currentCategory = nullptr;
-    source.lastNoFilterCategory = nullptr;
-    source.filterCategory = nullptr;
-    source.currentState = CategoryControllerState::normal;
-    Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
-    Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
-                          HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
-    catalog_generator::CatalogSpec spec;
-    spec.products = 120;
-    spec.rootCategory = true;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
-    Manager::platformRealmConfigurator(root() / "browsed.kdb");
-    auto shelf = showShelf({"100000", "100001", "100002"});
-    shelf->showHideCategories(false, 0.1);
-    settle();
-    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
-    ASSERT_TRUE(shelf->categoriesVC && shelf->searchFieldLabel);
+    OpenBrowser open;
+    ASSERT_NO_FATAL_FAILURE(openBrowserOnACategory(open));
+    auto& shelf = open.shelf;
     auto& browser = *shelf->categoriesVC;
-    const auto first = std::dynamic_pointer_cast<CategoriesView>(browser.views.front());
-    ASSERT_TRUE(first);
-    CategoryViewProtocol::Node parent;
-    for (const auto& node : first->catArray) {
-        if (node && node->isSubCategoriesExist()) parent = node;
-        if (parent) break;
-    }
-    ASSERT_TRUE(parent);
-    browser.didSelect(parent, true);
-    settle(2);
-    ASSERT_EQ(browser.pageNodes().back(), parent);
+    const auto& parent = open.category;
     const auto bar = shelf->shelfBottomBar();
     ASSERT_TRUE(bar && bar->filterButton);
     auto& button = *bar->filterButton;
@@ -235,11 +228,7 @@ TEST_F(ShelfFilterButtonTest, InTheOpenBrowserATapOpensTheCategorysFiltersAndASe
     const auto pagesBefore = browser.pageNodes().size();
 
     touch().tap(button);
-    ASSERT_TRUE(runUntil([&] {
-        settle(0.1);
-        const auto node = browser.pageNodes().back();
-        return node && node->isFilter();
-    }, 30));
+    ASSERT_TRUE(filterPageOpens(browser));
     settle();
     EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
     EXPECT_FALSE(browser.isOnlyFilters);

@@ -62,10 +62,17 @@ protected:
         // These tests keep the shelf up past the hand hint's ten seconds; the hint is not theirs.
         Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
                               HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+        ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles());
+    }
+
+    /// The two articles in the catalogue and a category's shelf on screen with its rich content
+    /// pages; the shelf's own smart shelf `smart` when given.
+    void showShelfWithTwoArticles(const std::vector<std::string>& smart = {}) {
         addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
         addRichContent(2, "Quick picks", "https://content.brenmoor.example/picks.html", {"100011", "100030", "100031"});
         auto made = std::make_shared<ShelfViewController>();
         made->alreadySet = true;
+        if (!smart.empty()) made->smartShelfProductIds = smart;
         made->dataManager.setProducts(made->createShelfProvider(ShelfProviderType::Category,
                                                                 std::vector<std::string>{"100010", "100011", "100012"}),
                                       false);
@@ -365,19 +372,9 @@ TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
     catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
     Manager::platformRealmConfigurator(root() / "browsed.kdb");
     ShelfViewControllerDataManager::resetShared();
-    addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
-    addRichContent(2, "Quick picks", "https://content.brenmoor.example/picks.html", {"100011", "100030", "100031"});
-    auto made = std::make_shared<ShelfViewController>();
-    made->alreadySet = true;
     // The personal smart shelf the backend gave.
     const std::vector<std::string> smart{"100050", "100051", "100052", "100053", "100054"};
-    made->smartShelfProductIds = smart;
-    made->dataManager.setProducts(made->createShelfProvider(ShelfProviderType::Category,
-                                                            std::vector<std::string>{"100010", "100011", "100012"}),
-                                  false);
-    shelf = show(made, Container::navigation);
-    settle();
-    ASSERT_TRUE(shelf->richContentVC);
+    ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smart));
     auto& app = ui::Application::shared();
     const double statusBar = app.statusBarFrame().size.height;
     const auto fakeBarY = [&] { return shelf->fakeNavigationBar ? shelf->fakeNavigationBar->frame().origin.y : -1.0; };

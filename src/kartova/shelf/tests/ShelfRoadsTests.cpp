@@ -79,14 +79,7 @@ protected:
     }
 
     /// The typed events of one name, as sent.
-    std::vector<Json> sent(const std::string& name) const {
-        std::vector<Json> found;
-        const std::string prefix = "typed " + name + " ";
-        for (const auto& line : events->calls()) {
-            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
-        }
-        return found;
-    }
+    std::vector<Json> sent(const std::string& name) const { return events->typed(name); }
 
     static std::int64_t quantityOf(const std::optional<Cart>& cart, const std::string& id) {
         auto carts = CartsManager::current();

@@ -22,6 +22,17 @@ using Kind = ShelfDataType::Kind;
 class ShelfDataManager : public ShelfCatalogueTest {
 protected:
     ShelfViewControllerDataManager& manager() { return ShelfViewControllerDataManager::shared(); }
+    /// The smart shelf's products: every available, active product, best ranked first.
+    db::Results<Product> smartShelf() {
+        return db().objects<Product>()
+            .filter("anyVariantAvailable == true AND productIsActive == true")
+            .sorted({{"productRank", false}});
+    }
+    std::vector<std::string> smartShelfIds() {
+        std::vector<std::string> ids;
+        for (const auto& product : smartShelf()) ids.push_back(product.productId());
+        return ids;
+    }
 };
 
 // The three forms the screens hand over, each as the carousel will show it.
@@ -136,13 +147,7 @@ TEST_F(ShelfDataManager, InventoryRowsShowTheirProducts) {
 // The smart shelf hands over every available product of the catalogue as a result set: opening
 // it reads the tiles the carousel shows, not every record, and shows what the set holds.
 TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
-    const auto smartShelf = [this] {
-        return db().objects<Product>()
-            .filter("anyVariantAvailable == true AND productIsActive == true")
-            .sorted({{"productRank", false}});
-    };
-    std::vector<std::string> expected;
-    for (const auto& product : smartShelf()) expected.push_back(product.productId());
+    const auto expected = smartShelfIds();
     const auto set = smartShelf();
     ASSERT_GT(expected.size(), 100u) << "a shelf larger than a few pages of rows";
 
@@ -172,13 +177,7 @@ TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
 // the main thread as soon as the set is on the shelf; until they arrive a tile the strip has
 // laid out is found among the rows it read. Ids of a content the shelf has left are dropped.
 TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
-    const auto smartShelf = [this] {
-        return db().objects<Product>()
-            .filter("anyVariantAvailable == true AND productIsActive == true")
-            .sorted({{"productRank", false}});
-    };
-    std::vector<std::string> expected;
-    for (const auto& product : smartShelf()) expected.push_back(product.productId());
+    const auto expected = smartShelfIds();
     ASSERT_GT(expected.size(), 100u);
 
     ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));

@@ -139,6 +139,17 @@ protected:
         const auto shake = const_cast<ui::View&>(view).layer().animation("position");
         return shake ? static_cast<int>(shake->repeatCount) : 0;
     }
+
+    /// The account page with an address the backend already has and a good password, continued:
+    /// the page in `page`, showing the address's error.
+    void submitATakenAddress(std::shared_ptr<RegistrationAccountScreen>& page) {
+        ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
+        page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+        typeInto(*page->emailField, kRegEmail);
+        typeInto(*page->passwordField, kRegPassword);
+        tapContinue(*page);
+        ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    }
 };
 
 TEST_F(RegistrationScreensTest, PersonalDataStoresTheNamesTrimmedAndGoesOn) {
@@ -274,12 +285,8 @@ TEST_F(RegistrationScreensTest, AccountsPasswordDotsKeepClearOfTheEye) {
 }
 
 TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
-    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
-    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
-    typeInto(*page->emailField, kRegEmail);
-    typeInto(*page->passwordField, kRegPassword);
-    tapContinue(*page);
-    ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    std::shared_ptr<RegistrationAccountScreen> page;
+    ASSERT_NO_FATAL_FAILURE(submitATakenAddress(page));
     EXPECT_EQ(page->emailField->errorLabel().text(), text(PersonalTexts::messageForUsernameExists));
     EXPECT_FALSE(page->continueView().isEnabled());
     EXPECT_FALSE(form().contains("account")) << "nothing stored";
@@ -306,12 +313,8 @@ TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
 // The tap on the taken-address error goes back to the page before, where the shopper can choose
 // to sign in instead.
 TEST_F(RegistrationScreensTest, AccountsTakenAddressErrorTakesATapBackToThePageBefore) {
-    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
-    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
-    typeInto(*page->emailField, kRegEmail);
-    typeInto(*page->passwordField, kRegPassword);
-    tapContinue(*page);
-    ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    std::shared_ptr<RegistrationAccountScreen> page;
+    ASSERT_NO_FATAL_FAILURE(submitATakenAddress(page));
     settle(0.5);
     EXPECT_EQ(walkThrough->count("previous"), 0u);
     // The shopper taps the error's first line, under the field and over the password field.
@@ -359,9 +362,16 @@ TEST_F(RegistrationScreensTest, AccountsTwoLineErrorStaysClearOfThePasswordField
                   page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).minY());
         const auto& below = page->passwordField->errorLabel();
         const auto secondField = below.convertRectTo(below.bounds(), nullptr);
-        const auto column = page->stackView->convertRectTo(page->stackView->bounds(), nullptr);
         EXPECT_LE(secondField.maxY(), page->agreementButton->convertRectTo(page->agreementButton->bounds(), nullptr).minY());
-        EXPECT_GE(column.minY(), 0);
+        // Both fields stay above the keyboard and the bar riding on it; a title the lift took under
+        // the status bar is faded out, and what shows stays on the screen.
+        ASSERT_TRUE(page->keyboardSize());
+        const double barTop = page->view().bounds().height() - page->keyboardSize()->height;
+        EXPECT_LE(page->passwordField->convertRectTo(page->passwordField->bounds(), nullptr).maxY(), barTop);
+        for (const auto* label : {page->topLabel.get(), page->middleLabel.get()}) {
+            const auto shown = label->convertRectTo(label->bounds(), nullptr);
+            EXPECT_TRUE(label->alpha() == 0 || shown.minY() >= page->view().safeAreaInsets().top) << label->text();
+        }
     }
 }
 

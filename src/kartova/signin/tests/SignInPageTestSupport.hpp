@@ -4,6 +4,7 @@
 // the Brenmoor theme and texts, talking to the demo backend on loopback.
 
 #include "demobackend/TestBackend.hpp"
+#include "kartova/signin/tests/BrenmoorPhone.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
@@ -104,9 +105,7 @@ class SignInPageTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
-        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        Constants::setURL_API(backend->apiURL());
+        test::useBrenmoorPhone(backend->apiURL());
         events = std::make_shared<EventNames>();
         KovaEventManager::current()->setDelegate(events);
         registerSignInPageScreens(ui::ScreenRegistry::shared());

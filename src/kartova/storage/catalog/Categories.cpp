@@ -1,6 +1,5 @@
 #include "kartova/storage/catalog/Categories.hpp"
 
-#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/storage/catalog/ImagesQueue.hpp"
@@ -8,13 +7,22 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -24,16 +32,15 @@ namespace {
 enum class Filter { available, promotions, specialPromotion, favorite };
 enum class Sorting { byRank, byPromotion };
 
-db::Predicate predicateOf(Filter filter) {
+db::Predicate predicateOf(Filter filter, const std::vector<std::int64_t>& specialPromoTypes) {
     switch (filter) {
         case Filter::available: return db::Predicate::parse(kAvailableProductPredicate);
         case Filter::promotions: return db::Predicate::parse(kPromotedProductPredicate);
         case Filter::specialPromotion: {
-            const auto kinds = PlatformSpecialPromoTypes();
             return db::Predicate::format(
                 "ANY productPromotions.promotionType IN %@ OR "
                 "ANY productVariants.productVariantInventoryPromotions.promotionType IN %@",
-                kinds, kinds);
+                specialPromoTypes, specialPromoTypes);
         }
         case Filter::favorite: {
             const auto& hook = catalogServices().favoriteProductIds;
@@ -48,9 +55,10 @@ db::SortDescriptor descriptorOf(Sorting sorting) {
 }
 
 db::Results<Product> categoryQuery(const Categories& category, std::initializer_list<Filter> filters,
-                                   std::initializer_list<Sorting> sortings) {
+                                   std::initializer_list<Sorting> sortings,
+                                   const std::vector<std::int64_t>& specialPromoTypes = {}) {
     std::vector<db::Predicate> predicates;
-    for (auto f : filters) predicates.push_back(predicateOf(f));
+    for (auto f : filters) predicates.push_back(predicateOf(f, specialPromoTypes));
     std::vector<db::SortDescriptor> sort;
     for (auto s : sortings) sort.push_back(descriptorOf(s));
     return category.categoryProducts().filter(db::Predicate::andPredicates(predicates)).sorted(std::move(sort));
@@ -59,6 +67,49 @@ db::Results<Product> categoryQuery(const Categories& category, std::initializer_
 std::int64_t currentUserAge(db::Database* userDatabase) {
     const auto& hook = catalogServices().currentUserAge;
     return hook ? hook(userDatabase) : 0;
+}
+
+// Tiles' pictures found before, while the catalogue file stands as it was: every shelf built in
+// the launch (after an order, a re-order) asks for the same ones, and finding the first rows of
+// a large category in rank order reads most of it. Favourites change without a commit to the
+// file: they are always looked up.
+struct ImagesKey {
+    std::string file;
+    std::uint64_t changes = 0;
+    std::string categoryId;
+    std::int64_t type = 0;
+    std::int64_t count = 0;
+    std::int64_t age = 0;  // the shopper's, for the lists that leave out what her age forbids
+    std::vector<std::int64_t> specialPromoTypes;  // what the special list is made of
+    auto operator<=>(const ImagesKey&) const = default;
+};
+
+struct FoundImages {
+    std::mutex mutex;
+    std::map<ImagesKey, std::vector<ProductImageURLs>> byKey;
+};
+
+FoundImages& foundImages() {
+    static FoundImages* found = [] {
+        auto* made = new FoundImages;  // pool threads may still ask while the process ends
+        foundation::registerSharedInstanceReset("kartova.CategoryImages", [made] {
+            std::lock_guard lock(made->mutex);
+            made->byKey.clear();
+        });
+        return made;
+    }();
+    return *found;
+}
+
+// The age the available products are held to, as getAvailableProducts(false) finds it: -1 when
+// the user database does not open (no limit then).
+std::int64_t shopperAge() {
+    std::shared_ptr<db::Database> userDatabase;
+    if (const auto& open = catalogServices().userDatabase) {
+        userDatabase = open();
+        if (!userDatabase) return -1;
+    }
+    return currentUserAge(userDatabase.get());
 }
 
 std::vector<std::string> idsOf(const db::Results<Product>& products) {
@@ -158,9 +209,9 @@ db::Results<Product> Categories::getPromoProducts(bool all) const {
     return categoryQuery(*this, {Filter::promotions, Filter::available}, {Sorting::byRank});
 }
 
-db::Results<Product> Categories::getSpecialPromoProducts(bool all) const {
-    if (all) return categoryQuery(*this, {Filter::specialPromotion}, {Sorting::byRank});
-    return categoryQuery(*this, {Filter::specialPromotion, Filter::available}, {Sorting::byRank});
+db::Results<Product> Categories::getSpecialPromoProducts(const std::vector<std::int64_t>& promotionTypes, bool all) const {
+    if (all) return categoryQuery(*this, {Filter::specialPromotion}, {Sorting::byRank}, promotionTypes);
+    return categoryQuery(*this, {Filter::specialPromotion, Filter::available}, {Sorting::byRank}, promotionTypes);
 }
 
 db::Results<Product> Categories::favoriteProducts() const {
@@ -200,7 +251,8 @@ std::vector<std::string> Categories::getPromoProductsForPromotionIds(const std::
     return idsOf(getPromoProductsForPromotion(promos, all));
 }
 
-std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType type) const {
+std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType type,
+                                                              const std::vector<std::int64_t>& rowPromotions) const {
     auto& cached = caches().cachedIdsForMultiShelf;
     if (caches().multiShelfIdsKnown) return cached;
     caches().multiShelfIdsKnown = true;
@@ -209,7 +261,7 @@ std::vector<std::string> Categories::getCachedIdsForMultiShelf(MultiShelfType ty
         case MultiShelfType::regularPromotions: cached = getAvailableProductsPromoFirstIds(); break;
         case MultiShelfType::promotion: cached = getPromoProductsIds(false); break;
         case MultiShelfType::specificPromotions: {
-            cached = getPromoProductsForPromotionIds(PlatformMultiShelfPromotions(), false);
+            cached = getPromoProductsForPromotionIds(rowPromotions, false);
             break;
         }
     }
@@ -228,23 +280,44 @@ void Categories::setCachedIdsForMultiShelf(std::vector<std::string> ids) const {
     caches().multiShelfIdsKnown = true;
 }
 
-void Categories::images(std::int64_t count, CategoryImagesType type, bool,
+void Categories::images(std::int64_t count, CategoryImagesType type, bool cache, std::vector<std::int64_t> specialPromoTypes,
                         std::function<void(std::vector<ProductImageURLs>)> success) const {
-    imagesQueue().async([id = categoryId(), count, type, success = std::move(success)] {
+    imagesQueue().async([id = categoryId(), count, type, cache, specialPromoTypes = std::move(specialPromoTypes),
+                         success = std::move(success)] {
         std::vector<ProductImageURLs> collected;
+        std::optional<ImagesKey> key;
         auto deliver = [&] {
+            if (key) {
+                auto& found = foundImages();
+                std::lock_guard lock(found.mutex);
+                found.byKey.insert_or_assign(*key, collected);
+            }
             dispatch::DispatchQueue::main().async(
                 [success, collected = std::move(collected)]() mutable { success(std::move(collected)); });
         };
         auto database = db::Database::open();
         if (!database) return deliver();
+        if (cache && type != CategoryImagesType::favorites) {
+            key = ImagesKey{database->configuration().file.string(), db::fileChangeCount(*database), id,
+                            static_cast<std::int64_t>(type), count,
+                            type == CategoryImagesType::regular ? shopperAge() : 0,
+                            type == CategoryImagesType::special ? specialPromoTypes : std::vector<std::int64_t>{}};
+            auto& found = foundImages();
+            std::unique_lock lock(found.mutex);
+            if (const auto known = found.byKey.find(*key); known != found.byKey.end()) {
+                collected = known->second;
+                lock.unlock();
+                key.reset();
+                return deliver();
+            }
+        }
         auto category = database->object<Categories>(db::Value(id));
         if (!category) return deliver();
         db::Results<Product> products;
         switch (type) {
             case CategoryImagesType::regular: products = category->getAvailableProducts(false); break;
             case CategoryImagesType::promotion: products = category->getPromoProducts(false); break;
-            case CategoryImagesType::special: products = category->getSpecialPromoProducts(false); break;
+            case CategoryImagesType::special: products = category->getSpecialPromoProducts(specialPromoTypes, false); break;
             case CategoryImagesType::favorites: products = category->favoriteProducts(); break;
         }
         // A few pictures are wanted of what may be most of the catalogue: the first rows are

@@ -51,7 +51,8 @@ public:
     db::Results<Product> availableProducts() const;
     db::Results<Product> getAvailableProducts(bool ignoreAge) const;
     db::Results<Product> getPromoProducts(bool all) const;
-    db::Results<Product> getSpecialPromoProducts(bool all) const;
+    /// Products under one of the promotion types (the platform's special promotion types).
+    db::Results<Product> getSpecialPromoProducts(const std::vector<std::int64_t>& promotionTypes, bool all) const;
     db::Results<Product> favoriteProducts() const;
     db::Results<Product> getPromoProductsForPromotion(const std::vector<std::int64_t>& promos, bool all) const;
 
@@ -62,8 +63,10 @@ public:
     std::vector<std::string> getAvailableProductsPromoFirstIds() const;
     std::vector<std::string> getPromoProductsIds(bool all) const;
     std::vector<std::string> getPromoProductsForPromotionIds(const std::vector<std::int64_t>& promos, bool all) const;
-    /// The first row type's ids until clearCachedIdsForMultiShelf().
-    std::vector<std::string> getCachedIdsForMultiShelf(MultiShelfType type) const;
+    /// The first row type's ids until clearCachedIdsForMultiShelf(); the specific-promotions type
+    /// takes the products of `rowPromotions` (the platform's multi-shelf promotions).
+    std::vector<std::string> getCachedIdsForMultiShelf(MultiShelfType type,
+                                                       const std::vector<std::int64_t>& rowPromotions) const;
     /// Whether getCachedIdsForMultiShelf answers without reading the catalogue.
     bool hasCachedIdsForMultiShelf() const;
     void clearCachedIdsForMultiShelf() const;
@@ -71,8 +74,9 @@ public:
     void setCachedIdsForMultiShelf(std::vector<std::string> ids) const;
 
     /// Collects up to `count` image address pairs for a tile on the images queue, then calls
-    /// `success` once on the main queue.
-    void images(std::int64_t count, CategoryImagesType type, bool cache,
+    /// `success` once on the main queue. The special type shows products of `specialPromoTypes`
+    /// (the platform's special promotion types).
+    void images(std::int64_t count, CategoryImagesType type, bool cache, std::vector<std::int64_t> specialPromoTypes,
                 std::function<void(std::vector<ProductImageURLs>)> success) const;
 
 private:

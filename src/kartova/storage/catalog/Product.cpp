@@ -2,7 +2,7 @@
 #include "kartova/storage/catalog/ProductCategories.hpp"
 
 #include "kartova/util/JsonParser.hpp"
-#include "kartova/config/Platform.hpp"
+#include "kartova/storage/PlatformStoreKeys.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
@@ -112,7 +112,7 @@ LeafCounts& leafCounts() {
 }
 
 std::string imagesBaseUrl() {
-    return Manager::defaultsGetString(Platform::Images::K_Base_Url, DataStorageIdentificators::platform, false);
+    return Manager::defaultsGetString(PlatformStoreKeys::imagesBaseUrl, DataStorageIdentificators::platform, false);
 }
 
 ProductImageURLs makeImageURLs(const std::string& variantId, const std::vector<std::string>& stamps,

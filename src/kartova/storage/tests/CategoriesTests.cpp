@@ -1,9 +1,12 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 
 #include "CatalogTest.hpp"
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +53,10 @@ TEST_F(CategoriesTest, AvailableAndPromotedQueries) {
     EXPECT_THAT(idsOf(c.getPromoProducts(false)), ElementsAre("promo"));
     EXPECT_THAT(idsOf(c.getPromoProducts(true)), ElementsAre("promo", "inactivePromo"));
 
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(true)), IsEmpty());
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), true)), IsEmpty());
     Manager::defaultsSave(Json::array({4}), "platformData.special_promo_type.types", DataStorageIdentificators::platform);
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(true)), ElementsAre("inactivePromo", "promo"));
-    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(false)), ElementsAre("promo"));
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), true)), ElementsAre("inactivePromo", "promo"));
+    EXPECT_THAT(idsOf(c.getSpecialPromoProducts(PlatformSpecialPromoTypes(), false)), ElementsAre("promo"));
 
     catalogServices().favoriteProductIds = [] { return std::vector<std::string>{"out", "plain"}; };
     EXPECT_THAT(idsOf(c.favoriteProducts()), ElementsAre("out", "plain"));
@@ -116,12 +119,12 @@ TEST_F(CategoriesTest, PromoFirstIdsAndMultiShelfIdsAreKeptByTheHandle) {
     category("C", {"a", "b"});
     auto c = stored("C");
     EXPECT_THAT(c.getAvailableProductsPromoFirstIds(), ElementsAre("b", "a"));
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::promotion), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::promotion, PlatformMultiShelfPromotions()), ElementsAre("b"));
     set(*a.activeVariant(), "productVariantInventoryAvailable", false);
     EXPECT_THAT(c.getAvailableProductsPromoFirstIds(), ElementsAre("b", "a"));
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular, PlatformMultiShelfPromotions()), ElementsAre("b"));
     c.clearCachedIdsForMultiShelf();
-    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular), ElementsAre("b"));
+    EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular, PlatformMultiShelfPromotions()), ElementsAre("b"));
     EXPECT_THAT(stored("C").getAvailableProductsPromoFirstIds(), ElementsAre("b"));
 }
 
@@ -147,7 +150,7 @@ protected:
     std::optional<std::vector<ProductImageURLs>> collect(const std::string& id, std::int64_t count,
                                                          CategoryImagesType type) {
         std::optional<std::vector<ProductImageURLs>> result;
-        Categories(create("Categories", {{"categoryId", id}})).images(count, type, true, [&](auto urls) {
+        Categories(create("Categories", {{"categoryId", id}})).images(count, type, true, PlatformSpecialPromoTypes(), [&](auto urls) {
             EXPECT_TRUE(dispatch::DispatchQueue::main().isMainThread());
             result = std::move(urls);
         });
@@ -195,6 +198,28 @@ TEST_F(CategoryImagesTest, LooksPastTheFirstRowsWhenTheyHoldTooFewPictures) {
     EXPECT_THAT(addresses(*collect("C", 3, CategoryImagesType::regular)), ElementsAre("late1-v1", "late2-v1"));
 }
 
+// Kept while the catalogue stands as it was; a commit to it has them looked for again, and so
+// does the shopper's age where it leaves products out.
+TEST_F(CategoryImagesTest, LookedForAgainOnceTheCatalogueOrTheShoppersAgeChanges) {
+    product("p1", {{"productRank", 2.0}});
+    product("p2", {{"productRank", 1.0}});
+    product("adult", {{"productRank", 9.0}, {"productAgeRestriction", 18}});
+    const auto c = category("C", {"p1", "p2", "adult"});
+    const auto ask = [&](bool cache) {
+        std::optional<std::vector<ProductImageURLs>> result;
+        c.images(1, CategoryImagesType::regular, cache, PlatformSpecialPromoTypes(), [&](auto urls) { result = std::move(urls); });
+        EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+        return addresses(result.value_or(std::vector<ProductImageURLs>{}));
+    };
+    EXPECT_THAT(ask(true), ElementsAre("p1-v1"));
+    EXPECT_THAT(ask(true), ElementsAre("p1-v1"));
+    product("p2", {{"productRank", 3.0}});
+    EXPECT_THAT(ask(true), ElementsAre("p2-v1"));
+    EXPECT_THAT(ask(false), ElementsAre("p2-v1"));
+    catalogServices().currentUserAge = [](db::Database*) { return std::int64_t{20}; };
+    EXPECT_THAT(ask(true), ElementsAre("adult-v1"));
+}
+
 TEST_F(CategoryImagesTest, FallsBackToAllProductsButMinusOne) {
     product("-1", {}, {{{"productVariantInventoryAvailable", false}}});
     product("off", {{"productIsActive", false}});
@@ -208,7 +233,8 @@ TEST_F(CategoryImagesTest, UnknownCategoryGivesAnEmptyList) {
     Categories unstored;
     unstored.set("categoryId", std::string("gone"));
     std::optional<std::vector<ProductImageURLs>> result;
-    unstored.images(3, CategoryImagesType::regular, false, [&](auto urls) { result = std::move(urls); });
+    unstored.images(3, CategoryImagesType::regular, false, PlatformSpecialPromoTypes(),
+                    [&](auto urls) { result = std::move(urls); });
     ASSERT_TRUE(runUntil([&] { return result.has_value(); }));
     EXPECT_THAT(*result, IsEmpty());
 }

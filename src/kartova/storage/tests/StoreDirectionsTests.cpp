@@ -1,6 +1,7 @@
 #include "kartova/storage/tests/CatalogTest.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerStoreDistance.hpp"
 #include "kartova/storage/NavigationApp.hpp"
 #include "kartova/storage/URLText.hpp"
@@ -56,7 +57,7 @@ protected:
 TEST_F(StoreDirectionsTest, WithoutALocationEveryStoreIsZeroInQueryOrder) {
     store("b", 0, 1);
     store("a", 0, 0.001);
-    EXPECT_THAT(labels(Manager::sortShopsByDistance({})), ElementsAre("b=0.0", "a=0.0"));
+    EXPECT_THAT(labels(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes())), ElementsAre("b=0.0", "a=0.0"));
 }
 
 TEST_F(StoreDirectionsTest, StoresSortByKilometresAndAreLabelledInMilesStably) {
@@ -65,7 +66,7 @@ TEST_F(StoreDirectionsTest, StoresSortByKilometresAndAreLabelledInMilesStably) {
     store("near", 0, equatorDegrees(805));
     store("tie-2", 0, -equatorDegrees(3220));
     location::LocationManager::setDeviceLocation(location::Location(0, 0));
-    EXPECT_THAT(labels(Manager::sortShopsByDistance({})),
+    EXPECT_THAT(labels(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes())),
                 ElementsAre("near=0.5", "tie-1=2.0", "tie-2=2.0", "far=10.0"));
 }
 

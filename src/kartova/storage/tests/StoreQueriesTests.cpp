@@ -1,4 +1,5 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "CatalogTest.hpp"
@@ -62,11 +63,11 @@ TEST_F(StoreQueriesTest, AllStoresFilterActivityTypeAndProperties) {
     store("b", 0, 0, {{"storeType", 2}, {"storeProperties", {"parking"}}});
     store("c", 0, 0, {{"storeType", 1}, {"storeIsActive", false}, {"storeProperties", {"kosher"}}});
     store("d", 0, 5, {{"storeType", 3}, {"storeProperties", {"Kosher"}}});
-    EXPECT_THAT(idsOf(Manager::DBGetAllStores({})), ElementsAre("a", "b", "d"));
-    EXPECT_THAT(idsOf(Manager::DBGetAllStores({"kosher"})), ElementsAre("a"));
+    EXPECT_THAT(idsOf(Manager::DBGetAllStores({}, PlatformSupportedStoreTypes())), ElementsAre("a", "b", "d"));
+    EXPECT_THAT(idsOf(Manager::DBGetAllStores({"kosher"}, PlatformSupportedStoreTypes())), ElementsAre("a"));
     Manager::defaultsSave(Json::array({2, 3}), "supportedStoreTypes", DataStorageIdentificators::platform);
-    EXPECT_THAT(idsOf(Manager::DBGetAllStores({})), ElementsAre("b", "d"));
-    EXPECT_THAT(idsOf(Manager::DBGetAllStores({"parking", "x"})), ElementsAre("b"));
+    EXPECT_THAT(idsOf(Manager::DBGetAllStores({}, PlatformSupportedStoreTypes())), ElementsAre("b", "d"));
+    EXPECT_THAT(idsOf(Manager::DBGetAllStores({"parking", "x"}, PlatformSupportedStoreTypes())), ElementsAre("b"));
 }
 
 TEST_F(StoreQueriesTest, Sources) {

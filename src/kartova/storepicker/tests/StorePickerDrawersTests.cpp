@@ -1,4 +1,5 @@
 // The list drawer's search and rows, and the description drawer's rows and opening hours.
+#include "kartova/storepicker/tests/StoreListTestSupport.hpp"
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
@@ -7,6 +8,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextLayout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +46,8 @@ protected:
         list->delegate = picked;
         list->setData(entries);
     }
-    std::vector<std::string> shownIds() const {
-        std::vector<std::string> ids;
-        for (const auto& entry : list->shownStores()) ids.push_back(entry.shop.storeId());
-        return ids;
-    }
-    void search(const std::string& text) {
-        list->searchBar->setText(text);
-        list->searchBarTextDidChange(*list->searchBar, text);
-    }
+    std::vector<std::string> shownIds() const { return test::shownStoreIds(*list); }
+    void search(const std::string& text) { test::searchTheList(*list, text); }
 
     std::vector<StoreDistanceEntry> entries;
     std::shared_ptr<KovaStorePickerListView> list;
@@ -200,6 +195,21 @@ TEST_F(StoreDescriptionTest, TheSwitchDecidesTheNameAndChooseRowsAndTheChoiceGoe
     view->tableView->reloadData();
     EXPECT_EQ(view->tableView->numberOfRows(0), 0);
     EXPECT_EQ(view->tableView->numberOfRows(1), 0);
+}
+
+// A store name longer than the row is shown whole, on the title's second line, not cut short.
+TEST_F(StoreDescriptionTest, ALongStoreNameShowsWholeOnTwoLines) {
+    const std::string name = "Brenmoor Northgate Market Square Shopping Centre";
+    auto view = description();
+    view->setSelectedShop(store("8", name, 51, -1, Json{{"storeOpeningHours", "not json"}}));
+    view->layoutIfNeeded();
+    auto* title = dynamic_cast<ui::Label*>(ui::finders::byIdentifier(*view, "StorePicker_descriptionTitle"));
+    ASSERT_TRUE(title) << ui::finders::describe(*view);
+    EXPECT_EQ(title->text(), name);
+    const auto layout = title->currentLayout();
+    EXPECT_EQ(layout.lines().size(), 2u);
+    EXPECT_FALSE(layout.isTruncated());
+    for (const auto& line : layout.lines()) EXPECT_FALSE(line.elided) << line.text;
 }
 
 TEST_F(StoreDescriptionTest, TheContactIconsAskForDirectionsAndACall) {

@@ -545,7 +545,13 @@ void BrenmoorSummaryViewController::setData() {
     const auto& prices = *checkout->prices;
     priceValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.total)));
     shippingValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.delivery)));
-    discountValueLabel->setText(DefaultOrderProductCell::discountText(prices.discount));
+    const auto discount = DefaultOrderProductCell::discountText(prices.discount);
+    discountValueLabel->setText(discount);
+    // Only an amount taken off is written in the discount's colour: nothing off reads as the
+    // other amounts do, not as a warning.
+    ThemeBindings::set_textColor(*discountValueLabel, discount.find('-') != std::string::npos
+                                                          ? Theme::discountValueLabelTextColor
+                                                          : Theme::priceValueLabelTextColor);
     totalValueLabel->setText(KovaPriceView::priceText(std::string_view(prices.final)));
     const auto& details = checkout->shippingDetails;
     deliveryAddressLabel->setText(details && details->activeAddress

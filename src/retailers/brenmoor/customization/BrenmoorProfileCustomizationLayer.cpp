@@ -6,6 +6,7 @@
 #include "kartova/carts/ReportingUtility.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
-#include "kartova/entry/DeepLinksManager.hpp"
+#include "kartova/customization/DeepLinksManager.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/storage/URLText.hpp"

@@ -95,12 +95,7 @@ void BrenmoorOrderCardFrameCell::initLayout() {
 void BrenmoorOrderCardFrameCell::initBottomView() {
     const auto W = containerViewFrame.size.width;
     const auto H = containerViewFrame.size.height;
-    if (!bottomView) {
-        bottomView = ui::View::make<ui::View>();
-        bottomView->setBackgroundColor(ui::Color::white());
-        bottomView->setClipsToBounds(true);
-        containerView->addSubview(bottomView);
-    }
+    addCardFace(bottomView);
     bottomView->setFrame({0, 0.1 * H, W, 0.9 * H});
     // Masked over the bounds just set, so a card that changes size is rounded for its new size
     // at once; the same size keeps its mask.
@@ -117,15 +112,7 @@ void BrenmoorOrderCardFrameCell::initCollectionView() {
     const auto H = containerViewFrame.size.height;
     const auto lower = bottomView->frame();
     if (!collectionView) {
-        collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, flowLayout);
-        collectionView->setAccessibilityIdentifier("BrenmoorOrderCardFrameCell_collectionView");
-        collectionView->setAllowsSelection(false);
-        collectionView->setDataSource(this);
-        collectionView->setClipsToBounds(true);
-        collectionView->setShowsVerticalScrollIndicator(false);
-        collectionView->setBackgroundColor(ui::Color::clear());
-        collectionView->setContentInset({4, padding, 4, padding});
-        collectionView->registerClass<BasketItemCollectionCell>(cellIdentifier);
+        makeProductGrid(flowLayout, "BrenmoorOrderCardFrameCell_collectionView", *this, padding);
         collectionView->setContentOffset({-padding, -4});
         containerView->addSubview(collectionView);
         // The grid made the layout's drag recognizers.

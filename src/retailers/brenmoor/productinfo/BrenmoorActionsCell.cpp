@@ -6,7 +6,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
-#include "kartova/entry/ShareLinks.hpp"
+#include "kartova/productinfo/ShareLinks.hpp"
 #include "kartova/keys/TextKeysProductInfo.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysProductInfo.hpp"

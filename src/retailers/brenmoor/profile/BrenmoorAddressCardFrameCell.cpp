@@ -6,7 +6,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

@@ -8,6 +8,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -38,6 +39,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -47,15 +51,19 @@ using Keys = Platform::Modules::MandatoryFieldsSettings;
 constexpr const char* kAutocomplete = "/api/addresses/autocomplete";
 constexpr const char* kValidate = "/api/addresses/validate";
 
+void requireCityStreetAndHouse() {
+    for (const auto key : {Keys::city, Keys::street, Keys::house}) {
+        Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+    }
+}
+
 class BrenmoorAddressPopupTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Constants::setURL_API(backend->apiURL());
         // The Brenmoor platform's form: city, street and house are required, marked with "*".
-        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
-            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
-        }
+        requireCityStreetAndHouse();
         Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
         location::Geocoder::setTable({{{32.0853, 34.7818}, {"50 Dizengoff, Tel Aviv, Israel 6433201"}, {}}});
         layer = std::make_shared<BrenmoorCustomizationLayer>();
@@ -98,6 +106,26 @@ protected:
             advance(0.05);
             return !popup->infoText->isHidden() && popup->infoText->text().ends_with(text);
         });
+    }
+
+    /// The form filled with an address and saved, its check asked for.
+    void fillHaifaHerzl12() {
+        popup->city->setText("Haifa");
+        popup->street->setText("Herzl");
+        popup->house->setText("12");
+        popup->saveAllFields();
+        popup->setCheckState(true);
+    }
+    /// The popup's check of its form, once it has answered (none in 30 s).
+    std::optional<bool> validated() {
+        // Kept by the callback: a late answer must not outlive what it writes to.
+        const auto valid = std::make_shared<std::optional<bool>>();
+        popup->validate(true, [valid](bool ok, bool) { *valid = ok; });
+        EXPECT_TRUE(runUntil([&] {
+            advance(0.05);
+            return valid->has_value();
+        }, 30));
+        return *valid;
     }
 
     demo::TestBackend backend;
@@ -240,12 +268,8 @@ TEST_F(BrenmoorAddressPopupTest, TheResultLineSaysWhatTheServerFoundAndAnOutageI
     popup->house->setText("14");
     popup->saveAllFields();
     popup->setCheckState(true);
-    std::optional<bool> valid;
-    popup->validate(true, [&](bool ok, bool) { valid = ok; });
-    ASSERT_TRUE(runUntil([&] {
-        advance(0.05);
-        return valid.has_value();
-    }, 30));
+    const auto valid = validated();
+    ASSERT_TRUE(valid.has_value());
     EXPECT_FALSE(*valid);
     EXPECT_TRUE(popup->checkState());
     EXPECT_TRUE(infoReads("The address could not be checked right now. Please try again."));
@@ -297,11 +321,7 @@ TEST_F(BrenmoorAddressPopupTest, AnEmptyOptionalFieldEndsEditingUnmarked) {
 // Two checks on their way: only the newer one's verdict counts, and the older one still answers
 // its caller, with no.
 TEST_F(BrenmoorAddressPopupTest, ANewerCheckSupersedesAnOlderOne) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->holdAnswers(kValidate);
     std::optional<bool> older, newer;
     popup->validate(false, [&](bool ok, bool) { older = ok; });
@@ -323,18 +343,10 @@ TEST_F(BrenmoorAddressPopupTest, ANewerCheckSupersedesAnOlderOne) {
 
 // The server failing with HTTP 500 is an outage, not a wrong address: the form stays to be checked.
 TEST_F(BrenmoorAddressPopupTest, AServerErrorAtTheCheckReadsAsAnOutage) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->failAnswers(kValidate, 500);
-    std::optional<bool> valid;
-    popup->validate(true, [&](bool ok, bool) { valid = ok; });
-    ASSERT_TRUE(runUntil([&] {
-        advance(0.05);
-        return valid.has_value();
-    }, 30));
+    const auto valid = validated();
+    ASSERT_TRUE(valid.has_value());
     backend->answersRestored();
     EXPECT_FALSE(*valid);
     EXPECT_EQ(requests(kValidate), 1u);
@@ -350,11 +362,7 @@ TEST_F(BrenmoorAddressPopupTest, AnAddressTheShopperHasAlreadyIsNamedAndNotCheck
             "UserAddress", {{"addressId", 41}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"}},
             db::UpdatePolicy::all)));
     });
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     std::optional<bool> valid;
     popup->validate(true, [&](bool ok, bool) { valid = ok; });
     drain();
@@ -399,11 +407,7 @@ TEST_F(BrenmoorAddressPopupTest, PickedSuggestionsAreReportedAndEachEndOfEditing
 }
 
 TEST_F(BrenmoorAddressPopupTest, AReleasedPopupStillAnswersItsCaller) {
-    popup->city->setText("Haifa");
-    popup->street->setText("Herzl");
-    popup->house->setText("12");
-    popup->saveAllFields();
-    popup->setCheckState(true);
+    fillHaifaHerzl12();
     backend->holdAnswers(kValidate);
     std::optional<bool> valid;
     popup->validate(false, [&](bool ok, bool) { valid = ok; });
@@ -621,9 +625,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Constants::setURL_API(backend->apiURL());
-        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
-            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
-        }
+        requireCityStreetAndHouse();
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
         DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());
@@ -783,6 +785,36 @@ TEST_F(BrenmoorAddressListRoadTest, TheFormsRowsAndTheGapUnderAFieldFollowTheDev
         EXPECT_EQ(popup->spaceFromTextField, c.space);
         EXPECT_EQ(popup->street->frame().minY() - popup->city->frame().minY(), c.city);
         EXPECT_EQ(popup->house->frame().minY() - popup->street->frame().minY(), c.street);
+    }
+}
+
+// The map stands right under the rows and takes the rest of the form, on every device, so a
+// short form does not squeeze it to a strip nor a tall one leave a gap above it; the short
+// fields of a shared row each show their placeholder whole.
+TEST_F(BrenmoorAddressListRoadTest, TheMapTakesTheFormUnderItsRowsAndEachShortFieldShowsItsPlaceholder) {
+    for (const auto& [device, label] : {std::pair{ui::DeviceProfile::compact(), "320 wide"},
+                                        std::pair{ui::DeviceProfile::standard(), "375 by 667"},
+                                        std::pair{ui::DeviceProfile::tall(), "375 by 812"}}) {
+        SCOPED_TRACE(label);
+        useDevice(device);
+        auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
+        settle();
+        page->addNewPopup(std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        popup->layoutIfNeeded();
+        const auto map = popup->mapViewContainer->frame();
+        EXPECT_EQ(map.minY(), popup->defaultStack->frame().maxY() + 8);
+        EXPECT_EQ(map.maxY(), popup->bounds().height() - 16);
+        EXPECT_GE(map.height(), 90);
+        for (const auto* field : {popup->house.get(), popup->apartment.get(), popup->floor.get()}) {
+            ui::Label probe;
+            probe.setFont(field->font());
+            probe.setText(field->placeholder().value_or(""));
+            EXPECT_GT(field->frame().width(), probe.intrinsicContentSize().width + 2 * field->horizontalTextInset)
+                << field->placeholder().value_or("");
+        }
     }
 }
 

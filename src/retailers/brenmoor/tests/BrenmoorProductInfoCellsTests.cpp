@@ -4,7 +4,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/entry/ShareLinks.hpp"
+#include "kartova/productinfo/ShareLinks.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -53,6 +53,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/testkit/AlertDriver.hpp"
 #include "kartova/elements/tests/WindowShell.hpp"
+#include "kartova/entry/tests/AppStartRoadTest.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -69,10 +70,7 @@ protected:
         BrenmoorScreenTest::SetUp();
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         // The shelf opens the profile only while the backend can be reached.
-        reachability = net::Reachability::create("127.0.0.1", {.port = backend->port(), .probeInterval = 3600});
-        Reachability::useManager(reachability);
-        (void)Reachability::isReachable();
-        reachability->forceStatus(net::Reachability::Status::reachable);
+        reachability = test::reachableBackend(backend->port());
         drain();
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);

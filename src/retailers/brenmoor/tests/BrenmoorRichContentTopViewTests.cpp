@@ -16,6 +16,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/entry/tests/AppStartRoadTest.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -122,23 +123,14 @@ TEST_F(BrenmoorRichContentTopViewTest, AVoiceResultWithoutAPagerChangesNothing) 
     EXPECT_EQ(shelf->richContentVC->viewPager->currentPosition, before);
 }
 
-class RoadWindow : public WindowProvider {
-public:
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ui::Window> window_;
-};
-
 /// The application opened by the variant's launch manager onto its shelf, as start-up does.
-class BrenmoorRichContentRoadTest : public ShelfScreenTest {
+class BrenmoorRichContentRoadTest : public test::AppStartRoadTest<ShelfScreenTest> {
 protected:
     void SetUp() override {
         ShelfScreenTest::SetUp();
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
-        installStartUpHooks();
-        provider.window_ = windowPtr();
-        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
-        setAppDelegate(shell);
+        startTheShell();
         manager = std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager());
         ASSERT_TRUE(manager);
         manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
@@ -149,12 +141,7 @@ protected:
         ExtractedLogic::setPlatformID(PlatformId::unknown);
         ShelfScreenTest::TearDown();
     }
-    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
-
-    RoadWindow provider;
-    std::shared_ptr<ExtractedLogic> shell;
     std::shared_ptr<BrenmoorCustomizationLayer> layer;
-    std::shared_ptr<DefaultLaunchManager> manager;
 };
 
 // The shelf's star opens the catalogue's pages under Brenmoor's bar, which names the page in

@@ -6,6 +6,7 @@
 #include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
+#include "kartova/signin/tests/BrenmoorPhone.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
@@ -72,9 +73,7 @@ class BrenmoorSignInRoadTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
-        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        Constants::setURL_API(backend->apiURL());
+        test::useBrenmoorPhone(backend->apiURL());
         backend->state().setFixedSmsCode(std::string(kCode));
         if (const auto variant = loginVariant()) {
             LoginCustomization settings = ExtractedLogic::loginCustomization();
@@ -137,16 +136,52 @@ protected:
         return page;
     }
 
-    /// Phone number, SMS code and terms, as the shopper types and taps them; ends on the options.
-    std::shared_ptr<LoginOptionsScreen> verifyPhoneAndAcceptTerms() {
+    /// The phone number and the SMS code, as the shopper types them; false when a page does not come.
+    bool typePhoneAndCode() {
         auto phone = waitForPage<LoginPhoneScreen>();
-        if (!phone) return nullptr;
+        if (!phone) return false;
         touch().tap(*phone->numberField);
         EXPECT_TRUE(keyboard.type("0521234567"));
         settle(0.5);
         touch().tap(*phone->continueView().continueButton());
-        if (!waitForPage<LoginSMSScreen>()) return nullptr;
+        if (!waitForPage<LoginSMSScreen>()) return false;
         EXPECT_TRUE(keyboard.type(kCode));
+        return true;
+    }
+
+    /// The signed-in shopper once the launch manager stands in the application with a profile
+    /// (of the account `externalId` when one is given); none when that does not come.
+    std::optional<KartovaUser> signedInUser(const std::optional<std::string>& externalId = std::nullopt) {
+        std::optional<KartovaUser> user;
+        const bool in = waitFor([&] {
+            user = Manager::DBGetCurrentUser(false);
+            return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
+                   (!externalId || user->profile()->externalId() == *externalId);
+        });
+        EXPECT_TRUE(in) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+        if (!in) return std::nullopt;
+        return user;
+    }
+
+    /// The walk-through is gone: the application stands on the real shelf, under the home page
+    /// where the platform opens on it.
+    void expectTheShelfOnScreen() {
+        ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
+        settle();
+        auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
+        ASSERT_TRUE(stack);
+        if (ExtractedLogic::isHomepageFirst()) {
+            EXPECT_TRUE(dynamic_cast<HomePageController*>(stack->topViewController())) << "the home page over the shelf";
+            stack->popToRootViewController(false);
+            settle();
+        }
+        ASSERT_EQ(stack->topViewController(), shelfOnScreen());
+        EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
+    }
+
+    /// Phone number, SMS code and terms, as the shopper types and taps them; ends on the options.
+    std::shared_ptr<LoginOptionsScreen> verifyPhoneAndAcceptTerms() {
+        if (!typePhoneAndCode()) return nullptr;
         auto terms = waitForPage<LoginLicenceScreen>();
         if (!terms) return nullptr;
         touch().tap(*terms->continueView().continueButton());
@@ -181,29 +216,15 @@ TEST_F(BrenmoorSignInRoadTest, TheShopperSignsInByEMailFromTheOptionsAndLandsSig
     ASSERT_TRUE(page->continueView().isEnabled());
     touch().tap(*page->continueView().continueButton());
 
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser();
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_EQ(user->profile()->externalId(), std::to_string(*account)) << "the e-mail's account";
     EXPECT_EQ(Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()), "email");
     EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
-    // The walk-through is gone: the application stands on the real shelf.
-    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
-    settle();
-    auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
-    ASSERT_TRUE(stack);
-    if (ExtractedLogic::isHomepageFirst()) {
-        EXPECT_TRUE(dynamic_cast<HomePageController*>(stack->topViewController())) << "the home page over the shelf";
-        stack->popToRootViewController(false);
-        settle();
-    }
-    ASSERT_EQ(stack->topViewController(), shelfOnScreen());
+    ASSERT_NO_FATAL_FAILURE(expectTheShelfOnScreen());
     EXPECT_TRUE(shelfOnScreen()->isViewLoaded());
-    EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
 }
 
 TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperRegistersByEMailAndLandsSignedInInTheApplication) {
@@ -276,27 +297,12 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperRegistersByEMailAndLandsSignedI
     settle(1);
     touch().tap(*final->continueView().continueButton());
 
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
-               user->profile()->externalId() == std::to_string(*registered);
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser(std::to_string(*registered));
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
-    // The walk-through is gone: the application stands on the real home page over the shelf.
-    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
-    settle();
-    auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
-    ASSERT_TRUE(stack);
-    if (ExtractedLogic::isHomepageFirst()) {
-        EXPECT_TRUE(dynamic_cast<HomePageController*>(stack->topViewController())) << "the home page over the shelf";
-        stack->popToRootViewController(false);
-        settle();
-    }
-    ASSERT_EQ(stack->topViewController(), shelfOnScreen());
-    EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
+    ASSERT_NO_FATAL_FAILURE(expectTheShelfOnScreen());
 }
 
 // A social profile without an e-mail address leads to the e-mail error page, whose e-mail way
@@ -349,11 +355,8 @@ TEST_F(BrenmoorSignInRoadTest, ASocialProfileWithoutAnAddressOffersTheEMailWayAn
     EXPECT_TRUE(keyboard.type(*temporary));
     settle(0.5);
     touch().tap(*after->continueView().continueButton());
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser();
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_EQ(user->profile()->externalId(), std::to_string(*existing)) << "the e-mail's account";
     EXPECT_FALSE(backend->state().lastTemporaryPassword("noa.levi@example.com")) << "used";
@@ -370,14 +373,7 @@ protected:
         auto options = waitForPage<LoginOptionsScreen>();
         if (!options) return nullptr;
         touch().tap(*options->loginEmailButton);
-        auto phone = waitForPage<LoginPhoneScreen>();
-        if (!phone) return nullptr;
-        touch().tap(*phone->numberField);
-        EXPECT_TRUE(keyboard.type("0521234567"));
-        settle(0.5);
-        touch().tap(*phone->continueView().continueButton());
-        if (!waitForPage<LoginSMSScreen>()) return nullptr;
-        EXPECT_TRUE(keyboard.type(kCode));
+        if (!typePhoneAndCode()) return nullptr;
         return waitForPage<LoginEmailScreen>();
     }
     /// From the app's start to a complete combined registration page for `email`, as a new
@@ -455,11 +451,8 @@ TEST_F(BrenmoorEmailEntryRoadTest, AShopperWhoForgotThePasswordSetsANewOneByTheE
     EXPECT_EQ(again->emailLabel->text(), "noa.levi@example.com");
     typePassword(*again, "Nova2025");
     touch().tap(*again->continueView().continueButton());
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser();
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_EQ(user->profile()->externalId(), std::to_string(*account)) << "the e-mail's account";
     EXPECT_EQ(Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()), "email");
@@ -507,12 +500,8 @@ TEST_F(BrenmoorEmailEntryRoadTest, ANewShopperRegistersOnTheCombinedPageAndLands
     const auto profile = backend->state().user(*registered())->profile;
     EXPECT_EQ(profile.value("firstName", ""), "Dana");
     EXPECT_EQ(profile.value("membership", ""), "000000018") << "the identity number is sent";
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
-               user->profile()->externalId() == std::to_string(*registered());
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser(std::to_string(*registered()));
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_FALSE(layer->authManager()->registrationData().contains("account")) << "no password kept";
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
@@ -538,12 +527,8 @@ TEST_F(BrenmoorEmailEntryRoadTest, ANewAccountWhoseTokenDoesNotComeSignsInOnTheP
     backend->answersRestored();
     typePassword(*plain, "Shalom2024*");
     touch().tap(*plain->continueView().continueButton());
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
-               user->profile()->externalId() == std::to_string(*registered);
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser(std::to_string(*registered));
+    ASSERT_TRUE(user);
     EXPECT_FALSE(user->anonymous());
     EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*registered));
     EXPECT_FALSE(layer->authManager()->registeredAccountWithoutToken());
@@ -570,12 +555,8 @@ TEST_F(BrenmoorEmailEntryRoadTest, ANewAccountWhoseProfileDoesNotLoadStillLandsI
     layer->authManager()->loadRegisteredUserData([&](bool success, std::optional<KovaError>) { reloaded = success; });
     ASSERT_TRUE(waitFor([&] { return reloaded.has_value(); }));
     EXPECT_TRUE(*reloaded);
-    std::optional<KartovaUser> user;
-    ASSERT_TRUE(waitFor([&] {
-        user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
-               user->profile()->externalId() == std::to_string(*registered());
-    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    const auto user = signedInUser(std::to_string(*registered()));
+    ASSERT_TRUE(user);
     EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*registered()));
 }
 

@@ -1,6 +1,8 @@
 // The Brenmoor store picker's drawers: the list's search and rows, the description's sections,
 // row heights, opening hours and taps.
+#include "kartova/storepicker/tests/StoreListTestSupport.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -65,15 +67,8 @@ protected:
         list->delegate = picked;
         list->setData(entries);
     }
-    std::vector<std::string> shownIds() const {
-        std::vector<std::string> ids;
-        for (const auto& entry : list->shownStores()) ids.push_back(entry.shop.storeId());
-        return ids;
-    }
-    void search(const std::string& text) {
-        list->searchBar->setText(text);
-        list->searchBarTextDidChange(*list->searchBar, text);
-    }
+    std::vector<std::string> shownIds() const { return test::shownStoreIds(*list); }
+    void search(const std::string& text) { test::searchTheList(*list, text); }
     BrenmoorNewShopCell* row(long index) {
         list->layoutIfNeeded();
         return dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(index, 0)));
@@ -172,7 +167,7 @@ TEST_F(BrenmoorStoreListTest, TheRowsArrowIsNeverTurned) {
 
 TEST_F(BrenmoorStoreListTest, WithoutTheDevicesLocationEveryRowReadsNoDistanceInCatalogueOrder) {
     location::LocationManager::setDeviceLocation(std::nullopt);
-    list->setData(Manager::sortShopsByDistance({}));
+    list->setData(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes()));
     ASSERT_EQ(list->shownStores().size(), entries.size());
     for (long i = 0; i < static_cast<long>(entries.size()); ++i) {
         auto* shown = row(i);

@@ -16,6 +16,7 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/entry/tests/AppStartRoadTest.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/profile/AdditionalAddressViewController.hpp"
 #include "kartova/profile/KovaStoreCardCell.hpp"
@@ -59,13 +60,7 @@
 namespace kartova {
 namespace {
 
-class RoadWindow : public WindowProvider {
-public:
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-    std::shared_ptr<ui::Window> window_;
-};
-
-class BrenmoorStorePickerRoadTest : public test::BrenmoorScreenTest {
+class BrenmoorStorePickerRoadTest : public test::AppStartRoadTest<test::BrenmoorScreenTest> {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
@@ -75,18 +70,10 @@ protected:
         catalog_generator::writeDatabase(catalogue, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
-        // The shelf opens the profile only while the backend can be reached.
-        reachability = net::Reachability::create("127.0.0.1", {.port = backend->port(), .probeInterval = 3600});
-        Reachability::useManager(reachability);
-        (void)Reachability::isReachable();
-        reachability->forceStatus(net::Reachability::Status::reachable);
-        drain();
+        reachBackend(backend->port());
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
-        installStartUpHooks();
-        provider.window_ = windowPtr();
-        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
-        setAppDelegate(shell);
+        startTheShell();
         // The platform configuration's switches for the profile's tabs, as the demo backend's has them.
         for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
                                Platform::Modules::K_CreditCard_Support}) {
@@ -111,8 +98,6 @@ protected:
         BrenmoorScreenTest::TearDown();
     }
 
-    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
-
     AdditionalAddressViewController* storesPage() {
         auto* profile = stack() ? dynamic_cast<ProfileViewController*>(stack()->topViewController()) : nullptr;
         if (!profile || !profile->pageControll) return nullptr;
@@ -123,24 +108,8 @@ protected:
     /// From the app's start on the shelf to the store picker of the profile's stores tab, its
     /// stores in; none (with the failure recorded) when a step does not show.
     StorePickerViewController* openThePicker() {
-        ExtractedLogic::setIsHomepageFirst(false);
-        manager->openApp();
-        settle();
-        Constants::setURL_API(backend->apiURL());
-        auto* shelf = stack() ? dynamic_cast<ShelfViewController*>(stack()->topViewController()) : nullptr;
-        if (!shelf || !shelf->leftButtonWindow) {
-            ADD_FAILURE() << "the app opens on the shelf";
-            return nullptr;
-        }
-        const auto& area = *shelf->leftButtonWindow;
-        const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
-        touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
-        settle(2);
-        auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
-        if (!profile) {
-            ADD_FAILURE() << "the shelf's user area opens the profile";
-            return nullptr;
-        }
+        auto* profile = openProfileFromTheShelf(backend->apiURL());
+        if (!profile) return nullptr;
         const auto at = profile->tabBarDict.find("stores");
         if (at == profile->tabBarDict.end()) {
             ADD_FAILURE() << "the stores tab is on the bar";
@@ -182,11 +151,7 @@ protected:
     catalog_generator::Catalog catalogue;
     demo::TestBackend backend;
     std::int64_t account = 0;
-    std::shared_ptr<net::Reachability> reachability;
-    RoadWindow provider;
-    std::shared_ptr<ExtractedLogic> shell;
     std::shared_ptr<BrenmoorCustomizationLayer> layer;
-    std::shared_ptr<DefaultLaunchManager> manager;
 };
 
 TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescriptionWhoseContactsCallAndGuide) {

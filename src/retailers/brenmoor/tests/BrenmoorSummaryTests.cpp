@@ -13,6 +13,7 @@
 #include "foundation/Date.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kartova::test {
 namespace {
@@ -193,6 +195,28 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     settle();
     ASSERT_EQ(shownPage(*pager), summary);
     EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "");
+}
+
+// A discount is written in the discount's colour only when something is taken off; nothing off
+// reads in the colour of the other amounts.
+TEST_F(BrenmoorSummaryTest, OnlyADiscountTakenOffIsWrittenInTheDiscountsColour) {
+    auto summary = openSummary();
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(model->prices);
+    const auto& resources = ResourceManager::shared();
+    const auto discountColour = resources.UIColorBy("Purchase.BrenmoorSummaryScreen.DiscountValueLabelTextColor");
+    const auto priceColour = resources.UIColorBy("Purchase.BrenmoorSummaryScreen.PriceValueLabelTextColor");
+    ASSERT_FALSE(discountColour == priceColour) << "the theme tells a discount apart";
+    for (const auto& [discount, taken] : {std::pair{"12.50", true}, std::pair{"0.00", false}, std::pair{"-4.10", true},
+                                          std::pair{"0", false}}) {
+        SCOPED_TRACE(discount);
+        model->prices->discount = discount;
+        summary->setData();
+        EXPECT_EQ(summary->discountValueLabel->text().find('-') != std::string::npos, taken)
+            << summary->discountValueLabel->text();
+        EXPECT_TRUE(summary->discountValueLabel->textColor() == (taken ? discountColour : priceColour));
+        EXPECT_TRUE(summary->priceValueLabel->textColor() == priceColour);
+    }
 }
 
 enum class Slot { held, lapsed, gone };

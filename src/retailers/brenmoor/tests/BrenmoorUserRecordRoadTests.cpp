@@ -7,6 +7,7 @@
 #include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
+#include "kartova/signin/tests/BrenmoorPhone.hpp"
 #include "kartova/checkout/popups/PurchaseStoresPopupView.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -37,9 +38,7 @@ class BrenmoorUserRecordRoadTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
-        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-        Constants::setURL_API(backend->apiURL());
+        test::useBrenmoorPhone(backend->apiURL());
         catalog_generator::CatalogSpec spec;
         spec.products = 40;
         catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");

@@ -1,7 +1,7 @@
 #include "retailers/merivane/profile/MerivaneMembershipCardFrameCell.hpp"
 
 #include "kartova/common/Constants.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controls/ImageView.hpp"

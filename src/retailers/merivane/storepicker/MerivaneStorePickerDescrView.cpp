@@ -64,9 +64,7 @@ MerivaneStorePickerContactCell::MerivaneStorePickerContactCell() {
     iconImageView->setUserInteractionEnabled(true);
     iconImageView->setAccessibilityIdentifier("StorePicker_contactIcon");
     MerivaneStorePickerContactCell* row = this;
-    iconImageView->addTarget(this, [row](ui::Control&) {
-        if (row->isAddress_) row->toMap(); else row->toCall();
-    }, ui::touchUpInside);
+    iconImageView->addTarget(this, [row](ui::Control&) { row->iconTapped(); }, ui::touchUpInside);
     // Laid out from the left edge, then turned with the language: the icon leads the row.
     const ui::Float iconEnd = 16 + 35;
     titleLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{iconEnd + 12, 0, 0, kRow}, sw));
@@ -101,14 +99,6 @@ void MerivaneStorePickerContactCell::setData(const std::string& text, bool isAdd
     iconImageView->setClipsToBounds(true);
 }
 
-void MerivaneStorePickerContactCell::toCall() {
-    if (const auto receiver = delegate.lock()) receiver->makeCall();
-}
-
-void MerivaneStorePickerContactCell::toMap() {
-    if (const auto receiver = delegate.lock()) receiver->makeRoute();
-}
-
 MerivaneStorePickerOpenHoursCell::MerivaneStorePickerOpenHoursCell() {
     setSelectionStyle(SelectionStyle::none);
     setBackgroundColor(ui::Color::clear());
@@ -133,6 +123,8 @@ void MerivaneStorePickerDescrView::build() {
     const ui::Float c = closeButton ? closeButton->frame().maxY() : 0;
     titleLabel = ui::View::make<ui::Label>(inReadingOrder(ui::Rect{16, c, 0.8 * w, 50}, w));
     titleLabel->setTextAlignment(inReadingOrder(ui::TextAlignment::left));
+    // A long store name takes a second line beside the close button rather than losing its end.
+    titleLabel->setNumberOfLines(2);
     ThemeBindings::set_font(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*titleLabel, std::string(MerivaneDescrKeys::storeTitleTextColor));
     titleLabel->setAccessibilityIdentifier("StorePicker_descriptionTitle");
@@ -152,14 +144,7 @@ void MerivaneStorePickerDescrView::build() {
 void MerivaneStorePickerDescrView::initTableView() {
     const ui::Float c = closeButton ? closeButton->frame().maxY() : 0;
     const ui::Float y = c + 54;
-    tableView = ui::View::make<ui::TableView>(ui::Rect{0, y, frame().size.width, frame().size.height - y});
-    tableView->setDataSource(this);
-    tableView->setDelegate(this);
-    registerNibs();
-    tableView->setBackgroundColor(ui::Color::clear());
-    tableView->setUserInteractionEnabled(true);
-    tableView->setAccessibilityIdentifier("StorePicker_description");
-    addSubview(tableView);
+    placeTableView(y);
 }
 
 void MerivaneStorePickerDescrView::registerNibs() {

@@ -22,22 +22,14 @@ public:
     std::weak_ptr<ShopsDescrViewDelegate> delegate;
 };
 
-class MerivaneStorePickerContactCell : public ui::TableViewCell {
+class MerivaneStorePickerContactCell : public StoreContactCell {
 public:
     MerivaneStorePickerContactCell();
     const char* typeName() const override { return "MerivaneStorePickerContactCell"; }
-    void setData(const std::string& text, bool isAddress);
-    void toCall();
-    void toMap();
+    void setData(const std::string& text, bool isAddress) override;
 
-    std::shared_ptr<ui::Label> dataLabel;
-    std::weak_ptr<NewCellWithContactsDelegate> delegate;
-    std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::Button> iconImageView;
     const ui::Float cellHeight = 50;
-
-private:
-    bool isAddress_ = true;
 };
 
 class MerivaneStorePickerOpenHoursCell : public ui::TableViewCell {

@@ -56,22 +56,20 @@ std::optional<std::string> MerivaneStorePickerMapHandler::pinImageName(maps::Map
     return has("livraison") ? "livraison_map" : has("consigne") ? "drive24_map" : has("retrait") ? "drivePieton_map" : "drive_map";
 }
 
-std::shared_ptr<maps::AnnotationView> MerivaneStorePickerMapHandler::mapViewViewFor(
-    maps::MapView& mapView, const std::shared_ptr<maps::Annotation>& annotation) {
-    const auto cluster = std::dynamic_pointer_cast<maps::ClusterAnnotation>(annotation);
-    if (!cluster) return nullptr;
-    if (cluster->count() < 2) {
-        const auto shop = std::dynamic_pointer_cast<ShopAnnotation>(cluster->memberAt(0));
-        if (!shop) return std::make_shared<maps::AnnotationView>(annotation, std::nullopt);
-        auto view = mapView.dequeueReusableAnnotationView(kPinIdentifier);
-        if (!view) view = std::make_shared<MerivaneResizingStoreAnnotationView>(cluster, kPinIdentifier);
-        view->setAnnotation(cluster);
-        // The same picture serves favourite and other stores, so one name decides.
-        const auto name = pinImageName(mapView, shop);
-        view->setImage(name ? Utilities::getImage(*name) : nullptr);
-        return view;
-    }
-    return clusterView(mapView, cluster, &StorePickerClusterViewConfiguration::defaultConfiguration);
+std::shared_ptr<maps::AnnotationView> MerivaneStorePickerMapHandler::storePinView(
+    maps::MapView& mapView, const std::shared_ptr<maps::ClusterAnnotation>& cluster,
+    const std::shared_ptr<ShopAnnotation>& shop) {
+    auto view = mapView.dequeueReusableAnnotationView(kPinIdentifier);
+    if (!view) view = std::make_shared<MerivaneResizingStoreAnnotationView>(cluster, kPinIdentifier);
+    view->setAnnotation(cluster);
+    // The same picture serves favourite and other stores, so one name decides.
+    const auto name = pinImageName(mapView, shop);
+    view->setImage(name ? Utilities::getImage(*name) : nullptr);
+    return view;
+}
+
+MerivaneStorePickerMapHandler::ClusterLook MerivaneStorePickerMapHandler::clusterConfiguration() const {
+    return &StorePickerClusterViewConfiguration::defaultConfiguration;
 }
 
 void MerivaneStorePickerMapHandler::mapViewDidAdd(maps::MapView& mapView,

@@ -29,13 +29,17 @@ class MerivaneStorePickerMapHandler : public KovaStorePickerMapHandler {
 public:
     using ImagePair = std::pair<std::shared_ptr<const ui::Image>, std::shared_ptr<const ui::Image>>;
 
-    std::shared_ptr<maps::AnnotationView> mapViewViewFor(maps::MapView& mapView,
-                                                         const std::shared_ptr<maps::Annotation>& annotation) override;
     void mapViewDidAdd(maps::MapView& mapView, const std::vector<std::shared_ptr<maps::AnnotationView>>& views) override;
     /// (favourite and active stores, other stores); none for anything but a store.
     std::optional<ImagePair> getImagesWithPriority(const std::shared_ptr<maps::Annotation>& annotation) const;
     /// The pin image name for the store's services and the selected filters.
     std::optional<std::string> pinImageName(maps::MapView& mapView, const std::shared_ptr<maps::Annotation>& member) const;
+
+protected:
+    std::shared_ptr<maps::AnnotationView> storePinView(maps::MapView& mapView,
+                                                       const std::shared_ptr<maps::ClusterAnnotation>& cluster,
+                                                       const std::shared_ptr<ShopAnnotation>& shop) override;
+    ClusterLook clusterConfiguration() const override;
 };
 
 }  // namespace kartova

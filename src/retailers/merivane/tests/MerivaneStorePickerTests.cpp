@@ -22,6 +22,7 @@
 #include "ui/testkit/Finders.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextLayout.hpp"
 
 #include <string>
 #include <vector>
@@ -198,6 +199,20 @@ TEST_F(MerivanePickerTest, TheDrawersTurnWithTheLanguage) {
 
 // The round icons of the address and phone rows draw their picture in white on the brand-coloured
 // circle, also on a recycled row and after a theme change brings the pictures again.
+// A store name longer than the title beside the close button is shown whole on two lines.
+TEST_F(MerivanePickerTest, ALongStoreNameShowsWholeOnTwoLines) {
+    const std::string name = "Merivane Lille Grand Place Shopping Centre";
+    auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 500});
+    view->build();
+    view->setSelectedShop(store("1", name, 50.63, 3.06, Json{{"storeProperties", {"drive"}}}));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->titleLabel->text(), name);
+    const auto layout = view->titleLabel->currentLayout();
+    EXPECT_EQ(layout.lines().size(), 2u);
+    EXPECT_FALSE(layout.isTruncated());
+    for (const auto& line : layout.lines()) EXPECT_FALSE(line.elided) << line.text;
+}
+
 TEST_F(MerivanePickerTest, TheContactIconsAreWhiteOnTheBrandCircle) {
     const auto brand = ResourceManager::shared().UIColorBy(keys::theme::AppleMapsWithShops::DescriptionView::directionImageColor);
     ASSERT_GT(std::abs(brand.red - 1) + std::abs(brand.green - 1) + std::abs(brand.blue - 1), 0.5) << "a brand colour unlike white";

@@ -3,6 +3,7 @@
 // and the Velmstad leaflet ("/leaflet/" and "/leaflet/page/<n>"), written here so the pages read
 // like a retailer's magazine. Their cover pictures are home page pictures ("/img/home/...").
 #include "demobackend/DemoBackend.hpp"
+#include "foundation/HtmlEscape.hpp"
 
 #include <map>
 #include <string>
@@ -68,20 +69,6 @@ const std::map<std::string, ContentArticle>& contentArticles() {
     return all;
 }
 
-std::string contentEscaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 DemoResponse contentHtmlResponse(std::string body) {
     DemoResponse response;
     response.contentType = "text/html; charset=utf-8";
@@ -119,18 +106,18 @@ std::string richContentArticleHTML(const std::string& slug) {
     const bool hebrew = slug.ends_with(".he");
     std::string html = std::string("<!DOCTYPE html><html") + (hebrew ? " lang=\"he\" dir=\"rtl\"" : "") + "><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                        "content=\"width=device-width, initial-scale=1\"><title>" +
-                       contentEscaped(article.title) +
+                       foundation::htmlEscaped(article.title) +
                        "</title><style>body{font-family:sans-serif;margin:0 8px;color:#222}h1{font-size:20px}"
                        "h2{font-size:17px}</style></head><body><h1>" +
-                       contentEscaped(article.title) + "</h1><p>" + contentEscaped(article.lead) + "</p>";
+                       foundation::htmlEscaped(article.title) + "</h1><p>" + foundation::htmlEscaped(article.lead) + "</p>";
     for (const auto& [heading, lines] : article.sections) {
-        html += "<h2>" + contentEscaped(heading) + "</h2>";
+        html += "<h2>" + foundation::htmlEscaped(heading) + "</h2>";
         if (lines.size() > 1) {
             html += "<ul>";
-            for (const auto& line : lines) html += "<li>" + contentEscaped(line) + "</li>";
+            for (const auto& line : lines) html += "<li>" + foundation::htmlEscaped(line) + "</li>";
             html += "</ul>";
         } else {
-            for (const auto& line : lines) html += "<p>" + contentEscaped(line) + "</p>";
+            for (const auto& line : lines) html += "<p>" + foundation::htmlEscaped(line) + "</p>";
         }
     }
     html += "</body></html>";
@@ -147,7 +134,7 @@ std::string velmstadLeafletPageHTML(int page) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Velmstad leaflet, page " + std::to_string(page) +
            "</title><script src=\"/leaflet/jquery.js\"></script></head><body><div class=\"page current\"><div "
            "class=\"content\" style=\"transform: none\"><h1>This week at Velmstad</h1><h2>" +
-           contentEscaped(offer) +
+           foundation::htmlEscaped(offer) +
            "</h2><p>Prices valid from Sunday to Saturday while stocks last.</p><ul><li><a "
            "href=\"https://shop.velmstad.example/p/100003\">See the product</a></li><li><a "
            "href=\"https://shop.velmstad.example/a/weekly/offers?ref=leaflet\">All of this week's offers</a></li><li><a "

@@ -183,24 +183,7 @@ DemoBackend::DemoBackend(BackendOptions options)
     : options_(std::move(options)),
       state_(std::make_unique<BackendState>(options_.dataFolder, options_.catalogueFolder)),
       server_(std::make_unique<httplib::Server>()) {
-    if (options_.standardServices) {
-        addService(makeAuthService());
-        addService(makePlatformService());
-        addService(makeOrdersService());
-        addService(makeCartsService());
-        addService(makeProfileService());
-        addService(makeAddressService());
-        addService(makeMembershipService());
-        addService(makeRatingService());
-        addService(makeCreditCardService());
-        addService(makeContactsService());
-        addService(makeCatalogueFilesService());
-        addService(makePackshotService());
-        addService(makeHomePageImagesService());
-        addService(makePanoramaService());
-        addService(makeContentService());
-        addService(makeFileService());  // last: its pattern takes every other path
-    }
+    if (options_.standardServices) addStandardServices();
     server_->set_keep_alive_timeout(1);
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& out, std::exception_ptr) {
         writeResponse(DemoResponse::error(500, "Internal error"), out);
@@ -208,6 +191,25 @@ DemoBackend::DemoBackend(BackendOptions options)
 }
 
 DemoBackend::~DemoBackend() { stop(); }
+
+void DemoBackend::addStandardServices() {
+    addService(makeAuthService());
+    addService(makePlatformService());
+    addService(makeOrdersService());
+    addService(makeCartsService());
+    addService(makeProfileService());
+    addService(makeAddressService());
+    addService(makeMembershipService());
+    addService(makeRatingService());
+    addService(makeCreditCardService());
+    addService(makeContactsService());
+    addService(makeCatalogueFilesService());
+    addService(makePackshotService());
+    addService(makeHomePageImagesService());
+    addService(makePanoramaService());
+    addService(makeContentService());
+    addService(makeFileService());  // last: its pattern takes every other path
+}
 
 void DemoBackend::addService(std::unique_ptr<Service> service) {
     if (installed_) return;

@@ -57,6 +57,9 @@ public:
 
     /// Adds a service; only before start().
     void addService(std::unique_ptr<Service> service);
+    /// Adds every service the backend serves by default (what `standardServices` adds), after
+    /// those already added.
+    void addStandardServices();
 
     /// Binds and serves on a thread of its own; false when the address cannot be bound. Started
     /// again after stop(), it binds the port it had.
@@ -173,6 +176,9 @@ void pointPanoramasHere(Json& configuration, const BackendState& state, const De
 void pointImagesHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// The home page's "/img/home/..." pictures become addresses of this backend.
 void pointHomePageHere(Json& configuration, const DemoRequest& request);
+/// Each of the four above: the catalogue, the images, the panoramas and the home page's pictures
+/// of the configuration all at this backend.
+void pointEverythingHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// The PNG bytes of a home page picture by its path ("/img/home/banner-1.png"), its words in
 /// `language` ("he" or "en") unless the path names its own ("?lang=he"); empty for another path.
 std::string homePagePicturePng(const std::string& path, const std::string& language = "en");

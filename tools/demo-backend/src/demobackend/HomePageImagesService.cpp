@@ -173,6 +173,13 @@ void pointHomePageHere(Json& configuration, const DemoRequest& request) {
     }
 }
 
+void pointEverythingHere(Json& configuration, const BackendState& state, const DemoRequest& request) {
+    pointCatalogueLinksHere(configuration, state, request);
+    pointImagesHere(configuration, state, request);
+    pointPanoramasHere(configuration, state, request);
+    pointHomePageHere(configuration, request);
+}
+
 std::unique_ptr<Service> makeHomePageImagesService() { return std::make_unique<HomePageImagesService>(); }
 
 }  // namespace kartova::demo

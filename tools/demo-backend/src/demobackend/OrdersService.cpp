@@ -4,6 +4,7 @@
 // list it), cancelling and rating it, its status and its invoice page. With the basket price
 // calculator on, an order costs what the calculator priced the basket at, plus the delivery.
 #include "demobackend/OrderHistoryFixtures.hpp"
+#include "foundation/HtmlEscape.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/PriceService.hpp"
 
@@ -226,30 +227,16 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     return order;
 }
 
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string invoicePage(const Json& order) {
     std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Invoice " +
-                       escapeHtml(order.value("orderId", "")) + "</title></head><body><h1>Invoice " +
-                       escapeHtml(order.value("orderId", "")) + "</h1><table>";
+                       foundation::htmlEscaped(order.value("orderId", "")) + "</title></head><body><h1>Invoice " +
+                       foundation::htmlEscaped(order.value("orderId", "")) + "</h1><table>";
     for (const auto& line : order.value("products", Json::array())) {
-        html += "<tr><td>" + escapeHtml(line.value("productId", "")) + "</td><td>" +
-                escapeHtml(line.contains("quantity") ? line["quantity"].dump() : "") + "</td><td>" +
-                escapeHtml(line.value("totalPrice", "")) + "</td></tr>";
+        html += "<tr><td>" + foundation::htmlEscaped(line.value("productId", "")) + "</td><td>" +
+                foundation::htmlEscaped(line.contains("quantity") ? line["quantity"].dump() : "") + "</td><td>" +
+                foundation::htmlEscaped(line.value("totalPrice", "")) + "</td></tr>";
     }
-    html += "</table><p>Total: " + escapeHtml(order.value("summaryPrice", Json::object()).value("finalPrice", "")) + "</p></body></html>";
+    html += "</table><p>Total: " + foundation::htmlEscaped(order.value("summaryPrice", Json::object()).value("finalPrice", "")) + "</p></body></html>";
     return html;
 }
 

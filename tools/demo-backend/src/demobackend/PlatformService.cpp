@@ -66,10 +66,7 @@ public:
             }
             auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
-            pointCatalogueLinksHere(document, state, request);
-            pointImagesHere(document, state, request);
-            pointPanoramasHere(document, state, request);
-            pointHomePageHere(document, request);
+            pointEverythingHere(document, state, request);
             if (const auto languages = state.languages()) document["languages"] = *languages;
             return DemoResponse::data(std::move(document));
         });
@@ -83,10 +80,7 @@ public:
             }
             auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
-            pointCatalogueLinksHere(document, state, request);
-            pointImagesHere(document, state, request);
-            pointPanoramasHere(document, state, request);
-            pointHomePageHere(document, request);
+            pointEverythingHere(document, state, request);
             Json sections = Json::object();
             for (const auto& name : body["sections"]) {
                 if (!name.is_string()) continue;

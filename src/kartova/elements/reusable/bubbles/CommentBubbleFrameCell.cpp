@@ -1,7 +1,7 @@
 #include "kartova/elements/reusable/bubbles/CommentBubbleFrameCell.hpp"
 
 #include "kartova/elements/reusable/bubbles/BubbleCellStyle.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/util/ViewExtensions.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "ui/controls/ImageView.hpp"

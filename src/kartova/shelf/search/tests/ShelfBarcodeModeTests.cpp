@@ -1,5 +1,6 @@
 #include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
 
+#include "capture/CodePicture.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
@@ -24,16 +25,7 @@ namespace {
 // A printed code as the camera sees it: black bars on white paper.
 std::shared_ptr<const ui::Image> shelfBarcodePicture(ZXing::BarcodeFormat format, const std::string& text, int width,
                                                      int height) {
-    const auto bits = ZXing::MultiFormatWriter(format).setMargin(20).encode(text, width, height);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bits.width() * bits.height() * 4), 255);
-    for (int y = 0; y < bits.height(); ++y) {
-        for (int x = 0; x < bits.width(); ++x) {
-            if (!bits.get(x, y)) continue;
-            const auto at = static_cast<std::size_t>((y * bits.width() + x) * 4);
-            rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
-        }
-    }
-    return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
+    return capture::printedCodePicture(format, text, width, height);
 }
 
 class ShelfBarcodeModeTest : public test::ShelfSearchInputTest {

@@ -190,40 +190,7 @@ TEST_F(BrenmoorPurchaseTest, TheCardCountsUnitsOfBuyableLinesAndShowsTheAmountsA
 // A packaged line counts its pieces; a weighed line (its ordered count in 0.1 kg sale steps)
 // counts once, however much it weighs.
 TEST_F(BrenmoorPurchaseTest, TheCardCountsAWeighedLineOnce) {
-    item("pack", 2.0);
-    item("apples", 9.9, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
-    item("pears", 7.5, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
-    struct Case {
-        std::vector<std::pair<std::string, std::int64_t>> lines;
-        const char* english;
-        const char* hebrew;
-    };
-    const Case cases[] = {
-        {{{"pack", 3}}, "3 items", "3 פריטים"},
-        {{{"apples", 15}}, "1 items", "1 פריטים"},
-        {{{"pears", 5}}, "1 items", "1 פריטים"},
-        {{{"pack", 3}, {"apples", 15}, {"pears", 5}}, "5 items", "5 פריטים"},
-    };
-    for (const auto& c : cases) {
-        // Each case starts from an empty basket and an empty checkout.
-        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll<CartProduct>(); });
-        if (model) {
-            if (auto store = model->getCheckoutRealm()) store->write([&] { store->deleteAll<DefaultCheckoutProduct>(); });
-        }
-        for (const auto& [id, count] : c.lines) line(id, count);
-        openCheckout();
-        DefaultCheckoutManager::manager().purchaseArray = {model};
-        const auto view = BrenmoorPurchaseHeaderSummaryView::initializeView();
-        ASSERT_NE(view, nullptr);
-        speak("en");
-        view->setData();
-        drain();
-        EXPECT_EQ(view->itemsCountLabel->text(), c.english);
-        speak("he");
-        drain();
-        EXPECT_EQ(view->itemsCountLabel->text(), c.hebrew);
-        speak("en");
-    }
+    expectAWeighedLineCountsOnce([] { return BrenmoorPurchaseHeaderSummaryView::initializeView(); });
 }
 
 TEST_F(BrenmoorPurchaseTest, TheCardsTextsFollowTheLanguageAndItsLoadersStartAndStop) {

@@ -39,21 +39,9 @@ protected:
         return data;
     }
 
-    /// The real shelf at the root over a small generated catalogue, the home page pushed over it.
     std::pair<std::shared_ptr<ShelfViewController>, std::shared_ptr<HomePageController>> showHomeOverShelf(
         const std::string& sections) {
-        catalog_generator::CatalogSpec spec;
-        spec.products = 120;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
-        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
-        ShelfViewControllerDataManager::resetShared();
-        auto shelf = show(std::make_shared<ShelfViewController>(), Container::navigation);
-        settle();
-        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
-        auto home = std::make_shared<HomePageController>();
-        navigation()->pushViewController(home, false);
-        settle();
-        return {shelf, home};
+        return HomeScreenTest::showHomeOverShelf(sections, 120);
     }
 };
 

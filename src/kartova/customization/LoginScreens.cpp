@@ -1,4 +1,4 @@
-#include "kartova/signin/LoginScreens.hpp"
+#include "kartova/customization/LoginScreens.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "kartova/profile/DoubleVerificationButton.hpp"
+#include "kartova/elements/widgets/DoubleVerificationButton.hpp"
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

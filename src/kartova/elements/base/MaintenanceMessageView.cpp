@@ -1,4 +1,4 @@
-#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/elements/base/MaintenanceMessageView.hpp"
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/entry/ShareLinks.hpp"
+#include "kartova/productinfo/ShareLinks.hpp"
 
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"

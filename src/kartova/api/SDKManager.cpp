@@ -1,4 +1,4 @@
-#include "kartova/customization/SDKManager.hpp"
+#include "kartova/api/SDKManager.hpp"
 
 #include "kartova/api/SDKConsumerSession.hpp"
 #include "ui/app/Window.hpp"

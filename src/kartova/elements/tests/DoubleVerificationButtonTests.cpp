@@ -1,6 +1,6 @@
 // The two-step delete button as a shopper taps and presses it: arming, confirming, the input
 // lock, the long-press variant, the host's scaling and the app-wide reset.
-#include "kartova/profile/DoubleVerificationButton.hpp"
+#include "kartova/elements/widgets/DoubleVerificationButton.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/UserDefaults.hpp"

@@ -23,6 +23,8 @@ namespace ViewExtensions {
 
 /// Corner radius half the shorter side of the frame, clipping on.
 void roundCorners(ui::View& view);
+/// `rate` (clamped to 0...1, not-a-number as 0) × half the shorter side, clipping on.
+void roundCorners(ui::View& view, double rate);
 /// A layer shadow; rasterized at the screen's scale when `scale` is set, else at 1.
 void dropShadow(ui::View& view, const ui::Color& color, float opacity, ui::Size offset, double radius, bool scale,
                 bool rasterize);

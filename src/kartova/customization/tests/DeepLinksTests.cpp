@@ -1,15 +1,11 @@
-#include "kartova/entry/DeepLinksManager.hpp"
+#include "kartova/customization/DeepLinksManager.hpp"
 #include "kartova/customization/DefaultURLParsingService.hpp"
-#include "kartova/entry/ShareLinks.hpp"
 #include "kartova/customization/tests/NavigationTestSupport.hpp"
 
 #include "../../storage/tests/CatalogTest.hpp"
-#include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/config/Platform.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
-#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "foundation/Log.hpp"
 
@@ -166,20 +162,6 @@ TEST_F(DeepLinksTest, ActionAddresses) {
         EXPECT_EQ(shelf->calls, c.calls) << c.url;
     }
     EXPECT_TRUE(CustomizationLayer::current()->URLParsingService());
-}
-
-TEST_F(DeepLinksTest, ShareLinksFillTheTemplateWithEncodedValues) {
-    Constants::setURL_API("https://api.example/api/");
-    constexpr auto store = DataStorageIdentificators::platform;
-    EXPECT_EQ(ShareLinks::generateProductShareLink("1"), "https://api.example/api/");  // no template
-    Manager::defaultsSave(Json("share/{PLATFORM_NAME}/{PRODUCT_ID}?again={PRODUCT_ID}"),
-                          Platform::Config::K_PROD_SHARE_LINK, store);
-    EXPECT_EQ(ShareLinks::generateProductShareLink("42"), "https://api.example/api/share//42?again=42");
-    Manager::defaultsSave(Json("Green & Co/Haifa"), "platformName", store);
-    EXPECT_EQ(ShareLinks::generateProductShareLink("a b?c"),
-              "https://api.example/api/share/Green%20%26%20Co%2FHaifa/a%20b%3Fc?again=a%20b%3Fc");
-    // The plain replacement keeps what it is given.
-    EXPECT_EQ(ShareLinks::generateDeepLink("{A}{a}{A}", {{"{A}", "x"}}), "https://api.example/api/x{a}x");
 }
 
 TEST_F(DeepLinksTest, UrlQueryItemsAndEncodedComponents) {

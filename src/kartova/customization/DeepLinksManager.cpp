@@ -1,4 +1,4 @@
-#include "kartova/entry/DeepLinksManager.hpp"
+#include "kartova/customization/DeepLinksManager.hpp"
 
 #include "foundation/Log.hpp"
 #include "kartova/customization/KartovaService.hpp"

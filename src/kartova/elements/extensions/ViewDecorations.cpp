@@ -1,7 +1,6 @@
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/elements/extensions/ViewDecorations.hpp"
 
 #include "kartova/util/ColorExtensions.hpp"
-#include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -20,10 +19,6 @@
 namespace kartova {
 
 namespace {
-constexpr std::array<std::string_view, 10> kShadowNames{"lightBottom", "smallBottom", "dark",       "none",
-                                                        "top",         "light",       "white",      "creditCard",
-                                                        "creditCardTwo", "platformCard"};
-
 /// A whole theme text as a number; none for anything else (blanks around it are allowed).
 std::optional<double> themeNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -36,36 +31,7 @@ std::optional<double> themeNumber(std::string_view text) {
 }
 }  // namespace
 
-std::string_view toString(ShadowType type) { return kShadowNames.at(static_cast<std::size_t>(type)); }
-
-std::optional<ShadowType> shadowTypeFromString(std::string_view text) {
-    const auto found = std::find(kShadowNames.begin(), kShadowNames.end(), text);
-    if (found == kShadowNames.end()) return std::nullopt;
-    return static_cast<ShadowType>(found - kShadowNames.begin());
-}
-
 namespace ViewExtensions {
-
-void roundCorners(ui::View& view) { roundCorners(view, 1); }
-
-void roundCorners(ui::View& view, double rate) {
-    const double clamped = std::isnan(rate) ? 0 : std::clamp(rate, 0.0, 1.0);
-    const auto frame = view.frame();
-    view.layer().setCornerRadius(clamped * std::min(frame.size.width, frame.size.height) / 2);
-    view.setClipsToBounds(true);
-}
-
-void dropShadow(ui::View& view, const ui::Color& color, float opacity, ui::Size offset, double radius, bool scale,
-                bool rasterize) {
-    auto& layer = view.layer();
-    layer.setMasksToBounds(false);
-    layer.setShadowColor(color);
-    layer.setShadowOpacity(opacity);
-    layer.setShadowOffset(offset);
-    layer.setShadowRadius(radius);
-    layer.setShouldRasterize(rasterize);
-    layer.setRasterizationScale(scale ? ui::Screen::main().scale() : 1.0);
-}
 
 void dropShadow(ui::View& view, ShadowType type) {
     const auto black = ui::Color::black();
