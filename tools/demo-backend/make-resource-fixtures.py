@@ -1218,6 +1218,18 @@ WRITTEN.update({
                                                 "הסיסמה לא שונתה. יש לבדוק את הסיסמה הנוכחית ולנסות שוב."),
 })
 
+# The count on a shelf tile and the weight under it are written on the product's picture, as the
+# basket panel's tiles write theirs: light over the packshot's colours.
+THEME_WRITTEN.update({
+    "Shelf.ShelfView.ProductCountLabelTextColor": "$Colors.OnBrand",
+    "Shelf.ShelfView.AverageWeightLabelTextColor": "$Colors.OnBrand",
+})
+
+# The category panel's bar names the level it shows; on the root shelf, the whole catalogue.
+WRITTEN.update({
+    "Shelf.Categories.ParentCatName": ("All categories", "כל הקטגוריות"),
+})
+
 # The Brenmoor home page's store cell: the question for the location, the nearest store's
 # title and today's opening state, and its buttons.
 WRITTEN.update({

@@ -57,7 +57,13 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "security/Keychain.hpp"
+#include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/query/AbstractFilterCategory.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/SerialWork.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -169,6 +175,7 @@
 #include <mutex>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -178,6 +185,7 @@
 #include <system_error>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace kartova::tools {
 
@@ -256,10 +264,129 @@ void screenCatalogueInstallPlatformFilters() {
     Manager::defaultsSave(config["platformData"].value("filter_types", Json::array()), Platform::Data::Filters::path,
                           DataStorageIdentificators::platform);
 }
-// The drawer over a generated product, with the demo
-// platform's attribute metadata and the drawer's sections switched on.
+// Moves the main clock in small steps, giving what the query thread hands back a moment of real
+// time to land, until `done` holds (a drill-down settled, a filter page filled, the shelf moved
+// to a choice); false when it never does.
+bool screenCataloguePumpUntil(const std::function<bool()>& done, int steps = 100) {
+    auto& queue = dispatch::MainQueue::shared();
+    for (int step = 0; step < steps; ++step) {
+        if (done()) return true;
+        dispatch::waitUntilBackgroundIdle(2);
+        dispatch::waitUntilSerialQueuesIdle(2);
+        if (queue.runUntil(done, 0.05)) return true;
+        queue.advance(0.1);
+    }
+    return done();
+}
+
+std::shared_ptr<CategoriesView> screenCatalogueBrowserPage(const ShelfViewController& shelf) {
+    if (!shelf.categoriesVC || shelf.categoriesVC->views.empty()) return nullptr;
+    return std::dynamic_pointer_cast<CategoriesView>(shelf.categoriesVC->views.back());
+}
+
+// Taps the first item of the browser's shown page that `wanted` takes, as a finger picks it
+// through the page's grid, and waits until the browser has settled and, when the choice shows
+// products (`movesShelf`: a category or a filter value, not a group of filters), until the shelf
+// under it shows them.
+bool screenCatalogueTapBrowserItem(ShelfViewController& shelf,
+                                   const std::function<bool(const CategoryViewProtocol::Node&)>& wanted,
+                                   bool movesShelf) {
+    const auto page = screenCatalogueBrowserPage(shelf);
+    if (!page || !page->collection) return false;
+    for (std::size_t i = 0; i < page->catArray.size(); ++i) {
+        const auto node = page->catArray[i];
+        if (!node || !wanted(node)) continue;
+        const auto indexPath = ui::IndexPath::forItem(static_cast<long>(i), 0);
+        page->collection->selectItem(indexPath, false, ui::scrollPositionNone);
+        page->didSelectItemAt(*page->collection, indexPath);
+        const auto browser = shelf.categoriesVC;
+        const bool settled = screenCataloguePumpUntil([&] {
+            return !browser->isInTransition() && !shelf.stateChangeInProgress &&
+                   (!movesShelf || shelf.currentCategoryID == node->categoryId());
+        });
+        // The strip's move to the choice's products ends.
+        screenCataloguePumpUntil([] { return false; }, 6);
+        return settled;
+    }
+    return false;
+}
+
+// What the category panel shows over the shelf when it is drawn.
+enum class CategoryPanelSample { levels, filters, filterValues };
+
+// The shopper's taps on the shelf: the bar's categories button, the categories of `path` in
+// turn, then the filter button (the filters of the last category's products) and, for the
+// values, the filter with most values and its first value.
+void screenCatalogueTapCategoryPanel(ShelfViewController& shelf, const std::vector<std::string>& path,
+                                     CategoryPanelSample shown) {
+    shelf.openCats();
+    if (!screenCataloguePumpUntil([&] {
+            return shelf.currentState() == ShelfViewControllerState::categoryViewState && !shelf.stateChangeInProgress &&
+                   screenCatalogueBrowserPage(shelf);
+        })) {
+        return;
+    }
+    for (const auto& id : path) {
+        if (!screenCatalogueTapBrowserItem(shelf, [&](const auto& node) { return node->categoryId() == id; }, true)) return;
+    }
+    if (shown == CategoryPanelSample::levels) return;
+    shelf.filterButtonAction();
+    const auto filled = [&] {
+        const auto page = screenCatalogueBrowserPage(shelf);
+        return page && page->mainCategory && page->mainCategory->isFilter() && page->catArray.size() > 1 &&
+               !shelf.categoriesVC->isInTransition();
+    };
+    if (!screenCataloguePumpUntil(filled) || shown == CategoryPanelSample::filters) return;
+    CategoryViewProtocol::Node group;
+    for (const auto& node : screenCatalogueBrowserPage(shelf)->catArray) {
+        if (!node || !node->isSubCategoriesExist() || !node->isAvalible()) continue;
+        if (!group || node->subCategories().size() > group->subCategories().size()) group = node;
+    }
+    if (!group || !screenCatalogueTapBrowserItem(shelf, [&](const auto& node) { return node == group; }, false)) return;
+    // Down to a page of values (a long list of brands is first split by their letters).
+    const auto isValue = [](const CategoryViewProtocol::Node& node) {
+        const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(node);
+        return filter && !filter->isSubCategoriesExist() && filter->isAvalible() &&
+               !filter->hasType(FilterAttributeType::Kind::clearAll);
+    };
+    for (int depth = 0; depth < 3; ++depth) {
+        const auto page = screenCatalogueBrowserPage(shelf);
+        if (!page) return;
+        if (std::any_of(page->catArray.begin(), page->catArray.end(), isValue)) {
+            screenCatalogueTapBrowserItem(shelf, isValue, true);
+            return;
+        }
+        const auto opensLevel = [](const auto& node) { return node->isSubCategoriesExist() && node->isAvalible(); };
+        if (!screenCatalogueTapBrowserItem(shelf, opensLevel, false)) return;
+    }
+}
+
+// The category browser where the shopper meets it: in the shelf's panel over the root shelf of
+// the generated tree, opened and driven by the shopper's taps.
+void screenCatalogueOpenCategoryPanel(ui::ViewController& screen, std::vector<std::string> path, CategoryPanelSample shown) {
+    if (shown == CategoryPanelSample::levels) {
+        screenCatalogueInstallCategories();
+    } else {
+        screenCatalogueInstallPlatformFilters();
+    }
+    showCategoryOnShelf(screen, Manager::DBGetRootCategory().categoryId());
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf, path = std::move(path), shown] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf) return;
+        screenCatalogueTapCategoryPanel(*shelf, path, shown);
+        // A moment later, as the shopper looks at it: the strip's position bar, shown while the
+        // strip moved, has faded.
+        screenCataloguePumpUntil([] { return false; }, 20);
+    });
+}
+
+// The product drawer where the shopper meets it: raised over the shelf by a tap on the tile in
+// the middle of the strip, the strip turned to the first product of the shelf's aisle with an
+// attribute (one with a promotion when there is one), with the demo platform's attribute
+// metadata and the drawer's sections switched on.
 void screenCatalogueShowProductInfo(ui::ViewController& screen) {
-    screenCatalogueInstallGeneratedCatalogue(screen);
+    installShelfTileSamples(screen);
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
     const auto config = Json::parse(file, nullptr, false);
     if (config.is_object()) MetadataManager::handeMetaData(config["platformData"].value("info_page_meta", Json::array()));
@@ -267,19 +394,32 @@ void screenCatalogueShowProductInfo(ui::ViewController& screen) {
                            Platform::Modules::K_Alternative_Products_Support}) {
         Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
     }
-    // The first product with an attribute, one with a promotion when there is one.
-    std::string chosen;
-    for (int index = 0; index < 60; ++index) {
-        const auto product = Manager::DBGetProductByID(std::to_string(100000 + index));
-        if (!product || product->productAttributes().size() == 0) continue;
-        const auto promotions = product->getProductPromotions();
-        if (promotions && !promotions->isEmpty()) {
-            chosen = product->productId();
-            break;
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        const auto strip = shelf ? shelf->shelfView.lock() : nullptr;
+        if (!strip) return;
+        std::optional<std::int64_t> chosen;
+        for (std::int64_t i = 0; i < shelf->dataManager.itemsCount(); ++i) {
+            const auto product = shelf->dataManager.getProduct(i);
+            if (product.productAttributes().size() == 0) continue;
+            const auto promotions = product.getProductPromotions();
+            if (promotions && !promotions->isEmpty()) {
+                chosen = i;
+                break;
+            }
+            if (!chosen) chosen = i;
         }
-        if (chosen.empty()) chosen = product->productId();
-    }
-    showProductInProductInfoScreen(screen, chosen);
+        if (chosen) strip->scrollToIndex(static_cast<int>(*chosen), false, false, 0);
+        // The strip's position bar, shown while it turned, fades before the shopper taps.
+        screenCataloguePumpUntil([] { return false; }, 16);
+        const auto product = shelf->getCentralProduct();
+        if (!shelf->getCenterShelfView() || !product) return;
+        shelf->shelfDidSelectProduct(*product, *strip);
+        // The drawer rises and shows what it loads for the product.
+        screenCataloguePumpUntil([] { return false; }, 12);
+    });
 }
 
 // The demo backend's Brenmoor home page with its pictures, over the generated catalogue.
@@ -1048,6 +1188,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         showCategoryOnShelf(screen, "c1-1");
     });
     registerProductInfoScreens(registry);
+    registry.registerScreen("ProductInfo", "ProductInfoView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("ProductInfo", "ProductInfoView", screenCatalogueShowProductInfo);
     // The panorama viewer by name finds no product with a panorama here: its error panel. The
     // turning one is a product whose frames are ready.
@@ -1102,16 +1243,21 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         installShelfTileSamples(screen);
         const auto catalogue = db::Database::open();
         if (!catalogue) return;
+        // Rows of the first available products with promotions; the first product's row shows
+        // two more of the catalogue's promotions as its alternatives, so that the "or" shows.
+        std::vector<VelmstadPromotionsRow> rows;
         const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
-        for (std::size_t i = 0; i < products.count(); ++i) {
+        for (std::size_t i = 0; i < products.count() && rows.size() < 5; ++i) {
             auto promotions = products[i].productInventoryPromotions();
             if (promotions.empty()) continue;
-            const auto all = catalogue->objects<Promotion>();
-            for (std::size_t p = 0; p < all.count() && promotions.size() < 3; ++p) {
-                const auto other = all[p];
-                bool kindShown = false;
-                for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
-                if (!kindShown) promotions.push_back(other);
+            if (rows.empty()) {
+                const auto all = catalogue->objects<Promotion>();
+                for (std::size_t p = 0; p < all.count() && promotions.size() < 3; ++p) {
+                    const auto other = all[p];
+                    bool kindShown = false;
+                    for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
+                    if (!kindShown) promotions.push_back(other);
+                }
             }
             // A generated new price names no price: the fixture's one carries a fifth off the
             // product's price in its text, as a retailer's feed writes it.
@@ -1124,7 +1270,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 catalogue->write([&] {
                     promotion = Promotion(catalogue->create(
                         "Promotion",
-                        Json{{"promotionId", "sample-velmstad-new-price"},
+                        Json{{"promotionId", "sample-velmstad-new-price-" + products[i].productId()},
                              {"promotionDescription", promotion.promotionDescription() + " " + amount},
                              {"promotionType", promotion.promotionType()},
                              {"promotionPriority", promotion.promotionPriority()},
@@ -1137,37 +1283,42 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                         db::UpdatePolicy::all));
                 });
             }
-            // The generated names are English in both languages: the card shows the promotions alone.
-            showVelmstadPromotions(screen, "", promotions);
-            return;
+            rows.push_back({products[i].productId(), std::move(promotions)});
         }
+        showVelmstadPromotions(screen, rows);
     });
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
-    // The category browser over the generated tree: the first level, and a leaf picked below it.
+    // The category browser in the shelf's panel, where the shopper opens it: the first level,
+    // a leaf picked below a top category, the filters of a top category's products, and the
+    // values of the filter with most values, one of them picked.
     registerCategoryScreens(registry);
-    registry.registerFixture("Categories", "CategoryController", [](ui::ViewController& screen) {
-        screenCatalogueInstallCategories();
-        openCategoryBrowser(screen, {});
-    });
-    registry.registerFixture("Categories", "CategoryControllerLevel", [](ui::ViewController& screen) {
-        screenCatalogueInstallCategories();
-        openCategoryBrowser(screen, {"c3", "c3-2"});
-    });
-    // The same browser in filter mode over the whole catalogue: the filters, and the values of
-    // the one with most values, one of them picked.
-    registry.registerFixture("Categories", "CategoryControllerFilters", [](ui::ViewController& screen) {
-        screenCatalogueInstallPlatformFilters();
-        openCategoryBrowserFilters(screen, {}, false);
-    });
-    registry.registerFixture("Categories", "CategoryControllerFilterValues", [](ui::ViewController& screen) {
-        screenCatalogueInstallPlatformFilters();
-        openCategoryBrowserFilters(screen, {}, true);
-    });
+    for (const auto& [name, path, shown] :
+         {std::tuple{"CategoryController", std::vector<std::string>{}, CategoryPanelSample::levels},
+          std::tuple{"CategoryControllerLevel", std::vector<std::string>{"c3", "c3-2"}, CategoryPanelSample::levels},
+          std::tuple{"CategoryControllerFilters", std::vector<std::string>{"c1"}, CategoryPanelSample::filters},
+          std::tuple{"CategoryControllerFilterValues", std::vector<std::string>{"c1"}, CategoryPanelSample::filterValues}}) {
+        registry.registerScreen("Categories", name, ui::ScreenRegistry::factoryOf<ShelfViewController>());
+        registry.registerFixture("Categories", name, [path = path, shown = shown](ui::ViewController& screen) {
+            screenCatalogueOpenCategoryPanel(screen, path, shown);
+        });
+    }
     registerBasketScreens(registry);
-    registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
-    // The invitation is priced in the catalogue's currency, as in the shopper's basket.
-    registry.registerFixture("Basket", "BasketPendingShareView", screenCatalogueInstallGeneratedCatalogue);
+    // The basket panel is the shelf's drawer, pulled open over the shelf's aisle; the invitation
+    // is priced in the catalogue's currency, as in the shopper's basket.
+    for (const auto& [name, pending] : {std::pair{"BasketView", false}, std::pair{"BasketPendingShareView", true}}) {
+        registry.registerFixture("Basket", name, [pending = pending](ui::ViewController& screen) {
+            screenCatalogueInstallCatalogue(false);
+            installBasketPanelSample(pending);
+            showCategoryOnShelf(screen, "c1-1");
+            std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+            Utilities::delay(0.05, [weakShelf, pending] {
+                if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) {
+                    openBasketPanelOnShelf(*shelf, pending);
+                }
+            });
+        });
+    }
     registerMessagesScreens(registry);
     // The basket's banners come down over the shelf, in the catalogue the shelf shows.
     for (const char* banner : {"BasicPromoMoreNotificationView", "BasketInviteNotificationVIew",
@@ -1193,9 +1344,25 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     // The home page the launch manager opens, with the platform's sections as start-up leaves them.
     registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
+    // A section's cell on the whole home page, turned to it as a link to the section turns it.
     for (const auto& [type, name] : homePageCellScreens()) {
-        registry.registerFixture("Home", name,
-                                 type == SectionTypes::store ? screenCatalogueInstallNearestStore : screenCatalogueInstallHomePage);
+        registry.registerFixture("Home", name, [type = type](ui::ViewController& screen) {
+            if (type == SectionTypes::store) {
+                screenCatalogueInstallNearestStore(screen);
+            } else {
+                screenCatalogueInstallHomePage(screen);
+            }
+            std::weak_ptr<ui::ViewController> weakHome = screen.weak_from_this();
+            Utilities::delay(0.3, [weakHome, type] {
+                const auto home = std::dynamic_pointer_cast<HomePageController>(weakHome.lock());
+                if (!home) return;
+                for (std::size_t i = 0; i < home->homePageElements.size(); ++i) {
+                    if (home->homePageElements[i].sectionType != type) continue;
+                    home->scrollToElement(i);
+                    return;
+                }
+            });
+        });
     }
     // The maintenance notice heads the home page only while the platform is in maintenance.
     registry.registerFixture("Home", "MaintenanceModeCell", [](ui::ViewController& screen) {
@@ -1345,8 +1512,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The store list opens over the checkout, in the catalogue the checkout installed.
     render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
-    render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
-    render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
     // The microphone prompt and the barcode panel open over the shelf.
     for (const char* panel : {"Shelf/VoicePermission", "Shelf/BarcodeReader", "Shelf/BarcodeReaderScanning",
                               "Shelf/BarcodeReaderMessage"}) {
@@ -1591,7 +1756,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Elements/BubbleView", "the shelf's picture bubbles"},
              {"Elements/KovaViewController", "the top bar every screen starts from"},
              {"Elements/ReportFeedbackView", "the problem report form"},
-             {"ProductInfo/ProductInfoView", "the shelf's product drawer"},
+             {"Home/ContentPromoCell", "the rich content cell, which no page of the app holds"},
              {"Profile/AddressCardView", "the profile's address cards"},
              {"Profile/AddressViewController", "the profile's addresses page"},
              {"Profile/AddressViewController.Empty", "the profile's addresses page, no address yet"},

@@ -3,6 +3,7 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/ShareContactsView.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
@@ -26,13 +27,18 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kartova {
 
 namespace {
+
+constexpr std::int64_t kPendingInvitationCart = 9001;
 
 // The shopper's active basket with the catalogue's first available products (a few weighed ones
 // show their weight), and an empty second basket beside it.
@@ -61,50 +67,6 @@ void basketScreensFillCarts() {
     ActivationService::current()->setActive(cart);
     if (results->count() < 2) carts->create(std::nullopt, false);
 }
-
-void basketScreensFillContacts();
-
-class BasketPanelScreen : public ui::ViewController {
-public:
-    const char* typeName() const override { return "BasketPanelScreen"; }
-    void viewDidLoad() override {
-        ui::ViewController::viewDidLoad();
-        // The panel is pulled up over the shelf, which shows above it.
-        view().setBackgroundColor(ui::Color::clear());
-        // Shared with two neighbours: the top bar shows their circles in place of the share button.
-        Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
-        basketScreensFillContacts();
-        const auto size = view().bounds().size;
-        const double detail = BasketView::BasketDetailViewHeight();
-        panel = ui::View::make<BasketView>();
-        // Open, as the shopper sees it once the basket is pulled up: fully stretched, its button rows showing.
-        const double width = BasketView::basketViewWidthMaxForStrech();
-        panel->setFrame({(size.width - width) / 2, size.height - detail - BasketView::basketViewHeight, width,
-                         BasketView::basketViewHeight});
-        view().addSubview(panel);
-    }
-    void viewDidAppear(bool animated) override {
-        ui::ViewController::viewDidAppear(animated);
-        panel->updateBasketLabel(std::nullopt);
-        // The picture is drawn once: it waits for the basket's price, computed on the engine's own
-        // thread. There is no backend here, so the engine's tries to reach it (0.1 s apart on the
-        // screen's clock) fail and the promotion engine prices the basket offline.
-        // Delivered home from the catalogue's source: the offline engine prices for a chosen delivery.
-        if (const auto page = panel->basketEngineView->getFocusedCell()) {
-            if (auto engine = std::dynamic_pointer_cast<BasicCartCalculatorEngine>(page->cartCalulator)) {
-                for (const auto source : Manager::DBGetSourcesIDs()) engine->setDeliveryMethod(source, DeliveryMethods::homeDelivery);
-            }
-        }
-        bool priced = false;
-        panel->calculatePrice(false, [&priced] { priced = true; });
-        auto& queue = dispatch::MainQueue::shared();
-        for (int step = 0; step < 50 && !priced; ++step) {
-            queue.runUntil([&priced] { return priced; }, 0.1);
-            queue.advance(0.1);
-        }
-    }
-    std::shared_ptr<BasketView> panel;
-};
 
 // An address book of a few neighbours, two of them already in the shopper's basket.
 void basketScreensFillContacts() {
@@ -164,45 +126,83 @@ public:
     std::shared_ptr<PopUpContainerView> popup;
 };
 
-// The panel open on a basket another shopper shared, not accepted yet.
-class PendingInvitationScreen : public BasketPanelScreen {
-public:
-    const char* typeName() const override { return "PendingInvitationScreen"; }
-    void viewDidLoad() override {
-        if (const auto users = Manager::getLocalDB()) {
-            const bool hebrew = Utilities::isRTL();
-            users->write([&] {
-                auto cart = users->create("Cart",
-                                          {{"uniqLocalId", 9001}, {"cartId", 9001}, {"permissionId", "pending"},
-                                           {"status", "cart"}, {"name", hebrew ? "ארוחת שבת" : "Shabbat dinner"},
-                                           {"createdAt", "2030-01-01T00:00:00Z"}},
-                                          db::UpdatePolicy::modified);
-                Cart(cart).usersInCart().append(UserInCart(users->create(
-                    "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972542100009"}, {"permissionId", "owner"},
-                                   {"firstName", hebrew ? "דנה" : "Dana"}},
-                    db::UpdatePolicy::modified)));
-            });
-        }
-        BasketPanelScreen::viewDidLoad();
+// A basket another shopper shared, not accepted yet.
+void basketScreensAddPendingInvitation() {
+    const auto users = Manager::getLocalDB();
+    if (!users) return;
+    const bool hebrew = Utilities::isRTL();
+    users->write([&] {
+        auto cart = users->create("Cart",
+                                  {{"uniqLocalId", kPendingInvitationCart}, {"cartId", kPendingInvitationCart},
+                                   {"permissionId", "pending"}, {"status", "cart"},
+                                   {"name", hebrew ? "ארוחת שבת" : "Shabbat dinner"}, {"createdAt", "2030-01-01T00:00:00Z"}},
+                                  db::UpdatePolicy::modified);
+        Cart(cart).usersInCart().append(UserInCart(users->create(
+            "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972542100009"}, {"permissionId", "owner"},
+                           {"firstName", hebrew ? "דנה" : "Dana"}},
+            db::UpdatePolicy::modified)));
+    });
+}
+
+// Runs the main clock in small steps until `done` holds, giving what other threads hand back a
+// moment of real time to land; false when it never does.
+bool basketScreensPumpUntil(const std::function<bool()>& done, int steps) {
+    auto& queue = dispatch::MainQueue::shared();
+    for (int step = 0; step < steps; ++step) {
+        if (queue.runUntil(done, 0.05)) return true;
+        queue.advance(0.1);
     }
-    void viewDidAppear(bool animated) override {
-        BasketPanelScreen::viewDidAppear(animated);
-        auto& engine = *panel->basketEngineView;
-        panel->showCartPicker(false, std::nullopt, false);
-        for (std::size_t i = 0; i < engine.listOfCarts.size(); ++i) {
-            if (engine.listOfCarts[i].uniqLocalId() == 9001) {
-                engine.scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
-            }
-        }
-    }
-};
+    return done();
+}
 
 }  // namespace
 
 void registerBasketScreens(ui::ScreenRegistry& registry) {
-    registry.registerScreen("Basket", "BasketView", ui::ScreenRegistry::factoryOf<BasketPanelScreen>());
+    registry.registerScreen("Basket", "BasketView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerScreen("Basket", "ShareContactsView", ui::ScreenRegistry::factoryOf<ShareContactsScreen>());
-    registry.registerScreen("Basket", "BasketPendingShareView", ui::ScreenRegistry::factoryOf<PendingInvitationScreen>());
+    registry.registerScreen("Basket", "BasketPendingShareView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+}
+
+void installBasketPanelSample(bool pendingInvitation) {
+    if (pendingInvitation) basketScreensAddPendingInvitation();
+    // Shared with two neighbours: the top bar shows their circles in place of the share button.
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
+    basketScreensFillContacts();
+}
+
+bool openBasketPanelOnShelf(ShelfViewController& shelf, bool pendingInvitation) {
+    const auto panel = shelf.cartView.lock();
+    if (!panel || !panel->basketEngineView) return false;
+    panel->reloadData(false, false);
+    shelf.automaticMoveCart(true);
+    if (!basketScreensPumpUntil(
+            [&] { return shelf.currentState() == ShelfViewControllerState::cartViewState && !shelf.stateChangeInProgress; },
+            40)) {
+        return false;
+    }
+    panel->updateBasketLabel(std::nullopt);
+    // There is no backend here: the engine's tries to reach it (0.1 s apart on the screen's
+    // clock) fail and the promotion engine prices the basket on the device, for a delivery home
+    // from the catalogue's source.
+    if (const auto page = panel->basketEngineView->getFocusedCell()) {
+        if (auto engine = std::dynamic_pointer_cast<BasicCartCalculatorEngine>(page->cartCalulator)) {
+            for (const auto source : Manager::DBGetSourcesIDs()) engine->setDeliveryMethod(source, DeliveryMethods::homeDelivery);
+        }
+    }
+    bool priced = false;
+    panel->calculatePrice(false, [&priced] { priced = true; });
+    basketScreensPumpUntil([&priced] { return priced; }, 50);
+    if (!pendingInvitation) return priced;
+    // The invitation's basket turned to, in the basket picker.
+    auto& engine = *panel->basketEngineView;
+    panel->showCartPicker(false, std::nullopt, false);
+    for (std::size_t i = 0; i < engine.listOfCarts.size(); ++i) {
+        if (engine.listOfCarts[i].uniqLocalId() == kPendingInvitationCart) {
+            engine.scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+        }
+    }
+    basketScreensPumpUntil([] { return false; }, 5);
+    return priced;
 }
 
 }  // namespace kartova

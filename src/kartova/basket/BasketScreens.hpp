@@ -6,8 +6,22 @@ namespace ui {
 class ScreenRegistry;
 }
 
-/// Registers the basket panel for drawing on its own ("Basket"/"BasketView"): the panel open at
-/// the foot of an empty screen, on the shopper's baskets filled from the installed catalogue.
+class ShelfViewController;
+
+/// Registers the basket panel for drawing where the shopper meets it: "Basket"/"BasketView" and
+/// "Basket"/"BasketPendingShareView" are the shelf, whose drawer `openBasketPanelOnShelf` pulls
+/// open, and "Basket"/"ShareContactsView" the share picker in its popup.
 void registerBasketScreens(ui::ScreenRegistry& registry);
+
+/// The shopper's baskets for those screens, from the installed catalogue: the active one with the
+/// catalogue's first products, shared with two neighbours of a small address book, an empty second
+/// one and, with `pendingInvitation`, a basket another shopper shared and that waits for an answer.
+/// Before the shelf loads its views.
+void installBasketPanelSample(bool pendingInvitation);
+
+/// Pulls the shelf's basket drawer open as the shopper does and waits on the main clock until it
+/// is open and priced on the device; with `pendingInvitation`, turned to the invitation in the
+/// basket picker. False when the drawer did not open or got no price.
+bool openBasketPanelOnShelf(ShelfViewController& shelf, bool pendingInvitation);
 
 }  // namespace kartova

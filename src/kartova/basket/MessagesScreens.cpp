@@ -18,6 +18,9 @@
 #include "ui/controllers/ViewController.hpp"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace kartova {
 
@@ -44,6 +47,39 @@ std::shared_ptr<const ui::Image> messagesScreenProductImage(std::size_t index) {
             if (const auto cached = KVImageDownloader::cache().object(url)) return cached;
         }
     }
+    return Manager::getProductPlaceHolder(false);
+}
+
+// A product of the screen catalogue that its qualifier names ("Organic Carrots", "Family Pack
+// Cream"; Hebrew names put the qualifier after the food), and another one of the same food with
+// another qualifier: what a swap or an alternative offer shows side by side. Empty when the
+// catalogue has no such pair.
+std::pair<std::optional<Product>, std::optional<Product>> messagesScreenProductPair(const std::string& english,
+                                                                                    const std::string& hebrew) {
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return {};
+    const bool rtl = Utilities::isRTL();
+    const std::string qualifier = rtl ? hebrew : english;
+    const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+    for (std::size_t i = 0; i < products.count(); ++i) {
+        const auto named = products[i];
+        const auto name = named.productName();
+        if (rtl ? !name.ends_with(" " + qualifier) : !name.starts_with(qualifier + " ")) continue;
+        const auto food = rtl ? name.substr(0, name.size() - qualifier.size() - 1) : name.substr(qualifier.size() + 1);
+        for (std::size_t j = 0; j < products.count(); ++j) {
+            const auto other = products[j];
+            const auto otherName = other.productName();
+            if (otherName == name) continue;
+            if (rtl ? otherName.starts_with(food + " ") : otherName.ends_with(" " + food)) return {other, named};
+        }
+    }
+    return {};
+}
+
+// A product's packshot when the picture cache holds it, else the placeholder.
+std::shared_ptr<const ui::Image> messagesScreenPackshot(const std::optional<Product>& product, std::size_t fallback) {
+    if (!product) return messagesScreenProductImage(fallback);
+    if (const auto cached = KVImageDownloader::cache().object(product->imageURLString())) return cached;
     return Manager::getProductPlaceHolder(false);
 }
 
@@ -118,17 +154,27 @@ private:
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
                 Promotion promo;
+                // The offered product is the one its picture shows, named as the catalogue names it.
+                std::string offered;
+                if (const auto catalogue = db::Database::open(); catalogue && catalogue->objects<Product>().count() > 0) {
+                    offered = catalogue->objects<Product>()[0].productName();
+                }
                 promo.set("promotionDescription",
-                          std::string(kind_ == Kind::promoDefault
-                                          ? messagesScreenText("Goes well with your pasta: parmesan, 15% off",
-                                                               "מתאים לפסטה שלך: פרמזן ב-15% הנחה")
-                                          : messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
+                          kind_ == Kind::promoDefault
+                              ? std::string(messagesScreenText("Goes well with your basket: ", "מתאים לסל שלך: ")) + offered +
+                                    messagesScreenText(", 15% off", " ב-15% הנחה")
+                              : std::string(messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
                                                                "נסו את האורגני: 2 ב-18.00\u20AA")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
-                view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),
+                // The alternative is the organic one of the product in the basket.
+                const auto [inBasket, organic] =
+                    alternative ? messagesScreenProductPair("Organic", "\u05DE\u05D2\u05D9\u05D3\u05D5\u05DC "
+                                                                       "\u05D0\u05D5\u05E8\u05D2\u05E0\u05D9")
+                                : std::pair<std::optional<Product>, std::optional<Product>>{};
+                view->applyDataToUI(promo, alternative ? messagesScreenPackshot(organic, 1) : messagesScreenProductImage(0),
                                     alternative ? PromotionPopupSubtype::alternativeRecommendation
                                                 : PromotionPopupSubtype::competitive);
-                if (alternative) view->supportImageView->setImage(messagesScreenProductImage(2));
+                if (alternative) view->supportImageView->setImage(messagesScreenPackshot(inBasket, 2));
                 return view;
             }
             case Kind::promoReplace: {
@@ -138,7 +184,10 @@ private:
                 Promotion promo;
                 promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
                                                                                  "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
-                view->applyDataToUI(promo, messagesScreenProductImage(0), messagesScreenProductImage(1));
+                // The basket's product and its family pack.
+                const auto [inBasket, familyPack] = messagesScreenProductPair(
+                    "Family Pack", "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9");
+                view->applyDataToUI(promo, messagesScreenPackshot(inBasket, 0), messagesScreenPackshot(familyPack, 1));
                 return view;
             }
             case Kind::productUpdate: {

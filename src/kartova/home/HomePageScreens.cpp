@@ -65,13 +65,9 @@ void registerHomePageScreens(ui::ScreenRegistry& registry) {
     }
     registry.registerScreen("Home", "HomePage", ui::ScreenRegistry::factoryOf<HomePageController>());
     registry.registerScreen("Home", "ContentPromoCell", ui::ScreenRegistry::factoryOf<ContentPromoCellPreview>());
-    for (const auto& [type, name] : homePageCellScreens()) {
-        const auto only = type;
-        registry.registerScreen("Home", name, [only] {
-            auto screen = std::make_shared<HomePageController>();
-            screen->sectionFilter = only;
-            return screen;
-        });
+    // A section's cell is met on the whole page.
+    for (const auto& screen : homePageCellScreens()) {
+        registry.registerScreen("Home", screen.second, ui::ScreenRegistry::factoryOf<HomePageController>());
     }
 }
 

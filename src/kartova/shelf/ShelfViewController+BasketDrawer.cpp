@@ -211,6 +211,7 @@ void ShelfViewController::moveViewByPointY(double translationY, double customTim
     hideOutOfStockLabel(true);
     setCurrentState(translationY <= 0 && progress > 0.75 ? ShelfViewControllerState::cartViewState
                                                          : ShelfViewControllerState::normalState);
+    makeRoomForBasketPanel(progress > 0);
     if (auto action = std::exchange(bubblesAction, nullptr)) action();
     if (animator) animator->setFractionComplete(progress);
 
@@ -249,6 +250,10 @@ void ShelfViewController::moveViewByPointY(double translationY, double customTim
             if (self->currentState() != ShelfViewControllerState::normalState) return;
             if (const auto product = self->getCentralProduct()) self->canEditProduct(product);
         });
+}
+
+void ShelfViewController::makeRoomForBasketPanel(bool raised) {
+    if (!panelStandsOnStrip(currentState())) makeRoomForPanel(raised);
 }
 
 double ShelfViewController::calculateCartViewWidthByChange(double /*value*/) const {

@@ -89,9 +89,12 @@ void ShelfViewController::showHideCategories(bool hide, double withDelayTime) {
 void ShelfViewController::runCategoriesPanelStep(bool closing) {
     stopRecognizing();
     stateChangeInProgress = true;
+    // Just below the bar's container, which holds the bar: over the strip and the basket panel,
+    // under the bar's foot that overlaps it.
     const auto panel = categoriesView.lock();
-    if (panel && bottomBar && panel->superview()) {
-        panel->superview()->insertSubviewBelow(panel, bottomBar.get());
+    if (panel && bottomBarContainer && panel->superview() == bottomBarContainer->superview()) {
+        panel->setHidden(false);
+        panel->superview()->insertSubviewBelow(panel, bottomBarContainer.get());
     }
     const double B = LayoutConstants::bottomBarHeight();
     const double BB = LayoutConstants::bottomBarBottomViewHeight();

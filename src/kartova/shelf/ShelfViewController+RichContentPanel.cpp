@@ -130,7 +130,7 @@ bool ShelfViewController::richContentHidesBottomBar() const {
     return layer && layer->shouldHideBottomBarWhenRichContentOpen();
 }
 
-void ShelfViewController::makeRoomForRichContent(bool open) {
+void ShelfViewController::makeRoomForPanel(bool open) {
     // Pushed by the panel or the basket's tab, the strip first rises whole, then shortens against
     // the price: its height yields after the holds, its middle before its height.
     constexpr float kHeightYields = 900;

@@ -64,16 +64,18 @@ void ShelfViewController::reportRichContentFullSizeChange(ShelfViewControllerSta
     }
 }
 
+bool ShelfViewController::panelStandsOnStrip(ShelfViewControllerState state) {
+    using S = ShelfViewControllerState;
+    return state == S::richContentViewState || state == S::richContentFullViewState ||
+           state == S::productInfoRichContentState || state == S::cartViewState || state == S::categoryViewState;
+}
+
 void ShelfViewController::setCurrentState(ShelfViewControllerState state) {
     ShelfViewControllerStates::current() = state;
-    const auto withPanel = [](ShelfViewControllerState s) {
-        return s == ShelfViewControllerState::richContentViewState || s == ShelfViewControllerState::richContentFullViewState ||
-               s == ShelfViewControllerState::productInfoRichContentState;
-    };
     if (state != currentState_) {
         Utilities::print("State will change to: " + std::string(shelfStatesName(state)));
         reportRichContentFullSizeChange(currentState_, state);
-        if (withPanel(state) != withPanel(currentState_)) makeRoomForRichContent(withPanel(state));
+        if (panelStandsOnStrip(state) != panelStandsOnStrip(currentState_)) makeRoomForPanel(panelStandsOnStrip(state));
     }
     currentState_ = state;
 }

@@ -216,7 +216,9 @@ void ShelfViewController::buildViews() {
     categories->setHidden(true);
     categoriesView = categories;
     shelfViewsPinSides(*categories, root, 0);
-    categoriesToBottomPanel = shelfViewsActive(bottom->topAnchor().constraintEqualTo(categories->bottomAnchor(), 0));
+    // The panel hangs under the bar, which rises by the panel's height when it opens: closed it
+    // lies below the screen's edge.
+    categoriesToBottomPanel = shelfViewsActive(categories->topAnchor().constraintEqualTo(bottom->bottomAnchor(), 0));
     categoriesHeight = shelfViewsActive(categories->heightAnchor().constraintEqualToConstant(300));
 
     auto barcode = shelfViewsAdd<ui::View>(root, "barCodeViewContainer", *this);

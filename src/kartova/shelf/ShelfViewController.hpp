@@ -745,9 +745,15 @@ private:
     /// Binds the centred tile to its product again (count and look follow the basket).
     void rebindCenterTile();
     void reportRichContentFullSizeChange(ShelfViewControllerState from, ShelfViewControllerState to);
-    /// In the rich content states the strip gives up its middle and its height to stand above
-    /// the panel and the basket's tab; in every other state it keeps both.
-    void makeRoomForRichContent(bool open);
+    /// In the rich content states, and while the basket panel stands raised over the strip's foot
+    /// (open, or lifted with the bar over the category panel), the strip gives up its middle and
+    /// its height to stand above the panel and the basket's tab, its tiles whole; in every other
+    /// state it keeps both.
+    void makeRoomForPanel(bool open);
+    /// The same while the shopper drags the basket panel up from a state that keeps the strip.
+    void makeRoomForBasketPanel(bool raised);
+    /// Whether the state has a panel standing on the strip's foot (see makeRoomForPanel).
+    static bool panelStandsOnStrip(ShelfViewControllerState state);
     void layoutCategoryBrowser();
     void showPersonalShelf();
     std::shared_ptr<ShelfProvider> personalShelfProvider(const std::string& rootCategoryId);

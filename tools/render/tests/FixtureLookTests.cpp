@@ -1,16 +1,25 @@
 // What the gallery's fixtures show: no fixture leaves a large part of what it is judged by
 // (the screen, or a single view's own area) one flat colour, the platform picker's search bar
-// shows its field, the account pages stand on their own tab of the profile, and the first-launch
-// banner's picture is in the reader's language.
+// shows its field, the account pages stand on their own tab of the profile, the first-launch
+// banner's picture is in the reader's language, and the shelf's category panel and product
+// drawer are drawn open over the shelf.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenCheck.hpp"
 #include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -30,6 +39,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -112,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
                                                               "Orders/OrderViewController",
                                                               "Orders/OrderViewController.Empty",
                                                               "ProductInfo/ProductInfoView", "Home/MaintenanceModeCell",
+                                                              "Categories/CategoryController",
+                                                              "Categories/CategoryControllerLevel",
+                                                              "Categories/CategoryControllerFilters",
+                                                              "Categories/CategoryControllerFilterValues",
+                                                              "Velmstad/VelmstadPurchaseProductPromoCell",
+                                                              "Home/ContentPlayCell", "Home/ExternalUrlPromoCell",
                                                               "Home/SharePromoCell", "Home/KovaLocationCell",
                                                               "Brenmoor/StoresCell", "Brenmoor/StoresCell.NoPermission",
                                                               "Basket/PromoReplaceNotificationView",
@@ -253,6 +269,98 @@ TEST_F(FixtureLook, TheVelmstadPromotionsNewPriceShowsItsPrice) {
         EXPECT_NE(price.find("\u20AA"), std::string::npos) << *priced;
         EXPECT_TRUE(std::any_of(price.begin(), price.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) << *priced;
         EXPECT_NE(price.find('.'), std::string::npos) << *priced;
+        drawn->window->setHidden(true);
+    }
+}
+
+std::vector<std::string> idsOf(const std::vector<CategoryViewProtocol::Node>& nodes) {
+    std::vector<std::string> ids;
+    for (const auto& node : nodes) ids.push_back(node ? node->categoryId() : std::string());
+    return ids;
+}
+
+std::set<std::string> shelfProductIds(const ShelfViewController& shelf) {
+    std::set<std::string> ids;
+    for (std::int64_t i = 0; i < shelf.dataManager.itemsCount(); ++i) ids.insert(shelf.dataManager.getProduct(i).productId());
+    return ids;
+}
+
+// The category browser is drawn where the shopper opens it, in the shelf's panel, and the shelf
+// under it shows what the panel's taps chose: the root's aisles over the root shelf, a leaf's
+// products after a tap on it, and a filter value's products (fewer than its aisle's) once picked.
+TEST_F(FixtureLook, TheCategoryPanelIsDrawnOpenOverTheShelf) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        ASSERT_TRUE(theme.install(root() / language, language));
+        for (const char* name : {"Categories/CategoryController", "Categories/CategoryControllerLevel",
+                                 "Categories/CategoryControllerFilters", "Categories/CategoryControllerFilterValues"}) {
+            SCOPED_TRACE(std::string(name) + " " + language);
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
+            ASSERT_TRUE(drawn) << error;
+            auto* shelf = dynamic_cast<ShelfViewController*>(drawn->screen.get());
+            ASSERT_NE(shelf, nullptr);
+            EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+            ASSERT_TRUE(shelf->categoriesVC && !shelf->categoriesVC->views.empty());
+            const auto page = std::dynamic_pointer_cast<CategoriesView>(shelf->categoriesVC->views.back());
+            ASSERT_TRUE(page && page->mainCategory);
+            const auto root = Manager::DBGetRootCategory();
+            const std::string shown = name;
+            if (shown == "Categories/CategoryController") {
+                EXPECT_EQ(idsOf(page->catArray), (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6"}));
+                EXPECT_EQ(shelf->currentCategoryID, root.categoryId());
+            } else if (shown == "Categories/CategoryControllerLevel") {
+                EXPECT_EQ(page->mainCategory->categoryId(), "c3");
+                EXPECT_EQ(shelf->currentCategoryID, "c3-2");
+                std::set<std::string> leaf;
+                if (const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(std::string("c3-2")))) {
+                    for (const auto& product : category->getAvailableProducts(false)) leaf.insert(product.productId());
+                }
+                EXPECT_FALSE(leaf.empty());
+                EXPECT_EQ(shelfProductIds(*shelf), leaf);
+            } else {
+                EXPECT_TRUE(page->mainCategory->isFilter());
+                EXPECT_GT(page->catArray.size(), 1u);
+                for (const auto& node : page->catArray) EXPECT_FALSE(node->categoryName().empty());
+                std::size_t aisle = 0;
+                if (const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(std::string("c1")))) {
+                    aisle = category->getAvailableProducts(false).count();
+                }
+                const auto products = shelfProductIds(*shelf).size();
+                if (shown == "Categories/CategoryControllerFilters") {
+                    EXPECT_EQ(products, aisle);
+                } else {
+                    EXPECT_GT(products, 0u);
+                    EXPECT_LT(products, aisle);
+                }
+            }
+            drawn->window->setHidden(true);
+        }
+    }
+}
+
+// The product drawer is drawn raised over the shelf, on the product of the strip's middle tile.
+TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "ProductInfo/ProductInfoView", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        auto* shelf = dynamic_cast<ShelfViewController*>(drawn->screen.get());
+        ASSERT_NE(shelf, nullptr);
+        EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::productInfoViewState);
+        const auto drawer = std::dynamic_pointer_cast<ProductInfoView>(shelf->productInfoView);
+        ASSERT_TRUE(drawer);
+        const auto central = shelf->getCentralProduct();
+        ASSERT_TRUE(central);
+        EXPECT_EQ(drawer->productId, central->productId());
+        EXPECT_GT(central->productAttributes().size(), 0u);
         drawn->window->setHidden(true);
     }
 }
