@@ -8,6 +8,7 @@
 
 #include "dispatch/Timer.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -16,11 +17,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Responder;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova::host {
 

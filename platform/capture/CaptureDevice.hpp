@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/Authorization.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -8,10 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::capture {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::maps {
 

@@ -2,10 +2,7 @@
 
 #include "maps/Geometry.hpp"
 #include "ui/core/Geometry.hpp"
-
-namespace kartova::ui {
-class GraphicsContext;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova::maps {
 

@@ -2,16 +2,13 @@
 
 #include "maps/Geometry.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::maps {
 

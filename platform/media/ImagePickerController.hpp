@@ -1,15 +1,12 @@
 #pragma once
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::media {
 

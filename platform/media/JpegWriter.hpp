@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::media {
 

@@ -2,6 +2,7 @@
 
 #include "media/MediaTime.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <filesystem>
 #include <map>
@@ -10,10 +11,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::media {
 

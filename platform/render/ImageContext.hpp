@@ -1,14 +1,9 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class GraphicsContext;
-class Image;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova::render {
 

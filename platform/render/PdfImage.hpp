@@ -1,16 +1,13 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::render {
 

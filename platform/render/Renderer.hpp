@@ -1,16 +1,11 @@
 #pragma once
 
 #include "ui/core/Color.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class Image;
-class Layer;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova::render {
 

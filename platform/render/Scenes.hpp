@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class View;
-}
 
 namespace kartova::render {
 

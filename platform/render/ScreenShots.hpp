@@ -1,19 +1,13 @@
 #pragma once
 
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Image;
-class ScreenRegistry;
-class ViewController;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova::render {
 

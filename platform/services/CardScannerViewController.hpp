@@ -1,15 +1,11 @@
 #pragma once
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova::services {
 

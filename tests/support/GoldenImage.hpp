@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::test {
 

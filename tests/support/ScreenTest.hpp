@@ -2,6 +2,7 @@
 
 #include "support/KartovaTest.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/CallLog.hpp"
 #include "ui/testkit/Finders.hpp"
@@ -14,13 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Image;
-class NavigationController;
-class ViewController;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova::test {
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "kartova/analytics/SectionTypes.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova::tools {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ViewController;
-}
 
 namespace kartova::tools {
 

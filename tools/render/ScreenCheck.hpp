@@ -2,6 +2,7 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,12 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-class View;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova::tools {
 

@@ -4,6 +4,7 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -12,11 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ScreenRegistry;
-class ViewController;
-}
 
 namespace kartova::tools {
 

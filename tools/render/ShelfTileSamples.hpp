@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string>
+#include "ui/core/UiForward.hpp"
 
-namespace kartova::ui {
-class ScreenRegistry;
-class ViewController;
-}
+#include <string>
 
 namespace kartova::catalog_generator {
 struct Catalog;

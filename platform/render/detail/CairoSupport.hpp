@@ -2,16 +2,13 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/layers/Path.hpp"
 
 #include <cairo.h>
 #include <glib-object.h>
 
 #include <memory>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::render::detail {
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <cairo.h>
+#include "ui/core/UiForward.hpp"
 
-namespace kartova::ui {
-class View;
-}
+#include <cairo.h>
 
 namespace kartova::render::detail {
 

@@ -7,6 +7,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "location/Location.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <functional>
@@ -20,11 +21,6 @@ namespace kartova {
 namespace maps {
 class MapView;
 }
-namespace ui {
-class Label;
-class ScreenRegistry;
-class Switch;
-}  // namespace ui
 class LoadingButton;
 
 /// The registration step that embeds the popup hears when the fields are ready for the check.

@@ -4,6 +4,7 @@
 #include "kartova/resources/ThemeBoundElement.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/text/TextInputMode.hpp"
 #include "ui/views/View.hpp"
@@ -15,12 +16,6 @@
 #include <string_view>
 
 namespace kartova {
-
-namespace ui {
-class AttributedString;
-class GestureRecognizer;
-class Label;
-}
 
 class MaterialDesignTextField;
 

@@ -2,6 +2,7 @@
 
 #include "services/PlacesClient.hpp"
 #include "ui/controls/SearchBar.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -11,10 +12,6 @@ namespace kartova {
 namespace maps {
 class MapView;
 }
-namespace ui {
-class TableView;
-}
-
 /// Looks a place up by name: typing in the search bar asks the places service for predictions,
 /// which its table data source shows in the results table; the place chosen goes into the search
 /// bar and is pinned on the map, zoomed to 2 km around it. The view builds none of its parts: its

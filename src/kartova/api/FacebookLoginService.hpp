@@ -3,16 +3,13 @@
 #include "foundation/Json.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 #include "web/SafariViewController.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ViewController;
-}
 
 namespace kartova {
 

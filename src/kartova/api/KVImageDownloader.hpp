@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -11,11 +12,6 @@ namespace kartova::rx {
 template <class V, class E>
 class SignalProducer;
 }
-namespace kartova::ui {
-class AnimatedImage;
-class Image;
-}
-
 namespace kartova {
 
 class ImageMemoryCache;

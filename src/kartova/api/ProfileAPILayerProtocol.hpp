@@ -4,16 +4,13 @@
 #include "kartova/api/KovaError.hpp"
 #include "kartova/api/PlatformError.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

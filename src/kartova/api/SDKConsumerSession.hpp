@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Window;
-}
 
 namespace kartova {
 

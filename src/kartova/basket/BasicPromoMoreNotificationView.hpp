@@ -2,6 +2,7 @@
 
 #include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <any>
@@ -12,12 +13,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class TapGestureRecognizer;
-}  // namespace ui
 class Promotion;
 
 /// The banner of a quantity promotion that reached the basket: product image, promotion icon,

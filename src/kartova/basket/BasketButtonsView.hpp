@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -7,10 +8,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class StackView;
-}  // namespace ui
 class CircleContactsView;
 
 /// The basket panel's side of the top bar's two button rows.

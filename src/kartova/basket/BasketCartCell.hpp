@@ -4,6 +4,7 @@
 #include "kartova/basket/RAReorderableLayout.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/FlowLayout.hpp"
 
@@ -15,13 +16,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-class StackView;
-class TapGestureRecognizer;
-class PanGestureRecognizer;
-}  // namespace ui
 class BasketItemCollectionCell;
 class BasketViewDelegate;
 class CartCalculatorEngineProtocol;

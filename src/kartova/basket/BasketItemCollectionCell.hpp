@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -8,9 +9,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-}
 namespace rx {
 class Disposable;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -8,9 +9,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-}
 class LoadingButton;
 
 /// The cart page's side of its invitation banner.

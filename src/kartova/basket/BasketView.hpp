@@ -6,6 +6,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "ui/core/IndexPath.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/View.hpp"
 
@@ -19,10 +20,6 @@
 
 namespace kartova {
 
-namespace ui {
-class GestureRecognizer;
-class LayoutConstraint;
-}  // namespace ui
 class BasketEngineView;
 class BasketViewDelegate;
 class ShelfViewController;

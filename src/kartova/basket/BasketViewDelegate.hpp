@@ -1,14 +1,12 @@
 #pragma once
 
 #include "kartova/analytics/CartEvent.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
 
 namespace kartova {
 
-namespace ui {
-class GestureRecognizer;
-}
 class Cart;
 
 /// The shelf screen's side of the basket panel: everything that leaves the basket. Held by the

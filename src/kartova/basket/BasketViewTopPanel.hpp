@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
@@ -7,11 +8,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace ui
 class BasketButtonsViewDelegate;
 class BasketLeftButtonsView;
 class BasketRightButtonsView;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/basket/DefaultBuyButtonView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
@@ -8,9 +9,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-}
 class DotsIndicatorView;
 
 /// A state with one centred line that cycles through its texts every 4 s (fading out, changing

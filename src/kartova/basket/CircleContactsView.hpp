@@ -4,15 +4,12 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/elements/widgets/RoundImageView.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-}
 
 /// One round avatar of the contact circles: the member's picture, or initials on a colour.
 class CircleContactImageView : public SimpleRoundImageView {

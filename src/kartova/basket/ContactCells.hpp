@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/user/Contact.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/TableViewCell.hpp"
 
@@ -8,12 +9,6 @@
 #include <optional>
 
 namespace kartova {
-
-namespace ui {
-class ImageView;
-class Label;
-class ShapeLayer;
-}  // namespace ui
 
 /// The picture of a contact when it has one (an avatar address first, else stored image data),
 /// otherwise its initials on its own colour.

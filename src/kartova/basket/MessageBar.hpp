@@ -3,14 +3,11 @@
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

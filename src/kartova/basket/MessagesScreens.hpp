@@ -1,10 +1,8 @@
 #pragma once
 
-namespace kartova {
+#include "ui/core/UiForward.hpp"
 
-namespace ui {
-class ScreenRegistry;
-}
+namespace kartova {
 
 /// Registers the shelf's promotion and shared-basket banners for drawing on their own, each shown
 /// as the shelf shows it over an empty screen ("Basket"/<banner's nib name>).

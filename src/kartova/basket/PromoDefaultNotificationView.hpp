@@ -3,6 +3,7 @@
 #include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -11,15 +12,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class ScreenRegistry;
-class StackView;
-class TapGestureRecognizer;
-}  // namespace ui
 class Promotion;
 
 /// The banner of a promotion pop-up: the promoted product (or the promotion's icon) beside the

@@ -2,6 +2,7 @@
 
 #include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -9,15 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class ScreenRegistry;
-class StackView;
-class TapGestureRecognizer;
-}  // namespace ui
 class Promotion;
 
 /// The banner that offers a promoted product in place of the one in the basket: the two

@@ -2,6 +2,7 @@
 
 #include "kartova/basket/BasketGridLayout.hpp"
 #include "ui/core/IndexPath.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
@@ -13,9 +14,6 @@ namespace kartova {
 
 namespace dispatch {
 class DisplayLink;
-}
-namespace ui {
-class ImageView;
 }
 class RAReorderableLayout;
 

@@ -2,6 +2,7 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -11,10 +12,6 @@
 
 namespace kartova {
 
-namespace ui {
-class View;
-class ViewController;
-}  // namespace ui
 class BasketView;
 class Contact;
 class ShareContactsView;

@@ -2,6 +2,7 @@
 
 #include "kartova/basket/ContactManager.hpp"
 #include "ui/controls/SearchBar.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 #include "ui/views/TableView.hpp"
@@ -11,10 +12,6 @@
 #include <optional>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-}
 
 /// The strip of chosen contacts runs from the right in right-to-left languages.
 class SharedContactsCollectionViewFlowLayout : public ui::CollectionViewFlowLayout {

@@ -3,6 +3,7 @@
 #include "kartova/customization/push/CartPushContainer.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
 
 /// What the shared-basket banners have in common: a card with the member's round picture, an
 /// attributed text and a close button; the banner's identity is the push's id. Main thread only.

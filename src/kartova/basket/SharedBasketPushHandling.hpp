@@ -6,6 +6,7 @@
 #include "notifications/UserNotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -18,10 +19,6 @@ namespace kartova {
 class BasketView;
 class CartPushNotificationsCustomizationProtocol;
 class KovaMessagesManager;
-namespace ui {
-class View;
-}
-
 /// The shelf's side of shared-basket pushes: brings the local baskets and the basket panel up to
 /// date for each kind of push and shows the shared-basket banners. Main thread only; payloads
 /// that miss what their kind needs are ignored.

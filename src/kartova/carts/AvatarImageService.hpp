@@ -2,13 +2,10 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <mutex>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ScreenRegistry;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

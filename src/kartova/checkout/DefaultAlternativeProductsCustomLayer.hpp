@@ -4,6 +4,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "ui/core/Geometry.hpp"
 #include "ui/core/IndexPath.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +14,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ScrollView;
-class TableView;
-class TableViewCell;
-class View;
-}
 class DefaultCheckoutViewCustomLayer;
 class PurchaseAltProductsViewController;
 

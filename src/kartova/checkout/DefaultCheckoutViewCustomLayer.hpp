@@ -3,6 +3,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <cstddef>
@@ -16,9 +17,6 @@
 
 namespace kartova {
 
-namespace ui {
-class CollectionView;
-}
 class CheckoutProductCell;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutProduct;

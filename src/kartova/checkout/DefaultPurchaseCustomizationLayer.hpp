@@ -12,17 +12,12 @@
 #include "reactive/Property.hpp"
 #include "reactive/Signal.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class AlertController;
-class View;
-class ViewController;
-}
 
 namespace kartova {
 

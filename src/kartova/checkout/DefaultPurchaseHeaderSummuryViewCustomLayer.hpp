@@ -2,17 +2,12 @@
 
 #include "foundation/Json.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class TableView;
-class TableViewCell;
-struct IndexPath;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 
 namespace kartova {
 
-namespace ui {
-struct IndexPath;
-class ScrollView;
-class TableView;
-class TableViewCell;
-class View;
-}
 class DefaultCheckoutDataModel;
 class DefaultHeaderPurchaseSummury;
 class PurchaseSummuryViewController;

@@ -4,15 +4,11 @@
 #include "kartova/common/LoginCustomization.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/common/PopupCustomization.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ViewController;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <functional>
 #include <string>
-
-namespace kartova::ui {
-class View;
-}
 
 // The facade's core: the two clearing operations through which sign-out, an expired session, a
 // platform switch and a new application version wipe state, the offline status that informs

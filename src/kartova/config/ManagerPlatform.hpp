@@ -1,15 +1,12 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class Image;
-}
 
 // The choice of a platform and the two images that stand in for product pictures: kept in
 // memory and as PNG data in the "Data" store. Every function may be called from any thread.

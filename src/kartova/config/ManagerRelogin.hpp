@@ -1,13 +1,10 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string_view>
-
-namespace kartova::ui {
-class AlertController;
-}
 
 // The forced relogin: an alert whose only button signs the shopper out, and the diagnostic
 // record written when the session could not be kept. Main thread only.

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

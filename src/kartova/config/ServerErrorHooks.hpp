@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Window;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

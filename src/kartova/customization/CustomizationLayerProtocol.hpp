@@ -1,16 +1,12 @@
 #pragma once
 
 #include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

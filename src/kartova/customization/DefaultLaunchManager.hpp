@@ -3,15 +3,12 @@
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ViewController;
-}
 
 namespace kartova {
 

@@ -2,6 +2,7 @@
 
 #include "kartova/customization/KartovaServiceProtocol.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -9,12 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class NavigationController;
-class Window;
-class Application;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <any>
 #include <functional>
 #include <map>
@@ -9,11 +11,6 @@
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class View;
-class ViewController;
-}  // namespace ui
 
 class CreditCardCell;
 class CreditCardViewController;

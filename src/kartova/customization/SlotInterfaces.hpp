@@ -11,15 +11,12 @@
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

@@ -3,16 +3,12 @@
 #include "foundation/Json.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ViewController;
-class Window;
-}  // namespace kartova::ui
 
 namespace kartova {
 

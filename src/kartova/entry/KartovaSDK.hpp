@@ -5,15 +5,12 @@
 #include "kartova/api/SDKConsumerSession.hpp"
 #include "kartova/api/SDKManager.hpp"
 #include "kartova/entry/AppLauncher.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Window;
-}
 
 namespace kartova {
 

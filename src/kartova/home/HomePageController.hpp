@@ -12,16 +12,13 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "location/Location.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/FlowLayout.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

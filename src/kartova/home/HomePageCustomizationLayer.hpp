@@ -2,17 +2,13 @@
 
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/home/HomePageData.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,15 +2,11 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/home/HomePageData.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Image;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -6,15 +6,12 @@
 #include "kartova/home/HomePageService.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/Signal.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class CollectionView;
-}
 
 namespace kartova {
 

@@ -2,13 +2,10 @@
 
 #include "dispatch/Timer.hpp"
 #include "kartova/launch/WalkThrough.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string_view>
-
-namespace kartova::ui {
-class ViewController;
-}
 
 namespace kartova {
 

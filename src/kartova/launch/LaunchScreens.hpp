@@ -1,10 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

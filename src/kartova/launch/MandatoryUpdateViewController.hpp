@@ -3,15 +3,9 @@
 #include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

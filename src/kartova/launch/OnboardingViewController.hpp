@@ -5,17 +5,12 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/launch/VideoPageViewController.hpp"
 #include "ui/controllers/PageViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class PageControl;
-}  // namespace kartova::ui
 
 namespace kartova {
 

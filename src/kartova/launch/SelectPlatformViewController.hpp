@@ -5,6 +5,7 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/controls/SearchBar.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 
@@ -12,12 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

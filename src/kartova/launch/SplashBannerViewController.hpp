@@ -3,13 +3,10 @@
 #include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

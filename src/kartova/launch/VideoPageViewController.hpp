@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -13,11 +14,6 @@ namespace kartova::media {
 class Player;
 class PlayerLayer;
 }  // namespace kartova::media
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
-
 namespace kartova {
 
 /// The content of one onboarding page: a video file and its two translated texts.

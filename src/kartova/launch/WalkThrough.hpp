@@ -3,16 +3,12 @@
 #include "reactive/Event.hpp"
 #include "reactive/Observer.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace kartova::ui {
-class ImageView;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

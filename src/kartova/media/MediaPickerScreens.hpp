@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -3,6 +3,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/common/Constants.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
@@ -13,10 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

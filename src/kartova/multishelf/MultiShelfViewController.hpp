@@ -11,6 +11,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <cstdint>
@@ -18,15 +19,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Image;
-class ImageView;
-class Label;
-class PanGestureRecognizer;
-class TapGestureRecognizer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

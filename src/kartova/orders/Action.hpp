@@ -4,6 +4,7 @@
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <cstdint>
@@ -12,11 +13,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class Image;
-}  // namespace ui
 
 /// Which cell draws an action: only `imageWithBottomText` has its own; both round kinds share the
 /// round-button cell.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/PopTipView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -9,11 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class Label;
-class StackView;
-}  // namespace ui
 class DotsIndicatorView;
 
 /// What the confirmation bubble reports: `confirmed` is reported by its owner.

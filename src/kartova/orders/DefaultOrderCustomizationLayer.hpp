@@ -3,16 +3,13 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "reactive/Property.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class ViewController;
-}  // namespace ui
 class DefaultOrderHistoryCustomizationLayer;
 class DefaultOrderHistoryPopupCustomizationLayer;
 class OrderViewController;

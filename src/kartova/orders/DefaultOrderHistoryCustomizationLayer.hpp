@@ -3,6 +3,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/orders/ConfirmationPopTip.hpp"
 #include "ui/core/IndexPath.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -12,12 +13,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class TableView;
-class TableViewCell;
-class View;
-}  // namespace ui
 class Action;
 class SteppedProgressBar;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/carts/Order.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
@@ -9,10 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-class ViewController;
-}  // namespace ui
 class ActionsView;
 class SteppedProgressBar;
 

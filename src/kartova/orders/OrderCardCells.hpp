@@ -3,6 +3,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -11,10 +12,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-class TextField;
-}  // namespace ui
 class RAReorderableLayout;
 
 /// The base of every order card: the order handed to it and its product strip.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/carts/Order.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
@@ -10,11 +11,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-class StackView;
-}  // namespace ui
 class PromosLabel;
 
 /// The card look of the order details' rows: corner radius 5, a soft black shadow below.

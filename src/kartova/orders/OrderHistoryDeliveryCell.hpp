@@ -1,17 +1,13 @@
 #pragma once
 
 #include "kartova/carts/Order.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
 #include <optional>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-class StackView;
-}  // namespace ui
 
 /// An order's delivery as a card: a titled address line over a titled time line. Styled from
 /// the order history's delivery keys when it wakes; `setData` fills it for a home delivery or a

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "kartova/carts/Order.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class Label;
-class StackView;
-}  // namespace ui
 
 /// An order's price summary as a card: a title and the number of items, price, discount and
 /// delivery between two separator lines, the total, the points line and the two VAT lines.

@@ -7,6 +7,7 @@
 #include "objectdb/Notifications.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/VisualEffectView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <any>
@@ -16,9 +17,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-}
 class DefaultOrderHistoryCustomizationLayer;
 
 /// One placed order's details: a blurred backdrop, the header (number, date, status bar, the

@@ -2,17 +2,13 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/carts/Order.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class ScreenRegistry;
-class ViewController;
-}  // namespace ui
 
 /// The order screens the SDK opens by name: the order history "Orders/OrderHistoryViewController"
 /// and the web page "Orders/SimpleWebViewController".

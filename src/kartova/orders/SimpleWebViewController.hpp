@@ -2,14 +2,10 @@
 
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/widgets/WebView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -4,6 +4,7 @@
 
 #include "media/MediaTime.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace kartova::ui {
-class Image;
-}
 namespace kartova::media {
 class VideoAsset;
 }

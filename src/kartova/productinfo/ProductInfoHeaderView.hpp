@@ -2,20 +2,13 @@
 
 #include "kartova/productinfo/ProductInfoSections.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionViewCore.hpp"
 
 #include <memory>
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class ScreenRegistry;
-class StackView;
-}  // namespace ui
 
 /// The header of a drawer section: an optional tinted image and a title, mirrored in a
 /// right-to-left language.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -11,13 +12,6 @@ namespace kartova {
 class CenteredPriceViewWithPromotion;
 class DefaultPriceView;
 class KovaPriceView;
-
-namespace ui {
-class ImageView;
-class LayoutConstraint;
-class ScreenRegistry;
-class StackView;
-}  // namespace ui
 
 /// The base of most drawer cells: border views added straight to the cell leave it on reuse.
 class BorderedCollectionViewCell : public ui::CollectionViewCell {

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace kartova::ui {
-class ScreenRegistry;
-}  // namespace kartova::ui
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

@@ -4,6 +4,7 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextView.hpp"
 
@@ -14,14 +15,6 @@
 namespace kartova {
 
 class MarqueeLabel;
-
-namespace ui {
-class ImageView;
-class LayoutConstraint;
-class ScreenRegistry;
-class StackView;
-class TapGestureRecognizer;
-}  // namespace ui
 
 /// A comment box that saves the shopper's comment on `prodId` when editing ends with text, and
 /// shows the placeholder again when it ends blank.

@@ -5,6 +5,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 
 #include "objectdb/Results.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <array>
 #include <memory>
@@ -18,10 +19,6 @@ namespace kartova {
 
 class ProductView;
 class Promotion;
-
-namespace ui {
-class ScrollView;
-}
 
 /// The section number of each fixed section of the drawer. Numbers from 13 up are the
 /// product's attribute groups, so a fixed section given 13 or more is never shown.

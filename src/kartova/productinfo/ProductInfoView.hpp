@@ -6,6 +6,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class ScreenRegistry;
-class TapGestureRecognizer;
-}  // namespace ui
 
 /// The product info drawer: one collection view of 13 fixed sections (placed by the order)
 /// followed by one section per attribute group of the product. Loads a product when the shelf

@@ -3,6 +3,7 @@
 #include "kartova/api/KovaError.hpp"
 
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,10 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

@@ -2,19 +2,13 @@
 
 #include "kartova/productinfo/ProductPanoramicViewModel.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class PanGestureRecognizer;
-class PinchGestureRecognizer;
-class TapGestureRecognizer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

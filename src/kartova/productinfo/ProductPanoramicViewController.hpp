@@ -3,18 +3,11 @@
 #include "kartova/productinfo/ProductPanoramicView.hpp"
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class PanGestureRecognizer;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

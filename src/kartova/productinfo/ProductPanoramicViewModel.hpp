@@ -1,13 +1,12 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace kartova::ui {
-class Image;
-}
 namespace kartova::dispatch {
 class Timer;
 }

@@ -2,6 +2,7 @@
 
 #include "kartova/profile/KovaStoreCardCell.hpp"
 #include "kartova/profile/MapCardCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,9 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ScreenRegistry;
-}  // namespace ui
 class CheckMarkView;
 
 extern template class MapCardCell<KovaStoreCardCell>;

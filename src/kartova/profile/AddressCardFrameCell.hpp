@@ -2,6 +2,7 @@
 
 #include "kartova/profile/KovaAddressCardCell.hpp"
 #include "kartova/profile/MapCardCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,10 +10,6 @@
 #include <utility>
 
 namespace kartova {
-
-namespace ui {
-class ScreenRegistry;
-}  // namespace ui
 
 extern template class MapCardCell<KovaAddressCardCell>;
 

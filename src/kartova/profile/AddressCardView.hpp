@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/user/UserAddress.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -8,13 +9,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace ui
 
 /// A small bottom card of an address: its map picture with the address's title under it, sized
 /// per device class and styled as a card at every layout pass. Its two views come from the

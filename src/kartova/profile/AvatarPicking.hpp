@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class AlertController;
-class Image;
-}  // namespace kartova::ui
 
 namespace kartova {
 

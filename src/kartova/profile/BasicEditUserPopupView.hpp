@@ -5,6 +5,7 @@
 #include "kartova/media/assetpicker/PPAssetsActionController.hpp"
 #include "kartova/profile/KovaEditUserPopup.hpp"
 #include "services/IdentitySignInClient.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <functional>
@@ -13,16 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class MaterialLikeTextField;
-class ScreenRegistry;
-class ScrollView;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,20 +2,13 @@
 
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaMembershipPopup.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class MaterialLikeTextField;
-class ScreenRegistry;
-class TapGestureRecognizer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,15 +1,10 @@
 #pragma once
 
 #include "kartova/elements/base/KeyboardManagedViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,6 +2,7 @@
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "kartova/user/UserCreditCard.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -10,10 +11,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Image;
-class ImageView;
-}  // namespace ui
 class CheckMarkView;
 class CreditCardLabel;
 

@@ -3,6 +3,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
 #include "services/CardScannerViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/View.hpp"
 
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-class MaterialLikeTextField;
-class ScreenRegistry;
-}  // namespace ui
 
 /// Receives the payment-card form's scan request.
 class CreditCardViewProtocol {

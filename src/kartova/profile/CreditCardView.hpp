@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 /// The small bottom card of a payment means. A card draws its number large and centred with the
 /// holder's name under it, in white, over a rounded background picture; another payment means

@@ -2,14 +2,9 @@
 
 #include "ui/controls/Control.hpp"
 #include "ui/core/Color.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Image;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,12 +10,6 @@
 namespace kartova {
 
 class CheckMarkView;
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-}  // namespace ui
-
 /// What the profile's map cards share over their base (the address card or the store card): a
 /// map picture inside the padding, the place's name centred under it and a check mark over the
 /// top right corner, each view named after the card's type. Main thread.

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,14 +3,10 @@
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "kartova/profile/ProfileCardCells.hpp"
 #include "kartova/user/UserMemberShip.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/View.hpp"
 
@@ -7,13 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class MaterialLikeTextField;
-}  // namespace kartova::ui
 
 namespace kartova {
 

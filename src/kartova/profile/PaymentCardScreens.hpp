@@ -1,13 +1,12 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <vector>
 
 namespace kartova {
 
-namespace ui {
-class ScreenRegistry;
-}  // namespace ui
 class UserCreditCard;
 
 /// The payment-card form's nib, which the cards page opens.

@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/profile/KovaAddressPopup.hpp"
 #include "ui/controls/VisualEffectView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -12,17 +13,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class GestureRecognizer;
-class Label;
-class LayoutConstraint;
-class NavigationController;
-class PanGestureRecognizer;
-class StackView;
-class TapGestureRecognizer;
-class ViewController;
-}  // namespace ui
 class LoadingButton;
 class PopupCustomizationProtocol;
 

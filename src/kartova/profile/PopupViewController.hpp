@@ -1,16 +1,11 @@
 #pragma once
 
 #include "kartova/elements/base/KeyboardManagedViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class LayoutConstraint;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "ui/core/Color.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "ui/core/IndexPath.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 #include "ui/views/TableViewCell.hpp"
 #include "ui/views/View.hpp"
@@ -9,13 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Label;
-class ScreenRegistry;
-class StackView;
-class Switch;
-}  // namespace kartova::ui
 
 namespace kartova {
 

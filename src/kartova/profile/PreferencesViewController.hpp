@@ -5,13 +5,9 @@
 #include "kartova/profile/KovaProfileViewController.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <functional>
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class ScreenRegistry;
-class ViewController;
-}  // namespace ui
 
 class KovaProfileViewController;
 

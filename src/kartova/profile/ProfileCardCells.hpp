@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <any>
 #include <functional>
@@ -11,12 +12,6 @@
 #include <string_view>
 
 namespace kartova {
-
-namespace ui {
-class Image;
-class ImageView;
-class View;
-}  // namespace ui
 
 /// What a page hands a profile card: the keys of `Constants` ("data", "image", "imageURL",
 /// "isSelectedMode", "isActive") with values of their own kinds.

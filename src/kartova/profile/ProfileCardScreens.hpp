@@ -1,14 +1,12 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <vector>
 
 namespace kartova {
 
-namespace ui {
-class ScreenRegistry;
-class ViewController;
-}  // namespace ui
 class FavoriteStore;
 class UserAddress;
 

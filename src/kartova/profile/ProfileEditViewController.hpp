@@ -4,20 +4,13 @@
 #include "kartova/media/assetpicker/PPAssetsActionController.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Image;
-class Label;
-class ScrollView;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

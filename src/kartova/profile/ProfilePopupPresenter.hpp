@@ -1,10 +1,8 @@
 #pragma once
 
-namespace kartova {
+#include "ui/core/UiForward.hpp"
 
-namespace ui {
-class ViewController;
-}
+namespace kartova {
 
 namespace ProfilePopups {
 

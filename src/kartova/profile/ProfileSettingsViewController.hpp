@@ -2,17 +2,13 @@
 
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/profile/SettingData.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -7,20 +7,13 @@
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class AlertController;
-class Image;
-class ImageView;
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,12 +2,9 @@
 
 #include "kartova/keys/TextKeysPopupViewController.hpp"
 #include "kartova/profile/PopupViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Button;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

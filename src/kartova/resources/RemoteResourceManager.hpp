@@ -2,6 +2,7 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +13,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

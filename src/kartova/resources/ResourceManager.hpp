@@ -6,6 +6,7 @@
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

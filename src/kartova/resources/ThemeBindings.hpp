@@ -1,32 +1,12 @@
 #pragma once
 
 #include "kartova/resources/BindingStore.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class BarButtonItem;
-class Button;
-class ImageView;
-class Label;
-class Layer;
-class MaterialLikeTextField;
-class NavigationBar;
-class PageControl;
-class ProgressView;
-class SearchBar;
-class SegmentedControl;
-class Switch;
-class TabBar;
-class TabBarItem;
-class TextField;
-class TextView;
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova::maps {
 class AnnotationView;

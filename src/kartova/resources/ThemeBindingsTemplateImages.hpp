@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-}  // namespace kartova::ui
 
 namespace kartova::ThemeBindings {
 

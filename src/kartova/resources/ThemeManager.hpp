@@ -6,6 +6,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextInput.hpp"
 
 #include <cstdint>
@@ -17,10 +18,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

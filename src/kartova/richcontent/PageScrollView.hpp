@@ -2,16 +2,13 @@
 
 #include "kartova/util/Utilities.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "ui/views/View.hpp"
 
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class PageControl;
-}
 
 namespace kartova {
 

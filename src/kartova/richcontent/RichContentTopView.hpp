@@ -4,14 +4,11 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "ui/core/Color.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-}
 
 namespace kartova {
 

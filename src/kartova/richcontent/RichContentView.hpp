@@ -5,6 +5,7 @@
 #include "kartova/storage/catalog/Content.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 #include "web/WebView.hpp"
 
@@ -16,12 +17,6 @@
 namespace kartova::dispatch {
 class Timer;
 }
-namespace kartova::ui {
-class ActivityIndicatorView;
-class ImageView;
-class ScrollView;
-}  // namespace kartova::ui
-
 namespace kartova {
 
 /// What a page asks of the pager that holds it.

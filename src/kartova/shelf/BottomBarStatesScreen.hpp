@@ -1,12 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class ViewPropertyAnimator;
-}
 
 namespace kartova {
 

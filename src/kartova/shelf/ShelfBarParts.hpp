@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 // The parts of the shelves' navigation bar that the shelf and the stacked shelves build alike:
 // the marquee title, the shopper's user block (avatar, status dot, address or sign-in text) and
 // the places of the user block and the retailer's logo.
@@ -13,14 +15,6 @@ namespace kartova {
 
 class KovaViewController;
 class MarqueeLabel;
-namespace ui {
-class Image;
-class ImageView;
-class Label;
-class View;
-struct Rect;
-}  // namespace ui
-
 namespace ShelfBar {
 
 /// The bar's scrolling title, `width` wide: the themed title text, centred.

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string>
+#include "ui/core/UiForward.hpp"
 
-namespace kartova::ui {
-class ScreenRegistry;
-class ViewController;
-}  // namespace kartova::ui
+#include <string>
 
 namespace kartova {
 

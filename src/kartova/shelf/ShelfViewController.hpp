@@ -27,6 +27,7 @@
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/Keyboard.hpp"
 
 #include <any>
@@ -39,24 +40,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace kartova::ui {
-struct IndexPath;
-class AlertAction;
-class TextField;
-class ViewControllerTransitioningDelegate;
-class Button;
-class Image;
-class ImageView;
-class Label;
-class GestureRecognizer;
-class LayoutConstraint;
-class PanGestureRecognizer;
-class ScrollView;
-class TapGestureRecognizer;
-class GestureRecognizerDelegate;
-class ViewPropertyAnimator;
-}  // namespace kartova::ui
 
 namespace kartova::dispatch {
 class Timer;

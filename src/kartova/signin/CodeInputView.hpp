@@ -2,16 +2,13 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextInput.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/VisualEffectView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/TableView.hpp"
 #include "ui/views/TableViewCell.hpp"
@@ -10,13 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class NavigationBar;
-class NavigationItem;
-}  // namespace kartova::ui
 
 namespace kartova {
 

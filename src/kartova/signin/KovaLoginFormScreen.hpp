@@ -1,16 +1,11 @@
 #pragma once
 
 #include "kartova/signin/KovaLoginScreen.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Responder;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,18 +2,13 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/signin/KovaLoginFormScreen.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,15 +2,12 @@
 
 #include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-}  // namespace kartova::ui
 
 namespace kartova {
 

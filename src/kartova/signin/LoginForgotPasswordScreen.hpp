@@ -1,16 +1,13 @@
 #pragma once
 
 #include "kartova/signin/KovaLoginFormScreen.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "kartova/signin/KovaLoginScreen.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-class StackView;
-class TextView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -5,17 +5,11 @@
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -4,6 +4,7 @@
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <cstdint>
@@ -11,12 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -5,17 +5,12 @@
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

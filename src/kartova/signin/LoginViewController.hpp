@@ -3,14 +3,10 @@
 #include "kartova/customization/LaunchScreensProtocol.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class PageViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

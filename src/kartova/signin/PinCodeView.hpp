@@ -1,15 +1,12 @@
 #pragma once
 
 #include "ui/core/Color.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

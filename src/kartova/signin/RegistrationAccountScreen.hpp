@@ -2,16 +2,12 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/signin/KovaLoginFormScreen.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

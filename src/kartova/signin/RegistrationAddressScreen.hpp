@@ -2,16 +2,12 @@
 
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/signin/KovaLoginFormScreen.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,17 +2,13 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/signin/KovaLoginFormScreen.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/ScrollView.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,13 +2,10 @@
 
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-}
 
 namespace kartova {
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class Control;
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maps/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -8,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class AlertController;
-}
 
 namespace kartova {
 

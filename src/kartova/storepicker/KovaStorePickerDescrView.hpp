@@ -4,6 +4,7 @@
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "kartova/storepicker/VerticalViewDrawer.hpp"
 #include "kartova/util/WorkingDayDetails.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 #include "ui/views/TableView.hpp"
@@ -14,13 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Image;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,6 +3,7 @@
 #include "kartova/storage/ManagerStoreDistance.hpp"
 #include "kartova/storepicker/VerticalViewDrawer.hpp"
 #include "ui/controls/SearchBar.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 #include "ui/views/TableViewCell.hpp"
 #include "ui/views/View.hpp"
@@ -11,11 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

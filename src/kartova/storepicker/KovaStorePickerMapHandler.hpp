@@ -1,15 +1,12 @@
 #pragma once
 
 #include "maps/MapView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::maps {
 class ClusterAnnotation;

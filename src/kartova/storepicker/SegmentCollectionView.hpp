@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 #include "ui/views/View.hpp"
@@ -7,10 +8,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

@@ -3,16 +3,13 @@
 #include "maps/AnnotationView.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class View;
-struct Color;
-}  // namespace ui
 
 namespace StorePickerDrawers {
 

@@ -10,6 +10,7 @@
 #include "kartova/storepicker/VerticalViewDrawer.hpp"
 #include "location/Location.hpp"
 #include "maps/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <memory>
@@ -17,13 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ActivityIndicatorView;
-class Button;
-class ImageView;
-class ViewPropertyAnimator;
-}  // namespace kartova::ui
 
 namespace kartova::maps {
 class MapView;

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ScrollView;
-class View;
-class ViewPropertyAnimator;
-}  // namespace kartova::ui
 
 namespace kartova {
 

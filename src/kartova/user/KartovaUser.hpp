@@ -3,16 +3,13 @@
 #include "foundation/Json.hpp"
 #include "kartova/user/GenderType.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova {
 

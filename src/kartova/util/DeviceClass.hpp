@@ -1,10 +1,7 @@
 #pragma once
 
 #include "kartova/util/Utilities.hpp"
-
-namespace kartova::ui {
-struct DeviceProfile;
-}  // namespace kartova::ui
+#include "ui/core/UiForward.hpp"
 
 // The one device classification every layout decision reads.
 namespace kartova::DeviceClass {

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "kartova/util/Utilities.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
-
-namespace kartova::ui {
-struct DeviceProfile;
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -7,11 +9,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-namespace kartova::ui {
-class AnimatedImage;
-class Image;
-}
 
 namespace kartova {
 

@@ -4,6 +4,7 @@
 #include "foundation/Date.hpp"
 #include "foundation/Json.hpp"
 #include "kartova/util/ImageSize.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <concepts>
 #include <cstdint>
@@ -24,13 +25,6 @@ template <class V, class E>
 class SignalProducer;
 struct NoError;
 }  // namespace kartova::rx
-
-namespace kartova::ui {
-class Image;
-class AlertController;
-struct Point;
-struct Size;
-}  // namespace kartova::ui
 
 namespace kartova {
 

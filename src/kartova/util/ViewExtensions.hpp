@@ -2,13 +2,10 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <optional>
 #include <string_view>
-
-namespace kartova::ui {
-class View;
-}
 
 namespace kartova {
 

@@ -2,10 +2,7 @@
 
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ScreenRegistry;
-class ViewController;
-}
 
 namespace kartova {
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-class View;
-}  // namespace ui
 
 /// A frame laid out left to right, mirrored inside `width` in a right-to-left language.
 ui::Rect filterCellFrame(const ui::Rect& leftToRight, ui::Float width);

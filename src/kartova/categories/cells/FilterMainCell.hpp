@@ -2,16 +2,11 @@
 
 #include "kartova/query/CategoryViewProtocol.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

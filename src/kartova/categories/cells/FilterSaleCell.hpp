@@ -2,13 +2,10 @@
 
 #include "kartova/query/CategoryViewProtocol.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "kartova/categories/cells/CategorySubMainCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "kartova/categories/cells/CategorySubMainCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ImageView;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

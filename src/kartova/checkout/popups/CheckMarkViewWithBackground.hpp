@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ShapeLayer;
-}
 
 namespace kartova {
 

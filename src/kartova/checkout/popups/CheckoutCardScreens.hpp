@@ -1,16 +1,12 @@
 #pragma once
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-class ScreenRegistry;
-}  // namespace ui
 
 /// A page that shows one checkout bottom popup (or row) over the dimmed open checkout, docked
 /// where the checkout page shows it, for previews and drawings.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <any>
 #include <functional>
@@ -11,12 +12,6 @@ namespace kartova {
 class DefaultCheckoutDataModel;
 class PurchaseCheckoutViewController;
 enum class DefaultPurchaseBottomPanelStates;
-
-namespace ui {
-class ScreenRegistry;
-class View;
-class ViewController;
-}  // namespace ui
 
 /// The checkout page a bottom popup's nib is loaded for (the screen registry passes the page as
 /// the nib's owner); none when the nib is loaded without one, as the renderer does.

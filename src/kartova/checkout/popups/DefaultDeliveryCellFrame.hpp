@@ -2,6 +2,7 @@
 
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,11 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-class ShapeLayer;
-}  // namespace ui
 class CheckMarkView;
 
 /// `active`: the card's slot is the checkout's reserved slot.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/text/TextView.hpp"
 #include "ui/views/TableViewCell.hpp"
@@ -9,11 +10,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-}  // namespace ui
 
 /// The checkout row that attaches a loyalty card to the order: card picture, number field, scan
 /// and send buttons and a privacy notice with its link. The typed text goes to the checkout as it

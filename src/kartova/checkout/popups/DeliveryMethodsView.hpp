@@ -5,6 +5,7 @@
 #include "kartova/util/ViewExtensions.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/CollectionViewLayout.hpp"
 
@@ -15,12 +16,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class ScreenRegistry;
-class Image;
-class Label;
-}  // namespace ui
 class CheckMarkView;
 
 /// How a delivery-method card looks; every value optional (a missing one clears its property).

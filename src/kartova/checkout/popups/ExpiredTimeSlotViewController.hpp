@@ -1,17 +1,11 @@
 #pragma once
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace ui
 
 /// The notice that the reservation of the chosen time slot has lapsed: picture, title, message
 /// and a continue button that closes it. The checkout layer has already cleared the slot and

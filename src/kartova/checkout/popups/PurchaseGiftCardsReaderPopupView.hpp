@@ -2,6 +2,7 @@
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>
@@ -11,10 +12,6 @@
 namespace kartova {
 
 class PurchaseCheckoutViewController;
-
-namespace ui {
-class ScreenRegistry;
-}
 
 /// Which number the card reader reads for the checkout.
 enum class CheckoutCardReaderTarget { giftCard, membershipCard };

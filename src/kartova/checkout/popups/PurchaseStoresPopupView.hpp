@@ -2,6 +2,7 @@
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 #include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>
@@ -10,10 +11,6 @@
 namespace kartova {
 
 class PurchaseCheckoutViewController;
-
-namespace ui {
-class ScreenRegistry;
-}
 
 /// The bottom popup in which the shopper picks the pick-up store: it hosts the profile's
 /// favourite-stores page in selection mode and hands the chosen store to the checkout.

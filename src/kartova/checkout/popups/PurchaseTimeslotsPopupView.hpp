@@ -6,6 +6,7 @@
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +16,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ScreenRegistry;
-}
 class DefaultCheckoutDataModel;
 class PurchaseCheckoutViewController;
 

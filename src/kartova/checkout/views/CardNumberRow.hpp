@@ -1,16 +1,10 @@
 #pragma once
 
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class TextField;
-class TextFieldDelegate;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,12 +3,9 @@
 #include "kartova/checkout/Purchase.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include "kartova/checkout/views/CheckoutProductCellViewModel.hpp"
@@ -13,10 +14,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-}
 class CommentsLabel;
 class DefaultCheckoutProduct;
 class LoadingButton;

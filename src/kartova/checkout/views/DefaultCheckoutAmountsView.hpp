@@ -1,14 +1,10 @@
 #pragma once
 
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <array>
 #include <memory>
-
-namespace kartova::ui {
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

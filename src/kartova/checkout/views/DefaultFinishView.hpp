@@ -2,19 +2,13 @@
 
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-class Switch;
-}
 
 /// What the finish card asks of its owner: the reminder switch's position.
 class FinishViewProtocol {

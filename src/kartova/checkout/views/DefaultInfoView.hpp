@@ -1,14 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-}
 
 /// The content of the purchase flow's info popup; the purchase screen gives it the popup's one
 /// confirm button, which it lays along its bottom.

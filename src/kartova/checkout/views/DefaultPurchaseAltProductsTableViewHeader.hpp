@@ -2,6 +2,7 @@
 
 #include "kartova/checkout/DefaultCheckoutProduct.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/View.hpp"
 
@@ -14,11 +15,6 @@
 
 namespace kartova {
 
-namespace ui {
-class GestureRecognizer;
-class ImageView;
-class Label;
-}
 class DefaultAlternativeProductsCustomLayer;
 class MaterialDesignTextField;
 class PromosLabel;

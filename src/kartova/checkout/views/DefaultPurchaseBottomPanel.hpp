@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
@@ -13,9 +14,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-}
 class DotsIndicatorView;
 class DefaultCheckoutDataModel;
 

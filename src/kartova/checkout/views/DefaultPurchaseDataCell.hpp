@@ -1,16 +1,13 @@
 #pragma once
 
 #include "kartova/checkout/CheckoutEnums.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-}
 class DefaultCheckoutDataModel;
 
 enum class PurchaseShippingDetailsViewStates { notSelected, selected, unavailable };

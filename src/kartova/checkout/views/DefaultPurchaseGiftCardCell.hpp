@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/TableViewCell.hpp"
 
@@ -9,12 +10,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace ui
 
 /// The checkout row in which the shopper enters a gift card: card picture, number field, a send
 /// button and a button that opens the camera reader. A sent number goes to the checkout; one the

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 #include "kartova/checkout/views/PurchaseSummaryCardView.hpp"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace kartova::ui {
-class ActivityIndicatorView;
-class Button;
-class Label;
-class ScreenRegistry;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

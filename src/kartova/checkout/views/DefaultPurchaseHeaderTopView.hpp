@@ -1,16 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

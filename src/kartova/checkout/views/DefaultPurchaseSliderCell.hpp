@@ -3,6 +3,7 @@
 #include "kartova/checkout/DefaultCheckoutProduct.hpp"
 #include "objectdb/Notifications.hpp"
 #include "objectdb/Results.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 #include "ui/views/TableViewCell.hpp"
@@ -19,12 +20,6 @@ class DefaultCheckoutDataModel;
 class DefaultPurchaseSliderProductCell;
 class LoadingButton;
 class Product;
-
-namespace ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace ui
 
 /// A suggestion tile's add button: title (not added yet) or check mark (added).
 enum class DefaultPurchaseSliderCellState : std::int64_t { notAdded = 0, added = 1 };

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
 
 namespace kartova {
 
-namespace ui {
-class Label;
-}
 class DefaultCheckoutDataModel;
 
 /// The details row of the order summary: where the order goes (address or store), when (the

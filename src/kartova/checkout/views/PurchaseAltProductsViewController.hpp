@@ -3,6 +3,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <memory>
@@ -11,11 +12,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class Label;
-class ScreenRegistry;
-}
 class DefaultAlternativeProductsCustomLayer;
 class DefaultPurchaseAltProductsTableViewHeader;
 

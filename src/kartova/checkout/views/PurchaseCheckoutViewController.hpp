@@ -15,6 +15,7 @@
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <functional>
@@ -25,12 +26,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class Label;
-class ScreenRegistry;
-class PanGestureRecognizer;
-}
 class CheckoutProductCellDelegate;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;

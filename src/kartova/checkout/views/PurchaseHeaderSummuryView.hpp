@@ -4,16 +4,13 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/checkout/Purchase.hpp"
 #include "kartova/checkout/views/PurchaseSummaryCardView.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -3,16 +3,13 @@
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "reactive/Disposable.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class PageViewController;
-}
 class DefaultPurchaseCustomizationLayer;
 
 /// The screen of the purchase flow: it shows one page at a time, the checkout page and then the

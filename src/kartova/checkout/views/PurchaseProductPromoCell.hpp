@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -8,10 +9,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-}
 class MarqueeLabel;
 
 /// One promotion of a product in the order-history views: its icon, its text scrolling when it

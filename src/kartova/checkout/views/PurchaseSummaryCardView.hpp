@@ -1,17 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <array>
 #include <memory>
-
-namespace kartova::ui {
-class ActivityIndicatorView;
-class Button;
-class Label;
-class StackView;
-class TableView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

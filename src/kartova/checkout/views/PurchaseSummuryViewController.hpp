@@ -2,6 +2,7 @@
 
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <memory>
@@ -9,11 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class Button;
-class Label;
-class ScreenRegistry;
-}
 class DefaultSummuryViewCustomLayer;
 class PurchaseFakeNavigationBar;
 

@@ -3,14 +3,11 @@
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string_view>
-
-namespace kartova::ui {
-class Button;
-}
 
 namespace kartova {
 

@@ -1,18 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-class LayoutConstraint;
-class LongPressGestureRecognizer;
-class ScrollView;
-class StackView;
-class TapGestureRecognizer;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

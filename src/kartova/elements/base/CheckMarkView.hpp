@@ -1,14 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ShapeLayer;
-}
 
 namespace kartova {
 

@@ -2,14 +2,11 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace kartova::ui {
-class TextField;
-}
 
 namespace kartova {
 

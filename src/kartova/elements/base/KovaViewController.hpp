@@ -5,6 +5,7 @@
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/components/MessageView.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -12,10 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class GestureRecognizer;
-}
 
 namespace kartova {
 

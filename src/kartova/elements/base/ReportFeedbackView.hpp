@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextView.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "ui/views/View.hpp"
@@ -9,12 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class Layer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

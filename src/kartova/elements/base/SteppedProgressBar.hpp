@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/resources/ThemeBoundElement.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <map>
@@ -8,13 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class GestureRecognizer;
-class Image;
-class Path;
-class ShapeLayer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

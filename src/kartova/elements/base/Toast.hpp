@@ -3,17 +3,13 @@
 #include "kartova/elements/base/ToastManager.hpp"
 #include "kartova/elements/base/ToastStyle.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
-
-namespace kartova::ui {
-class Image;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

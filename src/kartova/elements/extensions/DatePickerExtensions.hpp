@@ -2,6 +2,7 @@
 
 #include "foundation/Date.hpp"
 #include "ui/controls/PickerView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -9,11 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kartova::ui {
-class TextField;
-class Toolbar;
-}  // namespace kartova::ui
 
 namespace kartova {
 

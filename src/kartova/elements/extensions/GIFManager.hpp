@@ -1,15 +1,12 @@
 #pragma once
 
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-namespace kartova::ui {
-class View;
-}
 
 namespace kartova {
 

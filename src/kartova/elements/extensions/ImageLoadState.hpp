@@ -1,11 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 // Whether a view's remote picture is still on its way, for whoever must wait until what a
 // shopper sees is complete (a screenshot, a walk through the screens).
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova::ImageViewExtensions {
 

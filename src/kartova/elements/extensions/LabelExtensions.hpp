@@ -3,16 +3,12 @@
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/Label.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Button;
-class PageControl;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/elements/extensions/LocalizationManager.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/FlowLayout.hpp"
 
@@ -8,11 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

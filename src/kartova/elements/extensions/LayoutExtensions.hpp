@@ -1,14 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class LayoutConstraint;
-class View;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class View;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

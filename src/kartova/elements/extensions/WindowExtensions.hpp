@@ -1,10 +1,5 @@
 #pragma once
 
-namespace kartova::ui {
-class ViewController;
-class Window;
-}  // namespace kartova::ui
-
 namespace kartova {
 
 /// The top-most screen of a window: from the root, through what each controller presents, into
@@ -15,6 +10,7 @@ ui::ViewController* topViewController(const ui::Window& window);
 }  // namespace kartova
 
 #include "ui/controllers/NavigationController.hpp"
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

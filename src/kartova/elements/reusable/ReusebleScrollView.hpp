@@ -2,6 +2,7 @@
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "kartova/elements/reusable/ReusebleScrollLayout.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/ScrollView.hpp"
 
 #include <functional>
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace kartova {
-
-namespace ui {
-class GestureRecognizer;
-class TapGestureRecognizer;
-class LongPressGestureRecognizer;
-}  // namespace ui
 
 class ReusebleScrollView;
 

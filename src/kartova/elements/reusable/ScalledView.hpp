@@ -6,17 +6,13 @@
 #include "kartova/elements/reusable/ScaledScrollLayout.hpp"
 #include "kartova/elements/widgets/LPButton.hpp"
 #include "kartova/elements/widgets/DoubleVerificationButton.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Button;
-class Label;
-}  // namespace ui
 
 class DotsIndicatorView;
 

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -4,6 +4,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/View.hpp"
 
@@ -12,12 +13,6 @@
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class ImageView;
-class Label;
-class Image;
-}  // namespace ui
 
 /// What the two-step button reports; every operation is optional.
 class DoubleVerificationButtonDelegate {

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/ScrollView.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class GradientLayer;
-}
 
 namespace kartova {
 

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/Label.hpp"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class GestureRecognizer;
-}
 
 namespace kartova {
 

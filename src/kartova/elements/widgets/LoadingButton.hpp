@@ -4,6 +4,7 @@
 #include "kartova/analytics/LifecycleEvents.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <functional>
 #include <memory>
@@ -14,11 +15,6 @@
 namespace kartova::dispatch {
 class Timer;
 }
-namespace kartova::ui {
-class ActivityIndicatorView;
-class LayoutConstraint;
-}  // namespace kartova::ui
-
 namespace kartova {
 
 class DotsIndicatorView;

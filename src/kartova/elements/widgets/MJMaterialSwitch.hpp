@@ -2,14 +2,11 @@
 
 #include "ui/controls/Button.hpp"
 #include "ui/controls/Control.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class ShapeLayer;
-}
 
 namespace kartova {
 

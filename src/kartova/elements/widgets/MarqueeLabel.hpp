@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/elements/widgets/MarqueeSteps.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
@@ -9,12 +10,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace kartova::ui {
-class GestureRecognizer;
-class Image;
-class ViewController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

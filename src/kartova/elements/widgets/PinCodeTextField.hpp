@@ -1,17 +1,13 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Layer;
-class ShapeLayer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

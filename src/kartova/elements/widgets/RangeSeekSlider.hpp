@@ -4,6 +4,7 @@
 #include "ui/controls/Control.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/AccessibilityElement.hpp"
 
 #include <functional>
@@ -12,12 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Image;
-class Layer;
-class TextLayer;
-}  // namespace kartova::ui
 
 namespace kartova {
 

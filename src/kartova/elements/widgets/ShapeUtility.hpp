@@ -2,12 +2,9 @@
 
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ShapeLayer;
-}
 
 namespace kartova {
 

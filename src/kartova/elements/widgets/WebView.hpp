@@ -1,15 +1,11 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 #include "web/WebView.hpp"
 
 #include <memory>
 #include <optional>
-
-namespace kartova::ui {
-class Button;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,17 +3,13 @@
 #include "dispatch/Timer.hpp"
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/FlowLayout.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ImageView;
-class PageControl;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,15 +2,11 @@
 
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/richcontent/YouTubePlayerView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

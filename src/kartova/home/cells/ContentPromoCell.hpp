@@ -1,14 +1,11 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <cstdint>
 #include <memory>
-
-namespace kartova::ui {
-class ViewController;
-}
 
 namespace kartova {
 

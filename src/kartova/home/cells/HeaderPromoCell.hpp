@@ -1,15 +1,11 @@
 #pragma once
 
 #include "kartova/home/cells/BannerPromoCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -10,11 +10,7 @@
 #include "kartova/home/cells/KovaLocationCell.hpp"
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/home/cells/ShelfPromoCell.hpp"
-
-namespace kartova::ui {
-class CollectionView;
-class ScreenRegistry;
-}  // namespace kartova::ui
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

@@ -3,16 +3,11 @@
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class NavigationController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

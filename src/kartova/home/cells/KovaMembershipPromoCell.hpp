@@ -3,15 +3,11 @@
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/UserMemberShip.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class NavigationController;
-}  // namespace kartova::ui
 
 namespace kartova {
 

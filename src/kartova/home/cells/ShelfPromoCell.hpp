@@ -8,14 +8,11 @@
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kartova::ui {
-class Label;
-}
 
 namespace kartova {
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <type_traits>
 
-namespace kartova::ui {
-class Image;
-}
 namespace kartova::media {
 class VideoAsset;
 }

@@ -7,15 +7,12 @@
 #include "media/ImagePickerController.hpp"
 #include "ui/controllers/Transitioning.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class LayoutConstraint;
-}
 
 namespace kartova {
 

@@ -5,6 +5,7 @@
 #include "kartova/media/assetpicker/PPCollectionViewLayout.hpp"
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -17,10 +18,6 @@ class CaptureVideoPreviewLayer;
 enum class DevicePosition;
 class CaptureDevice;
 }  // namespace kartova::capture
-namespace kartova::ui {
-class LayoutConstraint;
-}
-
 namespace kartova {
 
 class PPAssetsCollectionController;

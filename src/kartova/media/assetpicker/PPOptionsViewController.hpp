@@ -3,6 +3,7 @@
 #include "kartova/media/assetpicker/PPAssetsActionConfig.hpp"
 
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <functional>
@@ -10,11 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace kartova::ui
 
 namespace kartova {
 

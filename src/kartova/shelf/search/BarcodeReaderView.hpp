@@ -1,17 +1,12 @@
 #pragma once
 
 #include "capture/CaptureSession.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class Button;
-class Label;
-class VisualEffectView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

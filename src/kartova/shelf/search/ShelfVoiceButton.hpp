@@ -1,14 +1,11 @@
 #pragma once
 
 #include "ui/controls/Button.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>
 #include <memory>
-
-namespace kartova::ui {
-class Layer;
-}
 
 namespace kartova {
 

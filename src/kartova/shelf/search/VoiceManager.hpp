@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <atomic>
 #include <memory>
@@ -10,9 +11,6 @@
 
 namespace kartova::dispatch {
 class Timer;
-}
-namespace kartova::ui {
-class AlertController;
 }
 namespace kartova::speech {
 class AudioEngine;

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,14 +3,10 @@
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Label;
-class StackView;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -5,6 +5,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
@@ -13,13 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class AnimatedImage;
-class AnimatedImageView;
-class Image;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

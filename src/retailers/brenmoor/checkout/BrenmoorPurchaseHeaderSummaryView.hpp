@@ -1,15 +1,11 @@
 #pragma once
 
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-namespace kartova::ui {
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,6 +2,7 @@
 
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/ScrollView.hpp"
 
@@ -9,15 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-class RadioButton;
-class ScreenRegistry;
-class VisualEffectView;
-}
 
 namespace kartova {
 

@@ -2,12 +2,9 @@
 
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "ui/core/Geometry.hpp"
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
-
-namespace ui {
-class Button;
-}
 
 /// The Brenmoor profile layer: its own navigation-bar buttons (menu and edit profile at the
 /// leading end, back at the trailing end), its address popup comes fully set up, every tab

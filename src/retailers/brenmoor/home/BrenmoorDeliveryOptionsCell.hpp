@@ -4,16 +4,11 @@
 
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/FlowLayout.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

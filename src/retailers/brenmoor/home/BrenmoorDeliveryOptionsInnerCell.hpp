@@ -2,14 +2,10 @@
 
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCellViewModel.hpp"
 
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -3,15 +3,10 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "ui/core/AttributedString.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

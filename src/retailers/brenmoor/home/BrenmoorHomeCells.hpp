@@ -1,8 +1,6 @@
 #pragma once
 
-namespace kartova::ui {
-class ScreenRegistry;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

@@ -1,14 +1,9 @@
 #pragma once
 
 #include "kartova/home/cells/KovaPromoCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Label;
-class PageControl;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,19 +2,12 @@
 
 #include "kartova/home/cells/KovaLocationCell.hpp"
 #include "location/Location.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace kartova::ui {
-class Button;
-class GradientLayer;
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -2,16 +2,13 @@
 
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace kartova {
-
-namespace ui {
-class Label;
-}  // namespace ui
 
 /// Brenmoor's card of one past order in the orders carousel: a stepped status bar across the top
 /// edge of a white rounded lower area, which holds a grid of the order's product tiles and, under

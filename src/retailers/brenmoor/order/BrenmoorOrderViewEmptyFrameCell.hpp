@@ -1,15 +1,11 @@
 #pragma once
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 
 namespace kartova {
-
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 
 /// Brenmoor's card for a shopper without orders: the no-orders picture and, under it, one
 /// centred line that shrinks to fit. Laid out again on every attribute. Main thread.

@@ -7,6 +7,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/controls/Button.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/FlowLayout.hpp"
@@ -24,11 +25,6 @@ class RatingBubble;
 namespace dispatch {
 class Timer;
 }
-namespace ui {
-class ScreenRegistry;
-class StackView;
-}  // namespace ui
-
 /// The drawer's row of actions for the product: share, favourite, 360-degree view and add.
 class BrenmoorActionsCell : public ui::CollectionViewCell,
                             public ProductInfoActionsCell,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/profile/KovaAddressCardCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <optional>
@@ -9,10 +10,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ImageView;
-class Label;
-}  // namespace ui
 class CheckMarkView;
 
 /// The Brenmoor card of one saved address: a map of the address over a coloured name strip

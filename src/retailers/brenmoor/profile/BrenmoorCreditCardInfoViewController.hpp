@@ -3,16 +3,13 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/widgets/WebView.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "kartova/elements/base/BottomBar.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -1,13 +1,9 @@
 #pragma once
 
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

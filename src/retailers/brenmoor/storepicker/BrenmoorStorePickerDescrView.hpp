@@ -1,15 +1,10 @@
 #pragma once
 
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

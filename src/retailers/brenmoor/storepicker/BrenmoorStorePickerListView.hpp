@@ -1,15 +1,11 @@
 #pragma once
 
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "kartova/profile/MembershipCardCells.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class ImageView;
-}
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <string>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "kartova/richcontent/RichContentView.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Button;
-}
 
 namespace kartova {
 

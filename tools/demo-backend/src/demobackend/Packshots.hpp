@@ -1,12 +1,10 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace kartova::ui {
-class Image;
-}
 
 namespace kartova::demo {
 

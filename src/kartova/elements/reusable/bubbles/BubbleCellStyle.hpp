@@ -1,13 +1,9 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 #include <memory>
 #include <string_view>
-
-namespace kartova::ui {
-class ImageView;
-class View;
-struct Rect;
-}
 
 namespace kartova {
 

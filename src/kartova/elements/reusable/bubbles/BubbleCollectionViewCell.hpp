@@ -2,15 +2,10 @@
 
 #include "kartova/elements/reusable/bubbles/ImageBubble.hpp"
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"
+#include "ui/core/UiForward.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
-
-namespace kartova::ui {
-class Image;
-class ImageView;
-class ScreenRegistry;
-}  // namespace kartova::ui
 
 namespace kartova {
 

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"
+#include "ui/core/UiForward.hpp"
 
 #include <vector>
-
-namespace kartova::ui {
-class ScreenRegistry;
-}
 
 namespace kartova {
 

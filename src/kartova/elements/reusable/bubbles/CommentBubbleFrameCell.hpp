@@ -2,10 +2,7 @@
 
 #include "kartova/elements/reusable/bubbles/CommentBubble.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
-
-namespace kartova::ui {
-class ImageView;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

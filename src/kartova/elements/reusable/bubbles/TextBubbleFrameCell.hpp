@@ -2,10 +2,7 @@
 
 #include "kartova/elements/reusable/bubbles/TextBubble.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
-
-namespace kartova::ui {
-class Label;
-}
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 

@@ -2,11 +2,7 @@
 
 #include "kartova/elements/reusable/bubbles/UserReactionBubble.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
-
-namespace kartova::ui {
-class ImageView;
-class Label;
-}  // namespace kartova::ui
+#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 
