@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/UiForward.hpp"
+
 namespace kartova {
 
 /// The top-most screen of a window: from the root, through what each controller presents, into
@@ -10,7 +12,6 @@ ui::ViewController* topViewController(const ui::Window& window);
 }  // namespace kartova
 
 #include "ui/controllers/NavigationController.hpp"
-#include "ui/core/UiForward.hpp"
 
 namespace kartova {
 
