@@ -4,11 +4,10 @@
 #include "foundation/Json.hpp"
 #include "foundation/Log.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "foundation/Utf8.hpp"
 #include "security/PrivateFolder.hpp"
 
 #include <nlohmann/json.hpp>
-
-#include <unicode/utf8.h>
 
 #include <array>
 #include <memory>
@@ -38,18 +37,6 @@ struct SharedSlot {
 SharedSlot& sharedSlot() {
     static SharedSlot slot;
     return slot;
-}
-
-// Well-formed UTF-8 by ICU's rules: no overlong forms, surrogates or values beyond Unicode.
-bool isUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 std::string_view asText(std::span<const std::uint8_t> bytes) {
@@ -209,7 +196,7 @@ bool Keychain::setData(std::span<const std::uint8_t> value, std::string_view key
 std::optional<std::string> Keychain::get(std::string_view key) const {
     std::lock_guard lock(mutex_);
     auto it = items_.find(key);
-    if (it == items_.end() || !isUtf8(it->second.value)) return std::nullopt;
+    if (it == items_.end() || !foundation::isValidUtf8(it->second.value)) return std::nullopt;
     return it->second.value;
 }
 

@@ -1,9 +1,9 @@
 #include "RenderTest.hpp"
 
+#include "foundation/Utf8.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/detail/CairoSupport.hpp"
 #include "render/detail/TextEngine.hpp"
-#include "ui/core/Utf8.hpp"
 #include "ui/text/Bidi.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
@@ -496,7 +496,7 @@ TEST_F(PangoMeasurerTest, MalformedTextStaysWithinItsLabel) {
     const auto font = ui::Font::system(16);
     std::string malformed;
     for (int i = 0; i < 30; ++i) malformed += "\xFF\xFE word \xE2\x82 \xC3 fresh \xF0\x9F\x98 ";
-    const std::string replaced = ui::replacingMalformedUtf8(malformed);
+    const std::string replaced = foundation::replacingMalformedUtf8(malformed);
     EXPECT_DOUBLE_EQ(measurer->width(malformed, font), measurer->width(replaced, font));
 
     const AttributedString text(malformed);

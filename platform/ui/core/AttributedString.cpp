@@ -1,6 +1,6 @@
 #include "ui/core/AttributedString.hpp"
 
-#include "ui/core/Utf8.hpp"
+#include "foundation/Utf8.hpp"
 
 #include <algorithm>
 
@@ -61,7 +61,7 @@ void TextAttributes::merge(const TextAttributes& o) {
 bool TextAttributes::empty() const { return *this == TextAttributes{}; }
 
 AttributedString::AttributedString(std::string text, TextAttributes attributes)
-    : text_(isValidUtf8(text) ? std::move(text) : replacingMalformedUtf8(text)), length_(utf16Length(text_)) {
+    : text_(foundation::isValidUtf8(text) ? std::move(text) : foundation::replacingMalformedUtf8(text)), length_(utf16Length(text_)) {
     if (length_ > 0) runs_.push_back({{0, length_}, std::move(attributes)});
 }
 

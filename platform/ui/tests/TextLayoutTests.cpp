@@ -1,4 +1,4 @@
-#include "ui/core/Utf8.hpp"
+#include "foundation/Utf8.hpp"
 #include "ui/text/TextLayout.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
@@ -242,8 +242,8 @@ TEST(MalformedUtf8, EachIllFormedSubsequenceBecomesOneReplacementCharacter) {
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(replacingMalformedUtf8(c.in), c.out) << testing::PrintToString(c.in);
-        EXPECT_EQ(isValidUtf8(c.in), c.in == c.out);
+        EXPECT_EQ(foundation::replacingMalformedUtf8(c.in), c.out) << testing::PrintToString(c.in);
+        EXPECT_EQ(foundation::isValidUtf8(c.in), c.in == c.out);
         EXPECT_EQ(AttributedString(c.in).string(), c.out);
     }
     // Measured as it is laid out: the replacement characters, not the bytes.

@@ -1,6 +1,6 @@
 #include "ui/text/TextMeasurer.hpp"
 
-#include "ui/core/Utf8.hpp"
+#include "foundation/Utf8.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -10,7 +10,7 @@ namespace kartova::ui {
 
 Float TextMeasurer::width(std::string_view utf8, const Font& font, Float kern) const {
     // Measured as it would be laid out: malformed bytes replaced first.
-    const auto adv = isValidUtf8(utf8) ? advances(utf8, font, kern) : advances(replacingMalformedUtf8(utf8), font, kern);
+    const auto adv = foundation::isValidUtf8(utf8) ? advances(utf8, font, kern) : advances(foundation::replacingMalformedUtf8(utf8), font, kern);
     return std::accumulate(adv.begin(), adv.end(), Float{0});
 }
 

@@ -3,11 +3,10 @@
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "foundation/Utf8.hpp"
 #include "location/Location.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controllers/AlertController.hpp"
-
-#include <unicode/utf8.h>
 
 #include <charconv>
 #include <cmath>
@@ -34,18 +33,6 @@ bool isQueryAllowed(unsigned char c) {
             return true;
         default: return false;
     }
-}
-
-// Well-formed UTF-8 by ICU's rules: no overlong forms, surrogates or values beyond Unicode.
-bool isValidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 /// Encodes text as one URL component: besides what a query may not hold, the delimiters a query
@@ -79,7 +66,7 @@ std::string coordinateText(double value) {
 }
 
 std::optional<std::string> percentEncodedForURLQuery(std::string_view text) {
-    if (!isValidUtf8(text)) return std::nullopt;
+    if (!foundation::isValidUtf8(text)) return std::nullopt;
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {

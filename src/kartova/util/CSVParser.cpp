@@ -3,6 +3,8 @@
 #include "kartova/util/FileContents.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "foundation/Utf8.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <csv.h>
@@ -19,39 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t size = text.size();
-    while (i < size) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t min = 0;
-        std::uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2, min = 0x80, code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, min = 0x800, code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, min = 0x10000, code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > size) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
 
 int noSpaces(unsigned char) { return 0; }  // fields keep their blanks
 
@@ -129,7 +98,7 @@ void checkWellFormed(const std::string& text) {
 }  // namespace
 
 CSVReader::CSVReader(std::string text) {
-    if (!isValidUtf8(text)) throw CSVError("The text is not valid UTF-8");
+    if (!foundation::isValidUtf8(text)) throw CSVError("The text is not valid UTF-8");
     checkWellFormed(text);
     impl_ = std::make_unique<Impl>();
     impl_->text = std::move(text);
