@@ -2301,6 +2301,12 @@ std::string DemoWalk::profile() {
         letPicturesArrive();
         stepScreens_.push_back(snap(currentStep_, "profile-" + key));
         keys += (keys.empty() ? "" : ", ") + key;
+        // The stores tab shows the favourite stores her account holds, which came with the user load.
+        const auto& pages = profile.pageControll->viewControllers();
+        if (const auto* stores = pages.empty() ? nullptr : dynamic_cast<AdditionalAddressViewController*>(pages.front().get())) {
+            if (stores->stores().empty()) throw Failure{"the stores tab shows none of her favourite stores"};
+            keys += " (" + std::to_string(stores->stores().size()) + " favourite stores)";
+        }
     }
     detail += "; its tabs " + keys;
 

@@ -1055,7 +1055,10 @@ std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(
     for (const auto& store : catalog.stores) {
         write("store-" + store.id + ".zip", zip({{"inventory.csv", inventoryCsv(delta.to, store.id)}}));
     }
-    write("catalogue.json", nlohmann::json{{"version", version}, {"defaultStoreId", spec.defaultStoreId}}.dump() + "\n");
+    auto storeIds = nlohmann::json::array();
+    for (const auto& store : catalog.stores) storeIds.push_back(store.id);
+    write("catalogue.json",
+          nlohmann::json{{"version", version}, {"defaultStoreId", spec.defaultStoreId}, {"storeIds", storeIds}}.dump() + "\n");
     write("packshots.json", packshotsJson(catalog));
     return written;
 }

@@ -920,7 +920,7 @@ WRITTEN = {
     "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel": ("Our terms have changed", "התנאים שלנו עודכנו"),
     "Login.WalkThroughScreen.FourthPage.LabelText": (
         "<html>By continuing you agree to our <u>terms of use</u> and <u>privacy policy</u>.</html>",
-        "<html>בהמשך השימוש באפליקציה את/ה מסכים/ה ל<u>תנאי השימוש</u> ול<u>מדיניות הפרטיות</u>.</html>"),
+        "<html>בהמשך השימוש באפליקציה את/ה מסכים/ה <u>לתנאי השימוש</u> <u>ולמדיניות הפרטיות</u>.</html>"),
     "Login.WalkThroughScreen.FourthPage.UpdatedLabelText": (
         "<html>We have updated our <u>terms of use</u> and <u>privacy policy</u>. "
         "Please read them and tap the button below to accept.</html>",
@@ -1260,6 +1260,14 @@ THEME_WRITTEN.update({
 # dark address text (the order cards' bottom line shares it).
 PALETTE["BrandLight"] = "#d8ece3"
 THEME_WRITTEN["Profile.BottomCardViews.AddressCard.ActiveAddressCardBackgroundColor"] = "$Colors.BrandLight"
+# The edit and card popups stand on a light grey ground, where the palette's line colour hardly
+# shows: their fields' underlines are muted at rest and in the brand's colour while typing.
+for _field in ("FirstName", "LastName", "InfixName", "EmailAddress", "PassportID", "BirthDate"):
+    THEME_WRITTEN["UserEditPopup." + _field + "InactiveBorderColor"] = "$Colors.TextMuted"
+    THEME_WRITTEN["UserEditPopup." + _field + "ActiveBorderColor"] = "$Colors.Brand"
+for _field in ("FirstName", "LastName", "CardNumber", "Cvv", "ValidDate", "PassportId"):
+    THEME_WRITTEN["CreditCardPopup." + _field + "FieldInactiveBorderColor"] = "$Colors.TextMuted"
+    THEME_WRITTEN["CreditCardPopup." + _field + "FieldActiveBorderColor"] = "$Colors.Brand"
 # The address cards' map placeholder fills the card's map.
 THEME_WRITTEN["Profile.BottomCardViews.MapPlaceholderImage"] = "mapPlaceholder"
 

@@ -13,6 +13,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/KartovaUserRules.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"
@@ -90,6 +91,13 @@ std::optional<KartovaUser> storeFullProfile(const Json& payload) {
         });
     }
     if (unusable) return std::nullopt;
+    // The favourite stores come as store ids, which the record's own list cannot take: the
+    // user's type reconciles them with the ones kept on the device.
+    if (const auto favourites = payload.find("favoriteStores"); stored && favourites != payload.end()) {
+        const auto active = payload.find("storeID");
+        const auto activeStore = active != payload.end() && active->is_string() ? active->get<std::string>() : std::string();
+        KartovaUserRules::current()->syncStores(*stored, *favourites, activeStore);
+    }
     // A returning user's catalogue follows the store of the active address.
     if (current && carriesTheStore(payload)) SignInHooks::downloadInventories();
     saveUserGuid(stored);

@@ -83,8 +83,14 @@ void AddressViewController::loadAddressCards(bool scrollToActive, bool animated)
     const auto index = active ? indexOf(active->addressId()) : std::nullopt;
     auto& cards = *scalledCollection->collectionView;
     if (index) {
+        // Bringing the active card to the middle is not the shopper's move: the hint asked for
+        // the card passed on the way does not count in the hints' alternation. Right to left the
+        // list runs the other way and the active card is seldom the first, so without this the
+        // same card would read another hint than left to right.
+        const auto remembered = lastCustomPricesWillChangeText;
         cards.scrollToIndex(std::max(0, *index - 1), animated, false, false);
         cards.scrollToIndex(*index, animated, true, false);
+        lastCustomPricesWillChangeText = remembered;
         scalledCollection->scaledScrollProgressForButtons(empty ? 1 : 0, animated, false);
         // The carousel stands on the active card now (no centre report comes for a card it
         // already stood on): its delete button hides.

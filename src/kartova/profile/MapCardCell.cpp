@@ -65,6 +65,8 @@ void MapCardCell<Base>::initNameLabel() {
         ThemeBindings::set_textColor(*nameLabel, std::string(MapCard::addressCardNameLabelTextColor));
         nameLabel->setBackgroundColor(ui::Color::clear());
         nameLabel->setTextAlignment(ui::TextAlignment::center);
+        // A long store name wraps onto a second line under the picture rather than losing its end.
+        nameLabel->setNumberOfLines(2);
         this->addSubview(nameLabel);
     }
     const auto& picture = snapShotImageView->frame();

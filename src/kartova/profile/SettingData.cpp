@@ -1,7 +1,5 @@
 #include "kartova/profile/SettingData.hpp"
 
-#include "kartova/common/Constants.hpp"
-#include "kartova/common/DebugPrint.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 
@@ -54,10 +52,9 @@ std::optional<SettingCellViewModel> SettingCellViewModel::make(const SettingData
     if (!settingData.identifier) return std::nullopt;
     auto title = LocalizeManager::LocalizedStringBy(std::string(kTitlePrefix) + *settingData.identifier, nullptr);
     if (!title) return std::nullopt;
-    if (settingData.type == SettingType::version) {
-        *title += " " + ExtractedLogic::shortVersionNumber();
-        if (debugPrintEnabled()) *title += " " + Constants::URL_API();
-    }
+    // The shopper reads the app's version here, whatever the build logs: the backend's address
+    // is a developer's detail and stays out of the row.
+    if (settingData.type == SettingType::version) *title += " " + ExtractedLogic::shortVersionNumber();
     return SettingCellViewModel{std::move(*title), settingData.identifier};
 }
 

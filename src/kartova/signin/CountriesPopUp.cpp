@@ -113,7 +113,12 @@ CountriesPopUp::CountriesPopUp(const ui::Rect& frame, bool superviewPresentedMod
     auto close = ui::BarButtonItem::withTitle("X", ui::BarButtonItem::Style::plain, [this](ui::BarButtonItem&) { closePopup(); });
     close->setTintColor(ui::Color::black());
     close->setAccessibilityIdentifier("CountriesPopUp_closeButton");
-    navigationItem_->setRightBarButtonItem(close);
+    // The bar's trailing corner: on the left when the screen reads right to left.
+    if (Utilities::isRTL()) {
+        navigationItem_->setLeftBarButtonItem(close);
+    } else {
+        navigationItem_->setRightBarButtonItem(close);
+    }
     auto title = ui::View::make<ui::Label>(ui::Rect{width * (1 - 0.67) / 2, topSpaceFromTitle, width * 0.67, titleHeight});
     title->setTextAlignment(ui::TextAlignment::center);
     ThemeBindings::set_text(*title, std::string(keys::text::CountriesPopUp::titleText));

@@ -147,4 +147,7 @@ void KartovaUserRules::setActive(const KartovaUser& user, const FavoriteStore& s
     user.updateIfNedded();
 }
 
+void KartovaUserRules::syncStores(const KartovaUser& /*user*/, const Json& /*favoriteStores*/,
+                                  const std::string& /*activeStoreID*/) const {}
+
 }  // namespace kartova

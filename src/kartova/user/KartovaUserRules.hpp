@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Json.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     virtual std::optional<FavoriteStore> getActiveFavoriteStore(const KartovaUser& user) const;
     /// Makes the store a favourite (telling the server when it is new) and the active one.
     virtual void setActive(const KartovaUser& user, const FavoriteStore& store) const;
+    /// Reconciles the user's favourite stores with the server's list (store ids) and active
+    /// store id, as a user load brings them. The generic record is written from the answer's
+    /// member names alone and has no such list to reconcile: nothing.
+    virtual void syncStores(const KartovaUser& user, const Json& favoriteStores, const std::string& activeStoreID) const;
 };
 
 }  // namespace kartova

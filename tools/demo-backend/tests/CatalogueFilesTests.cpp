@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace kartova::demo {
@@ -70,6 +72,32 @@ TEST_F(CatalogueFilesTest, ServesTheArchivesAndPointsTheConfigurationHere) {
         EXPECT_EQ(result->status, c.status) << c.path;
         if (c.status == 200) { EXPECT_EQ(result->body, c.body) << c.path; }
     }
+}
+
+TEST_F(CatalogueFilesTest, AReturningShopperKeepsTheCataloguesFirstShopsAsFavouriteStores) {
+    write("catalogue.json", R"({"version": 7, "defaultStoreId": "1", "storeIds": ["1", "2", "3", "4", "5", "6"]})");
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
+    ASSERT_TRUE(backend.start());
+    ASSERT_TRUE(backend.state().catalogue());
+    EXPECT_EQ(backend.state().catalogue()->storeIds, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    // The home address is served by store 2: the favourites are the other shops, not the online store.
+    const auto id = addReturningShopper(backend.state(), "+972521234567", "2");
+    ASSERT_TRUE(id);
+    auto http = test::loopbackClient(backend.baseURL());
+    http.set_basic_auth("DEMO_CLIENT", backend.state().issueToken(*id));
+    const auto full = http.Post("/api/profile/full", R"({"dataRequired": ["profile", "active"]})", "application/json");
+    ASSERT_TRUE(full);
+    ASSERT_EQ(full->status, 200) << full->body;
+    const auto record = Json::parse(full->body).at("data");
+    EXPECT_EQ(record.at("favoriteStores"), (Json{"3", "4", "5"}));
+    EXPECT_EQ(record.at("storeID"), "") << "none of them is the active store";
+    // Signing in again keeps the shopper's own list.
+    const auto removed = http.Delete("/api/profile/store/4");
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(addReturningShopper(backend.state(), "+972521234567", "2"), id);
+    const auto again = http.Post("/api/profile/full", R"({"dataRequired": ["profile"]})", "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Json::parse(again->body).at("data").at("favoriteStores"), (Json{"3", "5"}));
 }
 
 TEST_F(CatalogueFilesTest, WithoutAReadableCatalogueNothingChanges) {

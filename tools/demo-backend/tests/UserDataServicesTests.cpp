@@ -79,6 +79,7 @@ TEST_F(UserDataServicesTest, FullProfileHoldsTheAskedSectionsInTheRecordShape) {
                                         {"email", "ann@example.com"},
                                         {"firstName", "Ann"},
                                         {"lastName", "Lee"}}));
+    EXPECT_EQ(full.at("favoriteStores"), Json::array());
     EXPECT_EQ(full.at("active"), Json::object());
     EXPECT_EQ(full.at("storeID"), "");
     EXPECT_EQ(full.at("addresses"), Json::array());
@@ -316,6 +317,9 @@ TEST_F(UserDataServicesTest, FavouriteStoresAddOnceAndRemoveByEncodedId) {
     data(call(ann, "DELETE", "profile/store/north%2F3"));
     data(call(ann, "DELETE", "profile/store/55"));  // not a favourite: still succeeds
     EXPECT_EQ(stored(ann, "profile").at("favoriteStores"), (Json{"12"}));
+    // The full profile brings them with the profile section only.
+    EXPECT_EQ(data(call(ann, "POST", "profile/full", {{"dataRequired", {"profile"}}})).at("favoriteStores"), (Json{"12"}));
+    EXPECT_FALSE(data(call(ann, "POST", "profile/full", {{"dataRequired", {"active"}}})).contains("favoriteStores"));
     for (const auto& body : {Json::object(), Json{{"store_id", 12}}, Json{{"store_id", ""}}}) {
         EXPECT_EQ(call(ann, "POST", "profile/store", body)->status, 400) << body;
     }

@@ -325,6 +325,30 @@ TEST_F(AddressPageTest, HintsAlternateOverCardsThatAreNotActive) {
     EXPECT_EQ(page->scaledScrollTopLabelText(7), std::nullopt) << "past the list";
 }
 
+// The hint over a card that is not the active one reads the same in every language: the same
+// moves over the same cards ask for the same texts, although right to left the list runs the
+// other way and the page comes up by passing another card on its way to the active one.
+TEST_F(AddressPageTest, TheHintOverACardIsTheSameInEveryLanguage) {
+    seed({{11, "Home"}, {12, "Work"}, {13, "Cabin"}}, 11);
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        open();
+        const auto activation = text("Profile.BottomCardViews.Address.ActivationText");
+        const auto prices = text("Profile.BottomCardViews.Address.PricesWillChange");
+        const auto& hint = page->scalledCollection->topLabel();
+        ASSERT_NE(hint, nullptr);
+        std::string shown;
+        for (const char* name : {"Cabin", "Work", "Cabin"}) {
+            centre(name);
+            const auto& caption = hint->text();
+            shown += std::string(caption == activation ? "activation" : caption == prices ? "prices" : "other:" + caption) + " ";
+        }
+        EXPECT_EQ(shown, "activation prices activation ") << language;
+        page.reset();
+        settle();
+    }
+}
+
 // A new shopper's first address is made active (nothing was active before it), and its store
 // becomes the catalogue's.
 TEST_F(AddressPageTest, AFirstAddressBecomesActive) {

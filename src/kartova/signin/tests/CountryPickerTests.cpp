@@ -190,6 +190,10 @@ TEST_F(CountryPickerTest, RowsMirrorInARightToLeftLanguage) {
         EXPECT_EQ(picker->searchTextFiled()->textAlignment(), c.name);
         const bool flagAtRight = row.flagImageView->frame().origin.x > row.bounds().width() / 2;
         EXPECT_EQ(flagAtRight, std::string(c.language) == "he");
+        // The close button stands in the bar's trailing corner.
+        const auto& close = findText("X");
+        const auto centre = close.convertPointTo({close.bounds().width() / 2, 0}, nullptr);
+        EXPECT_EQ(centre.x > picker->bounds().width() / 2, std::string(c.language) == "en");
     }
 }
 

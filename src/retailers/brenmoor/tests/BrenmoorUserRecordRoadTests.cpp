@@ -14,6 +14,9 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -168,6 +171,52 @@ TEST_F(BrenmoorUserRecordRoadTest, ServerFavouritesAppearInTheCheckoutStoreChoic
     drain();
     EXPECT_EQ(makeActiveRequests(), 1u);
     EXPECT_EQ(Manager::DBGetCurrentUser(false)->getActiveFavoriteStore()->favoriteStoreID(), "B");
+}
+
+TEST_F(BrenmoorUserRecordRoadTest, TheFavouriteStoresOfTheUserLoadFillTheStoresPage) {
+    backend->state().updateUser(account, [](demo::DemoUser& user) {
+        user.data["profile"]["favoriteStores"] = Json{"A", "B", "gone"};
+    });
+    // The signed-in shopper's data, as the auth manager loads it.
+    std::optional<bool> loaded;
+    layer->apiCustomizationLayer()->profileAPILayer()->getUser(
+        [&](bool success, std::optional<KartovaUser>, std::optional<PlatformError>) { loaded = success; });
+    ASSERT_TRUE(runUntil([&] { return loaded.has_value(); }, 10));
+    ASSERT_TRUE(*loaded);
+    const auto user = BrenmoorUser::from(Manager::DBGetCurrentUser(false));
+    ASSERT_TRUE(user) << "stored as the variant's user";
+    std::vector<std::string> stored;
+    for (const auto& store : user->getFavoriteStores()) stored.push_back(store.favoriteStoreID());
+    EXPECT_EQ(stored, (std::vector<std::string>{"A", "B"})) << "a store the catalogue does not know stays out";
+    EXPECT_FALSE(user->getActiveFavoriteStore()) << "the server names no active store";
+
+    // The profile's stores page shows a card per favourite, with the store's name.
+    auto page = std::make_shared<AdditionalAddressViewController>();
+    show(page);
+    settle();
+    ASSERT_EQ(page->stores().size(), 2u);
+    auto& carousel = *page->scalledCollection->collectionView;
+    std::vector<std::string> names;
+    for (int index = 0; index < 2; ++index) {
+        carousel.scrollToIndex(index, false, false, false);
+        settle();
+        const auto* card = dynamic_cast<AdditionalAddressCardFrameCell*>(carousel.cell(index).get());
+        ASSERT_NE(card, nullptr) << index;
+        names.push_back(card->nameLabel->text());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Centrum", "Noord"}));
+
+    // A second load changes nothing, and the server's own favourites are never sent back to it.
+    loaded.reset();
+    layer->apiCustomizationLayer()->profileAPILayer()->getUser(
+        [&](bool success, std::optional<KartovaUser>, std::optional<PlatformError>) { loaded = success; });
+    ASSERT_TRUE(runUntil([&] { return loaded.has_value(); }, 10));
+    drain();
+    EXPECT_EQ(user->getFavoriteStores().count(), 2u);
+    for (const auto& request : backend->requests()) {
+        EXPECT_FALSE(request.path.starts_with("/api/profile/store") || request.path.starts_with("/api/profile/appdata"))
+            << request.method << " " << request.path;
+    }
 }
 
 }  // namespace

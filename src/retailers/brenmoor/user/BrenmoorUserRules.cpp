@@ -69,4 +69,13 @@ void BrenmoorUserRules::setActive(const KartovaUser& user, const FavoriteStore& 
     }
 }
 
+void BrenmoorUserRules::syncStores(const KartovaUser& user, const Json& favoriteStores,
+                                   const std::string& activeStoreID) const {
+    if (const auto brenmoor = BrenmoorUser::from(user)) {
+        brenmoor->syncStores(favoriteStores, activeStoreID);
+    } else {
+        KartovaUserRules::syncStores(user, favoriteStores, activeStoreID);
+    }
+}
+
 }  // namespace kartova

@@ -22,6 +22,7 @@ public:
     std::optional<UserAddress> getActiveAddress(const KartovaUser& user) const override;
     std::optional<FavoriteStore> getActiveFavoriteStore(const KartovaUser& user) const override;
     void setActive(const KartovaUser& user, const FavoriteStore& store) const override;
+    void syncStores(const KartovaUser& user, const Json& favoriteStores, const std::string& activeStoreID) const override;
     // The full name is the generic one.
 };
 

@@ -309,6 +309,7 @@ private:
 constexpr std::int64_t kSavedAddressId = 401;
 constexpr std::int64_t kSavedCardId = 8001;
 constexpr std::int64_t kRegisteredAddressId = 402;
+constexpr std::size_t kFavouriteStores = 3;
 
 }  // namespace
 
@@ -339,11 +340,22 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
     // The saved home address reads in the language asked for, or in the one the application
     // speaks (the first the configuration names): a Hebrew reader's account holds it in Hebrew.
     const bool hebrew = language == "he" || state.languages().value_or("").rfind("he", 0) == 0;
+    // The stores the shopper picked up from before: the catalogue's first shops after its online
+    // store, none of them the active one.
+    auto shops = Json::array();
+    if (const auto& catalogue = state.catalogue()) {
+        for (const auto& id : catalogue->storeIds) {
+            if (shops.size() == kFavouriteStores) break;
+            if (id != storeId && id != catalogue->defaultStoreId) shops.push_back(id);
+        }
+    }
     state.updateUser(*account, [&](DemoUser& user) {
         if (user.phone.empty()) user.phone = mobilePhone;
         // Saved through the card page on an earlier visit, which does not make a card the
         // active one: the shopper picks it at checkout.
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
+        auto& favourites = section(user, kProfile)["favoriteStores"];
+        if (!favourites.is_array() || favourites.empty()) favourites = shops;
         const Json english{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
                            {"zip", "6433222"}, {"floor", "3"}, {"apartment", "7"}, {"storeId", storeId}};
         const Json hebrewHome{{"name", "בית"}, {"city", "תל אביב"}, {"street", "דיזנגוף"}, {"house", "50"},

@@ -36,6 +36,9 @@ BackendState::BackendState(std::filesystem::path dataFolder,
     }
     catalogue_ = CatalogueFiles{*catalogueFolder, manifest["version"].get<std::int64_t>(),
                                 manifest["defaultStoreId"].get<std::string>()};
+    for (const auto& id : manifest.value("storeIds", nlohmann::json::array())) {
+        if (id.is_string()) catalogue_->storeIds.push_back(id.get<std::string>());
+    }
 }
 
 nlohmann::json BackendState::readFixture(const std::filesystem::path& relative) const {

@@ -38,6 +38,8 @@ struct CatalogueFiles {
     std::filesystem::path folder;
     std::int64_t version = 0;
     std::string defaultStoreId;
+    /// Every store of the catalogue, the default one first (empty from an older generator).
+    std::vector<std::string> storeIds;
 };
 
 /// How a presented user token stands.

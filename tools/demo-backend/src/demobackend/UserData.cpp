@@ -55,6 +55,9 @@ Json userRecord(DemoUser& user, const std::vector<std::string>& sections) {
     for (const auto& name : sections) {
         if (name == "profile") {
             record["profile"] = profileOf(user);
+            // The favourites go with the profile, as store ids.
+            const auto& stores = section(user, kProfile)["favoriteStores"];
+            record["favoriteStores"] = stores.is_array() ? stores : Json::array();
         } else if (name == "active") {
             const auto& active = activeOf(user);
             record["active"] = active;

@@ -37,9 +37,9 @@ Json& activeOf(DemoUser& user);
 
 /// The sections the full profile can hold.
 const std::vector<std::string>& userRecordSections();
-/// The user record as the SDK stores it: "userID" and the named sections; "active" brings
-/// "storeID", "addresses" the linked "activeAddress" and "creditCards" the "activeCreditCard"
-/// (null when none is active).
+/// The user record as the SDK stores it: "userID" and the named sections; "profile" brings the
+/// "favoriteStores" (store ids), "active" brings "storeID", "addresses" the linked
+/// "activeAddress" and "creditCards" the "activeCreditCard" (null when none is active).
 Json userRecord(DemoUser& user, const std::vector<std::string>& sections);
 
 /// A card saved for the account as the card page saves one (a token and the last digits, never a
