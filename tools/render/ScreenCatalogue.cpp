@@ -1401,15 +1401,23 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              screenCatalogueShowAlternatives);
     registerCheckoutPopupScreens(registry);
     registerCheckoutHeaderScreens(registry);
+    // The checkout's top bar where the shopper meets it: over the checkout page it heads.
+    registry.registerScreen("Purchase", "PurchaseFakeNavigationBar", [] { return std::make_shared<PurchaseCheckoutViewController>(); });
     registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
-    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
+    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", [](ui::ViewController& screen) {
+        // In the Brenmoor application, whose price style the amounts wear.
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        screenCatalogueShowPastPurchase(screen);
+    });
     // Brenmoor's summary page over the generated catalogue, whose retailer names the currency
     // its amounts carry.
     registry.registerFixture(BrenmoorSummaryViewController::storyboardName, BrenmoorSummaryViewController::identifier,
                              [](ui::ViewController& screen) {
+                                 // Brenmoor's own layers, whose price style its amounts wear.
+                                 CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
                                  screenCatalogueInstallCatalogue(false);
                                  showBrenmoorSummarySample(screen);
                              });
@@ -1435,6 +1443,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
          {std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
           std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
         registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
+            // In the Brenmoor application, whose price style the amounts wear.
+            CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
             const auto history = installOrdersSampleHistory();
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
@@ -1768,7 +1778,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Profile/PreferencesCardView", "the preferences cards, on white and on the light brand colour"},
              {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
-             {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},
              {"Shelf/NavigationBar", "the shelf's top bar"},
              {"Shelf/NavigationBar.SignedIn", "the shelf's top bar, signed in"}}) {
         registerSingleView(name, caption);
