@@ -1401,8 +1401,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              screenCatalogueShowAlternatives);
     registerCheckoutPopupScreens(registry);
     registerCheckoutHeaderScreens(registry);
-    // The checkout's top bar where the shopper meets it: over the checkout page it heads.
-    registry.registerScreen("Purchase", "PurchaseFakeNavigationBar", [] { return std::make_shared<PurchaseCheckoutViewController>(); });
     registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
@@ -1778,6 +1776,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Profile/PreferencesCardView", "the preferences cards, on white and on the light brand colour"},
              {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
+             {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},
              {"Shelf/NavigationBar", "the shelf's top bar"},
              {"Shelf/NavigationBar.SignedIn", "the shelf's top bar, signed in"}}) {
         registerSingleView(name, caption);

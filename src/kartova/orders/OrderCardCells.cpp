@@ -274,7 +274,7 @@ std::string KovaOrderViewCell::orderSummaryText(const Order& order) {
     std::string text = ResourceManager::shared().LocalizedStringBy(OrderHistoryLocalization::HeaderCell::orderNumberTitle) + " " +
                        order.externalOrderId().value_or("");
     if (const auto summary = order.summaryPrice()) {
-        text += "  \u00B7  " + KovaPriceView::priceText(std::string_view(summary->finalPrice()));
+        text += " \u00B7 " + KovaPriceView::priceText(std::string_view(summary->finalPrice()));
     }
     if (const auto layer = DefaultOrderCustomizationLayer::active()) text += "\n" + layer->orderStatusText(order);
     return text;
@@ -329,6 +329,9 @@ void OrderCardView::setupUI() {
         summaryLabel->setAccessibilityIdentifier("OrderCardView_summary");
         summaryLabel->setTextAlignment(ui::TextAlignment::center);
         summaryLabel->setNumberOfLines(2);
+        // A narrower card shrinks the two lines rather than cutting them.
+        summaryLabel->setAdjustsFontSizeToFitWidth(true);
+        summaryLabel->setMinimumScaleFactor(0.6);
         ThemeBindings::set_textColor(*summaryLabel, std::string("Profile.BottomCardViews.AddressCard.ActiveAddressCardNameLabelTextColor"));
         ThemeBindings::set_font(*summaryLabel, std::string("Profile.BottomCardViews.AddressCard.AddressCardNameLabelTextFont"));
         bottomView->addSubview(summaryLabel);

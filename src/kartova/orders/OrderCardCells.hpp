@@ -32,11 +32,11 @@ public:
 
     virtual void setData(const Order& order) { currentOrder = order; }
 
-    /// What an order card says the order is, in two lines: "<number title> <number>  ·  <total>"
+    /// What an order card says the order is, in two lines: "<number title> <number> · <total>"
     /// (the total in the app's price style), then the order's status.
     static std::string orderSummaryText(const Order& order);
     /// Height of those two lines on a card.
-    static constexpr ui::Float summaryHeight = 36;
+    static constexpr ui::Float summaryHeight = 40;
 
 protected:
     /// The card's white face in the container, made at the first call.

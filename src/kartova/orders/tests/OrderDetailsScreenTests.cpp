@@ -49,6 +49,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova {
@@ -474,6 +475,28 @@ TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) 
     EXPECT_EQ(answer->status, 200);
     EXPECT_NE(answer->body.find("Invoice " + order.orderId()), std::string::npos);
     EXPECT_EQ(page->webView->webView->loads().size(), 1u);
+}
+
+// The receipt page's back arrow stands at the end its bar reads from and points back that way.
+TEST_F(OrderDetailsScreenTest, TheReceiptsBackArrowMirrorsRightToLeft) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = std::string_view(language) == "he";
+        const auto order = stored("IN_DELIVERY");
+        auto screen = open(order);
+        tapAction(*screen, "Receipt");
+        settle();
+        auto* page = dynamic_cast<SimpleWebViewController*>(screen->presentedViewController());
+        ASSERT_NE(page, nullptr);
+        page->view().layoutIfNeeded();
+        const auto width = page->view().bounds().width();
+        const auto arrow = page->backButton->frame();
+        EXPECT_DOUBLE_EQ(rtl ? arrow.minX() : width - arrow.maxX(), 50 - arrow.width()) << "as far in from the bar's end";
+        EXPECT_EQ(page->backButton->imageView().showsImageMirrored(), rtl);
+        screen->dismiss(false);
+        settle();
+    }
 }
 
 TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne) {

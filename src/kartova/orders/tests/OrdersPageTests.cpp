@@ -79,7 +79,7 @@ TEST_F(OrdersPageTest, TheOrdersOfALoadStayUntilTheNextLoad) {
     const auto summary = card->currentOrder->summaryPrice();
     ASSERT_TRUE(summary);
     ASSERT_NE(card->summaryLabel, nullptr);
-    EXPECT_EQ(card->summaryLabel->text(), "Order no. " + card->currentOrder->externalOrderId().value_or("?") + "  \u00B7  " +
+    EXPECT_EQ(card->summaryLabel->text(), "Order no. " + card->currentOrder->externalOrderId().value_or("?") + " \u00B7 " +
                                               KovaPriceView::priceText(std::string_view(summary->finalPrice())) + "\nBeing packed");
     // An order stored while the page is shown waits for the next load.
     store(3, 4);

@@ -28,9 +28,9 @@ using OrderTexts = keys::text::Profile::BottomCardViews::Orders;
 using BarTheme = ProfileControllerTheme::BottomCardViews::Order;
 using LineTheme = keys::theme::BottomCardViews::AddressCard;
 
-/// The points of the order's bar, from the active order layer when there is one.
 constexpr ui::Float kSummaryHeight = KovaOrderViewCell::summaryHeight;
 
+/// The points of the order's bar, from the active order layer when there is one.
 int stepsOf(const Order& order) {
     if (const auto layer = DefaultOrderCustomizationLayer::active()) return layer->numberOfOrderSteps(order);
     return OrderStatusSteps::numberOfSteps(order, ExtractedLogic::platformID());
@@ -136,6 +136,9 @@ void BrenmoorOrderCardFrameCell::initSummaryLabel() {
         summaryLabel = ui::View::make<ui::Label>();
         summaryLabel->setTextAlignment(ui::TextAlignment::center);
         summaryLabel->setNumberOfLines(2);
+        // A narrower card shrinks the two lines rather than cutting them.
+        summaryLabel->setAdjustsFontSizeToFitWidth(true);
+        summaryLabel->setMinimumScaleFactor(0.6);
         ThemeBindings::set_textColor(*summaryLabel, std::string(LineTheme::activeAddressCardNameLabelTextColor));
         ThemeBindings::set_font(*summaryLabel, std::string(LineTheme::addressCardNameLabelTextFont));
         bottomView->addSubview(summaryLabel);

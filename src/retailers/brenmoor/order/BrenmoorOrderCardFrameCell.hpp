@@ -36,7 +36,7 @@ public:
     std::shared_ptr<ui::View> statusBarContainer;
     std::shared_ptr<ui::View> bottomView;
     std::shared_ptr<ui::Label> label;
-    /// "<number title> <number>  ·  <total>" over the order's status, between the tiles and the
+    /// "<number title> <number> · <total>" over the order's status, between the tiles and the
     /// date line.
     std::shared_ptr<ui::Label> summaryLabel;
     /// The delivery method's text of the shown order.

@@ -142,10 +142,10 @@ TEST_F(BrenmoorOrderCardsTest, TheLayoutFollowsTheCardBody) {
             auto shown = card(size);
             if (withOrder) shown->setData(orderIn("IN_DELIVERY"));
             expectFrame(shown->bottomView->frame(), {0, 0.1 * H, W, 0.9 * H}, "lower area");
-            // The grid leaves 36 points under its tiles for what the order is.
-            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, 0.522 * H - 36}, "grid");
+            // The grid leaves 40 points under its tiles for what the order is.
+            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, 0.522 * H - 40}, "grid");
             EXPECT_EQ(shown->summaryLabel->superview(), shown->bottomView.get());
-            expectFrame(shown->summaryLabel->frame(), {12, 0.622 * H - 38, W - 24, 34}, "summary, over the line");
+            expectFrame(shown->summaryLabel->frame(), {12, 0.622 * H - 42, W - 24, 38}, "summary, over the line");
             EXPECT_EQ(shown->label->superview(), shown->bottomView.get());
             expectFrame(shown->label->frame(), {0, 0.622 * H, W, 0.278 * H}, "line, in the lower area");
             // Across the lower area's top edge, in the middle; 31% of its width without an order.
@@ -255,7 +255,7 @@ TEST_F(BrenmoorOrderCardsTest, TheCardSaysWhichOrderItIsWhatItCostAndWhereItStan
         const std::string title = std::string_view(c.language) == "he" ? "הזמנה מס'" : "Order no.";
         const std::string total = KovaPriceView::priceText(std::string_view(summary->finalPrice()));
         EXPECT_EQ(total.find("₪"), 0u) << "the total in the app's price style: " << total;
-        EXPECT_EQ(shown->summaryLabel->text(), title + " " + number + "  ·  " + total + "\n" + c.status_text);
+        EXPECT_EQ(shown->summaryLabel->text(), title + " " + number + " · " + total + "\n" + c.status_text);
     }
 }
 
