@@ -1405,11 +1405,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
-    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
+    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", [](ui::ViewController& screen) {
+        // In the Brenmoor application, whose price style the amounts wear.
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        screenCatalogueShowPastPurchase(screen);
+    });
     // Brenmoor's summary page over the generated catalogue, whose retailer names the currency
     // its amounts carry.
     registry.registerFixture(BrenmoorSummaryViewController::storyboardName, BrenmoorSummaryViewController::identifier,
                              [](ui::ViewController& screen) {
+                                 // Brenmoor's own layers, whose price style its amounts wear.
+                                 CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
                                  screenCatalogueInstallCatalogue(false);
                                  showBrenmoorSummarySample(screen);
                              });
@@ -1435,6 +1441,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
          {std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
           std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
         registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
+            // In the Brenmoor application, whose price style the amounts wear.
+            CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
             const auto history = installOrdersSampleHistory();
             showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });

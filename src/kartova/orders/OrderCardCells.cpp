@@ -3,11 +3,13 @@
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/OrderDates.hpp"
 #include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/DeviceClass.hpp"
@@ -267,6 +269,17 @@ void DefaultOrderViewEmptyFrameCell::applyAttribute(const ReusebleCellAttribute&
 
 // --- Profile order card --------------------------------------------------------------------------
 
+std::string KovaOrderViewCell::orderSummaryText(const Order& order) {
+    if (order.isInvalidated()) return {};
+    std::string text = ResourceManager::shared().LocalizedStringBy(OrderHistoryLocalization::HeaderCell::orderNumberTitle) + " " +
+                       order.externalOrderId().value_or("");
+    if (const auto summary = order.summaryPrice()) {
+        text += " \u00B7 " + KovaPriceView::priceText(std::string_view(summary->finalPrice()));
+    }
+    if (const auto layer = DefaultOrderCustomizationLayer::active()) text += "\n" + layer->orderStatusText(order);
+    return text;
+}
+
 OrderCardView::OrderCardView() : OrderCardView(ui::Rect{}) {}
 
 OrderCardView::OrderCardView(const ui::Rect& frame) : KovaOrderViewCell(frame) { setupUI(); }
@@ -309,7 +322,21 @@ void OrderCardView::setupUI() {
     // The tiles start on the reading side.
     collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                                    : ui::SemanticContentAttribute::forceLeftToRight);
-    collectionView->setFrame({0, 50, W, std::max<ui::Float>(0, H * 2.75 * 0.25 - 50)});
+    // The tiles leave room at their bottom for the lines that say what the order is.
+    collectionView->setFrame({0, 50, W, std::max<ui::Float>(0, H * 2.75 * 0.25 - 50 - summaryHeight)});
+    if (!summaryLabel) {
+        summaryLabel = ui::View::make<ui::Label>();
+        summaryLabel->setAccessibilityIdentifier("OrderCardView_summary");
+        summaryLabel->setTextAlignment(ui::TextAlignment::center);
+        summaryLabel->setNumberOfLines(2);
+        // A narrower card shrinks the two lines rather than cutting them.
+        summaryLabel->setAdjustsFontSizeToFitWidth(true);
+        summaryLabel->setMinimumScaleFactor(0.6);
+        ThemeBindings::set_textColor(*summaryLabel, std::string("Profile.BottomCardViews.AddressCard.ActiveAddressCardNameLabelTextColor"));
+        ThemeBindings::set_font(*summaryLabel, std::string("Profile.BottomCardViews.AddressCard.AddressCardNameLabelTextFont"));
+        bottomView->addSubview(summaryLabel);
+    }
+    summaryLabel->setFrame({padding, collectionView->frame().maxY() - 2, std::max<ui::Float>(0, W - 2 * padding), summaryHeight - 2});
     if (!label) {
         label = ui::View::make<ui::Label>();
         label->setAccessibilityIdentifier("OrderCardView_bottomLine");
@@ -319,7 +346,7 @@ void OrderCardView::setupUI() {
         ThemeBindings::setT_backgroundColor(*label, std::string("Profile.BottomCardViews.AddressCard.ActiveAddressCardBackgroundColor"));
         bottomView->addSubview(label);
     }
-    const auto y = collectionView->frame().maxY();
+    const auto y = collectionView->frame().maxY() + summaryHeight;
     label->setFrame({0, y, bottomView->bounds().size.width, std::max<ui::Float>(0, H - y)});
     if (!statusBarContainer) {
         statusBarContainer = ui::View::make<ui::View>();
@@ -373,6 +400,7 @@ void OrderCardView::setInsideCellData() {
     }
     const auto date = setOrderDate();
     if (label) label->setText(date ? *date + " " + methodString : methodString);
+    if (summaryLabel) summaryLabel->setText(orderSummaryText(*currentOrder));
 }
 
 std::optional<std::string> OrderCardView::setOrderDate() const {

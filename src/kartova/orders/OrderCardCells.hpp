@@ -29,6 +29,12 @@ public:
 
     virtual void setData(const Order& order) { currentOrder = order; }
 
+    /// What an order card says the order is, in two lines: "<number title> <number> · <total>"
+    /// (the total in the app's price style), then the order's status.
+    static std::string orderSummaryText(const Order& order);
+    /// Height of those two lines on a card.
+    static constexpr ui::Float summaryHeight = 40;
+
 protected:
     /// The card's white face in the container, made at the first call.
     void addCardFace(std::shared_ptr<ui::View>& face);
@@ -119,6 +125,8 @@ public:
     std::shared_ptr<ui::View> statusBarContainer;
     std::shared_ptr<ui::View> bottomView;
     std::shared_ptr<ui::Label> label;
+    /// What the order is, between the tiles and the date line.
+    std::shared_ptr<ui::Label> summaryLabel;
 
     void setData(const Order& order) override;
     void setInsideCellData();

@@ -1,6 +1,8 @@
 #include "kartova/orders/OrderHistoryPopupView.hpp"
 
+#include "kartova/elements/widgets/FadingTableView.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 #include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
 
 namespace kartova {
@@ -39,7 +41,11 @@ void OrderHistoryPopupView::setupTableView() {
         tableView->setFrame(bounds());
         return;
     }
-    tableView = ui::View::make<ui::TableView>(bounds());
+    // The popup is shorter than the order's details: the row under its bottom edge fades out
+    // instead of ending in a line cut through its text.
+    auto fading = ui::View::make<FadingTableView>(bounds());
+    fading->initMask();
+    tableView = fading;
     tableView->setAccessibilityIdentifier("OrderHistoryPopupView_tableView");
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
@@ -76,7 +82,16 @@ std::optional<ui::Float> OrderHistoryPopupView::heightForHeaderInSection(ui::Tab
 std::optional<ui::Float> OrderHistoryPopupView::heightForFooterInSection(ui::TableView&, long) { return 0; }
 
 std::shared_ptr<ui::View> OrderHistoryPopupView::viewForHeaderInSection(ui::TableView& table, long section) {
-    return customizationLayer->viewForHeaderInSection(table, section);
+    auto view = customizationLayer->viewForHeaderInSection(table, section);
+    if (auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(view.get()); header && header->orderStatusView) {
+        // Kept over the bar's redraws, so every bar of this header draws the steps' images.
+        header->orderStatusView->delegate = std::dynamic_pointer_cast<SteppedProgressBarDelegate>(shared_from_this());
+    }
+    return view;
+}
+
+std::shared_ptr<const ui::Image> OrderHistoryPopupView::progressBarImageAtIndex(SteppedProgressBar& bar, int index) {
+    return customizationLayer->progressImage(index, bar);
 }
 
 std::shared_ptr<ui::View> OrderHistoryPopupView::viewForFooterInSection(ui::TableView&, long) { return nullptr; }

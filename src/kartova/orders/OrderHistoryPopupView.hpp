@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <memory>
@@ -10,8 +11,12 @@ class DefaultOrderHistoryPopupCustomizationLayer;
 
 /// One order's details in a compact table for a popup: the order header over the price summary,
 /// then the delivery, the comment and the ordered products. The sections and cells come from the
-/// shared popup layer, which the view attaches itself to when it is made.
-class OrderHistoryPopupView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+/// shared popup layer, which the view attaches itself to when it is made. The header's status bar
+/// asks the view for its step images, as the details screen answers its own bar.
+class OrderHistoryPopupView : public ui::View,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public SteppedProgressBarDelegate {
 public:
     /// Attaches to the shared popup layer and builds the table.
     static std::shared_ptr<OrderHistoryPopupView> create(const ui::Rect& frame);
@@ -42,6 +47,8 @@ public:
     std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView& tableView, long section) override;
+    /// The layer's image of the step for its order (the cancel image for a cancelled one).
+    std::shared_ptr<const ui::Image> progressBarImageAtIndex(SteppedProgressBar& bar, int index) override;
 
 private:
     void attach();

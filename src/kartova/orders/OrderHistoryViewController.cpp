@@ -10,6 +10,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -135,7 +136,9 @@ void OrderHistoryViewController::viewDidLayoutSubviews() {
     }
     if (backButton) {
         const auto side = bounds.size.width * 0.05;
-        backButton->setFrame({bounds.size.width - 18 - (side + 1), top, side + 1, side});
+        // The close button stands at the bar's far end, the left one right to left.
+        const ui::Float x = Utilities::isRTL() ? 18 : bounds.size.width - 18 - (side + 1);
+        backButton->setFrame({x, top, side + 1, side});
     }
 }
 

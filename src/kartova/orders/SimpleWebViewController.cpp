@@ -95,7 +95,11 @@ void SimpleWebViewController::viewDidLayoutSubviews() {
     const ui::Float narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220;
     const ui::Float logoWidth = std::max<ui::Float>(0, bounds.width() - narrower);
     titlePlatformImage->setFrame({bounds.width() / 2 - logoWidth / 2, status, logoWidth, kLogoHeight});
-    backButton->setFrame({bounds.width() - 50, status + 14, kBackButtonSide, kBackButtonSide});
+    // Right to left the bar reads from the right: the arrow at the left end, pointing the other way.
+    const bool rtl = Utilities::isRTL();
+    backButton->setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
+                                                : ui::SemanticContentAttribute::forceLeftToRight);
+    backButton->setFrame({rtl ? 50 - kBackButtonSide : bounds.width() - 50, status + 14, kBackButtonSide, kBackButtonSide});
     webView->setFrame({0, headerHeight, bounds.width(), std::max<ui::Float>(0, bounds.height() - headerHeight)});
 }
 

@@ -207,12 +207,12 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
     const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/BrenmoorSummaryViewController",
                                                     {}, &error);
     ASSERT_TRUE(drawn) << error;
-    // Written as the app writes every amount (the symbol where the shelf puts it), the discount
-    // taken off with its minus kept in front in the Hebrew line.
-    const std::pair<const char*, const char*> amounts[] = {{"priceValueLabel", "186.40\u20AA"},
-                                                           {"discountValueLabel", "\u200E-12.50\u20AA"},
-                                                           {"shippingValueLabel", "19.90\u20AA"},
-                                                           {"totalValueLabel", "193.80\u20AA"}};
+    // Written as the app writes every amount (the symbol where Brenmoor's shelf puts it, before
+    // the figures), the discount taken off with its minus kept in front in the Hebrew line.
+    const std::pair<const char*, const char*> amounts[] = {{"priceValueLabel", "\u20AA186.40"},
+                                                           {"discountValueLabel", "\u200E-\u20AA12.50"},
+                                                           {"shippingValueLabel", "\u20AA19.90"},
+                                                           {"totalValueLabel", "\u20AA193.80"}};
     for (const auto& [outlet, amount] : amounts) {
         const auto* label = labelWithIdentifier(drawn->screen->view(), std::string("BrenmoorSummaryViewController_") + outlet);
         ASSERT_NE(label, nullptr) << outlet;

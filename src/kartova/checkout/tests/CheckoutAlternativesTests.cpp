@@ -32,6 +32,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -459,9 +462,11 @@ TEST_F(CheckoutAlternativesTest, TheLayerSizesItsListByDevice) {
         double row;
         double header;
     };
-    for (const auto& c : {Case{ui::DeviceProfile::tall(), 812 / 7.0, 812 / 6.0},
-                          Case{ui::DeviceProfile::standard(), 667 / 5.5, 667 / 4.5}}) {
-        SCOPED_TRACE(c.device.screenSize.height);
+    for (const auto& [c, language] : {std::pair{Case{ui::DeviceProfile::tall(), 812 / 7.0, 812 / 6.0}, "en"},
+                                      std::pair{Case{ui::DeviceProfile::standard(), 667 / 5.5, 667 / 4.5}, "en"},
+                                      std::pair{Case{ui::DeviceProfile::standard(), 667 / 5.5, 667 / 4.5}, "he"}}) {
+        SCOPED_TRACE(std::to_string(c.device.screenSize.height) + " " + language);
+        speak(language);
         useDevice(c.device);
         auto screen = std::make_shared<PurchaseAltProductsViewController>();
         screen->setData({});
@@ -473,7 +478,9 @@ TEST_F(CheckoutAlternativesTest, TheLayerSizesItsListByDevice) {
         const bool notched = c.device.screenSize.height == 812;
         EXPECT_EQ(screen->fakeNavBar->frame().size.height, notched ? 88 : 64);
         EXPECT_EQ(screen->backBtn->frame().origin.y, notched ? 50 : 25.5);
-        EXPECT_EQ(screen->backBtn->frame().origin.x, c.device.screenSize.width - 48);
+        // The cross at the bar's far end, 15 points in: the left one in Hebrew.
+        const bool rtl = std::string_view(language) == "he";
+        EXPECT_EQ(screen->backBtn->frame().origin.x, rtl ? 15 : c.device.screenSize.width - 48);
         // Without alternatives there are no rows, and a row outside the list is an empty product.
         EXPECT_EQ(alternatives().numberOfRows(), 0);
         EXPECT_TRUE(alternatives().getProduct(3).productId().empty());

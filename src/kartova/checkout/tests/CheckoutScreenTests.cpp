@@ -34,6 +34,8 @@
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
+#include <string_view>
+
 namespace kartova {
 namespace {
 
@@ -803,6 +805,29 @@ TEST_F(CheckoutScreenTest, LeavingUnchangedAsksNothing) {
     EXPECT_FALSE(alerts().isShowing());
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
     EXPECT_EQ(screen->currentPurchase(), nullptr);
+}
+
+// The cross that closes the checkout stands at the bar's far end: the right in English, the
+// left in Hebrew, 15 points in from the edge.
+TEST_F(CheckoutScreenTest, TheCrossStandsAtTheBarsFarEndInEitherLanguage) {
+    item("a", 10.0);
+    line("a", 2);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = openScreen();
+        ASSERT_NE(screen->backButton, nullptr);
+        const auto cross = screen->backButton->frame();
+        const auto width = screen->view().bounds().width();
+        if (std::string_view(language) == "he") {
+            EXPECT_DOUBLE_EQ(cross.minX(), 15);
+        } else {
+            EXPECT_DOUBLE_EQ(width - cross.maxX(), 15);
+        }
+        touch().tap(*screen->backButton);
+        settle();
+        EXPECT_EQ(screen->currentPurchase(), nullptr) << "the cross still closes the page";
+    }
 }
 
 TEST_F(CheckoutScreenTest, LeaveDialogKeepsOnlyWhatTheShopperConfirms) {

@@ -18,9 +18,14 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -389,6 +394,11 @@ TEST_F(SummaryPageTest, TheLogoStaysWholeAboveThePriceCard) {
         EXPECT_FALSE(overlaps(logo, inWindow(*top.topViewLabel))) << "under the title";
         EXPECT_FALSE(overlaps(logo, inWindow(*screen->backButton))) << "under the back button";
         EXPECT_FALSE(overlaps(inWindow(*top.topViewLabel), inWindow(*header->summuryView))) << "title under the card";
+        // The back arrow leads the bar, on its right in Hebrew, pointing back that way.
+        const bool rtl = std::string_view(c.language) == "he";
+        const auto back = inWindow(*screen->backButton);
+        EXPECT_DOUBLE_EQ(rtl ? screen->view().bounds().width() - back.maxX() : back.minX(), 15);
+        EXPECT_EQ(screen->backButton->backgroundImageView().showsImageMirrored(), rtl);
     }
 }
 

@@ -45,6 +45,7 @@ protected:
         CLPObject prices;
         prices.total = 48.75;
         prices.final = 40.2;
+        prices.discount = 3.5;
         prices.points = 48;
         p.prices = prices;
         for (std::size_t i = 0; i < giftCards; ++i) {
@@ -109,6 +110,7 @@ TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAn
     // Amounts as the application writes them, in the purchase's own currency.
     EXPECT_EQ(view->priceValueLabel->text(), "48.75€");
     EXPECT_EQ(view->totalValueLabel->text(), "40.20€");
+    EXPECT_EQ(view->discountValueLabel->text(), "-3.50€") << "a discount reads taken off";
     EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "48 points");
     // The points are counted in the shopper's language, as the items are.
     speak("he");
@@ -116,7 +118,8 @@ TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAn
     speak("en");
     EXPECT_FALSE(view->discountInfoButton->isHidden());
     EXPECT_DOUBLE_EQ(view->getGiftCardsContainerHeight(), 56);
-    EXPECT_EQ(view->giftCard2ValueLabel->text(), "5.00€");
+    // The gift cards' parts are taken off the items, as the discount is: each with its minus.
+    EXPECT_EQ(view->giftCard2ValueLabel->text(), "-5.00€");
     auto& table = *view->discountInfoTableView;
     table.setFrame({0, 0, 300, 60});
     ASSERT_EQ(view->numberOfRowsInSection(table, 0), 2);

@@ -95,7 +95,8 @@ void DefaultPurchaseHeaderTopView::layoutSubviews() {
         retailerImageView->setFrame({size.width * 0.25, top, size.width * 0.5, room});
     } else {
         const ui::Float side = 33;
-        retailerImageView->setFrame({size.width - 15 - side, labelTop + (labelHeight - side) / 2, side, side});
+        const ui::Float x = Utilities::isRTL() ? 15 : size.width - 15 - side;
+        retailerImageView->setFrame({x, labelTop + (labelHeight - side) / 2, side, side});
     }
 }
 

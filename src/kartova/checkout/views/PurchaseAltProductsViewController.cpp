@@ -102,7 +102,10 @@ void PurchaseAltProductsViewController::initFakeNavBar() {
 
 void PurchaseAltProductsViewController::initBackButton() {
     const ui::Float top = alternativesScreenNotched() ? 50 : 25.5;
-    backBtn = ui::View::make<ui::Button>(ui::Rect{view().bounds().size.width - 15 - 33, top, 33, 33});
+    // The cross stands at the bar's far end, the left one right to left (placed again at each
+    // layout).
+    const ui::Float width = view().bounds().size.width;
+    backBtn = ui::View::make<ui::Button>(ui::Rect{Utilities::isRTL() ? 15 : width - 15 - 33, top, 33, 33});
     ThemeBindings::_setImage(*backBtn, PurchaseTheme::backButtonImage, ui::controlStateNormal);
     backBtn->setTintColor(ui::Color::black());
     ui::setSharedElementId(*backBtn, "cityLabel");
@@ -134,7 +137,9 @@ void PurchaseAltProductsViewController::layoutScreen() {
         view().bringSubviewToFront(fakeNavBar.get());
     }
     if (fakeNavBarLabel) fakeNavBarLabel->setFrame({0, barHeight - 44, size.width, 44});
-    if (backBtn) backBtn->setFrame({size.width - 15 - 33, alternativesScreenNotched() ? 50 : 25.5, 33, 33});
+    if (backBtn) {
+        backBtn->setFrame({Utilities::isRTL() ? 15 : size.width - 15 - 33, alternativesScreenNotched() ? 50 : 25.5, 33, 33});
+    }
 }
 
 void PurchaseAltProductsViewController::viewWillAppear(bool animated) {

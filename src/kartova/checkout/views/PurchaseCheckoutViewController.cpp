@@ -957,7 +957,10 @@ void PurchaseCheckoutViewController::initFloatingNavigationBar() {
 void PurchaseCheckoutViewController::initBackButton() {
     const ui::Float top = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
-    backButton->setFrame({view().bounds().size.width - 15 - 33, top, 33, 33});
+    // The cross closes the page from the bar's far end: the right in a left-to-right language,
+    // the left in a right-to-left one.
+    const ui::Float width = view().bounds().size.width;
+    backButton->setFrame({Utilities::isRTL() ? 15 : width - 15 - 33, top, 33, 33});
     ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
     backButton->setTintColor(ui::Color::black());
     std::weak_ptr<bool> alive = alive_;

@@ -25,6 +25,7 @@
 #include "ui/views/Outlets.hpp"
 
 #include <any>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -61,6 +62,22 @@ std::string historyPanelAmount(const std::string& symbol, const std::string& amo
     if (symbol.empty() || symbol == platform || platform.empty()) return text;
     const auto at = text.find(platform);
     return at == std::string::npos ? text : text.substr(0, at) + symbol + text.substr(at + platform.size());
+}
+
+// A sum taken off the items (a discount, a gift card's part): the amount with a minus before it,
+// whichever sign the record gives it; nothing off reads as a plain zero amount.
+std::string historyPanelDeduction(const std::string& symbol, double amount) {
+    const auto off = std::fabs(amount);
+    const auto text = historyPanelAmount(symbol, DefaultCheckoutPriceObject::money(off));
+    if (DefaultCheckoutPriceObject::money(off) == "0.00") return text;
+    // A line without letters reads right to left in Hebrew, which would put the minus after the
+    // amount: a left-to-right mark keeps it in front.
+    return (Utilities::isRTL() ? "\u200E-" : "-") + text;
+}
+
+std::string historyPanelDeduction(const std::string& symbol, const std::string& amount) {
+    const auto value = DefaultCheckoutPriceObject::number(amount);
+    return value ? historyPanelDeduction(symbol, *value) : historyPanelAmount(symbol, amount);
 }
 
 }  // namespace
@@ -203,7 +220,7 @@ void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
             return historyPanelAmount(purchase.currencySymbol, DefaultCheckoutPriceObject::money(amount));
         };
         priceValueLabel->setText(money(prices.total));
-        discountValueLabel->setText(money(prices.discount));
+        discountValueLabel->setText(historyPanelDeduction(purchase.currencySymbol, prices.discount));
         deliveryValueLabel->setText(money(prices.delivery));
         totalValueLabel->setText(money(prices.final));
         lowVATValueLabel->setText(money(prices.lowVAT));
@@ -224,7 +241,7 @@ void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
         // The number keeps its groups' order inside a right-to-left caption.
         rows[row].title->setText(ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::addGiftCardHeader) + " " +
                                  ui::leftToRightIsolate(card.cardNumber));
-        rows[row].value->setText(historyPanelAmount(purchase.currencySymbol, DefaultCheckoutPriceObject::money(card.usedAmount)));
+        rows[row].value->setText(historyPanelDeduction(purchase.currencySymbol, card.usedAmount));
     }
     discountInfoButton->setHidden(purchase.promos.empty());
     discountInfoTableView->reloadData();
@@ -239,7 +256,7 @@ void PurchaseHeaderSummuryView::setData(const Order& order) {
     if (const auto summary = order.summaryPrice()) {
         const auto symbol = PlatformCurrencySymbol();
         priceValueLabel->setText(historyPanelAmount(symbol, summary->totalPrice()));
-        discountValueLabel->setText(historyPanelAmount(symbol, summary->discount()));
+        discountValueLabel->setText(historyPanelDeduction(symbol, summary->discount()));
         deliveryValueLabel->setText(historyPanelAmount(symbol, summary->delivery()));
         totalValueLabel->setText(historyPanelAmount(symbol, summary->finalPrice()));
     }

@@ -172,11 +172,16 @@ void PurchaseSummuryViewController::initFloatingNavigationBar() {
 void PurchaseSummuryViewController::initBackButton() {
     const ui::Float top = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
-    backButton->setFrame({15, top, 33, 33});
+    // The arrow leads the bar, on its right right to left, and points back that way.
+    const bool rtl = Utilities::isRTL();
+    backButton->setFrame({rtl ? view().bounds().size.width - 15 - 33 : 15, top, 33, 33});
+    backButton->setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
+                                                : ui::SemanticContentAttribute::forceLeftToRight);
     backButton->imageView().setContentMode(ui::ContentMode::scaleAspectFit);
     if (const auto image = Utilities::getImage("navigationBarBackBtn")) {
-        backButton->setBackgroundImage(image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate),
-                                       ui::controlStateNormal);
+        backButton->setBackgroundImage(
+            image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate)->imageFlippedForRightToLeftLayoutDirection(),
+            ui::controlStateNormal);
     }
     backButton->setTintColor(ui::Color::black());
     std::weak_ptr<bool> alive = alive_;

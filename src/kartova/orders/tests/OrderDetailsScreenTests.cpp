@@ -49,6 +49,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova {
@@ -474,6 +475,45 @@ TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) 
     EXPECT_EQ(answer->status, 200);
     EXPECT_NE(answer->body.find("Invoice " + order.orderId()), std::string::npos);
     EXPECT_EQ(page->webView->webView->loads().size(), 1u);
+}
+
+// The receipt page's back arrow stands at the end its bar reads from and points back that way.
+TEST_F(OrderDetailsScreenTest, TheReceiptsBackArrowMirrorsRightToLeft) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = std::string_view(language) == "he";
+        const auto order = stored("IN_DELIVERY");
+        auto screen = open(order);
+        tapAction(*screen, rtl ? "קבלה" : "Receipt");
+        settle();
+        auto* page = dynamic_cast<SimpleWebViewController*>(screen->presentedViewController());
+        ASSERT_NE(page, nullptr);
+        page->view().layoutIfNeeded();
+        const auto width = page->view().bounds().width();
+        const auto arrow = page->backButton->frame();
+        EXPECT_DOUBLE_EQ(rtl ? arrow.minX() : width - arrow.maxX(), 50 - arrow.width()) << "as far in from the bar's end";
+        EXPECT_EQ(page->backButton->imageView().showsImageMirrored(), rtl);
+        screen->dismiss(false);
+        settle();
+    }
+}
+
+// The details' close button stands at the bar's far end, 18 points in: the left one in Hebrew.
+TEST_F(OrderDetailsScreenTest, TheCloseButtonStandsAtTheBarsFarEndInEitherLanguage) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = open(stored("IN_DELIVERY"));
+        ASSERT_NE(screen->backButton, nullptr);
+        screen->view().layoutIfNeeded();
+        const auto width = screen->view().bounds().width();
+        const auto button = screen->backButton->frame();
+        EXPECT_DOUBLE_EQ(std::string_view(language) == "he" ? button.minX() : width - button.maxX(), 18);
+        EXPECT_GT(button.width(), 0);
+        screen->dismiss(false);
+        settle();
+    }
 }
 
 TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne) {

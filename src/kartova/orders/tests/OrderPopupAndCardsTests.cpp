@@ -36,6 +36,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -108,6 +109,41 @@ TEST_F(OrderPopupAndCardsTest, ThePopupFitsTheOrdersFourSectionsWithTheirHeaders
     popup->layoutIfNeeded();
     EXPECT_EQ(table.frame(), (ui::Rect{0, 0, 300, 420}));
     settle();  // the product rows' pictures finish loading
+}
+
+// The header's bar draws each step's picture, as the details screen's bar does: the step
+// images of an open order, the cancel picture on a cancelled order's one point.
+TEST_F(OrderPopupAndCardsTest, ThePopupsStatusStepsWearTheirPictures) {
+    const auto layer = DefaultOrderCustomizationLayer::active();
+    ASSERT_TRUE(layer);
+    for (const char* status : {"IN_DELIVERY", "CANCELED"}) {
+        SCOPED_TRACE(status);
+        auto popup = OrderHistoryPopupView::create({0, 0, 343, 600});
+        const auto order = stored(status);
+        popupLayer()->setData(order);
+        popup->layoutIfNeeded();
+        popup->tableView->layoutIfNeeded();
+        auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(popup->tableView->headerView(0));
+        ASSERT_NE(header, nullptr);
+        // Filled as its caller fills it; the bar is made again for the order's points.
+        header->fill(order, order);
+        auto& bar = *header->orderStatusView;
+        const auto owner = bar.delegate.lock();
+        ASSERT_EQ(owner.get(), static_cast<SteppedProgressBarDelegate*>(popup.get())) << "the popup answers its header's bar";
+        const int points = std::string_view(status) == "CANCELED" ? 1 : 2;
+        EXPECT_EQ(bar.numberOfPoints(), points);
+        for (int index = 0; index < points; ++index) {
+            const auto drawn = owner->progressBarImageAtIndex(bar, index);
+            const auto expected = layer->progressImage(index, order);
+            ASSERT_TRUE(drawn && expected);
+            EXPECT_EQ(drawn->pixels(), expected->pixels()) << "step " << index;
+        }
+        if (points == 2) {
+            EXPECT_NE(owner->progressBarImageAtIndex(bar, 0)->pixels(), owner->progressBarImageAtIndex(bar, 1)->pixels())
+                << "each step its own picture";
+        }
+        settle();
+    }
 }
 
 TEST_F(OrderPopupAndCardsTest, ASecondPopupTakesTheSharedLayerOverAndOnlyItReloads) {

@@ -17,6 +17,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -25,6 +26,7 @@
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,13 @@ TEST_F(OrdersPageTest, TheOrdersOfALoadStayUntilTheNextLoad) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->accessibilityIdentifier(), "ordersView_1");
     EXPECT_EQ(card->currentOrder->orderStatusName(), "COLLECTION_PROCESS");
+    // Between its tiles and its date line the card says which order it is, what it cost and
+    // where it stands.
+    const auto summary = card->currentOrder->summaryPrice();
+    ASSERT_TRUE(summary);
+    ASSERT_NE(card->summaryLabel, nullptr);
+    EXPECT_EQ(card->summaryLabel->text(), "Order no. " + card->currentOrder->externalOrderId().value_or("?") + " \u00B7 " +
+                                              KovaPriceView::priceText(std::string_view(summary->finalPrice())) + "\nBeing packed");
     // An order stored while the page is shown waits for the next load.
     store(3, 4);
     settle();

@@ -295,7 +295,9 @@ void BrenmoorSummaryViewController::initFloatingNavigationBar() {
 void BrenmoorSummaryViewController::initBackButton() {
     const ui::Float y = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
-    backButton->setFrame({ui::Screen::main().bounds().size.width - 15 - 33, y, 33, 33});
+    // The cross stands at the bar's far end, the left one right to left.
+    const ui::Float width = ui::Screen::main().bounds().size.width;
+    backButton->setFrame({Utilities::isRTL() ? 15 : width - 15 - 33, y, 33, 33});
     backButton->setTransform(ui::AffineTransform::identity());
     ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
     backButton->setTintColor(ui::Color::black());

@@ -28,6 +28,8 @@ using OrderTexts = keys::text::Profile::BottomCardViews::Orders;
 using BarTheme = ProfileControllerTheme::BottomCardViews::Order;
 using LineTheme = keys::theme::BottomCardViews::AddressCard;
 
+constexpr ui::Float kSummaryHeight = KovaOrderViewCell::summaryHeight;
+
 /// The points of the order's bar, from the active order layer when there is one.
 int stepsOf(const Order& order) {
     if (const auto layer = DefaultOrderCustomizationLayer::active()) return layer->numberOfOrderSteps(order);
@@ -66,6 +68,7 @@ void BrenmoorOrderCardFrameCell::buildCard() {
     initBottomView();
     initCollectionView();
     initBottomLabel();
+    initSummaryLabel();
     initStatusBarContainer();
     initStatusOrderView();
     if (outletsNamed_) return;
@@ -74,6 +77,7 @@ void BrenmoorOrderCardFrameCell::buildCard() {
     KARTOVA_OUTLET(statusBarContainer);
     KARTOVA_OUTLET(bottomView);
     KARTOVA_OUTLET(label);
+    KARTOVA_OUTLET(summaryLabel);
     DeviceExtensions::setAccessibilityIdentifiers(*this);
     outletsNamed_ = true;
 }
@@ -121,12 +125,32 @@ void BrenmoorOrderCardFrameCell::initCollectionView() {
     // The tiles start on the reading side.
     collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                                    : ui::SemanticContentAttribute::forceLeftToRight);
-    collectionView->setFrame({0, lower.minY() + 0.1 * H, lower.size.width, std::max<ui::Float>(0, lower.size.height - 0.378 * H)});
+    // The tiles leave room at their bottom for the lines that say what the order is.
+    const ui::Float height = std::max<ui::Float>(0, lower.size.height - 0.378 * H - kSummaryHeight);
+    collectionView->setFrame({0, lower.minY() + 0.1 * H, lower.size.width, height});
+}
+
+void BrenmoorOrderCardFrameCell::initSummaryLabel() {
+    const auto lower = bottomView->frame();
+    if (!summaryLabel) {
+        summaryLabel = ui::View::make<ui::Label>();
+        summaryLabel->setTextAlignment(ui::TextAlignment::center);
+        summaryLabel->setNumberOfLines(2);
+        // A narrower card shrinks the two lines rather than cutting them.
+        summaryLabel->setAdjustsFontSizeToFitWidth(true);
+        summaryLabel->setMinimumScaleFactor(0.6);
+        ThemeBindings::set_textColor(*summaryLabel, std::string(LineTheme::activeAddressCardNameLabelTextColor));
+        ThemeBindings::set_font(*summaryLabel, std::string(LineTheme::addressCardNameLabelTextFont));
+        bottomView->addSubview(summaryLabel);
+    }
+    const auto y = collectionView->frame().maxY() - lower.minY();
+    // A little air above the date line.
+    summaryLabel->setFrame({padding, y - 2, std::max<ui::Float>(0, lower.size.width - 2 * padding), kSummaryHeight - 2});
 }
 
 void BrenmoorOrderCardFrameCell::initBottomLabel() {
     const auto lower = bottomView->frame();
-    const auto y = collectionView->frame().maxY() - lower.minY();
+    const auto y = collectionView->frame().maxY() + kSummaryHeight - lower.minY();
     if (!label) {
         label = ui::View::make<ui::Label>();
         label->setTextAlignment(ui::TextAlignment::center);
@@ -218,6 +242,12 @@ void BrenmoorOrderCardFrameCell::setInsideCellData() {
     initStatusOrderView();
     statusBar->layoutIfNeeded();
     label->setText(orderPlacedDateString().value_or(methodString));
+    summaryLabel->setText(orderSummaryText());
+}
+
+std::string BrenmoorOrderCardFrameCell::orderSummaryText() const {
+    const auto* order = shownOrder();
+    return order ? KovaOrderViewCell::orderSummaryText(*order) : std::string();
 }
 
 std::optional<std::string> BrenmoorOrderCardFrameCell::orderPlacedDateString() const {

@@ -11,9 +11,9 @@
 namespace kartova {
 
 /// Brenmoor's card of one past order in the orders carousel: a stepped status bar across the top
-/// edge of a white rounded lower area, which holds a grid of the order's product tiles and, under
-/// it, one line: the weekday and date the order was placed, or its delivery method when it has no
-/// date. The layout follows the card body's size on every pass (made, laid out, given an
+/// edge of a white rounded lower area, which holds a grid of the order's product tiles, under it
+/// what the order is (its number and total, then its status), and at the bottom one line: the
+/// weekday and date the order was placed, or its delivery method when it has no date. The layout follows the card body's size on every pass (made, laid out, given an
 /// attribute); the views are made once. Main thread.
 class BrenmoorOrderCardFrameCell : public KovaOrderViewCell,
                                    public ui::CollectionViewDataSource,
@@ -33,6 +33,9 @@ public:
     std::shared_ptr<ui::View> statusBarContainer;
     std::shared_ptr<ui::View> bottomView;
     std::shared_ptr<ui::Label> label;
+    /// "<number title> <number> · <total>" over the order's status, between the tiles and the
+    /// date line.
+    std::shared_ptr<ui::Label> summaryLabel;
     /// The delivery method's text of the shown order.
     std::string methodString;
     DeliveryMethods method = DeliveryMethods::homeDelivery;
@@ -47,6 +50,8 @@ public:
     /// Fills the card from `currentOrder`: a new status bar at the order's step with the order's
     /// number of points, the product grid and the line under it. Nothing without an order.
     void setInsideCellData();
+    /// The two lines of `summaryLabel` for the shown order; empty without one.
+    std::string orderSummaryText() const;
     /// "<weekday>, dd.MM.yy" of the order's creation, in the device's zone; none without an order
     /// or its date.
     std::optional<std::string> orderPlacedDateString() const;
@@ -66,6 +71,7 @@ protected:
     virtual void initBottomView();
     virtual void initCollectionView();
     virtual void initBottomLabel();
+    virtual void initSummaryLabel();
     virtual void initStatusBarContainer();
     virtual void initStatusOrderView();
 

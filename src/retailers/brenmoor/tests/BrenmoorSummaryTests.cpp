@@ -185,6 +185,9 @@ TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     EXPECT_EQ(title.minX() > amount.minX(), rtl);
     EXPECT_EQ(summary->priceTitleLabel->textAlignment(), rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     EXPECT_EQ(summary->contactAboutAlternativeVariantsButton->isIconOnRight(), rtl);
+    // The cross stands at the bar's far end, 15 points in: the left one in Hebrew.
+    const auto cross = summary->backButton->frame();
+    EXPECT_DOUBLE_EQ(rtl ? cross.minX() : summary->view().bounds().width() - cross.maxX(), 15);
 
     // Shown again, the page reads the checkout again.
     model->creditCard.reset();

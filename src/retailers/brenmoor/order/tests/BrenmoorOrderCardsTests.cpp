@@ -9,6 +9,7 @@
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "retailers/brenmoor/order/BrenmoorOrderCardFrameCell.hpp"
 #include "retailers/brenmoor/order/BrenmoorOrderViewEmptyFrameCell.hpp"
@@ -141,7 +142,10 @@ TEST_F(BrenmoorOrderCardsTest, TheLayoutFollowsTheCardBody) {
             auto shown = card(size);
             if (withOrder) shown->setData(orderIn("IN_DELIVERY"));
             expectFrame(shown->bottomView->frame(), {0, 0.1 * H, W, 0.9 * H}, "lower area");
-            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, 0.522 * H}, "grid");
+            // The grid leaves 40 points under its tiles for what the order is.
+            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, 0.522 * H - 40}, "grid");
+            EXPECT_EQ(shown->summaryLabel->superview(), shown->bottomView.get());
+            expectFrame(shown->summaryLabel->frame(), {12, 0.622 * H - 42, W - 24, 38}, "summary, over the line");
             EXPECT_EQ(shown->label->superview(), shown->bottomView.get());
             expectFrame(shown->label->frame(), {0, 0.622 * H, W, 0.278 * H}, "line, in the lower area");
             // Across the lower area's top edge, in the middle; 31% of its width without an order.
@@ -221,6 +225,37 @@ TEST_F(BrenmoorOrderCardsTest, TheLineShowsTheDateOrThisOrdersOwnMethod) {
             EXPECT_EQ(shown->method, step.method_after);
             EXPECT_EQ(shown->orderPlacedDateString().has_value(), step.created.has_value());
         }
+    }
+}
+
+TEST_F(BrenmoorOrderCardsTest, TheCardSaysWhichOrderItIsWhatItCostAndWhereItStands) {
+    ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+    const std::string number = history[0].value("externalOrderId", "");
+    ASSERT_FALSE(number.empty()) << "the sample order has a number";
+    struct Case {
+        const char* language;
+        std::optional<std::string> status;
+        std::string status_text;
+    };
+    const Case cases[] = {
+        {"en", "IN_DELIVERY", "On its way"},
+        {"en", "CANCELED", "Cancelled"},
+        {"he", "IN_DELIVERY", "בדרך אליך"},
+        {"he", "CANCELED", "בוטלה"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.status.value_or("-"));
+        speak(c.language);
+        auto shown = card();
+        EXPECT_EQ(shown->summaryLabel->text(), "") << "a new card says nothing of an order";
+        const auto order = orderIn(c.status);
+        const auto summary = order.summaryPrice();
+        ASSERT_TRUE(summary);
+        shown->setData(order);
+        const std::string title = std::string_view(c.language) == "he" ? "הזמנה מס'" : "Order no.";
+        const std::string total = KovaPriceView::priceText(std::string_view(summary->finalPrice()));
+        EXPECT_EQ(total.find("₪"), 0u) << "the total in the app's price style: " << total;
+        EXPECT_EQ(shown->summaryLabel->text(), title + " " + number + " · " + total + "\n" + c.status_text);
     }
 }
 
