@@ -2144,8 +2144,10 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
 // --- A running application's screen ---------------------------------------------------------
 
 std::vector<std::string> catalogueNames() {
-    // The brands of the SDK's own variants, written as they are in every language.
-    std::set<std::string> names{"Kartova", "Brenmoor", "Velmstad", "Pastiel", "Merivane"};
+    // The brands of the SDK's own variants and of the other platforms it knows by id, written as
+    // they are in every language (the platform picker lists them as the backend names them).
+    std::set<std::string> names{"Kartova",  "Brenmoor", "Velmstad", "Pastiel",  "Merivane",
+                                "Vantrel", "Pickorra", "Dunholt",  "Halvessa"};
     const auto configuration = db::Configuration::defaultConfiguration();
     std::error_code error;
     if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {
