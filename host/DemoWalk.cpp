@@ -315,8 +315,7 @@ std::shared_ptr<ui::Window> DemoWalk::window() const { return KartovaSDK::shared
 void DemoWalk::launch() {
     auto& queue = dispatch::MainQueue::shared();
     queue.bindToCurrentThread();
-    clock_ = std::make_shared<dispatch::ManualClock>(
-        options_.wallStart.value_or(dispatch::ManualClock::kDefaultWallStart));
+    clock_ = std::make_shared<dispatch::ManualClock>();
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
     // The shopper's phone reads the walk's language first: its configuration requests ask for

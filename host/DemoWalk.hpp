@@ -95,11 +95,6 @@ struct WalkOptions {
     std::function<void()> releaseCatalogue;
     /// Real seconds a step may wait for the backend and the screens before it fails.
     double stepWallSeconds = 60;
-    /// The phone's date and time at launch (seconds since 1970), from which the walk's clock
-    /// runs; the clock's own fixed start when unset. A walk against a backend that dates its
-    /// orders and delivery slots by the machine's time gives that time, so the phone's dates
-    /// (a new basket's name, which promotions run) agree with the backend's.
-    std::optional<double> wallStart;
 };
 
 class DemoWalk {

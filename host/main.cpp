@@ -159,10 +159,6 @@ int main(int argc, char** argv) {
     if (walk) {
         walkOptions.screensFolder = *screens;
         walkOptions.layerFactory = [] { return std::make_shared<kartova::BrenmoorCustomizationLayer>(); };
-        // The backend dates the orders and the delivery slots by the machine's clock: the phone's
-        // starts at the same time.
-        walkOptions.wallStart =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         // At checkout the shopper also adds a delivery address, typed with the backend's suggestions.
         walkOptions.newAddress = walkOptions.language == "he"
                                      ? kartova::host::NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"}
