@@ -2505,7 +2505,8 @@ std::string DemoWalk::stores() {
         throw Failure{"the stores tab hosts no favourite stores page with an add button"};
     }
     // The store the shopper looks for: the catalogue's last active store with opening hours, not
-    // yet a favourite. The phone stands at the catalogue's first store.
+    // yet a favourite. The phone stands a few hundred metres from the catalogue's first store, as
+    // a shopper at home near her store does.
     const auto catalogue = db::Database::open();
     if (!catalogue) throw Failure{"the catalogue cannot be opened"};
     std::optional<Store> wanted, here;
@@ -2515,7 +2516,8 @@ std::string DemoWalk::stores() {
         if (!store.storeOpeningHours().empty() && !KartovaUser::getFavoriteStore(store.storeId())) wanted = store;
     }
     if (!wanted || !here) throw Failure{"the catalogue has no store with opening hours to look for"};
-    location::LocationManager::setDeviceLocation(location::Location(here->storeLatitude(), here->storeLongitude()));
+    location::LocationManager::setDeviceLocation(
+        location::Location(here->storeLatitude() - 0.003, here->storeLongitude() + 0.002));
 
     // The add button opens the store picker (once the location question is answered).
     touch().tap(*page->scalledCollection->rightButton);

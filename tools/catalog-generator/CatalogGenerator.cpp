@@ -586,12 +586,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         const char* zip;
         double latitude;
         double longitude;
+        // The town's telephone area code, as its numbers are written at home.
+        const char* areaCode = "";
     };
     static constexpr std::array kEnglishTowns = {Town{"Northgate", "NG1", 51.7520, -1.2577}, Town{"Ashby", "AB4", 52.2053, 0.1218},
                                                  Town{"Caldwell", "CW2", 51.4545, -2.5879}};
-    static constexpr std::array kHebrewTowns = {Town{"תל אביב", "61000", 32.0853, 34.7818},
-                                                Town{"ירושלים", "91000", 31.7683, 35.2137},
-                                                Town{"חיפה", "31000", 32.7940, 34.9896}};
+    static constexpr std::array kHebrewTowns = {Town{"תל אביב", "61000", 32.0853, 34.7818, "03"},
+                                                Town{"ירושלים", "91000", 31.7683, 35.2137, "02"},
+                                                Town{"חיפה", "31000", 32.7940, 34.9896, "04"}};
     static constexpr std::array kEnglishQuarters = {"Market Square", "Station Road", "Mill Lane", "Harbour Way",
                                                     "Church Street", "Park Avenue", "Queen's Road", "High Street"};
     static constexpr std::array kHebrewQuarters = {"דיזנגוף", "יפו", "הרצל", "בן יהודה", "אלנבי", "העצמאות", "ויצמן", "הנביאים"};
@@ -616,7 +618,8 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
                                        {"zipCode", zip}}
                             .dump();
         store.openingHours = openingHours(spec.seed, index, hebrew);
-        store.phone = (hebrew ? "03-555-" : "+44 1632 ") + std::to_string((hebrew ? 1200 : 960000) + s);
+        store.phone = hebrew ? std::string(town.areaCode) + "-555-" + std::to_string(1200 + s)
+                             : "+44 1632 " + std::to_string(960000 + s);
         store.type = s == 0 ? 1 : 2;
         for (const char* code : kServices[index % kServices.size()]) {
             if (*code) store.properties.emplace_back(code);

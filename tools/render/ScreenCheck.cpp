@@ -1359,7 +1359,7 @@ struct KeptIcon {
     std::string_view identifier;
     std::string_view why;
 };
-constexpr std::array<KeptIcon, 5> kKeptIcons{{
+constexpr std::array<KeptIcon, 4> kKeptIcons{{
     {"SimpleWebViewController_backButton",
      "the web screen's header has its back button at its right end in every language"},
     {"ProfileSettingsViewController_backButton",
@@ -1368,8 +1368,6 @@ constexpr std::array<KeptIcon, 5> kKeptIcons{{
      "the card entry screen's back arrow is the bar's right-hand view in every language"},
     {"PurchaseSummuryViewController_backButton",
      "the checkout summary's back button sits 15 points from the left, untransformed, in every language"},
-    {"BrenmoorNewShopCell_arrowImageView",
-     "the Brenmoor store row keeps the same fixed places in every language, its arrow pointing left at its left end"},
 }};
 
 // Whether the path runs through a view with the accessibility identifier.
@@ -2144,8 +2142,10 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
 // --- A running application's screen ---------------------------------------------------------
 
 std::vector<std::string> catalogueNames() {
-    // The brands of the SDK's own variants, written as they are in every language.
-    std::set<std::string> names{"Kartova", "Brenmoor", "Velmstad", "Pastiel", "Merivane"};
+    // The brands of the SDK's own variants and of the other platforms it knows by id, written as
+    // they are in every language (the platform picker lists them as the backend names them).
+    std::set<std::string> names{"Kartova",  "Brenmoor", "Velmstad", "Pastiel",  "Merivane",
+                                "Vantrel", "Pickorra", "Dunholt",  "Halvessa"};
     const auto configuration = db::Configuration::defaultConfiguration();
     std::error_code error;
     if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {

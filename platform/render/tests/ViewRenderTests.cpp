@@ -3,6 +3,7 @@
 #include "render/detail/Placement.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
@@ -90,6 +91,29 @@ TEST_F(ViewRenderTest, ContextClipsStrokesAndDrawsImagesAndText) {
         for (int x = 50; x < 90; ++x) darkest = std::max(0.0, std::min(darkest, 1 - image->pixel(x, y).alpha));
     }
     EXPECT_NEAR(darkest, 0.5, 0.02);  // the text's solid parts at half alpha
+}
+
+TEST_F(ViewRenderTest, ASpinningIndicatorDrawsItsSpokesInItsColourAndAStoppedOneNothing) {
+    auto root = ui::View::make(Rect{0, 0, 40, 40});
+    root->setBackgroundColor(Color::white());
+    auto spinner = ui::View::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
+    spinner->setColor(Color::black());
+    root->addSubview(spinner);
+    spinner->setCenter({20, 20});
+    EXPECT_TRUE(pixelIs(*renderView(*root, {.scale = 1}), 20, 4, Color::white()));  // hidden while stopped
+    spinner->startAnimating();
+    auto image = renderView(*root, {.scale = 1});
+    // The top spoke is the darkest, the one a twelfth of a turn behind it nearly as dark, the one
+    // a twelfth ahead of it the faintest (it turns clockwise).
+    const double top = image->pixel(20, 6).red;
+    const double behind = image->pixel(13, 8).red;
+    const double ahead = image->pixel(27, 8).red;
+    EXPECT_LT(top, 0.2);
+    EXPECT_LT(behind, 0.35);
+    EXPECT_GT(ahead, 0.6);
+    EXPECT_LT(ahead, 0.95);
+    EXPECT_TRUE(pixelIs(*image, 20, 20, Color::white()));
+    EXPECT_TRUE(pixelIs(*image, 2, 2, Color::white()));
 }
 
 TEST_F(ViewRenderTest, WindowRendersBeforeItIsShown) {

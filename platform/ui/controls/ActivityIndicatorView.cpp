@@ -1,5 +1,11 @@
 #include "ui/controls/ActivityIndicatorView.hpp"
 
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/Path.hpp"
+
+#include <algorithm>
+#include <numbers>
+
 namespace kartova::ui {
 
 ActivityIndicatorView::ActivityIndicatorView(Style style) : View(Rect{}), style_(style) {
@@ -41,6 +47,29 @@ Color ActivityIndicatorView::color() const {
         case Style::whiteLarge: return Color::white();
         default: return Color::gray();
     }
+}
+
+void ActivityIndicatorView::draw(const Rect& rect) {
+    View::draw(rect);
+    auto* context = GraphicsContext::current();
+    if (!context) return;
+    constexpr int kSpokes = 12;
+    const Rect box = bounds();
+    const Float radius = std::min(box.size.width, box.size.height) * 0.5;
+    if (radius <= 0) return;
+    // A spoke runs over the outer half of the radius, as thick as a twelfth of the circle allows.
+    const Float length = radius * 0.5;
+    const Float thickness = std::max<Float>(1.5, radius * 0.2);
+    const Path spoke = Path::roundedRect({-thickness * 0.5, -radius, thickness, length}, thickness * 0.5);
+    const Color tint = color();
+    context->save();
+    context->translate(box.midX(), box.midY());
+    for (int i = 0; i < kSpokes; ++i) {
+        const double alpha = 1.0 - 0.75 * i / (kSpokes - 1);
+        const auto turn = AffineTransform::rotation(-2 * std::numbers::pi * i / kSpokes);
+        context->fillPath(spoke.applying(turn), tint.withAlpha(tint.alpha * alpha));
+    }
+    context->restore();
 }
 
 Size ActivityIndicatorView::intrinsicContentSize() const {

@@ -27,6 +27,9 @@ public:
     void setColor(std::optional<Color> color) { color_ = color; }
 
     Size intrinsicContentSize() const override;
+    /// Twelve spokes around the middle, the top one darkest and the others fading behind it as it
+    /// turns clockwise: a still frame of the spin.
+    void draw(const Rect& rect) override;
     Size sizeThatFits(const Size&) const override { return intrinsicContentSize(); }
 
 private:

@@ -49,6 +49,9 @@ struct HomePage {
         static constexpr const char* sunday = "HomePage.NewShopDescrView.Sunday";
         static constexpr const char* closedText = "HomePage.NewShopDescrView.ClosedText";
         static constexpr const char* kilometresText = "HomePage.NewShopDescrView.KilometresText";
+        static constexpr const char* driveSegment = "HomePage.NewShopDescrView.DriveSegment";
+        static constexpr const char* drive24Segment = "HomePage.NewShopDescrView.Drive24Segment";
+        static constexpr const char* deliverySegment = "HomePage.NewShopDescrView.DeliverySegment";
 
     private:
         static constexpr const char* path = "HomePage.NewShopDescrView.";

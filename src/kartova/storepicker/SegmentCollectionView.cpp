@@ -3,6 +3,7 @@
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storepicker/SegmentItem.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
@@ -28,6 +29,20 @@ std::string capitalized(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+
+// A filter's name in the shopper's language; a filter the language files do not name shows its
+// value, each word capitalised.
+std::string shownTitle(const std::string& value) {
+    if (const auto item = segmentItemFromString(value)) {
+        auto text = ResourceManager::shared().LocalizedStringBy(titleKey(*item));
+        if (!text.empty()) return text;
+    }
+    return capitalized(value);
+}
+
+}  // namespace
 
 ui::Point SnappingCollectionViewLayout::targetContentOffset(const ui::Point& proposed, const ui::Point& velocity) const {
     const auto* view = collectionView();
@@ -133,7 +148,7 @@ std::shared_ptr<ui::CollectionViewCell> SegmentCollectionView::cellForItemAt(ui:
     auto* segment = dynamic_cast<SegmentCollectionViewCell*>(cell.get());
     if (!segment) return std::make_shared<ui::CollectionViewCell>();
     if (indexPath.item >= 0 && static_cast<std::size_t>(indexPath.item) < parameters.size()) {
-        segment->titleLabel->setText(capitalized(parameters[static_cast<std::size_t>(indexPath.item)]));
+        segment->titleLabel->setText(shownTitle(parameters[static_cast<std::size_t>(indexPath.item)]));
     }
     return cell;
 }

@@ -1,5 +1,7 @@
 #include "kartova/storepicker/SegmentItem.hpp"
 
+#include "kartova/keys/TextKeysHome.hpp"
+
 #include <array>
 #include <utility>
 
@@ -32,6 +34,16 @@ std::vector<std::string> segmentItemAllValues() {
     std::vector<std::string> values;
     for (const auto& entry : kSegments) values.emplace_back(entry.second);
     return values;
+}
+
+const char* titleKey(SegmentItem item) {
+    using Texts = keys::text::HomePage::NewShopDescrView;
+    switch (item) {
+        case SegmentItem::drive: return Texts::driveSegment;
+        case SegmentItem::drive24: return Texts::drive24Segment;
+        case SegmentItem::livraison: return Texts::deliverySegment;
+    }
+    return "";
 }
 
 std::vector<std::string> propertiesStrings(SegmentItem item) {

@@ -15,6 +15,8 @@ std::string_view toString(SegmentItem item);
 std::optional<SegmentItem> segmentItemFromString(std::string_view title);
 /// "Drive", "Drive 24/24", "Livraison".
 std::vector<std::string> segmentItemAllValues();
+/// The text key of the filter's name as the shopper reads it.
+const char* titleKey(SegmentItem item);
 /// The store property strings a filter keeps.
 std::vector<std::string> propertiesStrings(SegmentItem item);
 

@@ -17,7 +17,6 @@
 #include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
 #include "kartova/storepicker/SegmentItem.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
-#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "maps/ClusterManager.hpp"
@@ -157,9 +156,9 @@ void StorePickerViewController::initNavBar() {
     const bool rtl = Utilities::isRTL();
     if (rtl) {
         backButton->setFrame({kSideItemSize.width - backButton->frame().size.width, 0, backButton->frame().size.width, 44});
-        initRightContainer(back, false, {backButton}, 10);
+        initRightContainer(back, false, {backButton}, kBarSideMargin);
     } else {
-        initLeftContainer(back, false, {backButton}, 10);
+        initLeftContainer(back, false, {backButton}, kBarSideMargin);
     }
     if (!isMerivaneVariant()) {
         initNearestShopButton();
@@ -168,9 +167,9 @@ void StorePickerViewController::initNavBar() {
             auto frame = nearestShopButton->frame();
             frame.origin.x = kSideItemSize.width - frame.maxX();
             nearestShopButton->setFrame(frame);
-            initLeftContainer(nearest, isEditable_, {nearestShopButton}, 10);
+            initLeftContainer(nearest, isEditable_, {nearestShopButton}, kBarSideMargin);
         } else {
-            initRightContainer(nearest, isEditable_, {nearestShopButton}, 10);
+            initRightContainer(nearest, isEditable_, {nearestShopButton}, kBarSideMargin);
         }
     }
 }
@@ -184,8 +183,13 @@ void StorePickerViewController::initBlur() {
 
 void StorePickerViewController::initTitleLabel() {
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
-    const ui::Float narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 160 : 220;
-    titleLabel = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, barWidth - narrower, 44}, 2.0, 10);
+    // The title has the bar's middle up to the side buttons, centred: the back button reaches
+    // furthest in from its edge (twice the side margin, then its width), the nearest-store icon
+    // less far. A name that fits there shows whole; a longer one scrolls.
+    constexpr ui::Float kBackButtonReach = 2 * kBarSideMargin + kBackButtonWidth;
+    constexpr ui::Float kTitleGap = 8;
+    const ui::Float width = std::max<ui::Float>(0, barWidth - 2 * (kBackButtonReach + kTitleGap));
+    titleLabel = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, width, 44}, 2.0, 10);
     titleLabel->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
     titleLabel->setAnimationCurve(ui::AnimationCurve::easeInOut);
     titleLabel->setLeadingBuffer(8);
@@ -199,7 +203,7 @@ void StorePickerViewController::initTitleLabel() {
 
 void StorePickerViewController::initBackButton() {
     backButton = ui::View::make<ui::Button>();
-    backButton->setFrame({0, 0, 50, 44});
+    backButton->setFrame({0, 0, kBackButtonWidth, 44});
     ThemeBindings::_setTitle(*backButton, std::string(keys::text::HomePage::storeLocatorBackButtonTitle),
                              ui::controlStateNormal);
     backButton->setBackgroundColor(ui::Color::clear());

@@ -47,6 +47,9 @@ public:
     static constexpr ui::Float kLocationButtonOffset = 10;
     static constexpr double kCameraAltitude = 3000;
     static constexpr double kNearestStoreRadius = 10000;
+    /// The bar's side containers stand twice this far in from its edges.
+    static constexpr ui::Float kBarSideMargin = 10;
+    static constexpr ui::Float kBackButtonWidth = 50;
 
     StorePickerViewController();
     ~StorePickerViewController() override;

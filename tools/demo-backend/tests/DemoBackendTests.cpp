@@ -525,10 +525,12 @@ TEST_F(DemoBackendTest, PlatformListWithoutBookkeeping) {
     auto result = get("platforms");
     ASSERT_EQ(result->status, 200);
     const auto list = data(result);
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 8u);
     EXPECT_EQ(list[0].at("platformName"), "Brenmoor");
     EXPECT_EQ(list[0].at("platformId"), 10042);
-    EXPECT_FALSE(list[0].contains("configFile"));
+    EXPECT_EQ(list[2].at("platformName"), "Pastiel");
+    EXPECT_EQ(list[2].at("platformId"), 10600);
+    for (const auto& entry : list) EXPECT_FALSE(entry.contains("configFile")) << entry.dump();
     EXPECT_EQ(post("platforms/noauth/10042", nullptr)->status, 200);
     EXPECT_EQ(post("platforms/noauth/1", nullptr)->status, 404);
 }

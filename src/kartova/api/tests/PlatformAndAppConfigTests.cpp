@@ -25,7 +25,7 @@ TEST_F(PlatformLayerTest, ListsTheBackendsPlatforms) {
     ASSERT_EQ(run.values.size(), 1u);
     EXPECT_EQ(run.completed, 1);
     const auto& platforms = run.values[0];
-    ASSERT_EQ(platforms.size(), 2u);
+    ASSERT_EQ(platforms.size(), 8u);
     EXPECT_EQ(platforms[0].platformName(), "Brenmoor");
     EXPECT_EQ(platforms[0].platformId(), 10042);
     EXPECT_EQ(platforms[0].logoUrl(), "https://cdn.brenmoor.example/brand/logo.png");

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -277,6 +281,59 @@ TEST_F(MarqueeLabelTest, RightAlignedTypesRestAgainstTheRightEdge) {
     label->setLeadingBuffer(6);
     drain();
     EXPECT_EQ(label->homeLabelFrame(), (ui::Rect{0, 0, 114, 21})) << "at rest the buffer strip stays on the right";
+}
+
+TEST_F(MarqueeLabelTest, AtRestOnlyWholeCharactersBeforeTheFarEdgeAreDrawnAndMovingTextIsDrawnWhole) {
+    struct Case {
+        const char* name;
+        MarqueeType type;
+        std::string text;
+        ui::Float leadingBuffer;
+        bool rightToLeft = false;
+    };
+    const std::string hebrew = "\u05D1\u05E8\u05E0\u05DE\u05D5\u05E8 \u05EA\u05DC \u05D0\u05D1\u05D9\u05D1 "
+                               "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3 \u05D5\u05D9\u05E6\u05DE\u05DF";
+    const std::vector<Case> cases{
+        {"bouncing from the left", MarqueeType::leftRight, kLongText, 8},
+        {"looping", MarqueeType::continuous, kLongText, 0},
+        {"right to left from the right", MarqueeType::rightLeft, hebrew, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = place(120, c.text, 10);
+        label->setType(c.type);
+        label->setLeadingBuffer(c.leadingBuffer);
+        drain();
+        advance(0.5);
+        ASSERT_TRUE(label->labelShouldScroll());
+        ASSERT_FALSE(label->awayFromHome());
+        const std::size_t shown = label->restingTextLength();
+        const std::size_t length = label->sublabel().attributedText().length();
+        ASSERT_GT(shown, 0u);
+        EXPECT_LT(shown, length);
+        // The characters drawn lie inside the label; one more would cross its far edge. The
+        // layout sets them left to right: Hebrew starts at the line's right end instead.
+        const auto layout = label->sublabel().currentLayout();
+        const ui::Float home = label->homeLabelFrame().minX();
+        const ui::Rect line = layout.lines().front().rect;
+        auto span = [&](std::size_t count) {
+            const ui::Rect laid = layout.boundingRectForRange({0, count});
+            const ui::Float width = laid.maxX() - line.minX();
+            return c.rightToLeft ? std::pair{home + line.maxX() - width, home + line.maxX()}
+                                 : std::pair{home + laid.minX(), home + laid.maxX()};
+        };
+        const auto [left, right] = span(shown);
+        EXPECT_GE(left, -0.5);
+        EXPECT_LE(right, 120.5);
+        const auto [moreLeft, moreRight] = span(shown + 1);
+        EXPECT_TRUE(moreLeft < -0.5 || moreRight > 120.5) << moreLeft << " " << moreRight;
+        advance(1.5);  // on its way
+        EXPECT_TRUE(label->awayFromHome());
+        EXPECT_EQ(label->restingTextLength(), 0u) << "moving text is drawn whole";
+        label->removeFromSuperview();
+    }
+    auto fits = place(200, "Milk", 10);
+    EXPECT_EQ(fits->restingTextLength(), 0u) << "a text that fits is drawn whole";
 }
 
 TEST_F(MarqueeLabelTest, RateSpeedTimesALegByDistance) {

@@ -4,13 +4,20 @@
 #include "ui/app/Application.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/core/GraphicsContext.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/TextLayout.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +41,42 @@ bool marqueeTypeIsEndless(MarqueeType type) {
     return type == MarqueeType::continuous || type == MarqueeType::continuousReverse;
 }
 
+// Whether the text's first letter with a direction of its own reads right to left.
+bool marqueeTextReadsRightToLeft(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t at = 0;
+    while (at < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) continue;
+        const auto kind = u_charDirection(c);
+        if (kind == U_LEFT_TO_RIGHT) return false;
+        if (kind == U_RIGHT_TO_LEFT || kind == U_RIGHT_TO_LEFT_ARABIC) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// The inner label. While its marquee rests at home with a text that runs past the far edge, it
+// draws only the whole characters that fit before that edge, so the text at rest never ends in a
+// glyph cut in two; once the text moves it draws all of it.
+class MarqueeLabel::Sublabel final : public ui::Label {
+public:
+    using ui::Label::Label;
+
+    void drawTextInRect(const ui::Rect& rect) override {
+        const auto* marquee = dynamic_cast<const MarqueeLabel*>(superview());
+        const std::size_t shown = marquee ? marquee->restingTextLength() : 0;
+        auto* context = ui::GraphicsContext::current();
+        if (shown == 0 || !context) {
+            ui::Label::drawTextInRect(rect);
+            return;
+        }
+        context->drawText(attributedText().substring({0, shown}), rect, drawStyle());
+    }
+};
 
 class MarqueeLabel::AnimationRelay : public ui::AnimationDelegate {
 public:
@@ -57,7 +99,7 @@ MarqueeLabel::MarqueeLabel(const ui::Rect& frame, ui::Float duration, ui::Float 
 MarqueeLabel::~MarqueeLabel() = default;
 
 void MarqueeLabel::setup() {
-    sublabel_ = ui::View::make<ui::Label>(bounds());
+    sublabel_ = ui::View::make<Sublabel>(bounds());
     sublabel_->setTag(kSublabelTag);
     sublabel_->layer().setAnchorPoint({0, 0});
     sublabel_->setFrame(bounds());
@@ -151,6 +193,30 @@ void MarqueeLabel::setFadeLength(ui::Float length) {
 }
 
 bool MarqueeLabel::isPaused() const { return sublabel_->layer().speed() == 0; }
+
+std::size_t MarqueeLabel::restingTextLength() const {
+    if (!labelShouldScroll() || awayFromHome()) return 0;
+    const std::size_t length = sublabel_->attributedText().length();
+    // The marquee's bounds in the inner label's coordinates.
+    const ui::Float from = -homeLabelFrame_.origin.x;
+    const ui::Float to = bounds().width() - homeLabelFrame_.origin.x;
+    const ui::TextLayout layout = sublabel_->currentLayout();
+    if (layout.lines().empty()) return 0;
+    const ui::Rect line = layout.lines().front().rect;
+    // The layout sets characters left to right; a text read right to left starts at the line's
+    // right end, and the first characters take as much room there.
+    const bool rightToLeft = marqueeTextReadsRightToLeft(sublabel_->text());
+    for (std::size_t shown = length; shown > 0; --shown) {
+        const ui::Rect laid = layout.boundingRectForRange({0, shown});
+        if (laid.isNull()) continue;
+        const ui::Float width = laid.maxX() - line.minX();
+        const ui::Float left = rightToLeft ? line.maxX() - width : laid.minX();
+        const ui::Float right = rightToLeft ? line.maxX() : laid.maxX();
+        if (left >= from - 0.5 && right <= to + 0.5) return shown == length ? 0 : shown;
+    }
+    // Not even its first character fits, or the text's start is the end that runs past.
+    return 0;
+}
 
 bool MarqueeLabel::awayFromHome() const {
     const ui::AnimValue position = sublabel_->layer().presentationValue("position");

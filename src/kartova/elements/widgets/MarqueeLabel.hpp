@@ -6,6 +6,7 @@
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,10 @@ public:
     ui::Float awayOffset() const { return awayOffset_; }
     /// The inner label that draws the text.
     const ui::Label& sublabel() const { return *sublabel_; }
+    /// How many characters of the text the label draws while it rests at home with a text that
+    /// runs past its far edge: the whole ones that fit in its bounds. 0 when it draws them all
+    /// (the text fits or moves, or its start is what runs past).
+    std::size_t restingTextLength() const;
 
     // --- Operations --------------------------------------------------------------------------
     /// Whether the text must move: it is set, not labelized, wider than the label and the speed
@@ -155,6 +160,7 @@ public:
 
 private:
     class AnimationRelay;
+    class Sublabel;
     using CompletionBlock = std::function<void(bool finished)>;
 
     void setup();

@@ -197,6 +197,37 @@ TEST_F(StorePickerScreenTest, TheBarsBackStandsOnTheReadingSide) {
     }
 }
 
+// The bar's title has the middle of the bar up to its buttons, in both languages: a store name
+// that fits there shows whole at rest, and no title runs under a button.
+TEST_F(StorePickerScreenTest, TheBarsTitleHasTheRoomBetweenItsButtons) {
+    for (const auto& language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        openPicker();
+        ASSERT_TRUE(loaded());
+        const double w = window().bounds().size.width;
+        const auto onScreen = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+        const auto title = onScreen(*picker->titleLabel);
+        const auto back = onScreen(*picker->backButton);
+        const auto nearest = onScreen(*picker->nearestShopButton);
+        EXPECT_NEAR(title.midX(), w / 2, 0.01) << "centred on the bar";
+        for (const auto& button : {back, nearest}) {
+            const double gap = button.maxX() <= title.midX() ? title.minX() - button.maxX() : button.minX() - title.maxX();
+            EXPECT_GE(gap, 8) << "the title keeps clear of the bar's buttons";
+        }
+        // The back button is the side that reaches furthest in: the title comes within 8 points of it.
+        EXPECT_NEAR(std::min(title.minX(), w - title.maxX()), 20 + 50 + 8, 0.01);
+        picker->titleLabel->setText("Brenmoor Harbour");
+        picker->titleLabel->layoutIfNeeded();
+        EXPECT_FALSE(picker->titleLabel->labelShouldScroll()) << "a name of two words fits the bar whole";
+        picker->titleLabel->setText("Brenmoor Northgate Market Square and Pharmacy");
+        picker->titleLabel->layoutIfNeeded();
+        EXPECT_TRUE(picker->titleLabel->labelShouldScroll()) << "a longer one scrolls";
+        touch().tap(find("backButton"));
+        settle(1);
+    }
+}
+
 TEST_F(StorePickerScreenTest, AReadOnlyPickerShowsItsOneStoreSelected) {
     auto given = catalogue->object<Store>(std::string("3"));
     ASSERT_TRUE(given);

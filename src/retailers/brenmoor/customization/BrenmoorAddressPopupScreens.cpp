@@ -24,6 +24,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -186,8 +188,11 @@ void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
         whenOpen(screen, [](DefaultAddressPopup& popup) {
             popup.name->setText(hebrew() ? "בית" : "Home");
             popup.city->setText(hebrew() ? "תל אביב" : "Tel Aviv");
-            popup.street->setText(hebrew() ? "די" : "Di");
-            popup.arrayOfValidAddresses = hebrew() ? std::vector<std::string>{"דיזנגוף"} : std::vector<std::string>{"Dizengoff"};
+            // The first letters of a street that several Tel Aviv streets begin with.
+            popup.street->setText(hebrew() ? "בן" : "Ben");
+            popup.arrayOfValidAddresses =
+                hebrew() ? std::vector<std::string>{"בן יהודה", "בן גוריון", "בן ציון", "בן עמי"}
+                         : std::vector<std::string>{"Ben Yehuda", "Ben Gurion", "Ben Zion", "Ben Ami"};
             popup.layoutIfNeeded();
             popup.showTableViewData(*popup.street);
             popup.autocompleteView->reloadData();

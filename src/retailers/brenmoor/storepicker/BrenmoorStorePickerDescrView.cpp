@@ -8,6 +8,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/CalendarService.hpp"
 #include "kartova/util/TimeRangeText.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorRowLayout.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/AttributedString.hpp"
@@ -27,7 +28,8 @@ using TitleKeys = keys::theme::AppleMapsWithShops::ListView;
 using DescrTexts = keys::text::HomePage::NewShopDescrView;
 
 // Where the nibs put their views inside a row: 31 points in from either side, the icon of a
-// contact on the right of its text.
+// contact on the right of its text (on its left, the row mirrored, in a language read left to
+// right).
 constexpr ui::Float kRowInset = 31;
 constexpr ui::Float kIconSize = 22;
 constexpr ui::Float kIconGap = 10;
@@ -56,7 +58,7 @@ void BrenmoorStorePickerContactsCell::awakeFromNib() {
     setClipsToBounds(true);
     if (contactImage) contactImage->setContentMode(ui::ContentMode::scaleAspectFit);
     if (contactLabel) {
-        contactLabel->setTextAlignment(ui::TextAlignment::right);
+        contactLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::right));
         ThemeBindings::set_font(*contactLabel, std::string(ContactKeys::contactLabelTextFont));
     }
 }
@@ -64,9 +66,16 @@ void BrenmoorStorePickerContactsCell::awakeFromNib() {
 void BrenmoorStorePickerContactsCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto area = contentView()->bounds();
-    const ui::Float iconX = area.width() - kRowInset - kIconSize;
-    if (contactImage) contactImage->setFrame({iconX, (area.height() - kIconSize) / 2, kIconSize, kIconSize});
-    if (contactLabel) contactLabel->setFrame({kRowInset, 0, std::max<ui::Float>(0, iconX - kIconGap - kRowInset), area.height()});
+    const ui::Float width = area.width();
+    const ui::Float iconX = width - kRowInset - kIconSize;
+    if (contactImage) {
+        contactImage->setFrame(
+            BrenmoorRows::inReadingOrder({iconX, (area.height() - kIconSize) / 2, kIconSize, kIconSize}, width));
+    }
+    if (contactLabel) {
+        contactLabel->setFrame(BrenmoorRows::inReadingOrder(
+            {kRowInset, 0, std::max<ui::Float>(0, iconX - kIconGap - kRowInset), area.height()}, width));
+    }
 }
 
 void BrenmoorStorePickerContactsCell::markContactLabelAsClickable(const std::string& text) {
@@ -110,12 +119,12 @@ void BrenmoorStorePickerOpeningHourCell::awakeFromNib() {
     setBackgroundColor(ui::Color::clear());
     setSelectionStyle(SelectionStyle::none);
     if (dayLabel) {
-        dayLabel->setTextAlignment(ui::TextAlignment::right);
+        dayLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::right));
         ThemeBindings::set_textColor(*dayLabel, std::string(HourKeys::timeRightTextColor));
         ThemeBindings::set_font(*dayLabel, std::string(HourKeys::timeRightTextFont));
     }
     if (timeLabel) {
-        timeLabel->setTextAlignment(ui::TextAlignment::left);
+        timeLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::left));
         ThemeBindings::set_textColor(*timeLabel, std::string(HourKeys::timeLeftTextColor));
         ThemeBindings::set_font(*timeLabel, std::string(HourKeys::timeLeftTextFont));
     }
@@ -123,11 +132,17 @@ void BrenmoorStorePickerOpeningHourCell::awakeFromNib() {
 
 void BrenmoorStorePickerOpeningHourCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    // The day on the right half, its hours on the left half.
+    // The day on the right half, its hours on the left half (the other way round in a language
+    // read left to right).
     const auto area = contentView()->bounds();
-    const ui::Float half = area.width() / 2;
-    if (timeLabel) timeLabel->setFrame({kRowInset, 0, std::max<ui::Float>(0, half - kRowInset), area.height()});
-    if (dayLabel) dayLabel->setFrame({half, 0, std::max<ui::Float>(0, half - kRowInset), area.height()});
+    const ui::Float width = area.width();
+    const ui::Float half = width / 2;
+    if (timeLabel) {
+        timeLabel->setFrame(BrenmoorRows::inReadingOrder({kRowInset, 0, std::max<ui::Float>(0, half - kRowInset), area.height()}, width));
+    }
+    if (dayLabel) {
+        dayLabel->setFrame(BrenmoorRows::inReadingOrder({half, 0, std::max<ui::Float>(0, half - kRowInset), area.height()}, width));
+    }
 }
 
 void BrenmoorStorePickerOpeningHourCell::setupData(const WorkingDayDetails& day) {

@@ -8,8 +8,8 @@
 
 namespace kartova {
 
-/// An address, phone or fax row of the Brenmoor store description: an icon and a right-aligned
-/// text; made from its nib.
+/// An address, phone or fax row of the Brenmoor store description: an icon and a text aligned to
+/// its side (the right; the left, mirrored, in a language read left to right); made from its nib.
 class BrenmoorStorePickerContactsCell : public ui::TableViewCell {
 public:
     static constexpr const char* kNibName = "BrenmoorStorePickerContactsCell";

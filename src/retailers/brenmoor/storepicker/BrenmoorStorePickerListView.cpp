@@ -10,6 +10,7 @@
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorRowLayout.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
@@ -35,10 +36,10 @@ BrenmoorNewShopCell::BrenmoorNewShopCell() : screenSize(ui::Screen::main().bound
 
 void BrenmoorNewShopCell::initNameLabel() {
     const ui::Float w = screenSize.size.width;
-    nameLabel = ui::View::make<ui::Label>(ui::Rect{0.3 * w, 10, (w - 16) * 0.7, (height - 10) * 0.5});
+    nameLabel = ui::View::make<ui::Label>(BrenmoorRows::inReadingOrder({0.3 * w, 10, (w - 16) * 0.7, (height - 10) * 0.5}, w));
     nameLabel->setNumberOfLines(0);
     nameLabel->setAdjustsFontSizeToFitWidth(true);
-    nameLabel->setTextAlignment(ui::TextAlignment::right);
+    nameLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::right));
     ThemeBindings::set_textColor(*nameLabel, std::string(BrenmoorListKeys::nameTextColor));
     ThemeBindings::set_font(*nameLabel, std::string(BrenmoorListKeys::nameTextFont));
     addSubview(nameLabel);
@@ -51,7 +52,7 @@ void BrenmoorNewShopCell::initDescrLabel() {
     descrLabel = ui::View::make<ui::Label>(ui::Rect{name.minX(), name.maxY(), (w - 16) * 0.7, (height - 10) * 0.5});
     descrLabel->setNumberOfLines(0);
     descrLabel->setAdjustsFontSizeToFitWidth(true);
-    descrLabel->setTextAlignment(ui::TextAlignment::right);
+    descrLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::right));
     ThemeBindings::set_textColor(*descrLabel, std::string(BrenmoorListKeys::descriptionTextColor));
     ThemeBindings::set_font(*descrLabel, std::string(BrenmoorListKeys::descriptionTextFont));
     addSubview(descrLabel);
@@ -60,8 +61,9 @@ void BrenmoorNewShopCell::initDescrLabel() {
 
 void BrenmoorNewShopCell::initDistLabel() {
     const ui::Float w = screenSize.size.width;
-    distanceLabel = ui::View::make<ui::Label>(ui::Rect{34, nameLabel->frame().maxY(), 0.3 * w - 44, (height - 10) * 0.5});
-    distanceLabel->setTextAlignment(ui::TextAlignment::left);
+    distanceLabel = ui::View::make<ui::Label>(
+        BrenmoorRows::inReadingOrder({34, nameLabel->frame().maxY(), 0.3 * w - 44, (height - 10) * 0.5}, w));
+    distanceLabel->setTextAlignment(BrenmoorRows::inReadingOrder(ui::TextAlignment::left));
     // Ten kilometres and more would not fit the narrow column at the full size.
     distanceLabel->setAdjustsFontSizeToFitWidth(true);
     distanceLabel->setMinimumScaleFactor(0.7);
@@ -72,13 +74,16 @@ void BrenmoorNewShopCell::initDistLabel() {
 }
 
 void BrenmoorNewShopCell::initArrowImageView() {
+    const ui::Float w = screenSize.size.width;
     arrowImageView = ui::View::make<ui::ImageView>();
-    arrowImageView->setFrame({16, nameLabel->frame().maxY(), 12, (height - 10) * 0.5});
+    arrowImageView->setFrame(BrenmoorRows::inReadingOrder({16, nameLabel->frame().maxY(), 12, (height - 10) * 0.5}, w));
     arrowImageView->setImage(Utilities::getImage(kArrowImage));
     arrowImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    // The row has the same places in every language: its arrow keeps pointing left from the left
-    // end, where a list read right to left would turn it.
-    arrowImageView->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    // The arrow points away from the row's text, out of its outer end: left at the left end in a
+    // right-to-left language (where the list would otherwise turn it), turned to point right at
+    // the right end of a mirrored row.
+    arrowImageView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceLeftToRight
+                                                                   : ui::SemanticContentAttribute::forceRightToLeft);
     addSubview(arrowImageView);
     KARTOVA_OUTLET(arrowImageView);
 }

@@ -10,8 +10,8 @@
 namespace kartova {
 
 /// A Brenmoor store row: the name over the address on the right, the distance in kilometres
-/// beside a small arrow on the left. The frames are fixed when the row is made, from the screen's
-/// width and the row's own height.
+/// beside a small arrow on the left; the row mirrored in a language read left to right. The
+/// frames are fixed when the row is made, from the screen's width and the row's own height.
 class BrenmoorNewShopCell : public ui::TableViewCell {
 public:
     static constexpr ui::Float kHeight = 60;

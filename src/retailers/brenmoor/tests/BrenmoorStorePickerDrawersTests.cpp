@@ -125,7 +125,6 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     EXPECT_EQ(first->nameLabel->text(), "Brenmoor Market Square");
     EXPECT_EQ(first->descrLabel->text(), "1 Market Square, Northgate, NG1 1AB");
     EXPECT_EQ(first->distanceLabel->text(), "0.4 km");
-    EXPECT_EQ(first->nameLabel->textAlignment(), ui::TextAlignment::right);
     EXPECT_TRUE(first->arrowImageView->image()) << "the arrow picture is in the SDK's images";
     auto* corner = row(4);
     ASSERT_TRUE(corner);
@@ -151,17 +150,47 @@ TEST_F(BrenmoorStoreListTest, TheDistanceUnitIsWrittenInTheShoppersLanguage) {
     }
 }
 
-// The row keeps its places in every language, and so does its arrow's look: in a list that reads
-// right to left (as every table does in Hebrew) it still points left from the row's left end.
-TEST_F(BrenmoorStoreListTest, TheRowsArrowIsNeverTurned) {
-    for (const auto direction : {ui::SemanticContentAttribute::forceLeftToRight, ui::SemanticContentAttribute::forceRightToLeft}) {
-        list->tableView->setSemanticContentAttribute(direction);
-        auto* first = row(0);
-        ASSERT_TRUE(first);
-        ASSERT_TRUE(first->arrowImageView->image());
-        EXPECT_TRUE(first->arrowImageView->image()->flipsForRightToLeftLayoutDirection()) << "a directional picture";
-        EXPECT_FALSE(first->arrowImageView->showsImageMirrored());
-        EXPECT_EQ(first->arrowImageView->frame().minX(), 16);
+// The row reads from the shopper's side: in Hebrew the name and the address on the right, the
+// distance and an arrow pointing left at the left end; in English the same row mirrored, the
+// arrow turned to point right at the right end. A list that reads right to left (as every table
+// does in Hebrew) turns nothing more.
+TEST_F(BrenmoorStoreListTest, TheRowReadsFromTheShoppersSideItsArrowPointingOutOfItsOuterEnd) {
+    const ui::Float width = ui::Screen::main().bounds().size.width;
+    const struct {
+        const char* language;
+        ui::TextAlignment text, distance;
+        ui::Float nameX, distanceX, arrowX;
+        bool arrowMirrored;
+    } cases[] = {
+        {"he", ui::TextAlignment::right, ui::TextAlignment::left, 0.3 * width, 34, 16, false},
+        {"en", ui::TextAlignment::left, ui::TextAlignment::right, 11.2, 0.7 * width + 10, width - 28, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        for (const auto direction : {ui::SemanticContentAttribute::forceLeftToRight, ui::SemanticContentAttribute::forceRightToLeft}) {
+            list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(
+                BrenmoorStorePickerCustomizationLayer().getCustomStorePickerListView()({0, 0, width, 460}));
+            ASSERT_TRUE(list);
+            list->setData(entries);
+            list->tableView->setSemanticContentAttribute(direction);
+            auto* first = row(0);
+            ASSERT_TRUE(first);
+            EXPECT_EQ(first->nameLabel->textAlignment(), c.text);
+            EXPECT_EQ(first->descrLabel->textAlignment(), c.text);
+            EXPECT_EQ(first->distanceLabel->textAlignment(), c.distance);
+            EXPECT_NEAR(first->nameLabel->frame().minX(), c.nameX, 0.01);
+            EXPECT_NEAR(first->descrLabel->frame().minX(), c.nameX, 0.01);
+            EXPECT_NEAR(first->distanceLabel->frame().minX(), c.distanceX, 0.01);
+            EXPECT_NEAR(first->arrowImageView->frame().minX(), c.arrowX, 0.01);
+            ASSERT_TRUE(first->arrowImageView->image());
+            EXPECT_TRUE(first->arrowImageView->image()->flipsForRightToLeftLayoutDirection()) << "a directional picture";
+            EXPECT_EQ(first->arrowImageView->showsImageMirrored(), c.arrowMirrored);
+            // The name and the distance share no point of the row.
+            const bool apart = first->nameLabel->frame().maxX() <= first->distanceLabel->frame().minX() ||
+                               first->distanceLabel->frame().maxX() <= first->nameLabel->frame().minX();
+            EXPECT_TRUE(apart);
+        }
     }
 }
 
@@ -329,14 +358,52 @@ TEST_F(BrenmoorStoreDescriptionTest, AnOpeningHourRowShowsTheDayInTheInterfaceLa
     };
     auto row = ui::ScreenRegistry::shared().loadNib<BrenmoorStorePickerOpeningHourCell>(BrenmoorStorePickerOpeningHourCell::kNibName);
     ASSERT_TRUE(row && row->dayLabel && row->timeLabel);
-    EXPECT_EQ(row->dayLabel->textAlignment(), ui::TextAlignment::right);
-    EXPECT_EQ(row->timeLabel->textAlignment(), ui::TextAlignment::left);
     for (const auto& c : cases) {
         // The row showed another store's day just before: nothing of it may stay.
         row->setupData(good);
         row->setupData(c.day);
         EXPECT_EQ(row->dayLabel->text(), c.dayText) << c.what;
         EXPECT_EQ(row->timeLabel->text(), c.timeText) << c.what;
+    }
+}
+
+// The contact and opening-hour rows read from the shopper's side: in Hebrew the icon right of its
+// text and the day on the right half; in English both rows mirrored.
+TEST_F(BrenmoorStoreDescriptionTest, TheContactAndHourRowsReadFromTheShoppersSide) {
+    const ui::Float width = 375;
+    const struct {
+        const char* language;
+        ui::Float iconX;
+        ui::TextAlignment contact;
+        ui::Float dayX, timeX;
+        ui::TextAlignment day, time;
+    } cases[] = {
+        {"he", width - 31 - 22, ui::TextAlignment::right, width / 2, 31, ui::TextAlignment::right, ui::TextAlignment::left},
+        {"en", 31, ui::TextAlignment::left, 31, width / 2, ui::TextAlignment::left, ui::TextAlignment::right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        auto& registry = ui::ScreenRegistry::shared();
+        auto contact = registry.loadNib<BrenmoorStorePickerContactsCell>(BrenmoorStorePickerContactsCell::kNibName);
+        ASSERT_TRUE(contact && contact->contactImage && contact->contactLabel);
+        contact->setFrame({0, 0, width, BrenmoorStorePickerDescrView::kContactRowHeight});
+        contact->markContactLabelAsClickable("+44 1632 960777");
+        contact->layoutIfNeeded();
+        EXPECT_EQ(contact->contactImage->frame().minX(), c.iconX);
+        EXPECT_EQ(contact->contactLabel->textAlignment(), c.contact);
+        const auto icon = contact->contactImage->frame();
+        const auto label = contact->contactLabel->frame();
+        EXPECT_TRUE(label.maxX() <= icon.minX() || icon.maxX() <= label.minX()) << "the text stays clear of its icon";
+
+        auto hours = registry.loadNib<BrenmoorStorePickerOpeningHourCell>(BrenmoorStorePickerOpeningHourCell::kNibName);
+        ASSERT_TRUE(hours && hours->dayLabel && hours->timeLabel);
+        hours->setFrame({0, 0, width, BrenmoorStorePickerDescrView::kHourRowHeight});
+        hours->layoutIfNeeded();
+        EXPECT_EQ(hours->dayLabel->frame().minX(), c.dayX);
+        EXPECT_EQ(hours->timeLabel->frame().minX(), c.timeX);
+        EXPECT_EQ(hours->dayLabel->textAlignment(), c.day);
+        EXPECT_EQ(hours->timeLabel->textAlignment(), c.time);
     }
 }
 

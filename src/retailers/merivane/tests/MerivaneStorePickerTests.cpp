@@ -298,6 +298,37 @@ TEST_F(MerivanePickerTest, TheFilterRowKeepsThePinsOfItsServicesAndTheListFollow
     EXPECT_TRUE(strip.selectedParameters().empty());
 }
 
+// The filters read in the shopper's language, whatever their values are called.
+TEST_F(MerivanePickerTest, TheFiltersAreNamedInTheShoppersLanguage) {
+    const struct {
+        const char* language;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"en", {"Pick-up", "24/7 lockers", "Delivery"}},
+        {"he", {"\u05D0\u05D9\u05E1\u05D5\u05E3", "\u05DC\u05D5\u05E7\u05E8\u05D9\u05DD 24/7", "\u05DE\u05E9\u05DC\u05D5\u05D7"}},
+    };
+    store("1", "Merivane Drive", 50.63, 3.06, services({"drive"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        openPicker();
+        ASSERT_TRUE(loaded());
+        ASSERT_TRUE(picker->segmentView);
+        auto& strip = *picker->segmentView;
+        std::vector<std::string> shown;
+        for (long item = 0; item < 3; ++item) {
+            const auto cell = std::dynamic_pointer_cast<SegmentCollectionViewCell>(
+                strip.cellForItemAt(*strip.collectionView, ui::IndexPath::forRow(item, 0)));
+            ASSERT_TRUE(cell && cell->titleLabel);
+            shown.push_back(cell->titleLabel->text());
+        }
+        EXPECT_EQ(shown, c.titles);
+        // The filter keeps its value: choosing one still narrows the pins.
+        strip.shouldSelectItemAt(*strip.collectionView, ui::IndexPath::forRow(0, 0));
+        EXPECT_EQ(strip.selectedParameters(), std::vector<std::string>{"Drive"});
+    }
+}
+
 TEST_F(MerivanePickerTest, APinShowsTheFilteredServiceOrItsFirstServiceByPriority) {
     store("1", "Merivane", 50.63, 3.06);
     openPicker();
