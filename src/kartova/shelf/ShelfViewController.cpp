@@ -83,6 +83,9 @@ double ShelfViewController::nowMilliseconds() const {
 // --- Loading ----------------------------------------------------------------------------------
 
 void ShelfViewController::viewDidLoad() {
+    // A shelf loaded behind another screen reads its set's ids once it comes on screen (a large
+    // catalogue's take a second of a worker), not for a drag that cannot come yet.
+    dataManager.setReadsProductIdsAhead(false);
     buildViews();
     KovaViewController::viewDidLoad();
     configureViewController();
@@ -158,6 +161,7 @@ void ShelfViewController::initMultiShelfButtonGesture() {
 
 void ShelfViewController::viewWillAppear(bool animated) {
     KovaViewController::viewWillAppear(animated);
+    dataManager.setReadsProductIdsAhead(true);
     view().setUserInteractionEnabled(false);
     setInitialShelfData();
     isTransitioning = false;
@@ -273,6 +277,7 @@ void ShelfViewController::viewWillDisappear(bool animated) {
 
 void ShelfViewController::viewDidDisappear(bool animated) {
     KovaViewController::viewDidDisappear(animated);
+    dataManager.setReadsProductIdsAhead(false);
     stopWalkThroughTimer();
     ui::BannerPresenter::shared().hide(true);
     if (promoIsShowing) {
