@@ -11,7 +11,9 @@
 // - a multi-shelf row that the lists did not prepare (a focus on a category of 20,000 products):
 //   asking for it, then taking in its ids when they arrive;
 // - a barcode read against the catalogue (the look-up's own time, on its thread: the variants'
-//   barcode index finds it).
+//   barcode index finds it);
+// - the smart shelf's ids as the shelf's reader reads them on its thread, beside the set's row ids
+//   alone (`ours_ms`, `floor_ms`).
 //
 // `longest_turn_ms` is the main thread's CPU time of the longest of those turns; a run over a
 // frame is an error. The Time column is the wall time until the main thread has what it waited for.
@@ -26,6 +28,7 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 
 #include "BenchSupport.hpp"
@@ -41,6 +44,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,9 +187,43 @@ void BM_Turns200k_BarcodeLookUp(benchmark::State& state) {
     }
 }
 
+// Not a turn: the smart shelf's ids as the shelf's reader reads them on its thread, from a set
+// that has read nothing yet (`ours_ms`), beside the set's row ids alone, the one statement that
+// orders the set (`floor_ms`); medians of the rounds, the two read in turn.
+void BM_Turns200k_SmartShelfIdsRead(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    std::vector<double> ours;
+    std::vector<double> floor;
+    std::size_t read = 0;
+    for (auto _ : state) {
+        const double start = threadCpuMs();
+        const auto ids = ShelfDataType::detectType(smartShelf(*database)).productIds();
+        const double between = threadCpuMs();
+        const auto rows = db::rowIds(smartShelf(*database).core());
+        const double end = threadCpuMs();
+        if (ids.empty() || ids.size() != rows.size()) {
+            state.SkipWithError("the ids and the rows differ");
+            break;
+        }
+        read = ids.size();
+        ours.push_back(between - start);
+        floor.push_back(end - between);
+    }
+    if (ours.empty()) return;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ours_ms"] = median(ours);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio"] = median(ours) / median(floor);
+    state.counters["ids"] = static_cast<double>(read);
+}
+
 BENCHMARK(BM_Turns200k_FirstIndexOnTheSmartShelf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_MultiShelfRowNotPrepared)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_BarcodeLookUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Turns200k_SmartShelfIdsRead)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

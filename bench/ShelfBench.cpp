@@ -7,7 +7,8 @@
 // and once the shelf was shown, the shelf's deferred show request that follows the touch a turn
 // later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, a
 // barcode read (its product among its aisle's), and a filter picked in the browser over the
-// smart shelf. The CPU column is the main thread's time
+// smart shelf; and the shelf the home page builds behind itself, then the touch that brings it
+// forward. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -428,6 +429,44 @@ void BM_Open200k_MultiShelf(benchmark::State& state) {
     state.counters["longest_turn_ms"] = turns.longestMs();
 }
 BENCHMARK(BM_Open200k_MultiShelf)->ArgName("back")->Arg(0)->Arg(1)->Apply(largeRuns);
+
+// The shelf the home page builds behind itself once the catalogue is ready (in a turn of its own,
+// over the demo's rooted catalogue), then the go-shopping touch that brings it forward: the
+// longest turn of the build, every turn until the main queue is idle (`build_ms`), and of the
+// touch with its show request (`touch_ms`), against the 16 ms of one frame. The Time column is
+// both together.
+void BM_Open200k_ShelfBuiltBehindHomePage(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    std::int64_t shown = 0;
+    LongestTurn build;
+    LongestTurn touch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>(true);
+        stack->settle();
+        state.ResumeTiming();
+        build.start();
+        KartovaService::main().cacheShelfViewController();
+        stack->settle();
+        build.stop();
+        if (!stack->shelf->isViewLoaded()) state.SkipWithError("the shelf was not built behind the page");
+        touch.start();
+        KartovaService::main().showSmartShelf(false);
+        stack->settle();
+        touch.stop();
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+    state.counters["build_ms"] = build.longestMs();
+    state.counters["touch_ms"] = touch.longestMs();
+}
+BENCHMARK(BM_Open200k_ShelfBuiltBehindHomePage)->Apply(largeRuns);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
 #include "objectdb/Value.hpp"
 
 #include <cstdint>
@@ -16,5 +17,10 @@ namespace kartova::db {
 /// type or a property that is not stored in the record's own row.
 std::vector<Value> columnValues(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
                                 std::string_view property);
+
+/// The same for every record of a result, in the result's order, read in the one statement that
+/// orders the result (its ids are neither kept nor sent back to SQLite); empty for an invalid
+/// result. Throws Error as above.
+std::vector<Value> columnValues(const ResultsCore& results, std::string_view property);
 
 }  // namespace kartova::db

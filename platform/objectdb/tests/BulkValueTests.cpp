@@ -41,5 +41,65 @@ TEST_F(BulkValues, OneColumnOfManyRecordsInOneRead) {
     EXPECT_THROW(columnValues(*db, "NoSuchType", rows, "productName"), Error);
 }
 
+// A result's column in the result's own order, read by the statement that orders it, is what
+// its ids read one by one give, for every kind of result; ties keep the storage order.
+TEST_F(BulkValues, OneColumnOfAResultInItsOrder) {
+    mustWrite([&] {
+        Categories aisle;
+        aisle.set("categoryId", std::string("c1"));
+        aisle.set("categoryName", std::string("Aisle"));
+        const double ranks[] = {3, 7, 7, 1, 5, 7, 2, 9};
+        for (int i = 0; i < 8; ++i) {
+            const auto id = "p" + std::to_string(i);
+            Product p = product(id, "Name " + id, i % 3 == 0 ? "A" : "B", 10 - i, ranks[i]);
+            p.set("productIsActive", i != 4);
+            p.productVariants().append(variant("v" + id, i % 2 == 0));
+            db->add(p);
+            if (i % 2 == 1) aisle.list<Product>("categoryProducts").append(p);
+        }
+        db->add(aisle);
+    });
+    const auto all = db->objects<Product>();
+    const auto aisle = db->object<Categories>("c1")->list<Product>("categoryProducts").asResults();
+    struct Case {
+        const char* what;
+        ResultsCore results;
+    };
+    const Case cases[] = {
+        {"by rank, ties in storage order", all.sorted("productRank", false).core()},
+        {"a condition on a list, by rank",
+         all.filter("ANY productVariants.productVariantInventoryAvailable == true").sorted("productRank", false).core()},
+        {"filtered, unsorted", all.filter("productIsActive == true").core()},
+        {"two keys", all.sorted({{"productBrand", true}, {"productRank", false}}).core()},
+        {"a list in its order", aisle.core()},
+        {"a list filtered and sorted", aisle.filter("productIsActive == true").sorted("productSortPrice").core()},
+        {"distinct brands", all.sorted("productRank", false).distinct({"productBrand"}).core()},
+        {"empty", all.filter("productRank > 100").core()},
+    };
+    for (const auto& c : cases) {
+        // Read before the ids are (the statement that orders the result), then once they are.
+        const auto read = columnValues(c.results, "productId");
+        const auto expected = columnValues(*db, "Product", rowIds(c.results), "productId");
+        EXPECT_EQ(read, expected) << c.what;
+        EXPECT_EQ(columnValues(c.results, "productId"), expected) << c.what << ", ids read";
+    }
+    std::vector<std::string> ids;
+    for (const auto& value : columnValues(cases[0].results, "productId")) ids.push_back(value.asString());
+    EXPECT_EQ(ids, (std::vector<std::string>{"p7", "p1", "p2", "p5", "p4", "p0", "p6", "p3"}));
+    EXPECT_EQ(columnValues(cases[1].results, "productRank"),
+              (std::vector<Value>{Value(7.0), Value(5.0), Value(3.0), Value(2.0)}));
+
+    // A later commit shows in the next read, whose ids are not read yet; an invalid result reads
+    // nothing.
+    mustWrite([&] { db->object<Product>("p3")->set("productRank", 10.0); });
+    ids.clear();
+    for (const auto& value : columnValues(cases[0].results, "productId")) ids.push_back(value.asString());
+    EXPECT_EQ(ids, (std::vector<std::string>{"p3", "p7", "p1", "p2", "p5", "p4", "p0", "p6"}));
+    EXPECT_EQ(columnValues(all.filter("productIsActive == false").sorted("productRank").core(), "productName"),
+              (std::vector<Value>{Value(std::string("Name p4"))}));
+    EXPECT_TRUE(columnValues(all.filter("noSuchProperty == 1").core(), "productId").empty());
+    EXPECT_THROW(columnValues(cases[0].results, "productVariants"), Error);
+}
+
 }  // namespace
 }  // namespace kartova::db::test

@@ -2,11 +2,14 @@
 
 #include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerStageTwoRows.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
+#include "kartova/storage/catalog/PromotionPresence.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -160,6 +163,12 @@ void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion)
         // the shopper opens finds it known until the catalogue's next commit, however long the
         // walk below takes.
         database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
+        // Whether the root holds special promotions and promotions, which the category browser's
+        // root asks on the main thread: a catalogue without them reads every product to tell.
+        if (const auto root = DBGetRootCategory(database.get()); root.isManaged()) {
+            categoryHasSpecialPromoProducts(root, PlatformSpecialPromoTypes());
+            if (PlatformSupportPromoCategory()) categoryHasPromoProducts(root);
+        }
         // Read before the walk: a commit during it makes the next run walk again.
         const std::uint64_t changes = db::fileChangeCount(*database);
         const auto& file = database->configuration().file;

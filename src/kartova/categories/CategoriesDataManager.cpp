@@ -10,6 +10,7 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/PromotionPresence.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -99,12 +100,11 @@ std::vector<CategoryViewProtocol::Node> rootSubCategories() {
 }
 
 void appendAdditionalCategories(std::vector<CategoryViewProtocol::Node>& list) {
-    if (const auto root = Manager::DBGetRootCategory();
-        categoriesDataManagerHasAny(root.getSpecialPromoProducts(PlatformSpecialPromoTypes(), false))) {
+    // Found once per state of the catalogue (its preparation finds them after each load).
+    if (const auto root = Manager::DBGetRootCategory(); categoryHasSpecialPromoProducts(root, PlatformSpecialPromoTypes())) {
         list.insert(list.begin(), std::make_shared<SpecialCategory>(root));
     }
-    if (const auto root = Manager::DBGetRootCategory();
-        PlatformSupportPromoCategory() && categoriesDataManagerHasAny(root.getPromoProducts(false))) {
+    if (const auto root = Manager::DBGetRootCategory(); PlatformSupportPromoCategory() && categoryHasPromoProducts(root)) {
         list.insert(list.begin(), std::make_shared<PromotionCategory>(root));
     }
     if (!Manager::getFavoriteProductsIds().empty()) {

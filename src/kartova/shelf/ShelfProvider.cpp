@@ -9,7 +9,6 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
 #include "objectdb/Database.hpp"
 
@@ -134,8 +133,7 @@ std::optional<std::vector<std::string>> ShelfDataType::shownIds(const std::optio
     if (database->schemaFor(Product::schema().className())) {
         if (readAt && *readAt == Manager::catalogueStamp(*database)) return *ids;
         const auto found = database->objects<Product>().filter("productId IN %@", *ids);
-        for (const auto& value :
-             db::columnValues(*database, Product::schema().className(), db::rowIds(found.core()), "productId")) {
+        for (const auto& value : db::columnValues(found.core(), "productId")) {
             if (!value.isNull()) stored.insert(value.asString());
         }
     }
@@ -154,12 +152,8 @@ std::vector<std::string> ShelfDataType::productIds() const {
             for (const auto& product : std::get<std::vector<Product>>(payload_)) ids.push_back(product.productId());
             break;
         case Kind::realmResults: {
-            // The ids and one column, not every record of the set.
-            const auto& results = std::get<db::Results<Product>>(payload_);
-            auto* database = results.core().database();
-            if (!database) break;
-            const auto values = db::columnValues(*database, Product::schema().className(), db::rowIds(results.core()),
-                                                 "productId");
+            // One column of the set in its order, not every record of it.
+            const auto values = db::columnValues(std::get<db::Results<Product>>(payload_).core(), "productId");
             ids.reserve(values.size());
             for (const auto& value : values) ids.push_back(value.asString());
             break;

@@ -55,16 +55,25 @@ void ShelfViewControllerDataManager::resetShared() {
     shared().setReadsProductIdsAhead(true);
 }
 
+void ShelfViewControllerDataManager::setReadsProductIdsAhead(bool ahead) {
+    readsIdsAhead_ = ahead;
+    readProductIdsInBackground();
+}
+
 void ShelfViewControllerDataManager::readProductIdsInBackground() {
     if (!readsIdsAhead_ || !idsPending_ || !products || !products->results()) return;
+    if (idsReadFor_ == idsGeneration_) return;  // already on their way
     auto read = productIdsReader();
     std::weak_ptr<bool> alive = alive_.token;
     const auto generation = idsGeneration_;
+    idsReadFor_ = generation;
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([this, alive, generation, read = std::move(read)] {
         auto ids = read();
         dispatch::DispatchQueue::main().async([this, alive, generation, ids = std::move(ids)]() mutable {
             // A reset instance or a newer content drops them.
-            if (alive.expired() || generation != idsGeneration_ || !idsPending_) return;
+            if (alive.expired()) return;
+            if (idsReadFor_ == generation) idsReadFor_.reset();
+            if (generation != idsGeneration_ || !idsPending_) return;
             cachedSortedProductsIds_ = std::move(ids);
             idsPending_ = false;
         });
@@ -170,9 +179,11 @@ std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string
     if (products->results()) {
         if (idsPending_) {
             // A tile on screen is among the rows the strip has read.
-            if (const auto product = Manager::DBGetProductByID(prdID)) {
-                if (const auto at = products->indexAmongReadRows(*product)) return static_cast<std::int64_t>(*at);
-            }
+            const auto product = Manager::DBGetProductByID(prdID);
+            if (!product) return -1;
+            if (const auto at = products->indexAmongReadRows(*product)) return static_cast<std::int64_t>(*at);
+            // A product outside the set is told by its own row, without the set's ids.
+            if (products->results()->filter("productId == %@", std::string(prdID)).isEmpty()) return -1;
         }
         // The ids alone, not every record of the shelf.
         const auto& ids = cachedSortedProductsIds();
@@ -186,6 +197,10 @@ std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string
 }
 
 bool ShelfViewControllerDataManager::productsContaince(std::string_view prdID) const {
+    // While a result set's ids are on their way, the product's own row tells, not the set's ids.
+    if (idsPending_ && products && products->results()) {
+        return !products->results()->filter("productId == %@", std::string(prdID)).isEmpty();
+    }
     return indexOfProductWithPrdID(prdID) >= 0;
 }
 

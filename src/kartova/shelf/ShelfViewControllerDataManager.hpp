@@ -65,8 +65,9 @@ public:
     /// True once a result set's ids are at hand.
     bool productIdsRead() const { return !idsPending_; }
     /// Whether a result set's ids are read off the main thread as soon as it is set: the shelf
-    /// screen's (`shared()`) does, for its first drag; a strip that takes no drag need not.
-    void setReadsProductIdsAhead(bool ahead) { readsIdsAhead_ = ahead; }
+    /// screen's (`shared()`) does, for its first drag, while the shelf is on screen; a strip that
+    /// takes no drag need not. Turned on, it starts the read of a set whose ids are still to come.
+    void setReadsProductIdsAhead(bool ahead);
     bool productsContaince(std::string_view prdID) const;
 
     // --- Any collection --------------------------------------------------------------------
@@ -87,6 +88,8 @@ private:
     mutable std::vector<std::string> cachedSortedProductsIds_;
     // Moves with every new content or followed commit: late ids of an older one are dropped.
     std::uint64_t idsGeneration_ = 0;
+    // The generation whose ids are on their way, so turning the read on again starts no second one.
+    std::optional<std::uint64_t> idsReadFor_;
     bool readsIdsAhead_ = false;
     // Each instance's own: a copy or an assignment leaves the ids on their way to the old one.
     struct Liveness {

@@ -188,6 +188,17 @@ TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     auto before = db::statementsRunOnThisThread();
     EXPECT_EQ(manager().indexOfProductWithPrdID(expected[2]), 2);
     EXPECT_LE(db::statementsRunOnThisThread() - before, 2u);
+    // A stored product the set leaves out, and whether one deep in it is there, are told by their
+    // own rows, without the set's ids.
+    const auto left = db().objects<Product>().filter("NOT (anyVariantAvailable == true AND productIsActive == true)").first();
+    ASSERT_TRUE(left.has_value()) << "the catalogue holds a product the smart shelf leaves out";
+    before = db::statementsRunOnThisThread();
+    EXPECT_EQ(manager().indexOfProductWithPrdID(left->productId()), -1);
+    EXPECT_FALSE(manager().productsContaince(left->productId()));
+    EXPECT_TRUE(manager().productsContaince(expected[expected.size() - 3]));
+    EXPECT_FALSE(manager().productsContaince("no-such-product"));
+    EXPECT_LE(db::statementsRunOnThisThread() - before, 8u);
+    EXPECT_FALSE(manager().productIdsRead()) << "the set's ids are still on their way";
 
     before = db::statementsRunOnThisThread();
     ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
@@ -207,6 +218,25 @@ TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     drain();
     EXPECT_EQ(manager().cachedSortedProductsIds(), (std::vector<std::string>{"100003", "100007", "100011"}));
     EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), -1);
+}
+
+// A shelf that is not on screen (built behind the home page, or covered) leaves a set's ids
+// unread; once it reads ahead again, they are read off the main thread.
+TEST_F(ShelfDataManager, AResultSetsIdsWaitUntilTheShelfReadsAhead) {
+    const auto expected = smartShelfIds();
+    manager().setReadsProductIdsAhead(false);
+    ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    drain();
+    EXPECT_FALSE(manager().productIdsRead());
+    EXPECT_EQ(manager().getProductID(1), expected[1]);
+
+    const auto before = db::statementsRunOnThisThread();
+    manager().setReadsProductIdsAhead(true);
+    manager().setReadsProductIdsAhead(true);
+    ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
+    EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "the main thread read no id of the set";
 }
 
 // The strip and the labels ask for the same tiles many times while a shelf opens: a product is

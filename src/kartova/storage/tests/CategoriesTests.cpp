@@ -3,6 +3,9 @@
 
 #include "CatalogTest.hpp"
 
+#include "kartova/storage/catalog/PromotionPresence.hpp"
+#include "objectdb/RecordReads.hpp"
+
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -126,6 +129,32 @@ TEST_F(CategoriesTest, PromoFirstIdsAndMultiShelfIdsAreKeptByTheHandle) {
     c.clearCachedIdsForMultiShelf();
     EXPECT_THAT(c.getCachedIdsForMultiShelf(MultiShelfType::regular, PlatformMultiShelfPromotions()), ElementsAre("b"));
     EXPECT_THAT(stored("C").getAvailableProductsPromoFirstIds(), ElementsAre("b"));
+}
+
+// Whether a category holds available products of the special promotion types, or on promotion,
+// is found once per state of the catalogue: asked again, nothing is read; after a commit it is
+// found again, and another list of types is another question.
+TEST_F(CategoriesTest, PromotionPresenceIsFoundOncePerStateOfTheCatalogue) {
+    create("Promotion", {{"promotionId", "x"}, {"promotionType", 4}});
+    product("plain", {{"productRank", 5.0}});
+    product("promo", {{"productRank", 1.0}, {"productInventoryPromotionCount", 1}},
+            {{{"productVariantInventoryPromotions", promotions({"x"})}}});
+    const auto c = category("C", {"plain", "promo"});
+    EXPECT_TRUE(categoryHasSpecialPromoProducts(c, {4}));
+    EXPECT_FALSE(categoryHasSpecialPromoProducts(c, {5}));
+    EXPECT_TRUE(categoryHasPromoProducts(c));
+
+    const auto before = db::statementsRunOnThisThread();
+    EXPECT_TRUE(categoryHasSpecialPromoProducts(c, {4}));
+    EXPECT_FALSE(categoryHasSpecialPromoProducts(c, {5}));
+    EXPECT_TRUE(categoryHasPromoProducts(c));
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "found again instead of kept";
+
+    // Sold out: the catalogue's next state has neither.
+    product("promo", {{"productRank", 1.0}, {"productInventoryPromotionCount", 1}},
+            {{{"productVariantInventoryAvailable", false}, {"productVariantInventoryPromotions", promotions({"x"})}}});
+    EXPECT_FALSE(categoryHasSpecialPromoProducts(stored("C"), {4}));
+    EXPECT_FALSE(categoryHasPromoProducts(stored("C")));
 }
 
 TEST_F(CategoriesTest, MultiShelfTypeStrings) {
