@@ -3,11 +3,22 @@
 // shopper's tap (the go-shopping button on the home page; the avatar in the shelf's navigation
 // bar) to the first frame laid out with every answer the opening asked the backend for. The
 // loopback demo backend runs in this process; CPU time of the whole process, median of the runs.
+//
+// `BM_AvatarUpload`: a new picture (1,080 by 1,440 pixels, a shrunk phone photo) sent through
+// the profile API layer until the backend's answer is stored: the main thread's longest turn
+// (`longest_turn_ms`, held to the 16 ms of one frame) beside scaling and encoding the request's
+// picture alone (`encode_ms`, what the main thread did at the start before).
 #include "AppLaunch.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "ui/images/Image.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
@@ -21,6 +32,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -204,8 +218,68 @@ void BM_OpenProfileFromShelf(benchmark::State& state) {
     state.counters["cards"] = kCards;
 }
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+std::shared_ptr<const ui::Image> photo() {
+    constexpr int kWidth = 1080, kHeight = 1440;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 7 + i / 4093) & 0xff);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return std::make_shared<ui::Image>(kWidth, kHeight, std::move(rgba));
+}
+
+void BM_AvatarUpload(benchmark::State& state) {
+    constexpr double kFrameMs = 16.0;
+    const auto picture = photo();
+    if (!onHomePage()) {
+        stopApplication();
+        state.SkipWithError("the launch did not reach the home page");
+        return;
+    }
+    const auto api = ActiveSlots::apiCustomizationLayer();
+    const auto layer = api ? api->profileAPILayer() : nullptr;
+    double longest = 0;
+    for (auto _ : state) {
+        if (!layer) {
+            state.SkipWithError("no profile API layer");
+            break;
+        }
+        std::optional<bool> stored;
+        double last = threadCpuMs(), turn = 0;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const double now = threadCpuMs();
+            turn = std::max(turn, now - last);
+            last = now;
+        });
+        const auto upload = layer->updateUserAvatar(picture).startWithResult(
+            [&](const rx::Result<std::string, KovaError>& result) { stored = result.isSuccess(); });
+        const bool answered = host::DemoWalk::pumpUntil([&] { return stored.has_value(); }, 10, 60);
+        turn = std::max(turn, threadCpuMs() - last);
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        if (!answered || !*stored) {
+            state.SkipWithError("the picture was not stored");
+            break;
+        }
+        longest = std::max(longest, turn);
+        if (turn > kFrameMs) {
+            state.SkipWithError(("the upload took " + std::to_string(turn) + " ms of the main thread in one turn").c_str());
+            break;
+        }
+    }
+    state.counters["longest_turn_ms"] = longest;
+    const double start = threadCpuMs();
+    benchmark::DoNotOptimize(DefaultProfileRequests::setAvatar(picture));
+    state.counters["encode_ms"] = threadCpuMs() - start;
+    stopApplication();
+}
+
 BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
 BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
+BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

@@ -4,11 +4,19 @@
 // (every picture cached, no request). `ours_ms` is the main thread's CPU time in that turn, held
 // to the 16 ms of one frame (a run over it is an error); its floor (`floor_ms`) reads the same
 // cached files and nothing more, and `decode_ms` decodes each of them, as the check did before.
+//
+// `BM_ThemePicturesFetched`: the same batch with nothing cached, as a first launch fetches the
+// pictures from the backend: the main thread's longest turn from the batch's start until it
+// reports the themes in (`longest_turn_ms`, held to a frame), then the splash banner's look-up
+// (`banner_lookup_ms`, held to a frame too: the picture decoded as it was fetched is taken as it
+// is) beside decoding the banner's file (`banner_decode_ms`, what the look-up did before).
 #include "AppLaunch.hpp"
 
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourcePreoloader.hpp"
+#include "kartova/keys/ThemeKeysLaunch.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "ui/images/Image.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -109,6 +118,90 @@ void BM_ThemePicturesCheckedOverTheirCache(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ThemePicturesCheckedOverTheirCache)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+/// The main thread's CPU time of its longest turn while watched: one task of the main queue, or
+/// what runs between two of them.
+class LongestTurn {
+public:
+    LongestTurn() : id_(dispatch::MainQueue::shared().addTurnObserver([this] { ended(); })), last_(threadCpuMs()) {}
+    ~LongestTurn() { dispatch::MainQueue::shared().removeTurnObserver(id_); }
+    LongestTurn(const LongestTurn&) = delete;
+    LongestTurn& operator=(const LongestTurn&) = delete;
+    double stopMs() {
+        ended();
+        return longest_;
+    }
+
+private:
+    void ended() {
+        const double now = threadCpuMs();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    dispatch::MainQueue::ObserverId id_;
+    double last_;
+    double longest_ = 0;
+};
+
+void BM_ThemePicturesFetched(benchmark::State& state) {
+    static FirstLaunch first(kProducts);
+    startApplication();
+    if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) {
+        stopApplication();
+        state.SkipWithError("the launch did not reach the home page");
+        return;
+    }
+    const auto urls = ResourcePreoloader().resourcesUrls(true);
+    double longest = 0, lookup = 0;
+    for (auto _ : state) {
+        // A device that has fetched nothing yet: no file, no picture in memory.
+        RemoteResourceManager::removeAllCachedFiles();
+        RemoteResourceManager::cacheManager().removeAllImages();
+        ResourcePreoloader preloader;
+        Finished delegate;
+        preloader.prepare(&delegate);
+        double turn = 0;
+        {
+            LongestTurn turns;
+            preloader.downloadMandatoryResources();
+            if (!host::DemoWalk::pumpUntil([&] { return delegate.finished || delegate.failed; }, 30, 60) || delegate.failed) {
+                state.SkipWithError(delegate.failed ? "the batch failed" : "the batch did not report the themes in");
+                break;
+            }
+            turn = turns.stopMs();
+        }
+        const double start = threadCpuMs();
+        const auto image = ResourceManager::shared().UIImageBy(keys::theme::SplashBanner::bannerImage, false);
+        const double looked = threadCpuMs() - start;
+        if (!image) {
+            state.SkipWithError("no splash banner picture");
+            break;
+        }
+        longest = std::max(longest, turn);
+        lookup = std::max(lookup, looked);
+        if (turn > kFrameMs || looked > kFrameMs) {
+            state.SkipWithError(("a turn took " + std::to_string(std::max(turn, looked)) + " ms of the main thread").c_str());
+            break;
+        }
+    }
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["banner_lookup_ms"] = lookup;
+    // The banner's file: the largest of the cached PNG pictures.
+    std::optional<std::string> largest;
+    for (const auto& url : urls) {
+        auto data = RemoteResourceManager::getCachedData(url);
+        if (data && data->starts_with("\x89PNG") && (!largest || data->size() > largest->size())) largest = std::move(data);
+    }
+    if (largest) {
+        state.counters["banner_decode_ms"] = medianMs([&] {
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(largest->data()), largest->size());
+            benchmark::DoNotOptimize(ui::Image::decode(bytes));
+        });
+    }
+    stopApplication();
+}
+
+BENCHMARK(BM_ThemePicturesFetched)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

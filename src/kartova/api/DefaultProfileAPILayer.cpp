@@ -1,6 +1,7 @@
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Base64.hpp"
 #include "kartova/api/DefaultResponseHandlers.hpp"
@@ -17,6 +18,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"
+#include "reactive/Scheduler.hpp"
 #include "ui/images/Image.hpp"
 
 #include <nlohmann/json.hpp>
@@ -294,14 +296,25 @@ void saveAvatar(const std::optional<std::string>& avatar) {
 
 rx::SignalProducer<std::string, KovaError> DefaultProfileAPILayer::updateUserAvatar(
     std::shared_ptr<const ui::Image> image) {
-    return loadAndStore<std::string>(
-        DefaultProfileRequests::setAvatar(image),
-        [](const Json& payload, const rx::Observer<std::string, KovaError>& out) -> std::optional<KovaError> {
-            const auto avatar = payload.is_object() ? payload.find("avatar") : payload.end();
-            if (avatar == payload.end() || !avatar->is_string()) return KovaError::badServerResponse();
-            saveAvatar(avatar->get<std::string>());
-            out.sendValue(avatar->get<std::string>());
-            return std::nullopt;
+    // The picture is scaled and encoded on the shared pool (a photo's resampling and PNG
+    // encoding held the main queue past a frame); the upload starts from there, as the layer's
+    // requests start from any queue.
+    using Body = rx::SignalProducer<DefaultProfileRequests, KovaError>;
+    return Body([image = std::move(image)](const rx::Observer<DefaultProfileRequests, KovaError>& out, const rx::Lifetime&) {
+               out.sendValue(DefaultProfileRequests::setAvatar(image));
+               out.sendCompleted();
+           })
+        .startOn(std::make_shared<rx::QueueScheduler>(dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)))
+        .flatMap(rx::FlattenStrategy::latest, [](const DefaultProfileRequests& request) {
+            return loadAndStore<std::string>(
+                request,
+                [](const Json& payload, const rx::Observer<std::string, KovaError>& out) -> std::optional<KovaError> {
+                    const auto avatar = payload.is_object() ? payload.find("avatar") : payload.end();
+                    if (avatar == payload.end() || !avatar->is_string()) return KovaError::badServerResponse();
+                    saveAvatar(avatar->get<std::string>());
+                    out.sendValue(avatar->get<std::string>());
+                    return std::nullopt;
+                });
         });
 }
 

@@ -1,6 +1,9 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceLog.hpp"
@@ -19,6 +22,7 @@
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace kartova {
 
@@ -110,6 +114,59 @@ bool pngChunksIntact(std::string_view data) {
 bool cachedCopyIntact(std::string_view data) {
     if (data.starts_with(kPngSignature)) return pngChunksIntact(data);
     return decodes(data);
+}
+
+// Pictures decoded as they were fetched, kept for their first look-up so that it needs no second
+// decode on the main queue (a full-screen banner takes more than a frame). By cache file name;
+// past the budget a picture is decoded again from its file when it is looked up.
+struct DecodedDownloads {
+    static constexpr std::size_t kBudgetBytes = 48u << 20;
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const ui::Image>, std::less<>> images;
+    std::size_t bytes = 0;
+
+    static std::size_t sizeOf(const ui::Image& image) { return image.pixels().size(); }
+    void keep(std::string name, std::shared_ptr<const ui::Image> image) {
+        std::lock_guard lock(mutex);
+        drop(name);
+        if (bytes + sizeOf(*image) > kBudgetBytes) return;
+        bytes += sizeOf(*image);
+        images.emplace(std::move(name), std::move(image));
+    }
+    std::shared_ptr<const ui::Image> take(std::string_view name) {
+        std::lock_guard lock(mutex);
+        const auto found = images.find(name);
+        if (found == images.end()) return nullptr;
+        auto image = std::move(found->second);
+        bytes -= sizeOf(*image);
+        images.erase(found);
+        return image;
+    }
+    // Under mutex.
+    void drop(std::string_view name) {
+        if (const auto found = images.find(name); found != images.end()) {
+            bytes -= sizeOf(*found->second);
+            images.erase(found);
+        }
+    }
+    void forget(std::string_view name) {
+        std::lock_guard lock(mutex);
+        drop(name);
+    }
+    void clear() {
+        std::lock_guard lock(mutex);
+        images.clear();
+        bytes = 0;
+    }
+};
+
+DecodedDownloads& decodedDownloads() {
+    static DecodedDownloads& downloads = []() -> DecodedDownloads& {
+        static DecodedDownloads made;
+        foundation::registerSharedInstanceReset("kartova.RemoteResourceManager.decodedDownloads", [] { made.clear(); });
+        return made;
+    }();
+    return downloads;
 }
 
 void removeCacheFile(const fs::path& path) {
@@ -209,6 +266,7 @@ std::optional<fs::path> RemoteResourceManager::resourcesFolder() {
 void RemoteResourceManager::setCacheFor(std::string_view key, std::string_view data) {
     const auto folder = resourcesFolder();
     if (!folder) return;
+    decodedDownloads().forget(cacheFileName(key));  // the picture kept decoded is no longer the file's
     if (const auto error = foundation::writeFileAtomically(*folder / cacheFileName(key), data)) {
         resourceLog(error.message());
     }
@@ -220,6 +278,10 @@ std::optional<std::string> RemoteResourceManager::getCachedData(std::string_view
     std::string bytes;
     if (readFileContents(*folder / cacheFileName(url), bytes)) return std::nullopt;
     return bytes;
+}
+
+std::shared_ptr<const ui::Image> RemoteResourceManager::takeDecodedDownload(std::string_view url) {
+    return decodedDownloads().take(cacheFileName(url));
 }
 
 std::shared_ptr<ui::Image> RemoteResourceManager::getUIImageFromPDF(std::string_view data) {
@@ -257,16 +319,30 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
             return;
         }
         switch (type) {
-            case RMUtilities::ResourceType::image:
-                if (!decodes(response.body)) {
-                    resourceLog("❌❌❌ Listed Remote Resource Failed To Download (This will prevent startup on "
-                                "Production): " + urlString);
-                    completion(false);
-                    return;
-                }
-                setCacheFor(urlString, response.body);
-                completion(true);
+            case RMUtilities::ResourceType::image: {
+                // Decoded and written on the shared pool: a full-screen picture takes the decoder
+                // more than a frame. The answer comes back on the main queue.
+                const auto folder = resourcesFolder();
+                dispatch::DispatchQueue::global(dispatch::QoS::utility)
+                    .async([urlString, folder, body = response.body, completion]() mutable {
+                        std::shared_ptr<const ui::Image> image = ui::Image::decode(bytesOf(body));
+                        std::error_code written;
+                        if (image && folder) written = foundation::writeFileAtomically(*folder / cacheFileName(urlString), body);
+                        dispatch::MainQueue::shared().async([urlString, image = std::move(image), written,
+                                                             completion = std::move(completion)] {
+                            if (!image) {
+                                resourceLog("❌❌❌ Listed Remote Resource Failed To Download (This will prevent "
+                                            "startup on Production): " + urlString);
+                                completion(false);
+                                return;
+                            }
+                            if (written) resourceLog(written.message());
+                            else decodedDownloads().keep(cacheFileName(urlString), image);
+                            completion(true);
+                        });
+                    });
                 return;
+            }
             case RMUtilities::ResourceType::font: {
                 const bool registered = ThemeManager::registerFont(bytesOf(response.body)).has_value();
                 if (registered) setCacheFor(urlString, response.body);
@@ -334,6 +410,7 @@ void RemoteResourceManager::removeCacheFor(std::string_view filename) {
         resourceLog("Refused to remove " + std::string(filename) + ": not a cache file");
         return;
     }
+    decodedDownloads().forget(filename);
     std::error_code error;
     if (!fs::remove(*folder / std::string(filename), error) || error) {
         resourceLog(error ? error.message() : std::string(filename) + " doesn't exist");
@@ -341,6 +418,7 @@ void RemoteResourceManager::removeCacheFor(std::string_view filename) {
 }
 
 void RemoteResourceManager::removeAllCachedFiles() {
+    decodedDownloads().clear();
     const auto folder = resourcesFolder();
     if (!folder) return;
     std::error_code error;

@@ -57,6 +57,9 @@ public:
     /// Writes the bytes under the address's cache name, through a temporary file and a rename.
     static void setCacheFor(std::string_view key, std::string_view data);
     static std::optional<std::string> getCachedData(std::string_view url);
+    /// The picture decoded when cacheDataFrom fetched the address, once (its first look-up then
+    /// needs no decoding); null when there is none.
+    static std::shared_ptr<const ui::Image> takeDecodedDownload(std::string_view url);
     /// Page 1 of a PDF at its media box size and the screen's scale; null when no PDF.
     static std::shared_ptr<ui::Image> getUIImageFromPDF(std::string_view data);
     /// An image or a PDF drawable from a 2xx answer; nothing is stored.

@@ -99,6 +99,10 @@ std::shared_ptr<const ui::Image> getRemoteImage(std::string_view imageName, std:
         if (completion) completion(false, nullptr);
         return nullptr;
     }
+    if (auto image = RemoteResourceManager::takeDecodedDownload(*address)) {
+        if (completion) completion(true, image);
+        return image;
+    }
     if (const auto data = RemoteResourceManager::getCachedData(*address)) {
         if (auto image = ui::Image::decode(themeFileBytes(*data))) {
             if (completion) completion(true, image);

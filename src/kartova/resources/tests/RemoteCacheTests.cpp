@@ -110,6 +110,38 @@ TEST_F(RemoteCache, DamagedCopyIsDeletedAndFetchedAgain) {
     }
 }
 
+// A fetched picture is decoded off the main queue once: its first look-up takes that picture,
+// later ones read the file again; a removed file takes its picture with it, and a copy found on
+// disk is not decoded.
+TEST_F(RemoteCache, AFetchedPictureIsKeptDecodedForItsFirstLookUpOnly) {
+    const auto red = ui::Color::rgb255(200, 10, 20), blue = ui::Color::rgb255(10, 20, 200);
+    server.on("GET", "/res/img/a.png", Reply{200, pngOf(red), "image/png"});
+    server.on("GET", "/res/img/b.png", Reply{200, pngOf(blue), "image/png"});
+    const auto a = server.url("/res/img/a.png"), b = server.url("/res/img/b.png");
+    ASSERT_TRUE(cache(a));
+    ASSERT_TRUE(cache(b));
+    EXPECT_EQ(RemoteResourceManager::getCachedData(a), pngOf(red)) << "written as fetched";
+
+    const auto picture = RemoteResourceManager::takeDecodedDownload(a);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 2);
+    EXPECT_EQ(picture->pixel(1, 1), red);
+    EXPECT_FALSE(RemoteResourceManager::takeDecodedDownload(a)) << "taken once";
+
+    RemoteResourceManager::removeCacheFor(RemoteResourceManager::cacheFileName(b));
+    EXPECT_FALSE(RemoteResourceManager::takeDecodedDownload(b)) << "gone with its file";
+
+    ASSERT_TRUE(cache(a));
+    EXPECT_EQ(server.count("/res/img/a.png"), 1u);
+    EXPECT_FALSE(RemoteResourceManager::takeDecodedDownload(a)) << "the copy on disk is not decoded";
+
+    server.on("GET", "/res/img/c.png", Reply{200, pngOf(blue), "image/png"});
+    const auto c = server.url("/res/img/c.png");
+    ASSERT_TRUE(cache(c));
+    RemoteResourceManager::removeAllCachedFiles();
+    EXPECT_FALSE(RemoteResourceManager::takeDecodedDownload(c));
+}
+
 TEST_F(RemoteCache, FailuresWriteNothing) {
     server.on("GET", "/res/img/missing.png", Reply::text("gone", 404));
     server.on("GET", "/res/img/moved.png", Reply::text("", 304));
