@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,7 @@ namespace kartova::db {
 using detail::DatabaseImpl;
 using detail::Stmt;
 using detail::listTableName;
+using detail::packedRowsChangeCount;
 using detail::quoteIdentifier;
 
 namespace {
@@ -211,14 +214,14 @@ void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     (void)rows;
 }
 
-// Packs the stale chunks again (in the open write transaction).
-void packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
+// Packs the stale chunks again (in the open write transaction); false when none was.
+bool packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     std::vector<std::int64_t> stale;
     {
         Stmt q = d.connection.prepare("SELECT chunk FROM " + layout.stale + " ORDER BY chunk");
         while (q.step()) stale.push_back(q.int64(0));
     }
-    if (stale.empty()) return;
+    if (stale.empty()) return false;
     Stmt put = d.connection.prepare("INSERT OR REPLACE INTO " + layout.table + " (chunk, data) VALUES (?1, ?2)");
     Stmt drop = d.connection.prepare("DELETE FROM " + layout.table + " WHERE chunk = ?1");
     std::size_t at = 0;
@@ -258,6 +261,12 @@ void packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
         at = end;
     }
     d.connection.exec("DELETE FROM " + layout.stale);
+    return true;
+}
+
+bool anyStale(DatabaseImpl& d, const Layout& layout) {
+    Stmt q = d.connection.prepare("SELECT EXISTS (SELECT 1 FROM " + layout.stale + ")");
+    return q.step() && q.int64(0) != 0;
 }
 
 }  // namespace
@@ -281,8 +290,17 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
     for (const auto& rows : registered()) {
         const Layout layout = layoutOf(d, *rows);
         if (!layout.schema) continue;
-        if (!complete(d, *rows, layout)) create(d, *rows, layout);
-        if (!d.packedRowsLeftStale) packStale(d, *rows, layout);
+        bool changed = false;
+        if (!complete(d, *rows, layout)) {
+            create(d, *rows, layout);
+            changed = true;
+        }
+        if (d.packedRowsLeftStale) {
+            changed = changed || anyStale(d, layout);
+        } else {
+            changed = packStale(d, *rows, layout) || changed;
+        }
+        if (changed) d.packedRowsChanged.push_back(rows->name);
     }
 }
 
@@ -498,51 +516,15 @@ void keepPackedOrder(const std::string& className, const std::string& column) {
     keepPackedRows(std::move(rows));
 }
 
-std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
-                                                           std::string_view column, bool ascending,
-                                                           const std::vector<std::int64_t>& rows) {
-    const auto name = orderName(className, column);
-    if (!registeredNamed(name)) return std::nullopt;
-    auto& d = database.impl();
-    d.assertOwner();
-    const ObjectSchema* schema = d.schemaFor(std::string(className));
-    const Property* property = schema ? schema->property(column) : nullptr;
-    if (!property || !isNumberColumn(*property)) return std::nullopt;
+namespace {
 
-    struct Keyed {
-        OrderKey key;
-        std::int64_t row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rows.size());
-    std::vector<bool> packed(rows.size());
-    bool orderable = true;
-    visitPackedRows(database, name, rows, [&](std::size_t i, std::string_view bytes) {
-        const auto key = unpackOrderKey(bytes);
-        if (!key) {
-            orderable = false;
-            return;
-        }
-        packed[i] = true;
-        keyed.push_back({*key, rows[i]});
-    });
-    if (!orderable) return std::nullopt;
-    // Rows of chunks stale or not packed yet, and rows that are no record, read as SQL would.
-    std::string missing;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!packed[i]) missing += (missing.empty() ? "[" : ",") + std::to_string(rows[i]);
-    }
-    if (!missing.empty()) {
-        missing += ']';
-        Stmt q = d.connection.prepare("SELECT t._id, t." + quoteIdentifier(column) + " FROM json_each(?1) j JOIN " +
-                                      d.table(*schema).table + " t ON t._id = j.value");
-        q.bindText(1, missing);
-        while (q.step()) {
-            const auto key = orderKeyOf(q, 1);
-            if (key.kind == OrderKey::Kind::other) return std::nullopt;
-            keyed.push_back({key, q.int64(0)});
-        }
-    }
+struct Keyed {
+    OrderKey key;
+    std::int64_t row;
+};
+
+// The rows in the order of their keys (ties by row id, ascending), as SQL's ORDER BY gives it.
+std::vector<std::int64_t> inKeyOrder(std::vector<Keyed>& keyed, bool ascending) {
     std::vector<std::int64_t> ordered;
     ordered.reserve(keyed.size());
     // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
@@ -586,6 +568,171 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
     });
     for (const auto& k : keyed) ordered.push_back(k.row);
     return ordered;
+}
+
+// A set of at least one in this many of the type's rows makes the connection read and keep the
+// whole order: reading it costs about what ordering such a set from the chunks does (it reads
+// most chunks), and every later set of any size is then ordered with no read.
+constexpr std::int64_t kKeptOrderShare = 256;
+
+// The whole order of the packed rows, read from every current chunk; not usable when a key is
+// no number (or the file holds none current).
+DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& name, bool ascending,
+                                       std::int64_t lastRow, std::uint64_t changes) {
+    DatabaseImpl::KeptOrder kept;
+    kept.changes = changes;
+    std::vector<std::int64_t> chunks;
+    for (std::int64_t chunk = 0; chunk <= (lastRow >> kChunkBits); ++chunk) chunks.push_back(chunk);
+    std::vector<Keyed> keyed;
+    bool orderable = true;
+    const bool read = forEachChunk(database, name, std::move(chunks), [&](std::int64_t chunk, std::string_view bytes) {
+        for (std::int64_t slot = 0; slot < kChunkRows && orderable; ++slot) {
+            const std::int64_t row = (chunk << kChunkBits) + slot;
+            const auto packed = rowIn(bytes, row);
+            if (packed.empty()) continue;
+            const auto key = unpackOrderKey(packed);
+            if (!key) {
+                orderable = false;
+                return;
+            }
+            keyed.push_back({*key, row});
+        }
+    });
+    if (!read || !orderable || keyed.empty() || keyed.size() > static_cast<std::size_t>(INT32_MAX)) return kept;
+    // The chunks come in row order: the last key's row is the highest.
+    kept.position.assign(static_cast<std::size_t>(keyed.back().row) + 1, -1);
+    kept.rows = inKeyOrder(keyed, ascending);
+    for (std::size_t i = 0; i < kept.rows.size(); ++i) {
+        kept.position[static_cast<std::size_t>(kept.rows[i])] = static_cast<std::int32_t>(i);
+    }
+    kept.usable = true;
+    return kept;
+}
+
+// `rows` in the kept order; nullopt when one is not in it (a row packed since, in a stale chunk
+// or no record) or is asked twice.
+std::optional<std::vector<std::int64_t>> inKeptOrder(const DatabaseImpl::KeptOrder& kept,
+                                                     const std::vector<std::int64_t>& rows) {
+    const auto place = [&](std::int64_t row) -> std::int32_t {
+        if (row < 0 || static_cast<std::size_t>(row) >= kept.position.size()) return -1;
+        return kept.position[static_cast<std::size_t>(row)];
+    };
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(rows.size());
+    const std::size_t all = kept.rows.size();
+    if (rows.size() * 64 < all) {
+        // A few rows: their places sorted.
+        std::vector<std::int32_t> places;
+        places.reserve(rows.size());
+        for (const auto row : rows) {
+            const auto at = place(row);
+            if (at < 0) return std::nullopt;
+            places.push_back(at);
+        }
+        std::sort(places.begin(), places.end());
+        if (std::adjacent_find(places.begin(), places.end()) != places.end()) return std::nullopt;
+        for (const auto at : places) ordered.push_back(kept.rows[static_cast<std::size_t>(at)]);
+        return ordered;
+    }
+    // Many: one bit per place, read in order.
+    std::vector<std::uint64_t> bits((all + 63) / 64);
+    for (const auto row : rows) {
+        const auto at = place(row);
+        if (at < 0) return std::nullopt;
+        auto& word = bits[static_cast<std::size_t>(at) / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::size_t>(at) % 64);
+        if ((word & bit) != 0) return std::nullopt;
+        word |= bit;
+    }
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+            ordered.push_back(kept.rows[w * 64 + static_cast<std::size_t>(std::countr_zero(word))]);
+        }
+    }
+    return ordered;
+}
+
+// The connection's whole order of `name`, current with the file; null when it holds none.
+const DatabaseImpl::KeptOrder* currentKeptOrder(DatabaseImpl& d, const std::string& name, bool ascending) {
+    // Inside a write the rows may differ from what was committed.
+    if (d.inWrite) return nullptr;
+    const auto it = d.keptOrders.find({name, ascending});
+    if (it == d.keptOrders.end() || it->second.changes != packedRowsChangeCount(d.path, name)) return nullptr;
+    return &it->second;
+}
+
+}  // namespace
+
+bool holdsPackedOrder(Database& database, std::string_view className, std::string_view column, bool ascending) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const auto name = orderName(className, column);
+    if (!registeredNamed(name)) return false;
+    const auto* kept = currentKeptOrder(d, name, ascending);
+    return kept && kept->usable;
+}
+
+std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
+                                                           std::string_view column, bool ascending,
+                                                           const std::vector<std::int64_t>& rows) {
+    const auto name = orderName(className, column);
+    if (!registeredNamed(name)) return std::nullopt;
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema* schema = d.schemaFor(className);
+    const Property* property = schema ? schema->property(column) : nullptr;
+    if (!property || !isNumberColumn(*property)) return std::nullopt;
+
+    if (!d.inWrite && !rows.empty()) {
+        const auto* kept = currentKeptOrder(d, name, ascending);
+        if (!kept) {
+            // Read before the chunks: bytes packed meanwhile are kept under the older count,
+            // which the next read finds gone.
+            const auto changes = packedRowsChangeCount(d.path, name);
+            Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(*schema).table);
+            const std::int64_t lastRow = last.step() && !last.isNull(0) ? last.int64(0) : 0;
+            if (static_cast<std::int64_t>(rows.size()) * kKeptOrderShare >= lastRow) {
+                auto& slot = d.keptOrders[{name, ascending}];
+                slot = readWholeOrder(database, name, ascending, lastRow, changes);
+                kept = &slot;
+            }
+        }
+        if (kept && kept->usable) {
+            if (auto ordered = inKeptOrder(*kept, rows)) return ordered;
+        }
+    }
+
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    std::vector<bool> packed(rows.size());
+    bool orderable = true;
+    visitPackedRows(database, name, rows, [&](std::size_t i, std::string_view bytes) {
+        const auto key = unpackOrderKey(bytes);
+        if (!key) {
+            orderable = false;
+            return;
+        }
+        packed[i] = true;
+        keyed.push_back({*key, rows[i]});
+    });
+    if (!orderable) return std::nullopt;
+    // Rows of chunks stale or not packed yet, and rows that are no record, read as SQL would.
+    std::string missing;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!packed[i]) missing += (missing.empty() ? "[" : ",") + std::to_string(rows[i]);
+    }
+    if (!missing.empty()) {
+        missing += ']';
+        Stmt q = d.connection.prepare("SELECT t._id, t." + quoteIdentifier(column) + " FROM json_each(?1) j JOIN " +
+                                      d.table(*schema).table + " t ON t._id = j.value");
+        q.bindText(1, missing);
+        while (q.step()) {
+            const auto key = orderKeyOf(q, 1);
+            if (key.kind == OrderKey::Kind::other) return std::nullopt;
+            keyed.push_back({key, q.int64(0)});
+        }
+    }
+    return inKeyOrder(keyed, ascending);
 }
 
 }  // namespace kartova::db
