@@ -523,6 +523,32 @@ struct Keyed {
     std::int64_t row;
 };
 
+// Fewer keys sort faster by comparison than the radix sort's passes over its digit counts.
+constexpr std::size_t kRadixSortFrom = 4096;
+
+// Sorts (key, row) pairs given in ascending row order by key, ties kept in row order: a stable
+// radix sort of 16-bit digits, a digit every key shares skipped. A whole column's order (every
+// row of a large type) sorts in a fraction of a comparison sort's time.
+void sortKeysOfOrderedRows(std::vector<std::pair<std::uint64_t, std::int64_t>>& numbers) {
+    constexpr int kDigitBits = 16;
+    constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> other(numbers.size());
+    std::vector<std::size_t> counts(kDigits);
+    for (int shift = 0; shift < 64; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const auto& n : numbers) ++counts[(n.first >> shift) & (kDigits - 1)];
+        if (counts[(numbers.front().first >> shift) & (kDigits - 1)] == numbers.size()) continue;
+        std::size_t at = 0;
+        for (auto& count : counts) {
+            const std::size_t here = count;
+            count = at;
+            at += here;
+        }
+        for (const auto& n : numbers) other[counts[(n.first >> shift) & (kDigits - 1)]++] = n;
+        numbers.swap(other);
+    }
+}
+
 // The rows in the order of their keys (ties by row id, ascending), as SQL's ORDER BY gives it.
 std::vector<std::int64_t> inKeyOrder(std::vector<Keyed>& keyed, bool ascending) {
     std::vector<std::int64_t> ordered;
@@ -553,7 +579,13 @@ std::vector<std::int64_t> inKeyOrder(std::vector<Keyed>& keyed, bool ascending) 
             }
             numbers.emplace_back(ascending ? bits : ~bits, k.row);
         }
-        std::sort(numbers.begin(), numbers.end());
+        const bool byRow = std::is_sorted(numbers.begin(), numbers.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (byRow && numbers.size() >= kRadixSortFrom) {
+            sortKeysOfOrderedRows(numbers);
+        } else {
+            std::sort(numbers.begin(), numbers.end());
+        }
         std::sort(nulls.begin(), nulls.end());
         // A null comes before every number.
         if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());

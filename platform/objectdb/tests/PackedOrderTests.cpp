@@ -196,6 +196,25 @@ TEST_F(PackedOrder, TheKeptWholeOrderGoesWithEveryCommitThatMovesTheColumn) {
     expectEveryOrder("after rows were added and deleted");
 }
 
+// Many rows: a column's whole order is sorted by its digits (below a few thousand by compares).
+TEST_F(PackedOrder, TheWholeOrderOfManyRowsIsTheOrderSqlGives) {
+    ASSERT_FALSE(db->write([&] {
+        for (int i = kRows; i < 4 * kRows; ++i) add(i);
+    }));
+    const Rows every = rowIds(db->objects("OrderedNote"));
+    ASSERT_EQ(every.size(), static_cast<std::size_t>(4 * kRows));
+    for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
+        for (const bool ascending : {false, true}) {
+            const auto ordered = rowsInPackedOrder(*db, "OrderedNote", column, ascending, every);
+            ASSERT_TRUE(ordered) << column;
+            EXPECT_TRUE(holdsPackedOrder(*db, "OrderedNote", column, ascending)) << column;
+            EXPECT_EQ(*ordered, rowIds(db->objects("OrderedNote").sorted({{column, ascending}})))
+                << column << (ascending ? " up" : " down");
+        }
+    }
+    expectEveryOrder("many rows");
+}
+
 TEST_F(PackedOrder, RowsAreOrderedAsSqlOrdersThemAndRowsNoRecordIsLeftOut) {
     const Rows every = rowIds(db->objects("OrderedNote"));
     // Asked in any order, with a row that never was and one deleted since.
