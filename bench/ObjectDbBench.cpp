@@ -1,5 +1,6 @@
-// The object database against hand-written SQL on the same generated catalogue file:
-// a shelf-like query, and a bulk write of 10,000 records in one transaction.
+// The object database beside hand-written SQL on the same generated catalogue file, both in
+// each iteration, with the medians and their ratio: a shelf-like query whose price range moves
+// each iteration, and a bulk write of 10,000 records in one transaction.
 #include "objectdb/Database.hpp"
 
 #include "BenchSupport.hpp"
@@ -7,9 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,59 +170,58 @@ const std::vector<std::string>& shelfBrands() {
 constexpr double kLowPrice = 5.0;
 constexpr double kHighPrice = 35.0;
 constexpr std::size_t kVisibleRows = 30;
+constexpr int kShelfQueries = 200;
 
-// The top of the price range moves a cent each iteration, on both sides, as a shopper's slider
-// does: the object database answers no count from a query it counted before.
-double highPriceOf(int iteration) { return kHighPrice + 0.01 * (iteration % 1000); }
+using Clock = std::chrono::steady_clock;
 
-void BM_ShelfQuery_ObjectDb(benchmark::State& state) {
-    auto db = catalogue();
-    std::size_t found = 0;
-    int iteration = 0;
-    for (auto _ : state) {
-        auto shelf = db->objects<Product>()
-                         .filter("ANY productVariants.productVariantInventoryAvailable == true AND productBrand IN %@ "
-                                 "AND productSortPrice BETWEEN {%f, %f}",
-                                 shelfBrands(), kLowPrice, highPriceOf(++iteration))
-                         .sorted("productRank", false);
-        found = shelf.count();
-        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
-            benchmark::DoNotOptimize(shelf[i].get<std::string>("productName"));
-        }
-    }
-    state.counters["rows"] = static_cast<double>(found);
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
-    auto db = catalogue();  // same file, built by the object database
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The shelf: available products of ten brands in a price range, by rank; its count and the 30
+// rows a screen shows. Each iteration asks the object database and then hand-written SQL the
+// same query, its price range's top a cent higher than the last (as a shopper's slider moves), so
+// no side answers from a count it kept. The hand side is timed two ways, the count and the first
+// rows in two statements or every id read in order in one, and the faster is the best way.
+void BM_ShelfQuery(benchmark::State& state) {
+    auto db = catalogue();
     sqlite3* raw = nullptr;
     sqlite3_open_v2(catalogueConfiguration().file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql =
-        "SELECT p._id FROM Product p WHERE EXISTS (SELECT 1 FROM \"Product.productVariants\" l "
+    // The same page cache and file mapping as the object database's connection.
+    sqlite3_exec(raw, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 1073741824;", nullptr, nullptr, nullptr);
+    const std::string where =
+        "FROM Product p WHERE EXISTS (SELECT 1 FROM \"Product.productVariants\" l "
         "JOIN ProductVariant v ON v._id = l.value WHERE l.owner = p._id AND v.productVariantInventoryAvailable = 1) "
-        "AND p.productBrand IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) AND p.productSortPrice BETWEEN ?11 AND ?12 "
-        "ORDER BY p.productRank DESC, p._id";
-    sqlite3_stmt* query = nullptr;
+        "AND p.productBrand IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) AND p.productSortPrice BETWEEN ?11 AND ?12";
+    const std::string order = " ORDER BY p.productRank DESC, p._id";
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* all = nullptr;
     sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(raw, sql.c_str(), -1, &query, nullptr);
+    sqlite3_prepare_v2(raw, ("SELECT count(*) " + where).c_str(), -1, &count, nullptr);
+    sqlite3_prepare_v2(raw, ("SELECT p._id " + where + order + " LIMIT 30").c_str(), -1, &first, nullptr);
+    sqlite3_prepare_v2(raw, ("SELECT p._id " + where + order).c_str(), -1, &all, nullptr);
     sqlite3_prepare_v2(raw,
                        "SELECT productId, productName, productBrand, productSortPrice, productRank, productIsActive "
                        "FROM Product WHERE _id = ?1",
                        -1, &row, nullptr);
-    std::size_t found = 0;
-    int iteration = 0;
-    for (auto _ : state) {
+    double high = kHighPrice;
+    const auto bind = [&](sqlite3_stmt* s) {
         const auto& brands = shelfBrands();
         for (int i = 0; i < 10; ++i) {
-            sqlite3_bind_text(query, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
         }
-        sqlite3_bind_double(query, 11, kLowPrice);
-        sqlite3_bind_double(query, 12, highPriceOf(++iteration));
-        std::vector<std::int64_t> ids;
-        while (sqlite3_step(query) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(query, 0));
-        sqlite3_reset(query);
-        found = ids.size();
-        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
+        sqlite3_bind_double(s, 11, kLowPrice);
+        sqlite3_bind_double(s, 12, high);
+    };
+    const auto readRows = [&](const std::vector<std::int64_t>& ids) {
+        for (std::size_t i = 0; i < std::min(ids.size(), kVisibleRows); ++i) {
             sqlite3_bind_int64(row, 1, ids[i]);
             if (sqlite3_step(row) == SQLITE_ROW) {
                 std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
@@ -225,10 +229,58 @@ void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
             }
             sqlite3_reset(row);
         }
+    };
+    std::vector<double> oursMs;
+    std::vector<double> countLimitMs;
+    std::vector<double> allIdsMs;
+    std::size_t found = 0;
+    bool agreed = true;
+    int iteration = 0;
+    for (auto _ : state) {
+        high = kHighPrice + 0.01 * ++iteration;
+        auto start = Clock::now();
+        auto shelf = db->objects<Product>()
+                         .filter("ANY productVariants.productVariantInventoryAvailable == true AND productBrand IN %@ "
+                                 "AND productSortPrice BETWEEN {%f, %f}",
+                                 shelfBrands(), kLowPrice, high)
+                         .sorted("productRank", false);
+        found = shelf.count();
+        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
+            benchmark::DoNotOptimize(shelf[i].get<std::string>("productName"));
+        }
+        oursMs.push_back(millisecondsSince(start));
+
+        start = Clock::now();
+        bind(count);
+        sqlite3_step(count);
+        const auto counted = static_cast<std::size_t>(sqlite3_column_int64(count, 0));
+        sqlite3_reset(count);
+        bind(first);
+        std::vector<std::int64_t> firstIds;
+        while (sqlite3_step(first) == SQLITE_ROW) firstIds.push_back(sqlite3_column_int64(first, 0));
+        sqlite3_reset(first);
+        readRows(firstIds);
+        countLimitMs.push_back(millisecondsSince(start));
+
+        start = Clock::now();
+        bind(all);
+        std::vector<std::int64_t> ids;
+        while (sqlite3_step(all) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(all, 0));
+        sqlite3_reset(all);
+        readRows(ids);
+        allIdsMs.push_back(millisecondsSince(start));
+        agreed = agreed && counted == found && ids.size() == found && found > 0;
     }
+    if (!agreed) state.SkipWithError("the object database and the hand-written SQL disagree");
+    const double o = median(oursMs);
+    const double b = std::min(median(countLimitMs), median(allIdsMs));
+    state.counters["ours_ms"] = o;
+    state.counters["count_limit_ms"] = median(countLimitMs);
+    state.counters["all_ids_ms"] = median(allIdsMs);
+    state.counters["best_ms"] = b;
+    state.counters["ratio"] = b > 0 ? o / b : 0;
     state.counters["rows"] = static_cast<double>(found);
-    sqlite3_finalize(query);
-    sqlite3_finalize(row);
+    for (auto* s : {count, first, all, row}) sqlite3_finalize(s);
     sqlite3_close(raw);
 }
 
@@ -259,11 +311,26 @@ Configuration bulkConfiguration(const char* name) {
     return c;
 }
 
-void BM_BulkWrite_ObjectDb(benchmark::State& state) {
+// 10,000 records in one transaction each iteration, by the object database and by one prepared
+// insert in a loop (the same table layout, made by the object database, in a file of its own
+// with the same journal and synchronous mode); the rows are deleted again outside the timing.
+void BM_BulkWrite(benchmark::State& state) {
     auto db = Database::open(bulkConfiguration("bulk-objectdb.kdb"));
+    { Database::open(bulkConfiguration("bulk-raw.kdb")); }
+    sqlite3* raw = nullptr;
+    sqlite3_open((benchFolder() / "bulk-raw.kdb").c_str(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO Inventory (inventoryId, inventoryStoreId, inventoryVariantId, inventoryPrice, "
+                       "inventoryAvailable) VALUES (?1, ?2, ?3, ?4, ?5)",
+                       -1, &insert, nullptr);
+    std::vector<double> oursMs;
+    std::vector<double> bestMs;
     int round = 0;
     for (auto _ : state) {
         ++round;
+        auto start = Clock::now();
         auto error = db->write([&] {
             for (int i = 0; i < kBulkRecords; ++i) {
                 Inventory inventory;
@@ -275,28 +342,10 @@ void BM_BulkWrite_ObjectDb(benchmark::State& state) {
                 db->add(inventory);
             }
         });
+        oursMs.push_back(millisecondsSince(start));
         if (error) state.SkipWithError(error->c_str());
-        state.PauseTiming();
-        db->write([&] { db->deleteAll<Inventory>(); });
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kBulkRecords);
-}
 
-void BM_BulkWrite_PreparedStatement(benchmark::State& state) {
-    // The same table layout, created by the object database, written by a bare statement loop.
-    { Database::open(bulkConfiguration("bulk-raw.kdb")); }
-    sqlite3* raw = nullptr;
-    sqlite3_open((benchFolder() / "bulk-raw.kdb").c_str(), &raw);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "INSERT INTO Inventory (inventoryId, inventoryStoreId, inventoryVariantId, inventoryPrice, "
-                       "inventoryAvailable) VALUES (?1, ?2, ?3, ?4, ?5)",
-                       -1, &insert, nullptr);
-    int round = 0;
-    for (auto _ : state) {
-        ++round;
+        start = Clock::now();
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (int i = 0; i < kBulkRecords; ++i) {
             const std::string id = std::to_string(round) + "-" + std::to_string(i);
@@ -310,20 +359,26 @@ void BM_BulkWrite_PreparedStatement(benchmark::State& state) {
             sqlite3_reset(insert);
         }
         sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        bestMs.push_back(millisecondsSince(start));
+
         state.PauseTiming();
+        db->write([&] { db->deleteAll<Inventory>(); });
         sqlite3_exec(raw, "DELETE FROM Inventory", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
+    const double o = median(oursMs);
+    const double b = median(bestMs);
+    state.counters["ours_ms"] = o;
+    state.counters["best_ms"] = b;
+    state.counters["ratio"] = b > 0 ? o / b : 0;
     state.SetItemsProcessed(state.iterations() * kBulkRecords);
     sqlite3_finalize(insert);
     sqlite3_close(raw);
 }
 
-BENCHMARK(BM_ShelfQuery_ObjectDb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShelfQuery_HandWrittenSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShelfQuery)->Iterations(kShelfQueries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShelfScroll_ObjectDb)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BulkWrite_ObjectDb)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BulkWrite_PreparedStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkWrite)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,9 +2,10 @@
 // each path beside the best SQLite does with the same file in the same process, with the ratio
 // of their medians: the filtered and sorted shelf query beside its hand-written SQL over the
 // covering index; a one-word search beside an FTS5 trigram table whose rowids are the rank
-// order, warm and first after a catalogue change; the filter tree of a shelf (built again, and
-// built first after a catalogue change). Each iteration asks something new of both sides (the
-// price range's top, the word). Run one size with --benchmark_filter=/50000 or /200000.
+// order, warm and first after a catalogue change; reading a shelf's filter data beside a facet
+// table of the same bytes. The filter tree's build is timed beside the way before (the records),
+// with no ratio. Each iteration asks something new of both sides (the price range's top, the
+// word). Run one size with --benchmark_filter=/50000 or /200000.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
@@ -392,10 +393,12 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
     const auto peer = rankedTrigramFile(*info);
     std::size_t matches = 0;
     std::size_t bestMatches = 0;
+    bool agreed = true;
     Clock::time_point heard;
+    std::string word = kWord;
     const auto search = [&] {
         dispatch::Thread worker("ProductQueriesThread", [&](dispatch::Thread&) {
-            const auto manager = searchManager(kWord);
+            const auto manager = searchManager(word);
             benchmark::DoNotOptimize(manager->applyProductsFiltersForSearch([&](const auto& ids) {
                 heard = Clock::now();
                 benchmark::DoNotOptimize(ids);
@@ -410,7 +413,11 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
     std::vector<double> oursMs;
     std::vector<double> wholeMs;
     std::vector<double> bestMs;
+    std::size_t iteration = 0;
     for (auto _ : state) {
+        // A word of its own each time, on both sides: no product's category or count is known
+        // from the search before.
+        word = info->words[++iteration % info->words.size()];
         changeCatalogue(*db);
         if (launch) db::closeIdleConnections();
         auto start = Clock::now();
@@ -420,18 +427,16 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         start = Clock::now();
         std::thread([&] {
             RankedTrigramLookup best(peer);
-            bestMatches = best.run(kWord);
+            bestMatches = best.run(word);
         }).join();
         bestMs.push_back(millisecondsSince(start));
+        agreed = agreed && matches == bestMatches && matches > 0;
     }
     state.counters["ours_ms"] = median(oursMs);
     state.counters["whole_ms"] = median(wholeMs);
     state.counters["best_ms"] = median(bestMs);
     state.counters["ratio"] = median(bestMs) > 0 ? median(oursMs) / median(bestMs) : 0;
-    state.counters["matches"] = static_cast<double>(matches);
-    if (matches != bestMatches || matches == 0) {
-        state.SkipWithError("the search and the trigram lookup disagree, or the word matched nothing");
-    }
+    if (!agreed) state.SkipWithError("the search and the trigram lookup disagree, or a word matched nothing");
 }
 BENCHMARK(BM_SearchFirstAfterChange)
     ->ArgNames({"products", "launch"})
@@ -442,12 +447,14 @@ BENCHMARK(BM_SearchFirstAfterChange)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
-// From the request on the main thread to the ids in the result block.
+// From the request on the main thread to the ids in the result block, a word of its own each time.
 void BM_SearchOneWord_EndToEnd(benchmark::State& state) {
-    auto db = catalogue(static_cast<int>(state.range(0)));
-    const auto manager = searchManager(kWord);
+    const Catalogue* info = nullptr;
+    auto db = catalogue(static_cast<int>(state.range(0)), &info);
     auto& main = dispatch::DispatchQueue::main();
+    std::size_t iteration = 0;
     for (auto _ : state) {
+        const auto manager = searchManager(info->words[++iteration % info->words.size()]);
         bool done = false;
         manager->getResult(nullptr, [&](ProductManager::Result) { done = true; });
         main.runUntil([&] { return done; }, 60);
@@ -497,9 +504,9 @@ void BM_FilterTree(benchmark::State& state) {
         recordGroups = recordSize;
         hide(false);
     }
+    // No ratio: the records' build is the way before, not a best way beside it.
     state.counters["ours_ms"] = median(oursMs);
     state.counters["records_ms"] = median(recordsMs);
-    state.counters["ratio"] = median(recordsMs) > 0 ? median(oursMs) / median(recordsMs) : 0;
     state.counters["products"] = static_cast<double>(shelf.count());
     state.counters["groups"] = static_cast<double>(groups);
     if (groups != recordGroups) state.SkipWithError("the packed and the records' trees differ");
@@ -523,6 +530,8 @@ BENCHMARK(BM_FilterTree)
 //              a lower bound, since the tree also needs where each value first occurs);
 //   facets     a table of one row per product with its packed data, read by row id;
 //   packed     the packed rows the file keeps, 256 products a row (what the tree reads now).
+// The ratio is packed's to facets', the way that reads the same bytes (aggregate reads less: a
+// lower bound, not the same answer; records is the way before).
 void BM_FilterTreeReads(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
@@ -626,7 +635,8 @@ void BM_FilterTreeReads(benchmark::State& state) {
     state.counters["facets_ms"] = median(facetMs);
     state.counters["packed_ms"] = median(packed);
     state.counters["pack_all_ms"] = packAllMs;
-    state.counters["ratio"] = median(records) > 0 ? median(packed) / median(records) : 0;
+    // Beside the best way that reads the same bytes: the facet table.
+    state.counters["ratio"] = median(facetMs) > 0 ? median(packed) / median(facetMs) : 0;
     state.counters["products"] = static_cast<double>(read);
     for (auto* s : aggregates) sqlite3_finalize(s);
     sqlite3_finalize(facetRead);

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 
 namespace kartova::db {
 
@@ -46,6 +47,8 @@ struct FileRegistry {
     // per type whose records (or lists) they wrote.
     std::map<std::string, std::uint64_t> wholeFileChanges;
     std::map<std::string, std::map<std::string, std::uint64_t, std::less<>>> typeCommits;
+    // Per file: commits that packed rows of a name again or left them stale.
+    std::map<std::string, std::map<std::string, std::uint64_t, std::less<>>> packedCommits;
 };
 
 FileRegistry& registry() {
@@ -65,6 +68,23 @@ void detail::noteFileChanged(const std::string& path, const ChangeSet* changes) 
     }
     auto& types = registry().typeCommits[path];
     for (const auto& [className, table] : changes->tables) ++types[className];
+}
+void detail::notePackedRowsChanged(const std::string& path, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::lock_guard lock(registry().mutex);
+    auto& counts = registry().packedCommits[path];
+    for (const auto& name : names) ++counts[name];
+}
+std::uint64_t detail::packedRowsChangeCount(const std::string& path, std::string_view name) {
+    std::lock_guard lock(registry().mutex);
+    std::uint64_t count = 0;
+    if (const auto it = registry().wholeFileChanges.find(path); it != registry().wholeFileChanges.end()) {
+        count += it->second;
+    }
+    if (const auto file = registry().packedCommits.find(path); file != registry().packedCommits.end()) {
+        if (const auto it = file->second.find(name); it != file->second.end()) count += it->second;
+    }
+    return count;
 }
 std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnections() {
     return registry().connections;
@@ -1069,6 +1089,7 @@ void DatabaseImpl::begin() {
     inWrite = true;
     pending = {};
     packedRowsLeftStale = false;
+    packedRowsChanged.clear();
 }
 
 void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
@@ -1085,6 +1106,8 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     inWrite = false;
     ++version;
     listWrites.clear();
+    notePackedRowsChanged(path, packedRowsChanged);
+    packedRowsChanged.clear();
     noteFileChanged(path, &pending);
     idleConnections().catchUp(path);
     addedInTransaction.clear();
@@ -1114,6 +1137,7 @@ void DatabaseImpl::rollback() {
     if (sqlite3_get_autocommit(connection.handle()) == 0) connection.exec("ROLLBACK");
     inWrite = false;
     pending = {};
+    packedRowsChanged.clear();
     ++version;
     listWrites.clear();
     // Records added in the cancelled transaction never existed.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -295,6 +296,13 @@ std::map<std::string, std::vector<std::weak_ptr<Database>>>& fileConnections();
 // Moves the file's change count on (a commit, or the file deleted), and the change counts of the
 // types a commit's changes name (all of them without its changes).
 void noteFileChanged(const std::string& path, const ChangeSet* changes = nullptr);
+// Moves on the change count of the packed rows of each name a commit to the file packed again or
+// left stale (after the commit: a reader that reads the count first never keeps newer bytes
+// under an older count for long).
+void notePackedRowsChanged(const std::string& path, const std::vector<std::string>& names);
+// Changes to the file's packed rows of that name: each commit that packed some again or left some
+// stale, and every change that may touch any type.
+std::uint64_t packedRowsChangeCount(const std::string& path, std::string_view name);
 class DatabaseImpl;
 // Packs the registered packed rows' stale chunks again (see PackedRows.hpp), in the open write
 // transaction; every commit does it before it ends.
@@ -365,6 +373,17 @@ public:
     bool inWrite = false;
     ChangeSet pending;  // changes of the open write transaction
     bool packedRowsLeftStale = false;  // the open transaction's commit leaves packed rows to a later one
+    std::vector<std::string> packedRowsChanged;  // names of the packed rows the open commit changes
+    // The whole order of a packed order's rows (by name and direction) as this connection read
+    // it, at that packed rows' change count: any set of the rows is put in order from it with no
+    // read and no compare of keys.
+    struct KeptOrder {
+        std::uint64_t changes = 0;
+        bool usable = false;  // false when the bytes could not be ordered (a key of no number)
+        std::vector<std::int32_t> position;  // by row id: the row's place in `rows`, or -1
+        std::vector<std::int64_t> rows;
+    };
+    std::map<std::pair<std::string, bool>, KeptOrder> keptOrders;
     struct PendingDelivery {
         ChangeSet changes;
         std::vector<const Registration*> skipped;  // observers that do not hear of this commit

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,7 @@ namespace kartova::db {
 using detail::DatabaseImpl;
 using detail::Stmt;
 using detail::listTableName;
+using detail::packedRowsChangeCount;
 using detail::quoteIdentifier;
 
 namespace {
@@ -211,14 +214,14 @@ void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     (void)rows;
 }
 
-// Packs the stale chunks again (in the open write transaction).
-void packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
+// Packs the stale chunks again (in the open write transaction); false when none was.
+bool packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     std::vector<std::int64_t> stale;
     {
         Stmt q = d.connection.prepare("SELECT chunk FROM " + layout.stale + " ORDER BY chunk");
         while (q.step()) stale.push_back(q.int64(0));
     }
-    if (stale.empty()) return;
+    if (stale.empty()) return false;
     Stmt put = d.connection.prepare("INSERT OR REPLACE INTO " + layout.table + " (chunk, data) VALUES (?1, ?2)");
     Stmt drop = d.connection.prepare("DELETE FROM " + layout.table + " WHERE chunk = ?1");
     std::size_t at = 0;
@@ -258,6 +261,12 @@ void packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
         at = end;
     }
     d.connection.exec("DELETE FROM " + layout.stale);
+    return true;
+}
+
+bool anyStale(DatabaseImpl& d, const Layout& layout) {
+    Stmt q = d.connection.prepare("SELECT EXISTS (SELECT 1 FROM " + layout.stale + ")");
+    return q.step() && q.int64(0) != 0;
 }
 
 }  // namespace
@@ -281,8 +290,17 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
     for (const auto& rows : registered()) {
         const Layout layout = layoutOf(d, *rows);
         if (!layout.schema) continue;
-        if (!complete(d, *rows, layout)) create(d, *rows, layout);
-        if (!d.packedRowsLeftStale) packStale(d, *rows, layout);
+        bool changed = false;
+        if (!complete(d, *rows, layout)) {
+            create(d, *rows, layout);
+            changed = true;
+        }
+        if (d.packedRowsLeftStale) {
+            changed = changed || anyStale(d, layout);
+        } else {
+            changed = packStale(d, *rows, layout) || changed;
+        }
+        if (changed) d.packedRowsChanged.push_back(rows->name);
     }
 }
 
@@ -498,6 +516,194 @@ void keepPackedOrder(const std::string& className, const std::string& column) {
     keepPackedRows(std::move(rows));
 }
 
+namespace {
+
+struct Keyed {
+    OrderKey key;
+    std::int64_t row;
+};
+
+// Fewer keys sort faster by comparison than the radix sort's passes over its digit counts.
+constexpr std::size_t kRadixSortFrom = 4096;
+
+// Sorts (key, row) pairs given in ascending row order by key, ties kept in row order: a stable
+// radix sort of 16-bit digits, a digit every key shares skipped. A whole column's order (every
+// row of a large type) sorts in a fraction of a comparison sort's time.
+void sortKeysOfOrderedRows(std::vector<std::pair<std::uint64_t, std::int64_t>>& numbers) {
+    constexpr int kDigitBits = 16;
+    constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> other(numbers.size());
+    std::vector<std::size_t> counts(kDigits);
+    for (int shift = 0; shift < 64; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const auto& n : numbers) ++counts[(n.first >> shift) & (kDigits - 1)];
+        if (counts[(numbers.front().first >> shift) & (kDigits - 1)] == numbers.size()) continue;
+        std::size_t at = 0;
+        for (auto& count : counts) {
+            const std::size_t here = count;
+            count = at;
+            at += here;
+        }
+        for (const auto& n : numbers) other[counts[(n.first >> shift) & (kDigits - 1)]++] = n;
+        numbers.swap(other);
+    }
+}
+
+// The rows in the order of their keys (ties by row id, ascending), as SQL's ORDER BY gives it.
+std::vector<std::int64_t> inKeyOrder(std::vector<Keyed>& keyed, bool ascending) {
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(keyed.size());
+    // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
+    // columns hold one kind, and a key compare is a tenth of the tagged one.
+    const auto kindOf = [&](OrderKey::Kind kind) {
+        return std::all_of(keyed.begin(), keyed.end(),
+                           [&](const Keyed& k) { return k.key.kind == kind || k.key.kind == OrderKey::Kind::null; });
+    };
+    const bool reals = kindOf(OrderKey::Kind::real);
+    if (reals || kindOf(OrderKey::Kind::integer)) {
+        std::vector<std::int64_t> nulls;
+        std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
+        numbers.reserve(keyed.size());
+        for (const auto& k : keyed) {
+            if (k.key.kind == OrderKey::Kind::null) {
+                nulls.push_back(k.row);
+                continue;
+            }
+            std::uint64_t bits = 0;
+            if (reals) {
+                const double real = k.key.real == 0 ? 0.0 : k.key.real;  // -0 equals 0
+                std::memcpy(&bits, &real, sizeof bits);
+                bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+            } else {
+                bits = static_cast<std::uint64_t>(k.key.integer) ^ (std::uint64_t(1) << 63);
+            }
+            numbers.emplace_back(ascending ? bits : ~bits, k.row);
+        }
+        const bool byRow = std::is_sorted(numbers.begin(), numbers.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (byRow && numbers.size() >= kRadixSortFrom) {
+            sortKeysOfOrderedRows(numbers);
+        } else {
+            std::sort(numbers.begin(), numbers.end());
+        }
+        std::sort(nulls.begin(), nulls.end());
+        // A null comes before every number.
+        if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        for (const auto& number : numbers) ordered.push_back(number.second);
+        if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+        return ordered;
+    }
+    std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+        const int c = compareOrderKeys(a.key, b.key);
+        if (c != 0) return ascending ? c < 0 : c > 0;
+        return a.row < b.row;
+    });
+    for (const auto& k : keyed) ordered.push_back(k.row);
+    return ordered;
+}
+
+// A set of at least one in this many of the type's rows makes the connection read and keep the
+// whole order: reading it costs about what ordering such a set from the chunks does (it reads
+// most chunks), and every later set of any size is then ordered with no read.
+constexpr std::int64_t kKeptOrderShare = 256;
+
+// The whole order of the packed rows, read from every current chunk; not usable when a key is
+// no number (or the file holds none current).
+DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& name, bool ascending,
+                                       std::int64_t lastRow, std::uint64_t changes) {
+    DatabaseImpl::KeptOrder kept;
+    kept.changes = changes;
+    std::vector<std::int64_t> chunks;
+    for (std::int64_t chunk = 0; chunk <= (lastRow >> kChunkBits); ++chunk) chunks.push_back(chunk);
+    std::vector<Keyed> keyed;
+    bool orderable = true;
+    const bool read = forEachChunk(database, name, std::move(chunks), [&](std::int64_t chunk, std::string_view bytes) {
+        for (std::int64_t slot = 0; slot < kChunkRows && orderable; ++slot) {
+            const std::int64_t row = (chunk << kChunkBits) + slot;
+            const auto packed = rowIn(bytes, row);
+            if (packed.empty()) continue;
+            const auto key = unpackOrderKey(packed);
+            if (!key) {
+                orderable = false;
+                return;
+            }
+            keyed.push_back({*key, row});
+        }
+    });
+    if (!read || !orderable || keyed.empty() || keyed.size() > static_cast<std::size_t>(INT32_MAX)) return kept;
+    // The chunks come in row order: the last key's row is the highest.
+    kept.position.assign(static_cast<std::size_t>(keyed.back().row) + 1, -1);
+    kept.rows = inKeyOrder(keyed, ascending);
+    for (std::size_t i = 0; i < kept.rows.size(); ++i) {
+        kept.position[static_cast<std::size_t>(kept.rows[i])] = static_cast<std::int32_t>(i);
+    }
+    kept.usable = true;
+    return kept;
+}
+
+// `rows` in the kept order; nullopt when one is not in it (a row packed since, in a stale chunk
+// or no record) or is asked twice.
+std::optional<std::vector<std::int64_t>> inKeptOrder(const DatabaseImpl::KeptOrder& kept,
+                                                     const std::vector<std::int64_t>& rows) {
+    const auto place = [&](std::int64_t row) -> std::int32_t {
+        if (row < 0 || static_cast<std::size_t>(row) >= kept.position.size()) return -1;
+        return kept.position[static_cast<std::size_t>(row)];
+    };
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(rows.size());
+    const std::size_t all = kept.rows.size();
+    if (rows.size() * 64 < all) {
+        // A few rows: their places sorted.
+        std::vector<std::int32_t> places;
+        places.reserve(rows.size());
+        for (const auto row : rows) {
+            const auto at = place(row);
+            if (at < 0) return std::nullopt;
+            places.push_back(at);
+        }
+        std::sort(places.begin(), places.end());
+        if (std::adjacent_find(places.begin(), places.end()) != places.end()) return std::nullopt;
+        for (const auto at : places) ordered.push_back(kept.rows[static_cast<std::size_t>(at)]);
+        return ordered;
+    }
+    // Many: one bit per place, read in order.
+    std::vector<std::uint64_t> bits((all + 63) / 64);
+    for (const auto row : rows) {
+        const auto at = place(row);
+        if (at < 0) return std::nullopt;
+        auto& word = bits[static_cast<std::size_t>(at) / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::size_t>(at) % 64);
+        if ((word & bit) != 0) return std::nullopt;
+        word |= bit;
+    }
+    for (std::size_t w = 0; w < bits.size(); ++w) {
+        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
+            ordered.push_back(kept.rows[w * 64 + static_cast<std::size_t>(std::countr_zero(word))]);
+        }
+    }
+    return ordered;
+}
+
+// The connection's whole order of `name`, current with the file; null when it holds none.
+const DatabaseImpl::KeptOrder* currentKeptOrder(DatabaseImpl& d, const std::string& name, bool ascending) {
+    // Inside a write the rows may differ from what was committed.
+    if (d.inWrite) return nullptr;
+    const auto it = d.keptOrders.find({name, ascending});
+    if (it == d.keptOrders.end() || it->second.changes != packedRowsChangeCount(d.path, name)) return nullptr;
+    return &it->second;
+}
+
+}  // namespace
+
+bool holdsPackedOrder(Database& database, std::string_view className, std::string_view column, bool ascending) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const auto name = orderName(className, column);
+    if (!registeredNamed(name)) return false;
+    const auto* kept = currentKeptOrder(d, name, ascending);
+    return kept && kept->usable;
+}
+
 std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
                                                            std::string_view column, bool ascending,
                                                            const std::vector<std::int64_t>& rows) {
@@ -505,14 +711,29 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
     if (!registeredNamed(name)) return std::nullopt;
     auto& d = database.impl();
     d.assertOwner();
-    const ObjectSchema* schema = d.schemaFor(std::string(className));
+    const ObjectSchema* schema = d.schemaFor(className);
     const Property* property = schema ? schema->property(column) : nullptr;
     if (!property || !isNumberColumn(*property)) return std::nullopt;
 
-    struct Keyed {
-        OrderKey key;
-        std::int64_t row;
-    };
+    if (!d.inWrite && !rows.empty()) {
+        const auto* kept = currentKeptOrder(d, name, ascending);
+        if (!kept) {
+            // Read before the chunks: bytes packed meanwhile are kept under the older count,
+            // which the next read finds gone.
+            const auto changes = packedRowsChangeCount(d.path, name);
+            Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(*schema).table);
+            const std::int64_t lastRow = last.step() && !last.isNull(0) ? last.int64(0) : 0;
+            if (static_cast<std::int64_t>(rows.size()) * kKeptOrderShare >= lastRow) {
+                auto& slot = d.keptOrders[{name, ascending}];
+                slot = readWholeOrder(database, name, ascending, lastRow, changes);
+                kept = &slot;
+            }
+        }
+        if (kept && kept->usable) {
+            if (auto ordered = inKeptOrder(*kept, rows)) return ordered;
+        }
+    }
+
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     std::vector<bool> packed(rows.size());
@@ -543,49 +764,7 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             keyed.push_back({key, q.int64(0)});
         }
     }
-    std::vector<std::int64_t> ordered;
-    ordered.reserve(keyed.size());
-    // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
-    // columns hold one kind, and a key compare is a tenth of the tagged one.
-    const auto kindOf = [&](OrderKey::Kind kind) {
-        return std::all_of(keyed.begin(), keyed.end(),
-                           [&](const Keyed& k) { return k.key.kind == kind || k.key.kind == OrderKey::Kind::null; });
-    };
-    const bool reals = kindOf(OrderKey::Kind::real);
-    if (reals || kindOf(OrderKey::Kind::integer)) {
-        std::vector<std::int64_t> nulls;
-        std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
-        numbers.reserve(keyed.size());
-        for (const auto& k : keyed) {
-            if (k.key.kind == OrderKey::Kind::null) {
-                nulls.push_back(k.row);
-                continue;
-            }
-            std::uint64_t bits = 0;
-            if (reals) {
-                const double real = k.key.real == 0 ? 0.0 : k.key.real;  // -0 equals 0
-                std::memcpy(&bits, &real, sizeof bits);
-                bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
-            } else {
-                bits = static_cast<std::uint64_t>(k.key.integer) ^ (std::uint64_t(1) << 63);
-            }
-            numbers.emplace_back(ascending ? bits : ~bits, k.row);
-        }
-        std::sort(numbers.begin(), numbers.end());
-        std::sort(nulls.begin(), nulls.end());
-        // A null comes before every number.
-        if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
-        for (const auto& number : numbers) ordered.push_back(number.second);
-        if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
-        return ordered;
-    }
-    std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
-        const int c = compareOrderKeys(a.key, b.key);
-        if (c != 0) return ascending ? c < 0 : c > 0;
-        return a.row < b.row;
-    });
-    for (const auto& k : keyed) ordered.push_back(k.row);
-    return ordered;
+    return inKeyOrder(keyed, ascending);
 }
 
 }  // namespace kartova::db

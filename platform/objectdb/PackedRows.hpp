@@ -71,9 +71,15 @@ void keepPackedOrder(const std::string& className, const std::string& column);
 /// `rows` of the type in the order of `column` (ties by row id, ascending), as SQL's ORDER BY
 /// gives it (a null before every number), from the packed order kept of that column; rows the
 /// file holds no current bytes of are read from the table in one statement, and rows that are no
-/// record are left out. Nullopt when no order of that column is kept.
+/// record are left out. Nullopt when no order of that column is kept. A set of a fair share of the
+/// type's rows makes the connection keep the column's whole order, from which later sets (until a
+/// commit packs the column's rows again) are ordered without reading.
 std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
                                                            std::string_view column, bool ascending,
                                                            const std::vector<std::int64_t>& rows);
+
+/// Whether this connection holds the whole order of `column` current with the file (read by an
+/// earlier rowsInPackedOrder of a large set), so any set of the rows is ordered with no read.
+bool holdsPackedOrder(Database& database, std::string_view className, std::string_view column, bool ascending);
 
 }  // namespace kartova::db

@@ -455,9 +455,13 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
                 };
                 if (!matchSql.empty()) {
                     // Along the sort's order, the first rows that match; when the window holds
-                    // too few, the matches are ordered whole.
+                    // too few, or the connection holds the sort's whole order (which orders any
+                    // set with no read), the matches are ordered whole.
                     const auto& rows = matchedRows();
-                    if (!orderSql.empty() && rows.size() >= wanted) {
+                    const bool orderedWhole =
+                        !matchedOrderColumn.empty() &&
+                        holdsPackedOrder(*db, schema->className(), matchedOrderColumn, matchedOrderAscending);
+                    if (!orderedWhole && !orderSql.empty() && rows.size() >= wanted) {
                         std::vector<bool> isMatch(static_cast<std::size_t>(*std::max_element(rows.begin(), rows.end())) + 1);
                         for (const auto row : rows) {
                             if (row >= 0) isMatch[static_cast<std::size_t>(row)] = true;

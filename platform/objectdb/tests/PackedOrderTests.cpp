@@ -1,6 +1,7 @@
 // A number column's packed order: a text search's whole match set ordered from it must be the
 // order SQL gives reading the rows (ties by row id, nulls first, -0 equal to 0), whether the
-// chunks are current, left stale by a commit, written in the open transaction or not kept.
+// chunks are current, left stale by a commit, written in the open transaction or not kept, and
+// whether it comes from the chunks or from the whole order a connection keeps.
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kartova::db::test {
@@ -93,6 +95,12 @@ protected:
         const Rows expected = rowIds(generic);
         EXPECT_FALSE(expected.empty()) << what;
         EXPECT_EQ(rowIds(lone), expected) << what << ": " << word << " by " << column << (ascending ? " up" : " down");
+        // The first rows alone, read before the rest (from the whole order where the connection
+        // holds it, along the column's index where not).
+        const auto fresh = db->objects("OrderedNote").filter(search).sorted({{column, ascending}});
+        const Rows first = firstRowIds(fresh, 40);
+        EXPECT_EQ(first, Rows(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(40, expected.size()))))
+            << what << ": the first rows of " << word << " by " << column << (ascending ? " up" : " down");
     }
 
     void expectEveryOrder(const std::string& what) {
@@ -147,6 +155,64 @@ TEST_F(PackedOrder, AMatchSetTakesTheOrderSqlGivesItInEveryStateOfTheChunks) {
     forgetPackedRows("OrderedNote.noteRank.order");
     EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
     expectEveryOrder("not kept");
+}
+
+// A large set ordered once makes the connection keep the column's whole order; it goes with a
+// commit that moves the column's values (or adds or deletes rows), whichever connection makes it,
+// and stays through one that writes other columns only.
+TEST_F(PackedOrder, TheKeptWholeOrderGoesWithEveryCommitThatMovesTheColumn) {
+    const Rows every = rowIds(db->objects("OrderedNote"));
+    const auto holds = [&] { return holdsPackedOrder(*db, "OrderedNote", "noteRank", false); };
+    EXPECT_FALSE(holds());
+    ASSERT_TRUE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
+    EXPECT_TRUE(holds());
+    EXPECT_FALSE(holdsPackedOrder(*db, "OrderedNote", "noteRank", true));  // each direction is its own
+
+    ASSERT_FALSE(db->write([&] { objectWithRowId(*db, "OrderedNote", every[7]).setValue("noteActive", Value(false)); }));
+    EXPECT_TRUE(holds()) << "a commit to a column of no kept order";
+    expectEveryOrder("after a commit to another column");
+
+    // Another thread's connection moves some ranks past every other.
+    std::thread([&] {
+        auto other = Database::open(config);
+        ASSERT_NE(other, nullptr);
+        ASSERT_FALSE(other->write([&] {
+            for (std::size_t i = 0; i < every.size(); i += 50) {
+                objectWithRowId(*other, "OrderedNote", every[i]).setValue("noteRank", Value(100.0 - static_cast<double>(i)));
+            }
+        }));
+    }).join();
+    EXPECT_FALSE(holds()) << "ranks moved by another connection";
+    expectEveryOrder("after another connection moved ranks");
+    EXPECT_TRUE(holds());
+    const Rows top = *rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every);
+    EXPECT_EQ(Rows(top.begin(), top.begin() + 2), (Rows{every[0], every[50]}));
+
+    ASSERT_FALSE(db->write([&] {
+        db->remove(objectWithRowId(*db, "OrderedNote", every[0]));
+        add(kRows);
+    }));
+    EXPECT_FALSE(holds()) << "a row added and one deleted";
+    expectEveryOrder("after rows were added and deleted");
+}
+
+// Many rows: a column's whole order is sorted by its digits (below a few thousand by compares).
+TEST_F(PackedOrder, TheWholeOrderOfManyRowsIsTheOrderSqlGives) {
+    ASSERT_FALSE(db->write([&] {
+        for (int i = kRows; i < 4 * kRows; ++i) add(i);
+    }));
+    const Rows every = rowIds(db->objects("OrderedNote"));
+    ASSERT_EQ(every.size(), static_cast<std::size_t>(4 * kRows));
+    for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
+        for (const bool ascending : {false, true}) {
+            const auto ordered = rowsInPackedOrder(*db, "OrderedNote", column, ascending, every);
+            ASSERT_TRUE(ordered) << column;
+            EXPECT_TRUE(holdsPackedOrder(*db, "OrderedNote", column, ascending)) << column;
+            EXPECT_EQ(*ordered, rowIds(db->objects("OrderedNote").sorted({{column, ascending}})))
+                << column << (ascending ? " up" : " down");
+        }
+    }
+    expectEveryOrder("many rows");
 }
 
 TEST_F(PackedOrder, RowsAreOrderedAsSqlOrdersThemAndRowsNoRecordIsLeftOut) {

@@ -4,6 +4,7 @@
 #include "kartova/util/tests/LogCapture.hpp"
 
 #include "dispatch/Sync.hpp"
+#include "objectdb/PackedRows.hpp"
 #include "objectdb/RecordReads.hpp"
 
 #include <gtest/gtest.h>
@@ -248,13 +249,24 @@ TEST_F(SearchRun, OnALargeCatalogueTheMatchSetFollowsTheScoredIdsWithTheSameResu
     struct Mode {
         const char* name;
         std::int64_t wholeFirstUpTo;
+        bool rankOrderPacked;  // the file keeps the products' rank order packed
         bool matchSetAfterIds;  // read after the scored ids are handed over
     };
-    const std::vector<Mode> modes = {{"a catalogue of moderate size", 100000, false}, {"a large catalogue", 0, true}};
+    // On a large catalogue the first rows are found along the rank index and the match set is
+    // read after them, unless the search is of one word and the connection holds the whole rank
+    // order (the earlier search read it from the packed order): then the word's match set is put
+    // in order with no read, and the first rows are its first.
+    const std::vector<Mode> modes = {{"a catalogue of moderate size", 100000, true, false},
+                                     {"a large catalogue", 0, true, true},
+                                     {"a large catalogue with no packed rank order", 0, false, true}};
     const std::vector<std::string> texts = {"tea", "GREEN", "tea bags", "coffee", "milk", "teatime"};
     std::map<std::string, std::pair<std::optional<Ids>, Ids>> firstSeen;
+    struct KeepOrder {
+        ~KeepOrder() { db::keepPackedOrder("Product", "productRank"); }
+    } keepOrder;
     for (const auto& mode : modes) {
         searchWholeMatchSetFirstUpTo = mode.wholeFirstUpTo;
+        if (!mode.rankOrderPacked) db::forgetPackedRows("Product.productRank.order");
         for (const auto& text : texts) {
             SCOPED_TRACE(std::string(mode.name) + ": " + text);
             auto manager = ProductManager::create();
@@ -265,12 +277,15 @@ TEST_F(SearchRun, OnALargeCatalogueTheMatchSetFollowsTheScoredIdsWithTheSameResu
             const auto ids = manager->applyProductsFiltersForSearch([&](const auto&) { atIds = db::statementsRunOnThisThread(); });
             ASSERT_TRUE(atIds);
             const bool readAfterIds = db::statementsRunOnThisThread() > *atIds;
+            EXPECT_EQ(db::holdsPackedOrder(db(), "Product", "productRank", false), mode.rankOrderPacked);
             const auto reference = manager->currentProducts();
             ASSERT_TRUE(reference);
             const auto matchSet = idsOf(*reference->resolve());
             EXPECT_FALSE(matchSet.empty());
             // Fewer matches than are scored are all read with the first rows.
-            EXPECT_EQ(readAfterIds, mode.matchSetAfterIds && matchSet.size() > 100);
+            const bool oneWord = text.find(' ') == std::string::npos;
+            EXPECT_EQ(readAfterIds,
+                      mode.matchSetAfterIds && matchSet.size() > 100 && !(oneWord && mode.rankOrderPacked));
             const auto [seen, added] = firstSeen.emplace(text, std::make_pair(ids, matchSet));
             if (!added) {
                 EXPECT_EQ(ids, seen->second.first);
