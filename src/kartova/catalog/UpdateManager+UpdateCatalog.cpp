@@ -346,13 +346,4 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
     return result;
 }
 
-bool UpdateManager::setValue(const std::string& value, const std::string& key, db::Object& object) {
-    const db::Property* property = object.objectSchema().property(key);
-    if (!property) return false;
-    std::optional<db::Value> cell;
-    if (!cellValue(value, *property, object.objectSchema(), cell)) return false;
-    if (cell) object.setValue(key, *cell);
-    return true;
-}
-
 }  // namespace kartova

@@ -161,8 +161,6 @@ private:
     void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
     std::optional<UpsertResult> upsertRow(const Row& row, const FileColumns& columns, db::KeyedRowWriter& writer,
                                           std::map<std::string, db::Object>& pending);
-    /// False for a link cell (kept for the one-to-one pass), true for every other cell.
-    bool setValue(const std::string& value, const std::string& key, db::Object& object);
 
     // Link passes.
     void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm);
