@@ -4,11 +4,17 @@
 #include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -82,13 +88,15 @@ void writeColumns(detail::DatabaseImpl& d, detail::ObjectState& state, std::vect
 }
 
 // The scalar property at `index`, checked as setValue() checks it.
-const Property& scalarAt(const detail::ObjectState& state, int index) {
-    const auto& properties = state.schema->properties();
+const Property& scalarAt(const ObjectSchema& schema, int index) {
+    const auto& properties = schema.properties();
     if (index < 0 || static_cast<std::size_t>(index) >= properties.size()) throw Error("No such property index");
     const Property& p = properties[static_cast<std::size_t>(index)];
     if (!p.isScalar()) throw Error("Property '" + p.name + "' is not a scalar");
     return p;
 }
+
+const Property& scalarAt(const detail::ObjectState& state, int index) { return scalarAt(*state.schema, index); }
 
 }  // namespace
 
@@ -138,6 +146,162 @@ std::size_t setChangedValues(Object& object, std::vector<std::pair<int, Value>> 
     values.resize(kept);
     writeColumns(d, state, values);
     return kept;
+}
+
+struct KeyedRowWriter::State {
+    std::shared_ptr<Database> database;
+    detail::DatabaseImpl* d = nullptr;
+    const ObjectSchema* schema = nullptr;
+    std::vector<int> properties;
+    std::string table;
+    // "_id" and the properties' columns of the row with a key (?1), or with a row id (?1) for a
+    // key of another type than the key property's (found with the plain look-up first).
+    std::optional<detail::Stmt> byKey;
+    std::optional<detail::Stmt> byRow;
+    // The UPDATE of each set of changed properties (element k: properties[k]) seen so far.
+    std::unordered_map<std::vector<bool>, detail::Stmt> updates;
+    // Of the row being written, reused from row to row.
+    std::vector<bool> changed;
+    std::vector<std::pair<int, Value>> changes;
+
+    std::string selectSql(const std::string& where) const {
+        std::string sql = "SELECT _id";
+        for (const int index : properties) {
+            sql += ", " + detail::quoteIdentifier(schema->properties()[static_cast<std::size_t>(index)].name);
+        }
+        return sql + " FROM " + table + " WHERE " + where + " = ?1";
+    }
+
+    detail::Stmt& update() {
+        auto it = updates.find(changed);
+        if (it == updates.end()) {
+            std::string sql = "UPDATE " + table + " SET ";
+            int slot = 0;
+            for (std::size_t k = 0; k < properties.size(); ++k) {
+                if (!changed[k]) continue;
+                if (slot) sql += ", ";
+                sql += detail::quoteIdentifier(schema->properties()[static_cast<std::size_t>(properties[k])].name) +
+                       " = ?" + std::to_string(++slot);
+            }
+            sql += " WHERE _id = ?" + std::to_string(slot + 1);
+            it = updates.emplace(changed, d->connection.prepare(sql)).first;
+        }
+        return it->second;
+    }
+};
+
+namespace {
+
+// Whether the value is one the property takes as it is (what coerce() returns unchanged).
+bool ofStoredKind(const Property& p, const Value& value) {
+    if (value.isNull()) return p.optional;
+    switch (p.type) {
+        case PropertyType::boolean: return value.is<bool>();
+        case PropertyType::integer: return value.is<std::int64_t>();
+        case PropertyType::floating:
+        case PropertyType::doubleValue: return value.is<double>();
+        case PropertyType::string: return value.is<std::string>();
+        case PropertyType::date: return value.is<Date>();
+        case PropertyType::data: return value.is<Blob>();
+        default: return false;
+    }
+}
+
+// Whether the stored column holds the value (of the property's type), as a loaded record would
+// compare them; texts without a copy.
+bool storedEquals(const detail::Stmt& s, int column, const Property& p, const Value& value) {
+    if (p.type == PropertyType::string && value.is<std::string>()) {
+        sqlite3_stmt* h = s.handle();
+        if (sqlite3_column_type(h, column) == SQLITE_NULL) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(h, column));
+        return std::string_view(text ? text : "", bytes) == value.asString();
+    }
+    return s.column(column, p.type) == value;
+}
+
+}  // namespace
+
+KeyedRowWriter::KeyedRowWriter(Database& database, std::string_view className, std::vector<int> properties)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.database = database.shared_from_this();
+    s.d = &database.impl();
+    s.d->assertOwner();
+    s.schema = &s.d->requireSchema(className);
+    if (!s.schema->primaryKey()) throw Error("'" + s.schema->className() + "' has no primary key");
+    for (const int index : properties) {
+        const Property& p = scalarAt(*s.schema, index);
+        if (p.primaryKey || !p.isColumn()) throw Error("Property '" + p.name + "' is not written by its key");
+    }
+    s.properties = std::move(properties);
+    s.table = s.d->table(*s.schema).table;
+}
+
+KeyedRowWriter::~KeyedRowWriter() = default;
+
+KeyedRowWriter::Outcome KeyedRowWriter::write(const Value& primaryKey, const std::vector<std::optional<Value>>& values) {
+    State& s = *state_;
+    detail::DatabaseImpl& d = *s.d;
+    d.requireWrite();
+    const Property& key = *s.schema->primaryKey();
+    detail::Stmt* read = nullptr;
+    if ((key.type == PropertyType::string && primaryKey.is<std::string>()) ||
+        (key.type == PropertyType::integer && primaryKey.is<std::int64_t>())) {
+        if (!s.byKey) s.byKey.emplace(d.connection.prepare(s.selectSql(detail::quoteIdentifier(key.name))));
+        read = &*s.byKey;
+        read->bind(1, primaryKey);
+    } else {
+        const std::int64_t row = d.rowIdForPrimaryKey(*s.schema, primaryKey);
+        if (row == 0) return {};
+        if (!s.byRow) s.byRow.emplace(d.connection.prepare(s.selectSql("_id")));
+        read = &*s.byRow;
+        read->bindInt(1, row);
+    }
+    Outcome outcome;
+    std::int64_t rowId = 0;
+    s.changed.assign(s.properties.size(), false);
+    s.changes.clear();
+    try {
+        if (!read->step()) {
+            sqlite3_reset(read->handle());
+            return outcome;
+        }
+        outcome.found = true;
+        detail::countRecordsRead(1);
+        rowId = read->int64(0);
+        const auto& properties = s.schema->properties();
+        const std::size_t count = std::min(values.size(), s.properties.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!values[k]) continue;
+            const int index = s.properties[k];
+            const Property& p = properties[static_cast<std::size_t>(index)];
+            // Converted only when it is not of the property's type already: an unchanged text
+            // is compared without a copy.
+            const Value& given = *values[k];
+            std::optional<Value> converted;
+            if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *s.schema);
+            const Value& v = converted ? *converted : given;
+            if (storedEquals(*read, static_cast<int>(k + 1), p, v)) continue;
+            s.changed[k] = true;
+            s.changes.emplace_back(index, converted ? std::move(*converted) : given);
+        }
+    } catch (...) {
+        sqlite3_reset(read->handle());
+        throw;
+    }
+    sqlite3_reset(read->handle());
+    if (s.changes.empty()) return outcome;
+    detail::Stmt& update = s.update();
+    int slot = 0;
+    for (const auto& change : s.changes) update.bind(++slot, change.second);
+    update.bindInt(slot + 1, rowId);
+    update.run();
+    sqlite3_reset(update.handle());
+    auto& modified = d.pending.tables[s.schema->className()].modified[rowId];
+    for (const auto& change : s.changes) modified.insert(change.first);
+    outcome.written = s.changes.size();
+    return outcome;
 }
 
 }  // namespace kartova::db

@@ -6,6 +6,9 @@
 #include "objectdb/Value.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,6 +31,33 @@ std::size_t setChangedValues(Object& object, std::vector<std::pair<int, Value>> 
 /// and then of the row take two. A null handle when no record has it (or the type has no
 /// primary key).
 Object objectWithValues(Database& database, std::string_view className, const Value& primaryKey);
+
+/// Rows of one type written by primary key, as a file of rows gives them: each row's stored
+/// values of the given properties are read with its key in one statement and compared as stored,
+/// and only those that differ are written, in one UPDATE of the changed columns (observers hear
+/// of them as with setChangedValues()). Its statements stay prepared from one row to the next;
+/// used inside a write transaction on the database's owner thread.
+class KeyedRowWriter {
+public:
+    /// `properties`: indexes of stored scalar properties of the type, its primary key not among
+    /// them. Throws Error for any other.
+    KeyedRowWriter(Database& database, std::string_view className, std::vector<int> properties);
+    ~KeyedRowWriter();
+    KeyedRowWriter(const KeyedRowWriter&) = delete;
+    KeyedRowWriter& operator=(const KeyedRowWriter&) = delete;
+
+    struct Outcome {
+        bool found = false;       // a record has the key
+        std::size_t written = 0;  // properties that differed, now written
+    };
+    /// `values[k]` is the value of properties[k] (converted to the property's type); an empty
+    /// one, or one past the end, leaves the stored value. A key of no record writes nothing.
+    Outcome write(const Value& primaryKey, const std::vector<std::optional<Value>>& values);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 /// The value a scalar property takes from text, as Object::setValueFromText() writes it. Throws
 /// Error when the text does not convert.

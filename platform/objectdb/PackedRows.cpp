@@ -100,12 +100,15 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
     layout.stale = quoteIdentifier(rows.name + ".stale");
     layout.triggerPrefix = rows.name + ".";
     const std::string bits = std::to_string(kChunkBits);
-    // The notes skip chunks already noted themselves: an "OR IGNORE" here would be overridden by
+    // The notes skip chunks already noted themselves: an "OR IGNORE" alone would be overridden by
     // the conflict policy of the statement that fires the trigger (an upsert, an "OR REPLACE"),
-    // and a second row of one chunk would then abort that statement.
+    // and a second row of one chunk would then abort that statement. They say "OR IGNORE" all the
+    // same: a note that may abort makes SQLite keep a statement journal for every plain write
+    // that fires it, which copies each page the write touches (a delta's row: the table's page
+    // and its indexes') into a temporary file.
     const auto note = [&](const std::string& row) {
         const std::string chunk = "(" + row + " >> " + bits + ")";
-        return "INSERT INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
+        return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
                layout.stale + " WHERE chunk = " + chunk + ");";
     };
     // A trigger of one note asks in its WHEN whether the chunk is noted already, so the rows of a
@@ -115,7 +118,7 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         return "NOT EXISTS (SELECT 1 FROM " + layout.stale + " WHERE chunk = " + chunk + ")";
     };
     const auto noteUnnoted = [&](const std::string& row) {
-        return "BEGIN INSERT INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + "); END";
+        return "BEGIN INSERT OR IGNORE INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + "); END";
     };
     const auto add = [&](const std::string& what, const std::string& body) {
         layout.triggers.emplace_back(rows.name + "." + what, body);
@@ -154,7 +157,7 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         const std::string outerTable = listTableName(schema, outer);
         listTriggers(listTableName(element, listProperty(element, innerName)), outerName + "." + innerName,
                      [&](const std::string& listed) {
-                         return "INSERT INTO " + layout.stale + " (chunk) SELECT DISTINCT owner >> " + bits + " FROM " +
+                         return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT DISTINCT owner >> " + bits + " FROM " +
                                 outerTable + " WHERE value = " + listed + " AND (owner >> " + bits +
                                 ") NOT IN (SELECT chunk FROM " + layout.stale + ");";
                      });

@@ -554,10 +554,11 @@ TEST_F(PackedProducts, OlderTriggersAreMadeAgain) {
     EXPECT_TRUE(packedOf(rows()).front().empty());
     mustWrite([&] { Product p = product("p3", "P", "B", 3); db->add(p); });
     expectCurrent("the triggers made again");
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Product.packedTest.%' "
-                       "AND sql LIKE '%OR IGNORE%'"),
-              0);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
+    // Made again as this build writes it: its note first asks whether the chunk is noted already
+    // (the older one did not).
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update' AND "
+                       "sql LIKE '%WHEN%NOT EXISTS%'"),
+              1);
 
     // And the upsert the old one aborted now goes through.
     db->beginWrite();

@@ -3,8 +3,12 @@
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include "dispatch/MainQueue.hpp"
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,6 +131,97 @@ TEST_F(ObjectValuesTest, RefusesOutsideAWriteAListAndAChangedKey) {
     ASSERT_TRUE(db->write([&] { setValues(store, {{index("storeId"), Value(2)}}); }).has_value());
     EXPECT_FALSE(db->write([&] { setValues(store, {{index("storeId"), Value(1)}}); }).has_value());
     EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("Old"));
+}
+
+// Rows written by key: each row's stored values read with its key and compared as stored, only
+// those that differ written in one UPDATE, and observers told of exactly those.
+TEST_F(ObjectValuesTest, KeyedRowsAreWrittenOnlyWhereTheyDiffer) {
+    ASSERT_FALSE(db->write([&] {
+        Store s;
+        s.set("storeId", 2);
+        s.set("storeName", "Two");
+        db->add(s);
+    }));
+    using Cells = std::vector<std::optional<Value>>;
+    struct Case {
+        const char* name;
+        Value key;
+        Cells values;  // storeName, storeRating
+        bool found;
+        std::size_t written;
+        std::uint64_t statements;  // the read, and the UPDATE when one runs
+        std::vector<std::string> heard;
+        Value storeName;
+        Value storeRating;
+    };
+    const std::vector<Case> cases = {
+        {"as stored", Value(1), {Value("Old"), Value(2)}, true, 0, 1, {}, Value("Old"), Value(2.0f)},
+        {"nothing given", Value(1), {std::nullopt}, true, 0, 1, {}, Value("Old"), Value(2.0f)},
+        {"the name", Value(1), {Value("New"), Value(2.0)}, true, 1, 2, {"storeName"}, Value("New"), Value(2.0f)},
+        {"the rating alone", Value(1), {std::nullopt, Value(3.5)}, true, 1, 2, {"storeRating"}, Value("Old"),
+         Value(3.5f)},
+        {"both", Value(1), {Value("Both"), Value(4)}, true, 2, 2, {"storeName", "storeRating"}, Value("Both"),
+         Value(4.0f)},
+        {"a text key", Value("1"), {Value("Text")}, true, 1, 3, {"storeName"}, Value("Text"), Value(2.0f)},
+        {"an unknown key", Value(9), {Value("New")}, false, 0, 1, {}, Value("Old"), Value(2.0f)},
+    };
+    const std::vector<int> properties = {index("storeName"), index("storeRating")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatch::DispatchQueue::main().drain();  // the previous case's reset heard by nobody here
+        std::vector<std::vector<std::string>> heard;
+        Object store = db->object("Store", Value(1));
+        auto token = store.observe([&](const ObjectChange& change) { heard.push_back(change.changedProperties); });
+        dispatch::DispatchQueue::main().drain();
+        KeyedRowWriter::Outcome outcome;
+        std::uint64_t during = 0;
+        ASSERT_FALSE(db->write([&] {
+            KeyedRowWriter writer(*db, "Store", properties);
+            const auto start = statementsRunOnThisThread();
+            outcome = writer.write(c.key, c.values);
+            during = statementsRunOnThisThread() - start;
+            // The same row again, as it now is: nothing more is written.
+            if (c.found) {
+                EXPECT_EQ(writer.write(c.key, c.values).written, 0u);
+            }
+        }));
+        dispatch::DispatchQueue::main().drain();
+        EXPECT_EQ(outcome.found, c.found);
+        EXPECT_EQ(outcome.written, c.written);
+        EXPECT_EQ(during, c.statements);
+        if (c.heard.empty()) {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard.front(), c.heard);
+        }
+        const auto stored = db->object("Store", Value(1));
+        EXPECT_EQ(stored.value("storeName"), c.storeName);
+        EXPECT_EQ(stored.value("storeRating"), c.storeRating);
+        EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value("Two")) << "another row is left alone";
+        token.invalidate();
+        ASSERT_FALSE(db->write([&] {
+            setValues(store, {{index("storeName"), Value("Old")}, {index("storeRating"), Value(2.0)}});
+        }));
+    }
+    // Each set of changed columns has its statement: rows that change different ones in turn
+    // write what each gives.
+    ASSERT_FALSE(db->write([&] {
+        KeyedRowWriter writer(*db, "Store", properties);
+        EXPECT_EQ(writer.write(Value(1), {Value("A")}).written, 1u);
+        EXPECT_EQ(writer.write(Value(2), {std::nullopt, Value(1.5)}).written, 1u);
+        EXPECT_EQ(writer.write(Value(1), {Value("B"), Value(5)}).written, 2u);
+    }));
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("B"));
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeRating"), Value(5.0f));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value("Two"));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeRating"), Value(1.5f));
+
+    KeyedRowWriter outside(*db, "Store", properties);
+    EXPECT_THROW(outside.write(Value(1), {Value("x")}), Error) << "outside a write";
+    EXPECT_THROW(KeyedRowWriter(*db, "Store", {index("storeZones")}), Error) << "a list";
+    EXPECT_THROW(KeyedRowWriter(*db, "Store", {index("storeId")}), Error) << "the key";
+    EXPECT_THROW(KeyedRowWriter(*db, "Nothing", {}), Error);
 }
 
 TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {

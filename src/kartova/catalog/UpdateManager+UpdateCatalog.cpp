@@ -96,6 +96,37 @@ bool cellValue(const std::string& value, const db::Property& property, const db:
 
 }  // namespace
 
+// How the cells of each column of a table's file apply, worked out once for all its rows.
+struct UpdateManager::FileColumns {
+    const db::ObjectSchema* schema = nullptr;
+    const db::Property* key = nullptr;
+    Row names;  // the header
+    // Per column of the header: the property it names (null for none), and its place among
+    // the scalar properties the file sets (-1 for none: the key, a link, a list, no property).
+    std::vector<const db::Property*> property;
+    std::vector<int> slot;
+    std::vector<int> scalars;  // property indexes, by place; a column named twice has one place
+    // The row being applied: its scalars' values by place, reused from row to row.
+    mutable std::vector<std::optional<db::Value>> values;
+
+    FileColumns(const Row& headers, const db::ObjectSchema& table)
+        : schema(&table), key(table.primaryKey()), names(headers) {
+        for (const std::string& column : headers) {
+            const int index = table.indexOf(column);
+            const db::Property* p = index < 0 ? nullptr : &table.properties()[static_cast<std::size_t>(index)];
+            property.push_back(p);
+            int place = -1;
+            if (p && p != key && p->isScalar()) {
+                const auto known = std::find(scalars.begin(), scalars.end(), index);
+                place = static_cast<int>(known - scalars.begin());
+                if (known == scalars.end()) scalars.push_back(index);
+            }
+            slot.push_back(place);
+        }
+        values.resize(scalars.size());
+    }
+};
+
 void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                                      const SuccessBlock& successBlock) {
     const Manager::CataloguePreparationScope preparing;
@@ -172,16 +203,24 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
     if (!deletes.empty()) deleteRows(deletes, schema, realm);
 
     const std::string& className = schema.className();
+    const FileColumns columns(headers, schema);
     if (className == kInventoryClass) {
         inventoryUpdate(rows, headers, realm);
+    } else if (!columns.key) {
+        for (const Row& row : rows) {
+            if (cell::rowAction(row) != "delete") {
+                Utilities::print("⚡ DELTAS: can't update " + className + " with out primary key");
+            }
+        }
     } else {
         if (!realm.isInWriteTransaction()) realm.beginWrite();
+        db::KeyedRowWriter writer(realm, className, columns.scalars);
         std::map<std::string, db::Object> pending;  // new records by key text, until added
         std::vector<db::Object> created;
         std::map<std::string, std::map<std::string, std::string>> links;
         for (const Row& row : rows) {
             if (cell::rowAction(row) == "delete") continue;
-            auto result = upsertRow(row, headers, schema, realm, pending);
+            auto result = upsertRow(row, columns, writer, pending);
             if (!result) continue;
             if (result->isNew) created.push_back(result->object);
             // Rows apply in file order: a later row's link cell replaces an earlier one.
@@ -258,81 +297,53 @@ void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& hea
                      " objects");
 }
 
-std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& row, const Row& headers,
-                                                                    const db::ObjectSchema& schema,
-                                                                    db::Database& realm,
+std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& row, const FileColumns& columns,
+                                                                    db::KeyedRowWriter& writer,
                                                                     std::map<std::string, db::Object>& pending) {
-    const std::string& className = schema.className();
-    const db::Property* keyProperty = schema.primaryKey();
-    if (!keyProperty) {
-        Utilities::print("⚡ DELTAS: can't update " + className + " with out primary key");
-        return std::nullopt;
-    }
+    const db::ObjectSchema& schema = *columns.schema;
+    const db::Property& keyProperty = *columns.key;
     auto key = getRightObjectPrimaryKeyValue(
         schema, row.empty() ? std::nullopt : std::optional<std::string_view>(row.front()));
     if (!key) {
-        Utilities::print("⚡ DELTAS: can't update " + className + " unknow primary key type " +
-                         db::toString(keyProperty->type));
+        Utilities::print("⚡ DELTAS: can't update " + schema.className() + " unknow primary key type " +
+                         db::toString(keyProperty.type));
         return std::nullopt;
     }
     UpsertResult result;
-    // A stored record is read with its key, its values compared below.
-    result.object = db::objectWithValues(realm, className, *key);
-    if (result.object.isNull()) {
-        // A key repeated within one file updates the record its first row made, as it would a
-        // stored one: the last value of each cell wins.
-        const std::string canonical = cell::keyText(*key);
-        auto known = pending.find(canonical);
-        if (known == pending.end()) {
-            db::Object record(schema);
-            record.setValue(keyProperty->name, *key);
-            known = pending.emplace(canonical, std::move(record)).first;
-            result.isNew = true;
-        }
-        result.object = known->second;
-    }
-    if (!result.object.isManaged()) {
-        for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
-            const std::string& column = headers[i];
-            const std::string& text = row[i];
-            if (text == "#" || column == keyProperty->name) continue;
-            if (!setValue(text, column, result.object) && i + 1 != headers.size()) result.links[column] = text;
-        }
-        return result;
-    }
-    // A stored record: each cell's value is compared with the stored one, and the columns that
-    // differ are written in one statement (a later cell of a column replaces an earlier one).
-    std::vector<std::pair<int, db::Value>> cells;
-    for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
-        const std::string& column = headers[i];
+    // Each cell read as its property's value (a later cell of a column replaces an earlier one);
+    // a cell that names no scalar is a link, kept for the one-to-one pass (the action is none).
+    auto& values = columns.values;
+    std::fill(values.begin(), values.end(), std::nullopt);
+    const std::size_t width = columns.names.size();
+    for (std::size_t i = 0; i < width && i < row.size(); ++i) {
         const std::string& text = row[i];
-        if (text == "#" || column == keyProperty->name) continue;
-        const int index = schema.indexOf(column);
+        const db::Property* property = columns.property[i];
+        if (text == "#" || property == &keyProperty) continue;
         std::optional<db::Value> value;
-        if (index < 0 || !cellValue(text, schema.properties()[static_cast<std::size_t>(index)], schema, value)) {
-            if (i + 1 != headers.size()) result.links[column] = text;
+        if (!property || !cellValue(text, *property, schema, value)) {
+            if (i + 1 != width) result.links[columns.names[i]] = text;
             continue;
         }
-        if (!value) continue;
-        const auto same = std::find_if(cells.begin(), cells.end(), [&](const auto& known) { return known.first == index; });
-        if (same != cells.end()) {
-            same->second = std::move(*value);
-        } else {
-            cells.emplace_back(index, std::move(*value));
-        }
+        if (value && columns.slot[i] >= 0) values[static_cast<std::size_t>(columns.slot[i])] = std::move(value);
     }
-    // Only what differs from the stored values is written: an unchanged row writes nothing.
-    db::setChangedValues(result.object, std::move(cells));
+    // A stored record is read with its key and written only where its cells differ: an
+    // unchanged row writes nothing.
+    if (writer.write(*key, values).found) return result;
+    // A key repeated within one file updates the record its first row made, as it would a
+    // stored one: the last value of each cell wins.
+    const std::string canonical = cell::keyText(*key);
+    auto known = pending.find(canonical);
+    if (known == pending.end()) {
+        db::Object record(schema);
+        record.setValue(keyProperty.name, *key);
+        known = pending.emplace(canonical, std::move(record)).first;
+        result.isNew = true;
+    }
+    result.object = known->second;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (values[k]) result.object.setValue(columns.scalars[k], *values[k]);
+    }
     return result;
-}
-
-bool UpdateManager::setValue(const std::string& value, const std::string& key, db::Object& object) {
-    const db::Property* property = object.objectSchema().property(key);
-    if (!property) return false;
-    std::optional<db::Value> cell;
-    if (!cellValue(value, *property, object.objectSchema(), cell)) return false;
-    if (cell) object.setValue(key, *cell);
-    return true;
 }
 
 }  // namespace kartova

@@ -28,6 +28,7 @@ class DispatchQueue;
 }
 namespace kartova::db {
 class Database;
+class KeyedRowWriter;
 class ResultsCore;
 }
 
@@ -143,10 +144,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct UpsertResult {
-        db::Object object;
+        db::Object object;  // a record not yet stored; null for a stored one
         std::map<std::string, std::string> links;
         bool isNew = false;  // first row of a key not yet stored
     };
+    struct FileColumns;
 
     void runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                           const SuccessBlock& successBlock);
@@ -157,10 +159,8 @@ private:
                          db::Database& realm);
     void deleteRows(const std::vector<Row>& rows, const db::ObjectSchema& schema, db::Database& realm);
     void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
-    std::optional<UpsertResult> upsertRow(const Row& row, const Row& headers, const db::ObjectSchema& schema,
-                                          db::Database& realm, std::map<std::string, db::Object>& pending);
-    /// False for a link cell (kept for the one-to-one pass), true for every other cell.
-    bool setValue(const std::string& value, const std::string& key, db::Object& object);
+    std::optional<UpsertResult> upsertRow(const Row& row, const FileColumns& columns, db::KeyedRowWriter& writer,
+                                          std::map<std::string, db::Object>& pending);
 
     // Link passes.
     void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm);

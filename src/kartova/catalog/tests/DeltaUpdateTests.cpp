@@ -228,6 +228,23 @@ TEST_F(DeltaTest, AStoredRowIsWrittenOnlyWhereItsCellsDiffer) {
     }
 }
 
+// A column the header names twice is one property: its later cell wins, unless it is "#", for a
+// stored record and a new one alike.
+TEST_F(DeltaTest, AColumnNamedTwiceTakesItsLaterCell) {
+    seed([](db::Database& d) { d.create("Shelf", {{"shelfId", 1}, {"name", "Old"}, {"capacity", 3}}); });
+    writeFile("Shelf.csv",
+              "shelfId,name,capacity,name,action\n"
+              "1,First,4,Second,update\n"
+              "2,New,6,Newer,insert\n"
+              "3,Kept,7,#,insert\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_EQ(shelf(1).value("name"), db::Value("Second"));
+    EXPECT_EQ(shelf(1).value("capacity"), db::Value(4));
+    EXPECT_EQ(shelf(2).value("name"), db::Value("Newer"));
+    EXPECT_EQ(shelf(2).value("capacity"), db::Value(6));
+    EXPECT_EQ(shelf(3).value("name"), db::Value("Kept"));
+}
+
 TEST_F(DeltaTest, RepeatedKeyInOneFileTakesTheLastRowForCellsAndLinks) {
     seed([](db::Database& d) {
         d.create("Shelf", {{"shelfId", 1}, {"name", "One"}});
