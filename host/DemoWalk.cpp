@@ -315,7 +315,11 @@ std::shared_ptr<ui::Window> DemoWalk::window() const { return KartovaSDK::shared
 void DemoWalk::launch() {
     auto& queue = dispatch::MainQueue::shared();
     queue.bindToCurrentThread();
-    clock_ = std::make_shared<dispatch::ManualClock>();
+    // The shopper's phone reads today's date, as the backend's orders and slots do (a basket's
+    // default name carries it); the hour stays the manual clock's, so what depends on the time
+    // of day is drawn the same on every run.
+    const auto realNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    clock_ = std::make_shared<dispatch::ManualClock>(std::floor(realNow / 86400) * 86400);
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
     // The shopper's phone reads the walk's language first: its configuration requests ask for
