@@ -15,6 +15,7 @@
 namespace kartova {
 
 namespace ui {
+class GradientLayer;
 class ScreenRegistry;
 class TapGestureRecognizer;
 }  // namespace ui
@@ -134,8 +135,10 @@ private:
     long rangeCount() const;
     double rowWidth() const;
     std::shared_ptr<ui::CollectionViewCell> retailerCell(const char* identifier, const ui::IndexPath& indexPath);
+    void fadeOutAboveShelfButtons();
 
     std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    std::shared_ptr<ui::GradientLayer> buttonsFade_;
 };
 
 }  // namespace kartova
