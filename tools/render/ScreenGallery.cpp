@@ -150,8 +150,13 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     return entry;
 }
 
+// A still picture cannot run a text: one too long for its label is drawn at rest, as a plain
+// label draws it (its end an ellipsis), not at its scroll's start with the last glyph cut.
 void restartRunningTexts(ui::View& view) {
-    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) marquee->restartLabel();
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) {
+        marquee->restartLabel();
+        if (marquee->labelShouldScroll()) marquee->setLabelize(true);
+    }
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
 }
 
