@@ -97,7 +97,8 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
 bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<GalleryEntry>& entries);
 
 /// Brings every running text (marquee) of the shown windows back to its start, where a shopper
-/// first reads it: a screen is drawn that way, never caught mid-scroll.
+/// first reads it: a screen is drawn that way, never caught mid-scroll. One too long for its
+/// label is held at rest as a plain label shows it, ending in an ellipsis.
 void bringRunningTextsHome(ui::ViewController& screen);
 
 /// The PNG file name of a screen in a language on a device.

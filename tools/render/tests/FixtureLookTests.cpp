@@ -11,6 +11,7 @@
 
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
@@ -361,6 +362,51 @@ TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
         ASSERT_TRUE(central);
         EXPECT_EQ(drawer->productId, central->productId());
         EXPECT_GT(central->productAttributes().size(), 0u);
+        drawn->window->setHidden(true);
+    }
+}
+
+void marqueesIn(ui::View& view, std::vector<MarqueeLabel*>& found) {
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) found.push_back(marquee);
+    for (const auto& sub : view.subviews()) marqueesIn(*sub, found);
+}
+
+// A still picture cannot run a title: one that fits its label is drawn whole, one too long for
+// it is drawn at rest as a plain label draws it (in the label's width, its end an ellipsis),
+// never mid-scroll nor at a scroll's start with its last glyph cut.
+TEST_F(FixtureLook, RunningTitlesAreDrawnWholeOrEndingInAnEllipsis) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    const std::string name = "Categories/CategoryTiles";
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        render::ScreenShotOptions shot;
+        shot.beforeDrawing = beforeDrawingFor(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::vector<MarqueeLabel*> marquees;
+        marqueesIn(*drawn->window, marquees);
+        std::size_t whole = 0, elided = 0;
+        for (auto* marquee : marquees) {
+            SCOPED_TRACE(marquee->text());
+            EXPECT_FALSE(marquee->awayFromHome());
+            if (!marquee->labelize()) {
+                EXPECT_FALSE(marquee->labelShouldScroll()) << "drawn as a scroll";
+                whole += marquee->text().empty() ? 0 : 1;
+                continue;
+            }
+            ++elided;
+            const auto& text = marquee->sublabel();
+            EXPECT_LE(text.frame().maxX(), marquee->bounds().width() + 0.5);
+            EXPECT_GE(text.frame().minX(), -0.5);
+            EXPECT_EQ(text.lineBreakMode(), ui::LineBreakMode::byTruncatingTail);
+            EXPECT_GT(text.sizeThatFits({1e6, 1e6}).width, text.frame().width()) << "it would have fitted whole";
+        }
+        EXPECT_GT(whole, 0u) << "the tiles' short titles";
+        if (std::string(language) == "en") EXPECT_GT(elided, 0u) << "\"Fruit & Vegetables\" is wider than its tile";
         drawn->window->setHidden(true);
     }
 }
