@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -71,7 +72,7 @@ private:
 void startFresh(const ScreenRegistration& registration) {
     auto& queue = dispatch::MainQueue::shared();
     queue.reset();
-    queue.setClock(std::make_shared<dispatch::ManualClock>());
+    queue.setClock(shoppersClock());
     foundation::resetSharedInstances();
     registration(ui::ScreenRegistry::shared());
 }
@@ -161,6 +162,11 @@ void restartRunningTexts(ui::View& view) {
 }
 
 }  // namespace
+
+std::shared_ptr<dispatch::ManualClock> shoppersClock() {
+    const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::make_shared<dispatch::ManualClock>(std::floor(now / 86400) * 86400);
+}
 
 void keepForTheDrawing(std::shared_ptr<const void> held) {
     if (held) heldForTheDrawing().push_back(std::move(held));

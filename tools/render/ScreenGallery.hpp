@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace kartova::dispatch {
+class ManualClock;
+}
+
 namespace kartova::ui {
 class ScreenRegistry;
 class ViewController;
@@ -95,6 +99,11 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
 /// device with its languages side by side, each picture with its name and findings. False when
 /// the file cannot be written.
 bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<GalleryEntry>& entries);
+
+/// A clock for the drawings: it reads the shopper's day, today's date (as the demo backend's
+/// slots and orders do), at midnight UTC, and moves only as the tool moves it, so a screen settles
+/// the same way on every run.
+std::shared_ptr<dispatch::ManualClock> shoppersClock();
 
 /// Brings every running text (marquee) of the shown windows back to its start, where a shopper
 /// first reads it: a screen is drawn that way, never caught mid-scroll. One too long for its

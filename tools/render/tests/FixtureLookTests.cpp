@@ -9,6 +9,7 @@
 #include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
+#include "kartova/carts/Cart.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -20,6 +21,9 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
@@ -36,6 +40,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <tuple>
 #include <cmath>
 #include <cstdint>
@@ -364,6 +369,28 @@ TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
         EXPECT_GT(central->productAttributes().size(), 0u);
         drawn->window->setHidden(true);
     }
+}
+
+// The gallery draws on the shopper's day, as the demo backend's slots and orders are dated: a
+// basket made there is named after today, not after a fixed test date.
+TEST_F(FixtureLook, TheGallerysClockReadsTheShoppersDay) {
+    const auto today = [] {
+        const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        return std::floor(now / 86400) * 86400;
+    };
+    const double before = today();
+    const auto clock = shoppersClock();
+    const double after = today();
+    EXPECT_TRUE(clock->wallTime() == before || clock->wallTime() == after) << clock->wallTime();
+    const auto shown = clock->wallTime();
+    clock->advance(5);
+    EXPECT_DOUBLE_EQ(clock->wallTime(), shown + 5) << "it moves only as the tool moves it";
+
+    auto& queue = dispatch::MainQueue::shared();
+    queue.setClock(clock);
+    const auto name = Cart::defaultName();
+    EXPECT_TRUE(name.ends_with(foundation::DateFormatter("dd.MM.yy", foundation::TimeZone::utc()).format(foundation::Date(shown))))
+        << name;
 }
 
 void marqueesIn(ui::View& view, std::vector<MarqueeLabel*>& found) {
