@@ -315,11 +315,12 @@ std::shared_ptr<ui::Window> DemoWalk::window() const { return KartovaSDK::shared
 void DemoWalk::launch() {
     auto& queue = dispatch::MainQueue::shared();
     queue.bindToCurrentThread();
-    // The shopper's phone reads today's date, as the backend's orders and slots do (a basket's
-    // default name carries it); the hour stays the manual clock's, so what depends on the time
-    // of day is drawn the same on every run.
-    const auto realNow = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    clock_ = std::make_shared<dispatch::ManualClock>(std::floor(realNow / 86400) * 86400);
+    // The walk's clock reads the date of the clock it replaces (the system's, which the backend's
+    // orders and slots are dated by, or a test's), so a basket's default name carries the
+    // shopper's date; it starts at that day's midnight UTC, so what depends on the time of day is
+    // drawn the same on every run.
+    const double today = queue.clock().wallTime();
+    clock_ = std::make_shared<dispatch::ManualClock>(std::floor(today / 86400) * 86400);
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
     // The shopper's phone reads the walk's language first: its configuration requests ask for
