@@ -315,7 +315,12 @@ std::shared_ptr<ui::Window> DemoWalk::window() const { return KartovaSDK::shared
 void DemoWalk::launch() {
     auto& queue = dispatch::MainQueue::shared();
     queue.bindToCurrentThread();
-    clock_ = std::make_shared<dispatch::ManualClock>();
+    // The walk's clock reads the date of the clock it replaces (the system's, which the backend's
+    // orders and slots are dated by, or a test's), so a basket's default name carries the
+    // shopper's date; it starts at that day's midnight UTC, so what depends on the time of day is
+    // drawn the same on every run.
+    const double today = queue.clock().wallTime();
+    clock_ = std::make_shared<dispatch::ManualClock>(std::floor(today / 86400) * 86400);
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
     // The shopper's phone reads the walk's language first: its configuration requests ask for
@@ -456,9 +461,18 @@ ui::TouchDriver& DemoWalk::touch() {
 
 namespace {
 
-void restartRunningTexts(ui::View& view) {
-    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) marquee->restartLabel();
-    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
+// A still picture cannot run a text: one too long for its label is drawn at rest, as a plain
+// label draws it (its end an ellipsis), not at its scroll's start with the last glyph cut. The
+// labels held still are kept, to run again once the picture is taken.
+void restartRunningTexts(ui::View& view, std::vector<std::weak_ptr<ui::View>>& heldStill) {
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) {
+        marquee->restartLabel();
+        if (marquee->labelShouldScroll()) {
+            marquee->setLabelize(true);
+            heldStill.push_back(marquee->weak_from_this());
+        }
+    }
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub, heldStill);
 }
 
 }  // namespace
@@ -470,7 +484,8 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
     const auto path = options_.screensFolder / name;
     // A running title is drawn where a shopper first reads it, at its start (as the gallery
     // draws it), not at whatever point of its scroll the walk reached.
-    if (const auto shown = window(); shown && !midAnimation) restartRunningTexts(*shown);
+    std::vector<std::weak_ptr<ui::View>> heldStill;
+    if (const auto shown = window(); shown && !midAnimation) restartRunningTexts(*shown, heldStill);
     render::RenderOptions drawing;
     drawing.presentation = midAnimation;
     const auto image = render::renderScreen(drawing);
@@ -496,6 +511,9 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
             stepFindings_.push_back({path.stem().string(),
                                      {"waiting-picture", tools::viewPath(*picture), "drawn before its picture arrived"}});
         }
+    }
+    for (const auto& held : heldStill) {
+        if (const auto marquee = std::dynamic_pointer_cast<MarqueeLabel>(held.lock())) marquee->setLabelize(false);
     }
     return path;
 }

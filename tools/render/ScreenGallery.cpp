@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -71,7 +72,7 @@ private:
 void startFresh(const ScreenRegistration& registration) {
     auto& queue = dispatch::MainQueue::shared();
     queue.reset();
-    queue.setClock(std::make_shared<dispatch::ManualClock>());
+    queue.setClock(shoppersClock());
     foundation::resetSharedInstances();
     registration(ui::ScreenRegistry::shared());
 }
@@ -150,12 +151,22 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     return entry;
 }
 
+// A still picture cannot run a text: one too long for its label is drawn at rest, as a plain
+// label draws it (its end an ellipsis), not at its scroll's start with the last glyph cut.
 void restartRunningTexts(ui::View& view) {
-    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) marquee->restartLabel();
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) {
+        marquee->restartLabel();
+        if (marquee->labelShouldScroll()) marquee->setLabelize(true);
+    }
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
 }
 
 }  // namespace
+
+std::shared_ptr<dispatch::ManualClock> shoppersClock() {
+    const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::make_shared<dispatch::ManualClock>(std::floor(now / 86400) * 86400);
+}
 
 void keepForTheDrawing(std::shared_ptr<const void> held) {
     if (held) heldForTheDrawing().push_back(std::move(held));

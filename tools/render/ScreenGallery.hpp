@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace kartova::dispatch {
+class ManualClock;
+}
+
 namespace kartova::tools {
 
 /// One registered screen drawn in one language on one device, and what the check found on it.
@@ -92,8 +96,14 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
 /// the file cannot be written.
 bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<GalleryEntry>& entries);
 
+/// A clock for the drawings: it reads the shopper's day, today's date (as the demo backend's
+/// slots and orders do), at midnight UTC, and moves only as the tool moves it, so a screen settles
+/// the same way on every run.
+std::shared_ptr<dispatch::ManualClock> shoppersClock();
+
 /// Brings every running text (marquee) of the shown windows back to its start, where a shopper
-/// first reads it: a screen is drawn that way, never caught mid-scroll.
+/// first reads it: a screen is drawn that way, never caught mid-scroll. One too long for its
+/// label is held at rest as a plain label shows it, ending in an ellipsis.
 void bringRunningTextsHome(ui::ViewController& screen);
 
 /// The PNG file name of a screen in a language on a device.

@@ -181,8 +181,9 @@ int drawGalleryInto(int argc, char** argv) {
 int main(int argc, char** argv) {
     auto& queue = kartova::dispatch::MainQueue::shared();
     queue.bindToCurrentThread();
-    // Screens settle on a clock the tool moves, so every run draws the same picture.
-    queue.setClock(std::make_shared<kartova::dispatch::ManualClock>());
+    // Screens settle on a clock the tool moves, on the shopper's day, so a run draws the same
+    // picture all day.
+    queue.setClock(kartova::tools::shoppersClock());
     kartova::render::PangoTextMeasurer::install();
     kartova::tools::registerRenderableScreens(ScreenRegistry::shared());
 

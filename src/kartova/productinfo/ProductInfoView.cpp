@@ -22,6 +22,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layers/ShapeLayers.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/text/FirstResponder.hpp"
 
@@ -115,6 +116,28 @@ void ProductInfoView::initCollectionView() {
 void ProductInfoView::layoutSubviews() {
     KovaProductInfoView::layoutSubviews();
     if (collectionView && collectionView->frame() != bounds()) collectionView->setFrame(bounds());
+    fadeOutAboveShelfButtons();
+}
+
+// The open drawer's foot lies under the shelf's bottom row (the basket's tab and the buttons at
+// its sides): the list fades out just above that row instead of running on beneath it. Its last
+// rows scroll clear of the row (the last section's inset).
+void ProductInfoView::fadeOutAboveShelfButtons() {
+    constexpr double kFade = 12;
+    const ui::Rect b = bounds();
+    const double row = productInfoScreenHeight() - ShelfConstants::flatButtonsYMultishelf();
+    if (b.height() <= row + kFade || b.width() <= 0) {
+        layer().setMask(nullptr);
+        return;
+    }
+    if (!buttonsFade_) {
+        buttonsFade_ = ui::GradientLayer::create();
+        buttonsFade_->setColors({ui::Color::black(), ui::Color::black(), ui::Color::clear(), ui::Color::clear()});
+    }
+    const double h = b.height();
+    buttonsFade_->setLocations({0, (h - row - kFade) / h, (h - row) / h, 1});
+    buttonsFade_->setFrame({0, 0, b.width(), h});
+    layer().setMask(buttonsFade_);
 }
 
 void ProductInfoView::initTapGesture() {

@@ -130,8 +130,10 @@ private:
     long rangeCount() const;
     double rowWidth() const;
     std::shared_ptr<ui::CollectionViewCell> retailerCell(const char* identifier, const ui::IndexPath& indexPath);
+    void fadeOutAboveShelfButtons();
 
     std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    std::shared_ptr<ui::GradientLayer> buttonsFade_;
 };
 
 }  // namespace kartova

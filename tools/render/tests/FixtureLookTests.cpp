@@ -9,8 +9,10 @@
 #include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
 
+#include "kartova/carts/Cart.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
@@ -19,6 +21,9 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <tuple>
 #include <cmath>
 #include <cstdint>
@@ -361,6 +367,73 @@ TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
         ASSERT_TRUE(central);
         EXPECT_EQ(drawer->productId, central->productId());
         EXPECT_GT(central->productAttributes().size(), 0u);
+        drawn->window->setHidden(true);
+    }
+}
+
+// The gallery draws on the shopper's day, as the demo backend's slots and orders are dated: a
+// basket made there is named after today, not after a fixed test date.
+TEST_F(FixtureLook, TheGallerysClockReadsTheShoppersDay) {
+    const auto today = [] {
+        const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        return std::floor(now / 86400) * 86400;
+    };
+    const double before = today();
+    const auto clock = shoppersClock();
+    const double after = today();
+    EXPECT_TRUE(clock->wallTime() == before || clock->wallTime() == after) << clock->wallTime();
+    const auto shown = clock->wallTime();
+    clock->advance(5);
+    EXPECT_DOUBLE_EQ(clock->wallTime(), shown + 5) << "it moves only as the tool moves it";
+
+    auto& queue = dispatch::MainQueue::shared();
+    queue.setClock(clock);
+    const auto name = Cart::defaultName();
+    EXPECT_TRUE(name.ends_with(foundation::DateFormatter("dd.MM.yy", foundation::TimeZone::utc()).format(foundation::Date(shown))))
+        << name;
+}
+
+void marqueesIn(ui::View& view, std::vector<MarqueeLabel*>& found) {
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) found.push_back(marquee);
+    for (const auto& sub : view.subviews()) marqueesIn(*sub, found);
+}
+
+// A still picture cannot run a title: one that fits its label is drawn whole, one too long for
+// it is drawn at rest as a plain label draws it (in the label's width, its end an ellipsis),
+// never mid-scroll nor at a scroll's start with its last glyph cut.
+TEST_F(FixtureLook, RunningTitlesAreDrawnWholeOrEndingInAnEllipsis) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    const std::string name = "Categories/CategoryTiles";
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        render::ScreenShotOptions shot;
+        shot.beforeDrawing = beforeDrawingFor(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::vector<MarqueeLabel*> marquees;
+        marqueesIn(*drawn->window, marquees);
+        std::size_t whole = 0, elided = 0;
+        for (auto* marquee : marquees) {
+            SCOPED_TRACE(marquee->text());
+            EXPECT_FALSE(marquee->awayFromHome());
+            if (!marquee->labelize()) {
+                EXPECT_FALSE(marquee->labelShouldScroll()) << "drawn as a scroll";
+                whole += marquee->text().empty() ? 0 : 1;
+                continue;
+            }
+            ++elided;
+            const auto& text = marquee->sublabel();
+            EXPECT_LE(text.frame().maxX(), marquee->bounds().width() + 0.5);
+            EXPECT_GE(text.frame().minX(), -0.5);
+            EXPECT_EQ(text.lineBreakMode(), ui::LineBreakMode::byTruncatingTail);
+            EXPECT_GT(text.sizeThatFits({1e6, 1e6}).width, text.frame().width()) << "it would have fitted whole";
+        }
+        EXPECT_GT(whole, 0u) << "the tiles' short titles";
+        if (std::string(language) == "en") EXPECT_GT(elided, 0u) << "\"Fruit & Vegetables\" is wider than its tile";
         drawn->window->setHidden(true);
     }
 }

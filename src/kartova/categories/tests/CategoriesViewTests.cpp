@@ -14,6 +14,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/views/CollectionView.hpp"
 
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova {
@@ -118,6 +120,31 @@ TEST_F(CategoriesViewTest, ItemsAreHalfTheScreenWideAndLowerInLongLevels) {
         EXPECT_DOUBLE_EQ(cell->frame().size.height, c.itemHeight);
     }
 }
+
+// The panel hangs under the bottom bar, whose foot (on phones with a home indicator) covers its
+// top edge: the first row starts below the foot, so its titles show whole.
+class CategoriesViewOnDeviceTest : public CategoriesViewTest,
+                                   public ::testing::WithParamInterface<std::pair<const char*, double>> {};
+
+TEST_P(CategoriesViewOnDeviceTest, TheFirstRowStartsBelowTheBarsFoot) {
+    const auto& [name, firstRowTop] = GetParam();
+    const auto device = std::string(name) == "large" ? ui::DeviceProfile::large() : ui::DeviceProfile::standard();
+    useDevice(device);
+    host = std::make_shared<ui::ViewController>();
+    show(host);
+    ASSERT_DOUBLE_EQ(LayoutConstants::bottomBarBottomViewHeight(), firstRowTop);
+    const auto level = showLevel(CategoriesDataManager::rootSubCategories());
+    for (long item : {0L, 1L}) {
+        auto* cell = level->collection->cellForItem(ui::IndexPath::forItem(item, 0));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_DOUBLE_EQ(cell->frame().minY(), firstRowTop);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CategoriesViewOnDeviceTest,
+                         ::testing::Values(std::pair<const char*, double>{"standard", 0},
+                                           std::pair<const char*, double>{"large", 20}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(CategoriesViewTest, OneCategoryIsPickedAtATimeAndAPickedOneIsPickedAgain) {
     const auto level = showLevel(CategoriesDataManager::rootSubCategories());

@@ -90,6 +90,9 @@ void CategoriesView::setupCollectionOrReload() {
     layout->setMinimumInteritemSpacing(0);
     layout->setMinimumLineSpacing(0);
     layout->setItemSize(itemSize());
+    // The panel's top edge lies under the bar's foot on phones that have one: the first row
+    // starts below it, so its titles are not covered.
+    layout->setSectionInset({LayoutConstants::bottomBarBottomViewHeight(), 0, 0, 0});
     collection = ui::View::make<ui::CollectionView>(
         ui::Rect{0, 0, LayoutConstants::mainScreenWidth(), categoriesPanelHeight(categoriesMode_)}, layout);
 

@@ -18,10 +18,13 @@
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 
+#include "ui/layers/ShapeLayers.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -63,6 +66,29 @@ TEST_F(ShelfProductInfoTest, OpeningShowsTheCentredProductAndAnotherRequestClose
     EXPECT_EQ(shelf->currentState(), State::normalState);
     EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), 0);
     EXPECT_EQ(layer->events->closed, std::vector<std::string>{product.productId()});
+}
+
+// The open drawer's foot lies under the shelf's bottom row (the basket's tab between the side
+// buttons): its list fades out just above the row, so no row of it is drawn under the buttons.
+TEST_F(ShelfProductInfoTest, TheOpenDrawerFadesOutAboveTheShelfsBottomRow) {
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), State::productInfoViewState);
+    auto& drawer = *shelf->productInfoView;
+    const auto fade = std::dynamic_pointer_cast<ui::GradientLayer>(drawer.layer().mask());
+    ASSERT_TRUE(fade);
+    const ui::Rect inWindow = drawer.convertRectTo(drawer.bounds(), nullptr);
+    // What the mask lets through at a height of the screen, 0 (nothing) to 1 (all).
+    const auto shownAt = [&](double y) { return fade->colorAt((y - inWindow.minY()) / inWindow.height()).alpha; };
+    ASSERT_TRUE(shelf->multiShelfButton && shelf->voiceButton);
+    const auto inWindowOf = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+    const double rowTop = std::min(inWindowOf(*shelf->multiShelfButton).minY(), inWindowOf(*shelf->voiceButton).minY());
+    const auto basket = shelf->cartView.lock();
+    ASSERT_TRUE(basket);
+    EXPECT_GE(inWindowOf(*basket).minY(), rowTop - 0.5) << "the basket's tab stands in the row";
+    EXPECT_LT(rowTop, inWindow.maxY());
+    for (const double y : {rowTop, rowTop + 10, inWindow.maxY() - 1}) EXPECT_DOUBLE_EQ(shownAt(y), 0) << y;
+    for (const double y : {inWindow.minY() + 1, rowTop - 13}) EXPECT_DOUBLE_EQ(shownAt(y), 1) << y;
 }
 
 TEST_F(ShelfProductInfoTest, OnlyTheLastOfTwoQuickRequestsRuns) {
