@@ -88,38 +88,7 @@ void ShelfViewController::viewDidLoad() {
     dataManager.setReadsProductIdsAhead(false);
     buildViews();
     KovaViewController::viewDidLoad();
-    buildRestInSlices();
-}
-
-// The rest of the screen is built a slice per turn of the main queue, in the order a single turn
-// built it: a shelf built behind the home page at launch keeps each turn within a frame. A shelf
-// loaded to come on screen builds them all as it appears, in the same turn.
-void ShelfViewController::buildRestInSlices() {
-    using Self = ShelfViewController;
-    slicesToBuild_ = {{&Self::configureLayers, &Self::initBarsAndButtons},
-                      {&Self::initBrowserAndLabels},
-                      {&Self::initPanels},
-                      {&Self::configureStripAndConstraints, &Self::finishLoading}};
-    std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
-    for (std::size_t i = 0; i < slicesToBuild_.size(); ++i) {
-        dispatch::MainQueue::shared().async([weakSelf] {
-            if (const auto self = weakSelf.lock()) self->buildNextSlice();
-        });
-    }
-}
-
-void ShelfViewController::buildNextSlice() {
-    if (slicesToBuild_.empty()) return;
-    const auto slice = std::move(slicesToBuild_.front());
-    slicesToBuild_.erase(slicesToBuild_.begin());
-    for (const auto step : slice) (this->*step)();
-}
-
-void ShelfViewController::finishBuildingHiddenParts() {
-    while (!slicesToBuild_.empty()) buildNextSlice();
-}
-
-void ShelfViewController::finishLoading() {
+    configureViewController();
     if (auto manager = KovaEventManager::current()) {
         for (const auto& delegate : manager->delegates()) delegate->sendScreenName(Json{{"screenName", "Smart shelf screen"}});
     }
@@ -135,14 +104,7 @@ void ShelfViewController::finishLoading() {
     smartShelfRequest_ = parseSmartShelfProducts().start();
 }
 
-// The whole configuration in one go; a load runs its parts as slices of its own.
 void ShelfViewController::configureViewController() {
-    configureLayers();
-    initUI();
-    configureStripAndConstraints();
-}
-
-void ShelfViewController::configureLayers() {
     if (auto layer = CustomizationLayer::current()) customizationLayer = layer->shelfCustomizationLayer();
     // The layer draws on this screen (its price view, plus and minus, bottom bar).
     if (const auto shelfLayer = std::dynamic_pointer_cast<ShelfCustomizationLayer>(customizationLayer)) {
@@ -157,9 +119,7 @@ void ShelfViewController::configureLayers() {
     if (!multiShelfVC && ui::ScreenRegistry::shared().hasScreen("Shelf", "MultiShelfVC")) {
         multiShelfVC = ui::ScreenRegistry::shared().instantiate<MultiShelfViewController>("Shelf", "MultiShelfVC");
     }
-}
-
-void ShelfViewController::configureStripAndConstraints() {
+    initUI();
     configureShelf();
     setExclusiveTouch();
     if (currentTransitionState_ != ShelfViewControllerTransitionState::multiShelfTransition) hideButtonsLabelsAndBubbles();
@@ -167,12 +127,6 @@ void ShelfViewController::configureStripAndConstraints() {
 }
 
 void ShelfViewController::initUI() {
-    initBarsAndButtons();
-    initBrowserAndLabels();
-    initPanels();
-}
-
-void ShelfViewController::initBarsAndButtons() {
     initBubblesView();
     setupBasketView();
     initNavigationBar();
@@ -180,18 +134,12 @@ void ShelfViewController::initBarsAndButtons() {
     // Lasts only until the first initNotifications(), which starts from a clean slate.
     observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
     setPlusMinusButtons();
-}
-
-void ShelfViewController::initBrowserAndLabels() {
     initCategoryView();
     initSearchInput();
     setLabels();
     initMultiShelfButtonGesture();
     initOutOfStockLabel();
     setupMaximumQuantityLabel();
-}
-
-void ShelfViewController::initPanels() {
     configureProductInfoViewContainer();
     setupProductInfoView();
     initRichContentView();
@@ -212,7 +160,6 @@ void ShelfViewController::initMultiShelfButtonGesture() {
 // --- Appearing --------------------------------------------------------------------------------
 
 void ShelfViewController::viewWillAppear(bool animated) {
-    finishBuildingHiddenParts();
     KovaViewController::viewWillAppear(animated);
     dataManager.setReadsProductIdsAhead(true);
     view().setUserInteractionEnabled(false);

@@ -253,10 +253,6 @@ public:
     ui::StatusBarStyle preferredStatusBarStyle() const override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
-    /// Builds at once what loading the view left to later turns of the main queue (all but the
-    /// view tree); appearing does it first.
-    void finishBuildingHiddenParts();
-
     // Overridable operations.
     virtual void apperanceLogic();
     virtual void setInitialShelfData();
@@ -431,19 +427,6 @@ private:
     void showPromotionRetrying(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
                                bool animated, int retriesLeft);
     std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver_;
-
-    // The build after the view tree, in slices (configureViewController's parts, then the rest of
-    // the load: analytics, back stack, notifications, the smart shelf's request).
-    void buildRestInSlices();
-    void buildNextSlice();
-    void configureLayers();
-    void initBarsAndButtons();
-    void initBrowserAndLabels();
-    void initPanels();
-    void configureStripAndConstraints();
-    void finishLoading();
-    // What is still to build, a slice per turn.
-    std::vector<std::vector<void (ShelfViewController::*)()>> slicesToBuild_;
 
 public:
 

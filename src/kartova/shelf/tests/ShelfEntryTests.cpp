@@ -69,35 +69,6 @@ protected:
     }
 };
 
-// Loaded behind another screen (the home page has it built at launch), the shelf makes its view
-// tree in the loading turn and the rest a slice per later turn; asked to finish (as appearing
-// does), it is whole at once, and the turns left build nothing more.
-TEST_F(ShelfEntryTest, ALoadLeavesTheRestOfTheScreenToLaterTurnsUntilAskedToFinish) {
-    for (const bool finishAtOnce : {false, true}) {
-        SCOPED_TRACE(finishAtOnce ? "finished at once" : "built in later turns");
-        ShelfViewControllerDataManager::resetShared();
-        auto shelf = std::make_shared<ShelfViewController>();
-        shelf->alreadySet = true;
-        shelf->loadViewIfNeeded();
-        EXPECT_NE(shelf->shelfView.lock(), nullptr) << "the view tree comes in the loading turn";
-        EXPECT_EQ(shelf->categoriesVC, nullptr);
-        EXPECT_EQ(shelf->richContentVC, nullptr);
-
-        if (finishAtOnce) shelf->finishBuildingHiddenParts();
-        const auto* browser = shelf->categoriesVC.get();
-        const auto subviews = shelf->view().subviews().size();
-        drain();
-        ASSERT_NE(shelf->categoriesVC, nullptr);
-        EXPECT_NE(shelf->richContentVC, nullptr);
-        ASSERT_NE(shelf->searchField, nullptr);
-        EXPECT_EQ(shelf->searchField->accessibilityIdentifier(), "searchField");
-        if (finishAtOnce) {
-            EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
-            EXPECT_EQ(shelf->view().subviews().size(), subviews);
-        }
-    }
-}
-
 // The neighbours of the centre take part in the transition only where the shelf and the padded
 // list hold the same ids beside the centred one.
 TEST_F(ShelfEntryTest, NeighboursTakeTransitionIdsOnlyWhereBothListsAgree) {
