@@ -415,9 +415,12 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(13), DemoWalk::Status::passed) << out.str();
     EXPECT_NE(steps[13].detail.find(" found Brenmoor "), std::string::npos) << out.str();
     EXPECT_NE(steps[13].detail.find(" showed its hours ("), std::string::npos) << out.str();
+    // She held three favourite stores from before, which the profile's stores tab showed; the
+    // chosen one joins them.
+    EXPECT_NE(steps[11].detail.find("stores (3 favourite stores)"), std::string::npos) << out.str();
     const auto favourites = account().value("favoriteStores", Json::array());
-    ASSERT_EQ(favourites.size(), 1u) << out.str();
-    EXPECT_FALSE(favourites[0].get<std::string>().empty());
+    ASSERT_EQ(favourites.size(), 4u) << out.str();
+    EXPECT_FALSE(favourites.back().get<std::string>().empty());
 
     // A second shopper signed up by e-mail on a phone of her own.
     EXPECT_EQ(status(14), DemoWalk::Status::passed) << out.str();
