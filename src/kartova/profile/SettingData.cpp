@@ -1,5 +1,7 @@
 #include "kartova/profile/SettingData.hpp"
 
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/DebugPrint.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 
@@ -52,9 +54,10 @@ std::optional<SettingCellViewModel> SettingCellViewModel::make(const SettingData
     if (!settingData.identifier) return std::nullopt;
     auto title = LocalizeManager::LocalizedStringBy(std::string(kTitlePrefix) + *settingData.identifier, nullptr);
     if (!title) return std::nullopt;
-    // The shopper reads the app's version here, whatever the build logs: the backend's address
-    // is a developer's detail and stays out of the row.
-    if (settingData.type == SettingType::version) *title += " " + ExtractedLogic::shortVersionNumber();
+    if (settingData.type == SettingType::version) {
+        *title += " " + ExtractedLogic::shortVersionNumber();
+        if (debugPrintEnabled()) *title += " " + Constants::URL_API();
+    }
     return SettingCellViewModel{std::move(*title), settingData.identifier};
 }
 

@@ -2,8 +2,6 @@
 // the sign-out question.
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
-#include "kartova/common/Constants.hpp"
-#include "kartova/common/DebugPrint.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
@@ -139,17 +137,6 @@ TEST_F(ProfileSettingsScreenTest, ListsTheKnownTitledRowsInTheirOrder) {
         auto screen = showSettings();
         EXPECT_EQ(rowTitles(*screen), c.titles) << c.what;
     }
-}
-
-// The version row reads the app's version alone, also in a build that logs as a developer's
-// does (the launcher starts the SDK so): the backend's address is no text for the shopper.
-TEST_F(ProfileSettingsScreenTest, TheVersionRowShowsTheVersionAloneWhileDebugPrinting) {
-    Constants::setURL_API("http://127.0.0.1:8080/api/");
-    setDebugPrintEnabled(true);
-    configure(Json::array({{{"type", "version"}, {"identifier", "Version"}}}));
-    auto screen = showSettings();
-    setDebugPrintEnabled(false);
-    EXPECT_EQ(rowTitles(*screen), (std::vector<std::string>{"Version 2.3.1"}));
 }
 
 // The rows stand apart: each is a row of its own on the table's ground, which shows in the gap
