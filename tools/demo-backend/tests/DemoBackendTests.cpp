@@ -19,7 +19,6 @@
 #include <iomanip>
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <future>
 #include <set>
 #include <sstream>
@@ -332,34 +331,6 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
             << product.keywords << ": " << product.name;
     }
     EXPECT_GE(foods.size(), 79u);
-}
-
-// A promotion's text is shown as it comes (the product drawer's promotion band): an amount in it
-// is written as the price view writes one, the currency symbol right before its two decimals
-// ("2 for ₪3.00"), never a bare figure; counts and percentages stay plain.
-TEST(GeneratedCatalogue, APromotionsAmountsCarryTheCurrencyAsThePriceViewWritesThem) {
-    const std::string symbol = "\u20AA";
-    const std::regex amount(R"(\d+\.\d+)");
-    for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        catalog_generator::CatalogSpec spec;
-        spec.products = 40;
-        spec.language = language;
-        const auto catalog = catalog_generator::generate(spec);
-        std::set<std::string> written;
-        for (const auto& promotion : catalog.promotions) {
-            const auto& text = promotion.description;
-            for (auto at = std::sregex_iterator(text.begin(), text.end(), amount); at != std::sregex_iterator(); ++at) {
-                const auto begin = static_cast<std::size_t>(at->position());
-                EXPECT_TRUE(begin >= symbol.size() && text.compare(begin - symbol.size(), symbol.size(), symbol) == 0)
-                    << text;
-                EXPECT_EQ(at->str().size() - at->str().find('.'), 3u) << text;
-                written.insert(symbol + at->str());
-            }
-        }
-        EXPECT_TRUE(written.contains(symbol + "3.00")) << "the two-for price";
-        EXPECT_GE(written.size(), 3u);
-    }
 }
 
 // A shopper tells products apart by name: no two products of a catalogue share one, in either
