@@ -433,7 +433,9 @@ TEST_F(FixtureLook, RunningTitlesAreDrawnWholeOrEndingInAnEllipsis) {
             EXPECT_GT(text.sizeThatFits({1e6, 1e6}).width, text.frame().width()) << "it would have fitted whole";
         }
         EXPECT_GT(whole, 0u) << "the tiles' short titles";
-        if (std::string(language) == "en") EXPECT_GT(elided, 0u) << "\"Fruit & Vegetables\" is wider than its tile";
+        if (std::string(language) == "en") {
+            EXPECT_GT(elided, 0u) << "\"Fruit & Vegetables\" is wider than its tile";
+        }
         drawn->window->setHidden(true);
     }
 }

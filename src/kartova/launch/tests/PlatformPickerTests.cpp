@@ -54,7 +54,7 @@ protected:
     }
     std::shared_ptr<SelectPlatformViewController> openPicker() {
         auto picker = show(std::make_shared<SelectPlatformViewController>());
-        EXPECT_TRUE(waitFor([&] { return picker->allPlatformsArray.size() == 2; }));
+        EXPECT_TRUE(waitFor([&] { return picker->allPlatformsArray.size() == 8; }));
         settle();
         return picker;
     }
@@ -87,14 +87,14 @@ protected:
 TEST_F(PlatformPickerTest, TheFilterFindsNamesInAnyCaseAnywhereKeepingTheBackendsOrder) {
     const auto picker = openPicker();
     EXPECT_EQ(picker->searchField->alpha(), 1);
-    EXPECT_EQ(shownNames(*picker), (std::vector<std::string>{"Brenmoor", "Velmstad"}));
+    EXPECT_EQ(shownNames(*picker), (std::vector<std::string>{"Brenmoor", "Velmstad", "Pastiel", "Merivane", "Dunholt", "Vantrel", "Pickorra", "Halvessa"}));
     touch().tap(picker->searchField->searchTextField());
     const struct {
         const char* typed;
         std::vector<std::string> shown;
     } cases[] = {
-        {"E", {"Brenmoor", "Velmstad"}},  // both, in the backend's order
-        {"   ", {"Brenmoor", "Velmstad"}},
+        {"E", {"Brenmoor", "Velmstad", "Pastiel", "Merivane", "Vantrel", "Halvessa"}},  // in the backend's order
+        {"   ", {"Brenmoor", "Velmstad", "Pastiel", "Merivane", "Dunholt", "Vantrel", "Pickorra", "Halvessa"}},
         {"BREN", {"Brenmoor"}},
         {"mst", {"Velmstad"}},
         {"moor ", {}},  // a trailing space must match too
@@ -105,7 +105,7 @@ TEST_F(PlatformPickerTest, TheFilterFindsNamesInAnyCaseAnywhereKeepingTheBackend
         keyboard().type(c.typed);
         EXPECT_EQ(shownNames(*picker), c.shown);
         keyboard().deleteBackward(static_cast<int>(std::string(c.typed).size()));
-        EXPECT_EQ(shownNames(*picker).size(), 2u) << "an emptied filter shows them all again";
+        EXPECT_EQ(shownNames(*picker).size(), 8u) << "an emptied filter shows them all again";
     }
 }
 
@@ -149,7 +149,7 @@ TEST_P(PlatformPickerFailureTest, AFailedChoiceLeavesNoHalfChosenPlatform) {
               LaunchManagerProtocol::LaunchState::splashScreen);
     EXPECT_TRUE(alerts().tap(ResourceManager::shared().LocalizedStringBy("Login.SelectPlatformScreen.NotReadyAlertOk")));
     settle();
-    EXPECT_EQ(shownNames(*picker).size(), 2u) << "the list stays for another choice";
+    EXPECT_EQ(shownNames(*picker).size(), 8u) << "the list stays for another choice";
     if (refusing) {
         EXPECT_EQ(refusing->auth->requests, 1);
     }
