@@ -15,6 +15,7 @@
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include <cmath>
 #include <string>
@@ -208,16 +209,22 @@ void BasketViewTopPanelWithAnimation::bringHoldersViewToFront() {
     bringSubviewToFront(rightViewWithButtons.get());
 }
 
+double BasketViewTopPanelWithAnimation::countWordGap() const {
+    // One blank of the word's font: a fixed 8 points read as two spaces ("4  products").
+    if (!itemsLabel) return 0;
+    return ui::currentTextMeasurer()->measure(ui::AttributedString(" "), itemsLabel->font()).width;
+}
+
 double BasketViewTopPanelWithAnimation::calculateFullWidth() const {
     if (!basketNumberLabel || !itemsLabel) return 0;
-    return basketNumberLabel->intrinsicContentSize().width + itemsLabel->intrinsicContentSize().width + 8;
+    return basketNumberLabel->intrinsicContentSize().width + itemsLabel->intrinsicContentSize().width + countWordGap();
 }
 
 double BasketViewTopPanelWithAnimation::itemsOffset(double f) const {
     if (Utilities::isRTL()) return 64 * f - 50;
     if (!basketNumberLabel || !itemsLabel) return 50 - 50 * f;
     const double full = calculateFullWidth();
-    return 50 - f * (full / 2 - basketNumberLabel->intrinsicContentSize().width - 8 + 50);
+    return 50 - f * (full / 2 - basketNumberLabel->intrinsicContentSize().width - countWordGap() + 50);
 }
 
 double BasketViewTopPanelWithAnimation::numberOffset(double f) const {

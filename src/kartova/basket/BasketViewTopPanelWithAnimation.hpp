@@ -48,8 +48,10 @@ public:
     virtual void initItemsLabelHolder();
     virtual void initBasketNumberLabelHolder();
     virtual void animateNumberLabel(bool toOriginal);
-    /// Count, gap and items word: nW + iW + 8 (0 without either label).
+    /// Count, gap and items word: nW + iW + the gap (0 without either label).
     virtual double calculateFullWidth() const;
+    /// The blank between the count and its word when the panel is open.
+    double countWordGap() const;
     void updateLanguage();
 
     /// The items label's offset from the cart image's centre for factor f.

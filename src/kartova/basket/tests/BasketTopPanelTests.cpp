@@ -13,6 +13,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,23 @@ TEST_F(AnimatedTopPanelTest, TheWordFollowsTheCount) {
         settle(0.1);
         EXPECT_EQ(panel->itemsLabel->text(), c.plural);
     }
+}
+
+TEST_F(AnimatedTopPanelTest, OpenTheCountAndItsWordStandOneBlankApart) {
+    // "4 products", not "4  products": the gap is one blank of the word's font.
+    panel->updateItemsLabel(4);
+    panel->updateProgress(1);
+    settle(0.5);
+    panel->layoutIfNeeded();
+    ASSERT_EQ(panel->basketNumberLabel->text(), "4");
+    ASSERT_EQ(panel->itemsLabel->text(), "products");
+    const auto count = panel->basketNumberLabel->convertRectTo(
+        {{0, 0}, panel->basketNumberLabel->intrinsicContentSize()}, panel.get());
+    const auto word = panel->itemsLabel->convertRectTo(panel->itemsLabel->bounds(), panel.get());
+    const double blank = ui::currentTextMeasurer()->measure(ui::AttributedString(" "), panel->itemsLabel->font()).width;
+    const double gap = word.origin.x - (count.origin.x + count.size.width);
+    EXPECT_NEAR(gap, blank, 1.5);
+    EXPECT_LT(gap, 8);
 }
 
 TEST_F(AnimatedTopPanelTest, RightToLeftMovesTheWordOnlyAndWaitsLongerForTheCart) {
