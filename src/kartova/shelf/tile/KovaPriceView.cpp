@@ -7,7 +7,9 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <string_view>
 
@@ -24,6 +26,8 @@ std::optional<double> kovaPriceViewNumber(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
+
+bool isFigure(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -116,6 +120,41 @@ std::string KovaPriceView::twoDecimals(double amount) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
     return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string KovaPriceView::pricedText(const std::string& description) {
+    const std::string symbol = PlatformCurrencySymbol();
+    const auto touchesSymbol = [&](std::size_t begin, std::size_t end) {
+        if (symbol.empty()) return false;
+        const auto before = description.substr(0, begin);
+        const auto trimmedBefore = before.substr(0, before.find_last_not_of(' ') + 1);
+        const auto after = description.substr(end);
+        const auto trimmedAfter = after.substr(std::min(after.size(), after.find_first_not_of(' ')));
+        return trimmedBefore.ends_with(symbol) || trimmedAfter.starts_with(symbol);
+    };
+    std::string written;
+    std::size_t i = 0;
+    while (i < description.size()) {
+        if (!isFigure(description[i]) || (i > 0 && (isFigure(description[i - 1]) || description[i - 1] == '.'))) {
+            written += description[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < description.size() && isFigure(description[end])) ++end;
+        // An amount: whole units, a point and two decimals, and no more figures.
+        const bool amount =
+            end + 2 < description.size() && description[end] == '.' && isFigure(description[end + 1]) &&
+            isFigure(description[end + 2]) &&
+            (end + 3 == description.size() || (!isFigure(description[end + 3]) && description[end + 3] != '.'));
+        if (amount && !touchesSymbol(i, end + 3)) {
+            written += priceText(std::string_view(description).substr(i, end + 3 - i));
+            end += 3;
+        } else {
+            written += description.substr(i, end - i);
+        }
+        i = end;
+    }
+    return written;
 }
 
 bool KovaPriceView::checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol) {

@@ -66,6 +66,9 @@ public:
     /// A discount as that formatter writes it, with a minus before it ("-5.00" and the sign);
     /// nothing off reads as a plain zero amount, and a text that is not a number stays.
     static std::string discountText(std::string_view amount);
+    /// `description` with every amount of two decimals ("3.00") written as priceText writes it;
+    /// an amount already beside the currency sign stays as it is.
+    static std::string pricedText(const std::string& description);
 
 private:
     bool checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol);

@@ -3,6 +3,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -62,7 +63,8 @@ void BrenmoorPromotionInnerCell::setupInnerPromotionCell(const std::optional<Pro
     promotion = promo;
     if (!promo) return;
     ElementCustomization::setCustomization(*promoText, keys::theme::ProductInfoView::promotionCellLabel);
-    promoText->setText(promo->promotionDescription());
+    // The catalogue writes bare amounts ("2 for 3.00"): the band adds the currency as the shelf does.
+    promoText->setText(KovaPriceView::pricedText(promo->promotionDescription()));
     const auto key = std::string(keys::theme::ProductInfoView::PromotionCell::DotsColors::finalPath) +
                      std::to_string(promo->promotionType());
     dotView->setBackgroundColor(ResourceManager::shared().UIColorBy(key));
@@ -117,7 +119,7 @@ void BrenmoorPromotionCell::stopAutoScroll() {
 }
 
 double BrenmoorPromotionCell::calculateLabelWidth(const Promotion& promotion) const {
-    const auto size = ui::currentTextMeasurer()->measure(ui::AttributedString(promotion.promotionDescription()),
+    const auto size = ui::currentTextMeasurer()->measure(ui::AttributedString(KovaPriceView::pricedText(promotion.promotionDescription())),
                                                           brenmoorPromotionFont());
     return std::ceil(size.width) + dotWidth;
 }

@@ -13,6 +13,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 
 #include "support/LoopbackServer.hpp"
@@ -22,6 +23,8 @@
 #include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+#include "objectdb/Database.hpp"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +418,46 @@ TEST_F(BrenmoorProductInfoCellsTest, AReusedPromotionBandNeverStartsItsOldAutoSc
     band->prepareForReuse();
     advance(5);
     EXPECT_FALSE(band->timer);
+}
+
+// The catalogue writes a promotion's amounts bare; the band shows them with the currency before
+// the amount, as Brenmoor's shelf writes a price, in either language. What is no amount of money,
+// or already carries the sign, stays as the catalogue wrote it.
+TEST_F(BrenmoorProductInfoCellsTest, ThePromotionBandWritesItsAmountsInTheShelfsPriceStyle) {
+    {
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 7}, {"retailerCurrency", "ILS"}}); });
+    }
+    resetPlatformCurrencySymbol();
+    ASSERT_EQ(PlatformCurrencySymbol(), "\u20AA");
+    CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+    const struct {
+        const char* language;
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"en", "2 for 3.00", "2 for \u20AA3.00"},
+        {"en", "Two at 12.50, three at 17.90", "Two at \u20AA12.50, three at \u20AA17.90"},
+        {"en", "Buy 3, 4th at 50% off", "Buy 3, 4th at 50% off"},
+        {"en", "Now \u20AA 3.00", "Now \u20AA 3.00"},
+        {"he", "\u05D6\u05D5\u05D2 \u05D1-12.90", "\u05D6\u05D5\u05D2 \u05D1-\u20AA12.90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        speak(c.language);
+        const auto index = static_cast<std::int64_t>(&c - cases);
+        const std::string id = "band-" + std::to_string(index);
+        product(id, {}, {}, {{"productVariantInventoryPromotions", {promotion(10 + index, c.given, 1)}}});
+        const auto stored = Manager::DBGetProductByID(id);
+        const auto found = stored ? stored->getProductPromotions() : std::nullopt;
+        ASSERT_TRUE(found);
+        ASSERT_EQ(found->count(), 1u);
+        const auto inner = ui::ScreenRegistry::shared().loadNib<BrenmoorPromotionInnerCell>(BrenmoorPromotionInnerCell::kNibName);
+        ASSERT_TRUE(inner);
+        inner->setupInnerPromotionCell((*found)[0]);
+        EXPECT_EQ(inner->promoText->text(), c.shown);
+    }
 }
 
 }  // namespace
