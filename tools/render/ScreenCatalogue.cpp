@@ -689,21 +689,47 @@ void screenCatalogueShowReviewCard(ui::ViewController& screen) {
     });
 }
 
-// A product with a panorama whose frames are on the device, as a finished load leaves them.
-void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
-    installShelfTileSamples(screen);
+// The frames of a product's panorama on the device, as a finished load leaves them.
+void screenCataloguePreparePanorama(const std::string& productId) {
     const auto folder = ProductPanoramaManager::panoramicVideosPath();
-    if (!folder || !demo::writePanoramaVideo(*folder / "100000.mp4", "100000")) return;
+    if (!folder || !demo::writePanoramaVideo(*folder / (productId + ".mp4"), productId)) return;
     auto finished = std::make_shared<std::promise<void>>();
     auto done = finished->get_future();
     auto once = std::make_shared<std::once_flag>();
-    ProductPanoramaManager::shared().loadPanorama("100000").start(ProductPanoramaManager::Producer::ObserverType({
+    ProductPanoramaManager::shared().loadPanorama(productId).start(ProductPanoramaManager::Producer::ObserverType({
         .value = [finished, once](const ProductPanoramaManager::ProductPanoramaDetails& details) {
             if (details.paths.imagesPath) std::call_once(*once, [&] { finished->set_value(); });
         },
         .failed = [finished, once](const KovaError&) { std::call_once(*once, [&] { finished->set_value(); }); },
     }));
     done.wait_for(std::chrono::seconds(20));
+}
+
+// A product with a panorama whose frames are on the device, as a finished load leaves them.
+void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    screenCataloguePreparePanorama("100000");
+}
+
+// The viewer by name, over the shelf's sample catalogue whose first product has a panorama, its
+// frames ready: the viewer picks that product, as it would on the shelf.
+std::shared_ptr<ui::ViewController> screenCatalogueMakePanoramaViewer() {
+    const auto placeholder = std::make_shared<ui::ViewController>();
+    installShelfTileSamples(*placeholder);
+    std::string productId;
+    if (const auto catalogue = db::Database::open()) {
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count() && productId.empty(); ++i) {
+            const auto variants = products[i].productVariants();
+            if (variants.count() == 0) continue;
+            auto first = variants[0];
+            catalogue->write([&] { first.set("productVariantHas360", true); });
+            productId = products[i].productId();
+        }
+    }
+    if (productId.empty()) return std::make_shared<ProductPanoramicViewController>("-999", nullptr);
+    screenCataloguePreparePanorama(productId);
+    return std::make_shared<ProductPanoramicViewController>(productId, nullptr);
 }
 
 // The checkout of a signed-in shopper's ten-line basket over the generated catalogue, priced by
@@ -1190,9 +1216,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerProductInfoScreens(registry);
     registry.registerScreen("ProductInfo", "ProductInfoView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("ProductInfo", "ProductInfoView", screenCatalogueShowProductInfo);
-    // The panorama viewer by name finds no product with a panorama here: its error panel. The
-    // turning one is a product whose frames are ready.
-    registry.registerFixture("ProductInfo", "ProductPanoramicViewController", installShelfTileSamples);
+    // The panorama viewer by name shows a sample product's panorama; the turning one is the
+    // backend's own product whose frames are ready.
+    registry.registerScreen("ProductInfo", "ProductPanoramicViewController", screenCatalogueMakePanoramaViewer);
     registry.registerScreen("ProductInfo", "ProductPanoramicViewController.Turning",
                             [] { return std::make_shared<ProductPanoramicViewController>("100000", nullptr); });
     registry.registerFixture("ProductInfo", "ProductPanoramicViewController.Turning", screenCataloguePrepareTurningProduct);

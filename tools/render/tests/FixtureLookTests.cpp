@@ -14,6 +14,8 @@
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
+#include "kartova/productinfo/ProductPanoramicView.hpp"
+#include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -369,6 +371,24 @@ TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
         EXPECT_GT(central->productAttributes().size(), 0u);
         drawn->window->setHidden(true);
     }
+}
+
+// The viewer by name shows a sample product's turning panorama with its controls, not the
+// panel that says it could not be loaded.
+TEST_F(FixtureLook, ThePanoramaViewerShowsTheProductsPanorama) {
+    drawInEachLanguage("ProductInfo/ProductPanoramicViewController", [](const render::DrawnScreen& drawn) {
+        auto* viewer = dynamic_cast<ProductPanoramicViewController*>(drawn.screen.get());
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_NE(viewer->productId(), "-999");
+        ASSERT_TRUE(viewer->errorView);
+        EXPECT_TRUE(viewer->errorView->isHidden());
+        ASSERT_TRUE(viewer->productPanoramicView);
+        EXPECT_FALSE(viewer->productPanoramicView->isHidden());
+        ASSERT_TRUE(viewer->productPanoramicView->imageView);
+        EXPECT_TRUE(viewer->productPanoramicView->imageView->image());
+        ASSERT_TRUE(viewer->controlsWrapperView);
+        EXPECT_GT(viewer->controlsWrapperView->alpha(), 0.5);
+    });
 }
 
 // The gallery draws on the shopper's day, as the demo backend's slots and orders are dated: a
