@@ -204,7 +204,15 @@ void ShelfViewController::showPreviewForNormalState() {
     cartPreviewActivate(cartToBubblesConnectionMinLimit, false);
     cartPreviewSet(cartViewToBottom, cartPreviewLift() + LayoutConstants::bottomBarHeight());
     hideOutOfStockLabel(true);
-    animateCartPreview(kCartPreviewOptions, nullptr, nullptr);
+    // The raised drawer fills the band the voice and multi-shelf buttons stand in: they fade out
+    // until the hide brings them back, instead of lying over its row of items.
+    std::weak_ptr<ShelfViewController> weak = std::static_pointer_cast<ShelfViewController>(shared_from_this());
+    animateCartPreview(kCartPreviewOptions, [weak] {
+        const auto self = weak.lock();
+        if (!self) return;
+        cartPreviewAlpha(self->multiShelfButton, 0);
+        cartPreviewAlpha(self->voiceButton, 0);
+    }, nullptr);
 }
 
 void ShelfViewController::showPreviewForBarCodeState() {

@@ -168,6 +168,32 @@ TEST_F(ShelfCartPreview, TheNormalHideReturnsTheDrawerToTheBar) {
     EXPECT_DOUBLE_EQ(drawer->alpha(), 1);
 }
 
+// The raised drawer's row of items is not covered: the voice and multi-shelf buttons, which stand
+// in the band it rises into, are gone while it peeks, in either language, and back after.
+TEST_F(ShelfCartPreview, TheRaisedDrawerIsNotCoveredByTheShelfsButtons) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        open();
+        shelf->showCartPreview();
+        settle(1);
+        shelf->view().layoutIfNeeded();
+        ASSERT_EQ(shelf->currentPreviewState, P::previewForNormalState);
+        const auto& engine = *drawer->basketEngineView;
+        const auto page = engine.convertRectTo(engine.bounds(), &shelf->view());
+        for (const auto& button : {shelf->multiShelfButton, shelf->voiceButton}) {
+            ASSERT_TRUE(button);
+            const auto frame = button->convertRectTo(button->bounds(), &shelf->view());
+            const bool seen = !button->isHidden() && button->alpha() > 0.01;
+            EXPECT_FALSE(seen && frame.intersects(page)) << button->accessibilityIdentifier() << " " << frame;
+        }
+        shelf->hideCartPreview();
+        settle(1);
+        EXPECT_DOUBLE_EQ(shelf->multiShelfButton->alpha(), 1);
+        EXPECT_DOUBLE_EQ(shelf->voiceButton->alpha(), 1);
+    }
+}
+
 // A new drag that starts while the previous preview's hide is still animating keeps its own
 // preview open when that hide completes.
 TEST_F(ShelfCartPreview, AHideOvertakenByANewPreviewLeavesItOpen) {
