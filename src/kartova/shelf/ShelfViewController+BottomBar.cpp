@@ -330,7 +330,9 @@ void ShelfViewController::showCatName() {
     const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(node);
     if (filter && filter->hasType(FilterAttributeType::Kind::main) && dataSource.lastNoFilterCategory) {
         const auto name = dataSource.lastNoFilterCategory->categoryName();
-        setLabel(!categoriesVC->isOnlyFilters && !name.empty() ? "Filter: " + name : std::string("Filter"));
+        // The word comes from the language files, so a Hebrew reader does not meet "Filter".
+        const auto word = resources.LocalizedStringBy(keys::text::MultiShelf::filterButtonText);
+        setLabel(!categoriesVC->isOnlyFilters && !name.empty() ? word + ": " + name : word);
         return;
     }
     setLabel(dataSource.getLocalizedTitle(*node));

@@ -207,6 +207,24 @@ TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
     EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter");
 }
 
+// A Hebrew reader reads the filters' label in Hebrew, the word from the language files.
+TEST_F(ShelfFilterButtonTest, InHebrewTheFiltersLabelIsHebrew) {
+    speak("he");
+    OpenBrowser open;
+    ASSERT_NO_FATAL_FAILURE(openBrowserOnACategory(open));
+    auto& shelf = open.shelf;
+    auto& browser = *shelf->categoriesVC;
+    browser.isOnlyFilters = false;
+    browser.showHideCategoriesFilter();
+    ASSERT_TRUE(filterPageOpens(browser));
+    settle();
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "\u05E1\u05D9\u05E0\u05D5\u05DF: " + open.category->categoryName());
+    browser.isOnlyFilters = true;
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "\u05E1\u05D9\u05E0\u05D5\u05DF");
+}
+
 // With the browser open on a category, a tap of the filter button opens that category's filters
 // inside the browser (not filters-only) and lights the button; a second tap leaves the filters
 // for the category's page again, with the browser still open.
