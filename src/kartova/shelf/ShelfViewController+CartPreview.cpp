@@ -173,6 +173,12 @@ void ShelfViewController::showCartPreview() {
 
 void ShelfViewController::hideCartPreview() {
     using S = ShelfViewControllerState;
+    // The normal state's preview fades the side buttons and its own hide brings them back; a
+    // preview that ends in another state (the drop opened the drawer) brings them back here.
+    if (currentPreviewState == ShelfBasketPreviewState::previewForNormalState && currentState() != S::normalState) {
+        cartPreviewAlpha(multiShelfButton, 1);
+        cartPreviewAlpha(voiceButton, 1);
+    }
     // A screen whose views were never loaded only forgets the preview.
     if (isViewLoaded()) {
         switch (currentState()) {

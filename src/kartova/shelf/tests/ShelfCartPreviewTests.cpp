@@ -192,6 +192,15 @@ TEST_F(ShelfCartPreview, TheRaisedDrawerIsNotCoveredByTheShelfsButtons) {
         EXPECT_DOUBLE_EQ(shelf->multiShelfButton->alpha(), 1);
         EXPECT_DOUBLE_EQ(shelf->voiceButton->alpha(), 1);
     }
+    // A preview that ends with the drawer opened still gives the buttons back.
+    shelf->showCartPreview();
+    settle(1);
+    ASSERT_DOUBLE_EQ(shelf->voiceButton->alpha(), 0);
+    shelf->setCurrentState(S::cartViewState);
+    shelf->hideCartPreview();
+    settle(1);
+    EXPECT_DOUBLE_EQ(shelf->multiShelfButton->alpha(), 1);
+    EXPECT_DOUBLE_EQ(shelf->voiceButton->alpha(), 1);
 }
 
 // A new drag that starts while the previous preview's hide is still animating keeps its own
