@@ -650,11 +650,26 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
 
 bool isOccluded(const TextItem& text, const std::vector<Cover>& covers) {
     const Rect inner = text.rect.insetBy(0.5, 0.5);
+    std::vector<const Rect*> meeting;
     for (const auto& cover : covers) {
         if (cover.order <= text.order || isAncestor(cover.view, text.view)) continue;
         if (cover.rect.contains(inner)) return true;
+        if (cover.rect.intersects(inner)) meeting.push_back(&cover.rect);
     }
-    return false;
+    if (meeting.size() < 2) return false;
+    // Hidden just as well under several later views laid edge to edge (the rows of an action
+    // sheet): every point of a grid over it lies under one of them.
+    constexpr int kSteps = 6;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const ui::Point at{inner.minX() + inner.width() * i / kSteps, inner.minY() + inner.height() * j / kSteps};
+            const bool under = std::any_of(meeting.begin(), meeting.end(), [&](const Rect* rect) {
+                return at.x >= rect->minX() && at.x <= rect->maxX() && at.y >= rect->minY() && at.y <= rect->maxY();
+            });
+            if (!under) return false;
+        }
+    }
+    return true;
 }
 
 // More than this share of a text or a picture under later opaque views hides it from the shopper.
@@ -1453,6 +1468,34 @@ bool drawnAsField(const ui::Image& picture, const Rect& rect) {
                                              std::uint8_t(std::lround(inside->blue * 255))};
         if (coloursDiffer(in.data(), *ground, kFieldColourStep)) return true;
     }
+    // A code field underlines each of its places apart: three or more dashes of one length, evenly
+    // spaced, along one row.
+    const auto dashedRow = [&](int y) {
+        std::vector<std::pair<int, int>> runs;  // [from, to) of the differing stretches
+        for (int x = x0; x < x1;) {
+            if (!coloursDiffer(&px[(std::size_t(y) * w + x) * 4], *ground, 2 * kFieldColourStep)) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < x1 && coloursDiffer(&px[(std::size_t(y) * w + x) * 4], *ground, 2 * kFieldColourStep)) ++x;
+            runs.emplace_back(from, x);
+        }
+        if (runs.size() < 3 || runs.size() > 12) return false;
+        const auto [shortest, longest] = std::minmax_element(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        if (shortest->second - shortest->first < 6 * scale ||
+            longest->second - longest->first > 1.2 * (shortest->second - shortest->first)) {
+            return false;
+        }
+        int narrowGap = x1, wideGap = 0;
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            narrowGap = std::min(narrowGap, runs[i].first - runs[i - 1].second);
+            wideGap = std::max(wideGap, runs[i].first - runs[i - 1].second);
+        }
+        return narrowGap > 0 && wideGap <= 1.2 * narrowGap + 2;
+    };
     const auto lineIn = [&](ui::Float top, ui::Float bottom) {
         const int y0 = std::clamp(int(std::floor(top * scale)), 0, h);
         const int y1 = std::clamp(int(std::ceil(bottom * scale)), 0, h);
@@ -1464,6 +1507,7 @@ bool drawnAsField(const ui::Image& picture, const Rect& rect) {
                 differing += coloursDiffer(&px[(std::size_t(y) * w + x) * 4], *ground, 2 * kFieldColourStep) ? 1 : 0;
             }
             if (looked > 0 && differing >= 0.6 * looked) return true;
+            if (differing > 0 && dashedRow(y)) return true;
         }
         return false;
     };

@@ -47,6 +47,9 @@ void AdditionalAddressCardFrameCell::initThemes() {
 void AdditionalAddressCardFrameCell::showMark(bool active) {
     checkMarkView->set(active ? CheckMarkState::success : CheckMarkState::empty, false);
     checkMarkView->layoutIfNeeded();
+    // Only the favourite wears its badge: an empty round badge on the other stores reads as a
+    // picture that failed to load.
+    checkMarkView->setAlpha(active ? 1 : 0);
 }
 
 void AdditionalAddressCardFrameCell::setupCell(const CardCellParams& params) {
@@ -110,6 +113,7 @@ void AdditionalAddressCardFrameCell::setSnapShotImage() {
 
 void AdditionalAddressCardFrameCell::setActive() {
     isActive = true;
+    checkMarkView->setAlpha(1);
     if (checkMarkView->state() != CheckMarkState::success) {
         checkMarkView->set(CheckMarkState::success, true);
         checkMarkView->layoutIfNeeded();
@@ -124,7 +128,10 @@ void AdditionalAddressCardFrameCell::setInactive() {
         checkMarkView->set(CheckMarkState::empty, true);
         checkMarkView->layoutIfNeeded();
     }
-    ui::View::animate(kThemeAnimationSeconds, [this] { initThemes(); });
+    ui::View::animate(kThemeAnimationSeconds, [this] {
+        initThemes();
+        checkMarkView->setAlpha(0);
+    });
 }
 
 // --- The nib card ---------------------------------------------------------------------------

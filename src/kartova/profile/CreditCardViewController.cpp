@@ -23,6 +23,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/text/FirstResponder.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kartova {
@@ -87,7 +88,19 @@ void CreditCardViewController::initScalledCollection() {
         cellClass.registerIn(*scalledCollection->collectionView, kCreditCardCellIdent);
         scalledCollection->collectionView->scrollToIndex(0, false, false, false);
     }
-    const ui::Size item{size.width, std::round(size.height)};
+    ui::Size item{size.width, std::round(size.height)};
+    if (isSelectMode && size.width > 0) {
+        // Picked from a popup no taller than a card: the centred card keeps clear of the add
+        // button in the corner beside it instead of running under it, and its neighbours wait
+        // past the button, out of sight until the shopper swipes.
+        auto& carousel = *scalledCollection;
+        auto& configurator = carousel.scalledLayout->configurator;
+        const ui::Float room = size.width - 2 * (carousel.buttonsPaddingWidth + carousel.buttonsSize + 8);
+        const ui::Float drawn = size.width * configurator.maxScale;
+        if (room > 0 && drawn > room) item = {std::round(item.width * room / drawn), std::round(item.height * room / drawn)};
+        const ui::Float cardEnd = (size.width + item.width * configurator.maxScale) / 2;
+        configurator.cellHorizontalSpace = std::max<ui::Float>(16, size.width - carousel.buttonsPaddingWidth - cardEnd + 8);
+    }
     // The buttons follow the card count, which changes without a new size.
     if (!fitProfileCarousel(*scalledCollection, size, item, item)) scalledCollection->updateCollectionViewFrame();
 }

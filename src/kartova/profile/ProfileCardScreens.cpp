@@ -166,10 +166,12 @@ std::vector<UserAddress> installProfileAddressSamples() {
 }
 
 std::vector<FavoriteStore> installFavouriteStoreSamples() {
+    // As many as the demo backend's returning shopper keeps: three.
+    constexpr std::size_t kFavourites = 3;
     std::vector<std::string> storeIds;
     if (const auto catalogue = db::Database::open()) {
         const auto stores = catalogue->objects<Store>().filter("storeName <> 'ONLINE'");
-        for (std::size_t i = 0; i < stores.count() && storeIds.size() < 4; ++i) storeIds.push_back(stores[i].storeId());
+        for (std::size_t i = 0; i < stores.count() && storeIds.size() < kFavourites; ++i) storeIds.push_back(stores[i].storeId());
     }
     const auto user = Manager::DBGetCurrentUser(true);
     if (!user) return {};

@@ -19,11 +19,13 @@
 #include "ui/text/TextInput.hpp"
 
 #include <phonenumbers/phonenumberutil.h>
+#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace kartova {
 namespace {
@@ -189,6 +191,16 @@ std::vector<Country> CountriesPopUp::countryNamesByCode() {
         // ICU answers the code itself when it has no name.
         if (name.empty() || name == region) name = "Country not found for code: " + region;
         countries.push_back({std::move(name), region, "+" + std::to_string(callingCode)});
+    }
+    // The shopper looks a country up by the name she reads, in her language's alphabet; ICU's
+    // region codes come in English order.
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(language, status));
+    if (collator && U_SUCCESS(status)) {
+        std::stable_sort(countries.begin(), countries.end(), [&](const Country& left, const Country& right) {
+            UErrorCode compared = U_ZERO_ERROR;
+            return collator->compareUTF8(left.name.value_or(""), right.name.value_or(""), compared) == UCOL_LESS;
+        });
     }
     return countries;
 }

@@ -19,6 +19,7 @@
 #include <iomanip>
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <future>
 #include <set>
 #include <sstream>
@@ -933,6 +934,31 @@ TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
         EXPECT_EQ(numbers.size(), orders.size()) << count;
         if (count > 12) {
             EXPECT_EQ(orders[12]["orderStatusName"], orders[0]["orderStatusName"]);
+        }
+    }
+}
+
+// Whatever the hour the history is made at, every order was delivered in shop hours the day after
+// it was placed, and names its card as the app writes one, "Visa •••• 4242".
+TEST(SampleOrderHistory, DeliveriesFallInShopHoursAndCardsReadAsTheAppWritesThem) {
+    const std::vector<std::string> products{"100000", "100001", "100002"};
+    const std::regex card("^(Visa|Mastercard|ויזה|מאסטרקארד) \u2022\u2022\u2022\u2022 [0-9]{4}$");
+    for (const bool hebrew : {false, true}) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const std::int64_t now = 1'800'000'000 / 86400 * 86400 + hour * 3600 + 1234;
+            for (const auto& order : sampleOrderHistory(products, 7, now, hebrew, 12)) {
+                SCOPED_TRACE(std::to_string(hour) + " " + order.at("orderId").get<std::string>());
+                const auto& slot = order.at("deliveryInfo").at("timeSlot");
+                std::tm start{}, end{};
+                std::istringstream(slot.at("startTime").get<std::string>()) >> std::get_time(&start, "%Y-%m-%d %H:%M:%S");
+                std::istringstream(slot.at("endDate").get<std::string>()) >> std::get_time(&end, "%Y-%m-%d %H:%M:%S");
+                EXPECT_GE(start.tm_hour, 8);
+                EXPECT_LE(end.tm_hour, 20);
+                EXPECT_EQ(end.tm_mday, start.tm_mday);
+                EXPECT_GT(static_cast<std::int64_t>(::timegm(&start)), createdAt(order));
+                EXPECT_TRUE(std::regex_match(order.at("paymentInfo").at("method").get<std::string>(), card))
+                    << order.at("paymentInfo").at("method");
+            }
         }
     }
 }

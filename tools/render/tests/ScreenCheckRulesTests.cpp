@@ -1286,6 +1286,25 @@ TEST_F(ScreenCheckRules, AFieldDrawnWithoutAField) {
              field.layer().setBorderColor(ui::Color::rgb255(150, 150, 150));
          },
          false},
+        // A code field: one dash under each of its four places.
+        {"a field underlined place by place",
+         [](ui::TextField& field) {
+             for (int place = 0; place < 4; ++place) {
+                 auto dash = std::make_shared<ui::View>(ui::Rect{20.0 + place * 65, field.bounds().height() - 1, 40, 1});
+                 dash->setBackgroundColor(ui::Color::rgb255(150, 150, 150));
+                 field.addSubview(dash);
+             }
+         },
+         false},
+        {"a field with odd marks along its bottom, no line",
+         [](ui::TextField& field) {
+             for (const auto& [x, width] : {std::pair{10.0, 8.0}, std::pair{60.0, 30.0}, std::pair{200.0, 12.0}}) {
+                 auto mark = std::make_shared<ui::View>(ui::Rect{x, field.bounds().height() - 1, width, 1});
+                 mark->setBackgroundColor(ui::Color::rgb255(150, 150, 150));
+                 field.addSubview(mark);
+             }
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1305,6 +1324,20 @@ TEST_F(ScreenCheckRules, AFieldDrawnWithoutAField) {
         } else {
             EXPECT_THAT(findings, IsEmpty());
         }
+    }
+    // A field hidden under two rows laid edge to edge over it (an action sheet's) is not seen.
+    clearPage();
+    auto hidden = std::make_shared<ui::TextField>(ui::Rect{20, 200, 280, 40});
+    hidden->setText("Dana Levi");
+    page_->addSubview(hidden);
+    for (const ui::Float top : {180.0, 220.0}) {
+        auto sheetRow = std::make_shared<ui::View>(ui::Rect{10, top, 300, 40});
+        sheetRow->setBackgroundColor(ui::Color::white());
+        page_->addSubview(sheetRow);
+    }
+    window().layoutIfNeeded();
+    if (const auto covered = snapshot()) {
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .names = {"Dana Levi"}, .picture = covered.get()}), IsEmpty());
     }
     // An empty field that nobody types in shows its placeholder, and is not judged.
     clearPage();

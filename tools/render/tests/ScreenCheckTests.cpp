@@ -49,6 +49,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -222,7 +223,8 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
 }
 
 // The default summary page and its header read the checkout's prices as the backend wrote them,
-// to the cent: the checkout is priced before they are drawn, as the checkout page leaves it.
+// to the cent and with the currency, as the default shelf's price views write an amount: the
+// checkout is priced before they are drawn, as the checkout page leaves it.
 TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
     const DemoThemeFiles theme(makeTempDir("theme"));
     ASSERT_TRUE(theme.ready());
@@ -239,11 +241,10 @@ TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
                 labelWithIdentifier(drawn->screen->view(), std::string("DefaultPurchaseHeaderSummuryView_") + outlet);
             ASSERT_NE(label, nullptr) << outlet;
             const auto text = label->text();
-            const auto point = text.find('.');
-            EXPECT_TRUE(point != std::string::npos && point > 0 && text.size() == point + 3) << outlet << ": " << text;
+            EXPECT_TRUE(std::regex_match(text, std::regex("-?[0-9]+\\.[0-9]{2}\u20AA"))) << outlet << ": " << text;
             if (std::string(outlet) == "priceValueLabel") price = text;
         }
-        EXPECT_NE(price, "0.00") << "the basket's products are priced";
+        EXPECT_NE(price, "0.00\u20AA") << "the basket's products are priced";
         drawn->window->setHidden(true);
     }
 }

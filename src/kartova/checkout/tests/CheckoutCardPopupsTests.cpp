@@ -13,6 +13,7 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -270,6 +271,36 @@ TEST_F(CheckoutCardPopupsTest, InHebrewTheCardMaskReadsAsWritten) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->cardNumberLabel->text(), "XXXX XXXX XXXX 1234");
     png("checkout-card-popup-he");
+}
+
+// The popup is no taller than a card: the centred card stands beside the add button, in either
+// language, rather than under it, and the neighbouring card only peeks in at the edge.
+TEST_F(CheckoutCardPopupsTest, TheAddButtonStandsBesideTheCentredCard) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        resetAppearanceDirections();
+        auto screen = openScreen();
+        const auto popup = open<PurchaseCreditCardPopupView>(*screen, DefaultCheckoutPopupState::creditCard);
+        ASSERT_NE(popup, nullptr);
+        auto* card = centredCard(*popup->creditCardVC);
+        ASSERT_NE(card, nullptr);
+        const auto& add = popup->creditCardVC->scalledCollection->rightButton;
+        ASSERT_NE(add, nullptr);
+        ASSERT_FALSE(add->isHidden());
+        const auto addArea = add->convertRectTo(add->bounds(), nullptr);
+        for (const auto& shown : popup->creditCardVC->scalledCollection->collectionView->visibleCells) {
+            const auto cardArea = shown->convertRectTo(shown->bounds(), nullptr);
+            EXPECT_FALSE(cardArea.intersects(addArea)) << "card " << shown->index << " " << cardArea.minX() << ".."
+                                                        << cardArea.maxX() << ", button " << addArea.minX() << ".."
+                                                        << addArea.maxX();
+        }
+        const auto cardArea = card->convertRectTo(card->bounds(), nullptr);
+        // Still a card the shopper reads: most of the popup's width.
+        EXPECT_GT(cardArea.width(), 0.55 * popup->bounds().width());
+        screen->hidePopupAnimation(0, false);
+        settle(1);
+    }
 }
 
 TEST_F(CheckoutCardPopupsTest, AChosenStoreBecomesTheCheckoutsShop) {

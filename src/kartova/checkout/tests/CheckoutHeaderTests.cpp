@@ -197,7 +197,7 @@ TEST_F(CheckoutHeaderTest, FreshCardShowsPlaceholdersAndHidesTheOptionalRows) {
     EXPECT_NE(card->giftCard2DeleteButton->imageForState(ui::controlStateNormal), nullptr);
 }
 
-TEST_F(CheckoutHeaderTest, FillingShowsThePriceTextsAsSentAndAtMostThreeGiftCards) {
+TEST_F(CheckoutHeaderTest, FillingShowsThePricesInThePriceStyleAndAtMostThreeGiftCards) {
     item("a", 1.0);
     line("a", 4);
     currentCheckout();
@@ -205,13 +205,22 @@ TEST_F(CheckoutHeaderTest, FillingShowsThePriceTextsAsSentAndAtMostThreeGiftCard
     model->prices = DefaultCheckoutPriceObject{};
     model->prices->total = "10.5";
     model->prices->final = "9.0";
+    model->prices->delivery = "4";
+    model->prices->discount = "5.5";
+    model->prices->lowVAT = "0";
+    model->prices->highVAT = "1.31";
     model->prices->points = "12";
     for (int i = 0; i < 5; ++i) model->giftCards.push_back(giftCard("c" + std::to_string(i), 1));
     model->promos = {promo("Two for one", 1.5)};
     cardLayer().setData(false);
     drain();
-    EXPECT_EQ(card->priceValueLabel->text(), "10.5");
-    EXPECT_EQ(card->totalValueLabel->text(), "9.0");
+    // Every amount as the shelf's price views write one, with the currency; the discount taken off.
+    EXPECT_EQ(card->priceValueLabel->text(), "10.50$");
+    EXPECT_EQ(card->totalValueLabel->text(), "9.00$");
+    EXPECT_EQ(card->deliveryValueLabel->text(), "4.00$");
+    EXPECT_EQ(card->discountValueLabel->text(), "-5.50$");
+    EXPECT_EQ(card->lowVATValueLabel->text(), "0.00$");
+    EXPECT_EQ(card->highVATValueLabel->text(), "1.31$");
     EXPECT_EQ(card->loyaltyPointsValueLabel->text(), "12");
     EXPECT_EQ(card->itemsCountLabel->text(), "4 items");
     EXPECT_EQ(cardLayer().getGiftCards().size(), 5u);

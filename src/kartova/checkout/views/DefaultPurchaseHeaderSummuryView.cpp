@@ -9,6 +9,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -181,13 +182,17 @@ void DefaultPurchaseHeaderSummuryView::reloadPriceData() {
     const auto purchase = customLayer->purchaseObject();
     if (!purchase->prices) return;
     const auto& prices = *purchase->prices;
-    priceValueLabel->setText(prices.total);
-    deliveryValueLabel->setText(prices.delivery);
-    discountValueLabel->setText(prices.discount);
+    // The server's bare amounts, written as the shelf's price views write a price.
+    priceValueLabel->setText(KovaPriceView::priceText(prices.total));
+    deliveryValueLabel->setText(KovaPriceView::priceText(prices.delivery));
+    // A line without letters reads right to left in Hebrew, which would carry the minus past the
+    // amount: a left-to-right mark keeps it in front.
+    const auto discount = KovaPriceView::discountText(prices.discount);
+    discountValueLabel->setText(Utilities::isRTL() && discount.rfind('-', 0) == 0 ? "\u200E" + discount : discount);
     loyaltyPointsValueLabel->setText(prices.points);
-    totalValueLabel->setText(prices.final);
-    lowVATValueLabel->setText(prices.lowVAT);
-    highVATValueLabel->setText(prices.highVAT);
+    totalValueLabel->setText(KovaPriceView::priceText(prices.final));
+    lowVATValueLabel->setText(KovaPriceView::priceText(prices.lowVAT));
+    highVATValueLabel->setText(KovaPriceView::priceText(prices.highVAT));
 }
 
 void DefaultPurchaseHeaderSummuryView::reloadPromotions() {

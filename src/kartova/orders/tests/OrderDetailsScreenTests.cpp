@@ -194,7 +194,9 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     auto delivery = std::dynamic_pointer_cast<DefaultOrderHistoryDeliveryStandardCell>(screen->cellForRowAt(table, {0, 1}));
     ASSERT_NE(delivery, nullptr);
     EXPECT_NE(delivery->textLabel->text().find("Herzl"), std::string::npos);
-    EXPECT_NE(delivery->textLabel->text().find("Visa **** 4242"), std::string::npos);
+    // The card reads as the app writes a card everywhere, its hidden digits as dots.
+    const auto& written = delivery->textLabel->text();
+    EXPECT_EQ(written.substr(written.rfind('\n') + 1), "Visa \u2022\u2022\u2022\u2022 4242");
     auto product = std::dynamic_pointer_cast<DefaultOrderProductCell>(screen->cellForRowAt(table, {0, 3}));
     ASSERT_NE(product, nullptr);
     const auto first = Manager::DBGetProductByID(order.products()[0].productId());

@@ -114,10 +114,12 @@ TEST_F(StoreCardsTest, TheSameRecordAgainOnlyMovesTheMarkAtOnce) {
     cell->setupCell(withImage);
     EXPECT_EQ(cell->snapShotImageView->image(), given);
     EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::empty);
+    EXPECT_EQ(cell->checkMarkView->alpha(), 0) << "a store that is not the favourite shows no empty badge";
 
     cell->setupCell(params(*cell->favoriteStore, true));
     EXPECT_TRUE(cell->isActive);
     EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::success);
+    EXPECT_EQ(cell->checkMarkView->alpha(), 1);
     EXPECT_TRUE(cell->checkMarkView->layer().animationKeys().empty());
     EXPECT_EQ(cell->snapShotImageView->image(), given);  // no new map
 
@@ -152,6 +154,7 @@ TEST_F(StoreCardsTest, ActivatingAnimatesTheMarkAndOnlyAnActiveCardCanBeDeactiva
     EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::empty);
     settle();
     EXPECT_EQ(cell->nameLabel->textColor(), colour);
+    EXPECT_EQ(cell->checkMarkView->alpha(), 0) << "the badge goes with the mark";
 }
 
 TEST_F(StoreCardsTest, PaddingAndFramesFollowTheDevice) {

@@ -5,14 +5,18 @@
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/storage/SearchIndex.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "foundation/PreferredLanguages.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/controllers/NavigationBar.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -57,6 +61,39 @@ TEST_F(CountryPickerTest, ListsTheRegionsWithACallingCodeNamedInTheShoppersLangu
     EXPECT_EQ(france->name, "France");
     EXPECT_EQ(france->formattedCountryCode, "+33");
 }
+
+// The list runs in the alphabet of the language it is written in: the first row is the first
+// country by its shown name, and the names' first letters never go back in that alphabet.
+struct AlphabetCase {
+    const char* language;  // the device's, which names the countries
+    const char* firstRow;
+    char32_t firstLetter, lastLetter;  // the alphabet's letters, in its order
+};
+
+class CountryAlphabetTest : public CountryPickerTest, public ::testing::WithParamInterface<AlphabetCase> {};
+
+TEST_P(CountryAlphabetTest, CountriesRunInTheAlphabetOfTheShoppersLanguage) {
+    const auto& c = GetParam();
+    foundation::setPreferredLanguages(std::vector<std::string>{c.language});
+    speak(std::string(c.language).substr(0, 2));
+    const auto picker = showPicker();
+    EXPECT_EQ(find<CountryViewCell>("Country_0").countryNameLabel->text(), c.firstRow);
+    char32_t previous = 0;
+    std::size_t lettered = 0;
+    for (const auto& country : picker->allCountries()) {
+        const auto first = static_cast<char32_t>(icu::UnicodeString::fromUTF8(*country.name).char32At(0));
+        if (first < c.firstLetter || first > c.lastLetter) continue;
+        ++lettered;
+        EXPECT_GE(first, previous) << *country.name;
+        previous = first;
+    }
+    EXPECT_GT(lettered, 150u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CountryAlphabetTest,
+                         ::testing::Values(AlphabetCase{"en-US", "Afghanistan", U'A', U'Z'},
+                                           AlphabetCase{"he-IL", "\u05D0\u05D5\u05D2\u05E0\u05D3\u05D4", U'\u05D0', U'\u05EA'}),
+                         [](const auto& info) { return std::string(info.param.language).substr(0, 2); });
 
 // Every listed country has its flag in the SDK's bundle, and a row shows it as a round badge.
 TEST_F(CountryPickerTest, EveryRowShowsItsCountrysFlag) {

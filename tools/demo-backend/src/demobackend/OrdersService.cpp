@@ -536,7 +536,8 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         const bool home = std::string(sample.method) == "address";
         const double delivery = home ? 29.9 : 0;
         const double discount = index % 4 == 0 ? 5 : 0;
-        const std::int64_t slotStart = created + 86400 + 9 * 3600 - created % 3600;
+        // The next day, in one of the morning, noon and afternoon windows the shops deliver in.
+        const std::int64_t slotStart = (created / 86400 + 1) * 86400 + (8 + 4 * (index % 3)) * 3600;
         Json deliveryInfo = {{"method", sample.method},
                              {"timeSlot", {{"slotId", "slot-" + orderId},
                                            {"startTime", slotText(slotStart)},
@@ -556,8 +557,8 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
                       {"rate", 0},
                       {"createdAt", creationText(created)},
                       {"deliveryInfo", std::move(deliveryInfo)},
-                      {"paymentInfo", {{"method", index % 2 == 0 ? (hebrew ? "ויזה **** 4242" : "Visa **** 4242")
-                                                                  : (hebrew ? "מאסטרקארד **** 5100" : "Mastercard **** 5100")}}},
+                      {"paymentInfo", {{"method", index % 2 == 0 ? (hebrew ? "ויזה •••• 4242" : "Visa •••• 4242")
+                                                                  : (hebrew ? "מאסטרקארד •••• 5100" : "Mastercard •••• 5100")}}},
                       {"products", std::move(lines)},
                       {"summaryPrice", {{"canPurchase", true},
                                         {"delivery", moneyText(delivery)},
