@@ -8,6 +8,9 @@
 //   load runs it, off the main thread: it reads the set's count), and beside them
 //   `unprepared_set_shelf_ms`, the same before it ran, when the main thread counts the whole set
 //   (not held to a frame);
+// - the smart shelf set again after a price answer that names the stored prices (the catalogue is
+//   not written, so the count its preparation read stays known), beside the same after an answer
+//   that changed a price (`priced_anew_set_shelf_ms`, the whole set counted again, not held);
 // - a multi-shelf row that the lists did not prepare (a focus on a category of 20,000 products):
 //   asking for it, then taking in its ids when they arrive;
 // - a barcode read against the catalogue (the look-up's own time, on its thread: the variants'
@@ -23,11 +26,13 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/Json.hpp"
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 
@@ -39,6 +44,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -142,6 +148,65 @@ void BM_Turns200k_FirstIndexOnTheSmartShelf(benchmark::State& state) {
     state.counters["longest_turn_ms"] = turns.longestMs();
 }
 
+// The shelf's root set again after a basket was priced (as the order's end and a return from the
+// basket do): the price answer, written to the catalogue on another thread, names the products'
+// stored prices and availability, so it writes nothing and the smart shelf's count, read by the
+// catalogue's preparation, stays known. Beside it `priced_anew_set_shelf_ms`, the same after an
+// answer that does change a price (a real commit: the main thread counts the whole set again, not
+// held to a frame), which an answer that committed nothing had cost too.
+void BM_Turns200k_SmartShelfAfterAnUnchangedPriceAnswer(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    Turns turns;
+    bool prepared = false;
+    Manager::loadStageTwo([&prepared] { prepared = true; });
+    if (!pumpUntil([&] { return prepared; })) state.SkipWithError("the catalogue's preparation never ended");
+    // The answer's lines: products of the shelf's first tiles, at their stored unit prices.
+    std::vector<Json> answer;
+    std::vector<ProductVariant> variants;
+    const auto shelf = smartShelf(*database);
+    for (std::size_t i = 0; i < shelf.count() && answer.size() < 4; ++i) {
+        const auto variant = shelf[i].activeVariant();
+        const auto price = variant ? variant->productVariantInventoryPrice() : std::nullopt;
+        if (!price) continue;
+        char total[32];
+        std::snprintf(total, sizeof total, "%.17g", *price);
+        answer.push_back({{"productId", shelf[i].productId()},
+                          {"totalPriceBeforeDiscount", total},
+                          {"quantity", "1"},
+                          {"isAvailable", variant->productVariantInventoryAvailable()}});
+        variants.push_back(*variant);
+    }
+    if (answer.empty()) state.SkipWithError("no priced product on the shelf");
+    const auto setSmartShelf = [&database](ShelfViewControllerDataManager& manager, std::string& tile) {
+        manager.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
+                                                        nullptr, std::nullopt, "", ""), false);
+        for (std::int64_t i = 0; i < 5; ++i) tile = manager.getProductID(i);
+    };
+    for (auto _ : state) {
+        if (Manager::writeVariantUpdates(answer, *database)) {
+            state.SkipWithError("an answer of the stored prices wrote the catalogue");
+            break;
+        }
+        ShelfViewControllerDataManager manager;
+        std::string tile;
+        const double set = turns.time(state, "setting the smart shelf after the price answer", [&] { setSmartShelf(manager, tile); });
+        state.counters["set_shelf_ms"] = std::max(state.counters["set_shelf_ms"].value, set);
+        if (turns.failed()) break;
+    }
+    // A price that did change: restored at once, so the catalogue ends as it began.
+    std::vector<Json> changed = answer;
+    changed.front()["totalPriceBeforeDiscount"] = "0.5";
+    if (!Manager::writeVariantUpdates(changed, *database) || !Manager::writeVariantUpdates(answer, *database)) {
+        state.SkipWithError("a changed price was not written");
+        return;
+    }
+    ShelfViewControllerDataManager manager;
+    std::string tile;
+    state.counters["priced_anew_set_shelf_ms"] =
+        turns.time(state, "setting the smart shelf after a changed price", [&] { setSmartShelf(manager, tile); }, false);
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+
 void BM_Turns200k_MultiShelfRowNotPrepared(benchmark::State& state) {
     const auto database = turnsBenchCatalogue();
     Turns turns;
@@ -221,6 +286,7 @@ void BM_Turns200k_SmartShelfIdsRead(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Turns200k_FirstIndexOnTheSmartShelf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Turns200k_SmartShelfAfterAnUnchangedPriceAnswer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_MultiShelfRowNotPrepared)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_BarcodeLookUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Turns200k_SmartShelfIdsRead)->Unit(benchmark::kMillisecond)->Iterations(7);

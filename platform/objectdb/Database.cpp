@@ -508,10 +508,6 @@ void buildTables(DatabaseImpl& d) {
                           " WHERE _id IN (" + pageIds + ")";
         info.insertRow = names.empty() ? "INSERT INTO " + info.table + " DEFAULT VALUES"
                                        : "INSERT INTO " + info.table + " (" + names + ") VALUES (" + params + ")";
-        if (const Property* key = t->primaryKey()) {
-            info.selectByKey = "SELECT _id" + (names.empty() ? std::string() : ", " + names) + " FROM " + info.table +
-                               " WHERE " + quoteIdentifier(key->name) + " = ?1";
-        }
         d.tables[t] = std::move(info);
     }
     for (const auto* t : d.types) {

@@ -20,36 +20,6 @@
 
 namespace kartova::db {
 
-Object objectWithValues(Database& database, std::string_view className, const Value& primaryKey) {
-    detail::DatabaseImpl& d = database.impl();
-    d.assertOwner();
-    const ObjectSchema* schema = d.schemaFor(className);
-    if (!schema || !schema->primaryKey()) return Object();
-    const Property& key = *schema->primaryKey();
-    // A key of another type is converted by the plain look-up.
-    if (!(key.type == PropertyType::string && primaryKey.is<std::string>()) &&
-        !(key.type == PropertyType::integer && primaryKey.is<std::int64_t>())) {
-        Object object = database.object(className, primaryKey);
-        if (!object.isNull()) d.ensureLoaded(*object.state());
-        return object;
-    }
-    const detail::TableInfo& info = d.table(*schema);
-    const auto& properties = schema->properties();
-    detail::Stmt s = d.connection.prepare(info.selectByKey);
-    s.bind(1, primaryKey);
-    if (!s.step()) return Object();
-    Object object = d.objectFor(*schema, s.int64(0));
-    std::vector<Value> values;
-    values.reserve(info.columns.size());
-    for (std::size_t c = 0; c < info.columns.size(); ++c) {
-        values.push_back(s.column(static_cast<int>(c + 1),
-                                  properties[static_cast<std::size_t>(info.columns[c])].type));
-    }
-    detail::countRecordsRead(1);
-    d.takeRow(*object.state(), std::move(values));
-    return object;
-}
-
 namespace {
 
 // The UPDATE that sets those columns of a row of the type: made once per set of columns, so the
@@ -124,28 +94,6 @@ void setValues(Object& object, const std::vector<std::pair<int, Value>>& values)
         changes.emplace_back(index, std::move(v));
     }
     writeColumns(d, state, changes);
-}
-
-std::size_t setChangedValues(Object& object, std::vector<std::pair<int, Value>> values) {
-    if (values.empty()) return 0;
-    if (object.isNull()) throw Error("Cannot set values of a null object");
-    detail::ObjectState& state = *object.state();
-    if (!state.db) throw Error("setChangedValues needs a stored record");
-    detail::DatabaseImpl& d = state.db->impl();
-    d.requireWrite();
-    d.ensureLoaded(state);
-    if (state.invalidated) throw Error("Object has been deleted or invalidated");
-    std::size_t kept = 0;
-    for (auto& [index, value] : values) {
-        const Property& p = scalarAt(state, index);
-        Value v = detail::coerce(p, value, *state.schema);
-        if (state.values[static_cast<std::size_t>(index)] == v) continue;
-        if (p.primaryKey) throw Error("Primary key can't be changed after an object is inserted");
-        values[kept++] = {index, std::move(v)};
-    }
-    values.resize(kept);
-    writeColumns(d, state, values);
-    return kept;
 }
 
 struct KeyedRowWriter::State {

@@ -21,21 +21,10 @@ namespace kartova::db {
 /// scalars; a changed primary key is refused as by setValue().
 void setValues(Object& object, const std::vector<std::pair<int, Value>>& values);
 
-/// The same for a stored record, leaving out the values it holds already (compared as stored,
-/// after conversion to the property's type): nothing is written, and observers hear of nothing,
-/// when none differs. Returns how many properties were written.
-std::size_t setChangedValues(Object& object, std::vector<std::pair<int, Value>> values);
-
-/// The record of `className` with that primary key, its stored values read with it: in one
-/// statement with the key when the key has the key property's type, where a look-up of the key
-/// and then of the row take two. A null handle when no record has it (or the type has no
-/// primary key).
-Object objectWithValues(Database& database, std::string_view className, const Value& primaryKey);
-
 /// Rows of one type written by primary key, as a file of rows gives them: each row's stored
 /// values of the given properties are read with its key in one statement and compared as stored,
 /// and only those that differ are written, in one UPDATE of the changed columns (observers hear
-/// of them as with setChangedValues()). Its statements stay prepared from one row to the next;
+/// of them as with setValues()). Its statements stay prepared from one row to the next;
 /// used inside a write transaction on the database's owner thread.
 class KeyedRowWriter {
 public:

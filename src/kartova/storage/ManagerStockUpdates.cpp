@@ -10,8 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova::Manager {
 
@@ -54,6 +58,43 @@ std::vector<Json> productParams(const Json& answer) {
     return entries;
 }
 
+namespace {
+
+// What an entry changes of its product's active variant: a unit price and an availability that
+// differ from the stored ones. None for an unusable entry or one that changes nothing.
+struct VariantUpdate {
+    ProductVariant variant;
+    std::optional<double> price;
+    std::optional<bool> available;
+};
+
+std::optional<VariantUpdate> variantUpdate(const Json& entry, db::Database& catalogue) {
+    const auto productId = textMember(entry, "productId");
+    const auto isAvailable = booleanMember(entry, "isAvailable");
+    const auto total = decimalMember(entry, "totalPriceBeforeDiscount");
+    const auto quantity = decimalMember(entry, "quantity");
+    // A quantity of 0 or less has no unit price; storing an infinite, NaN or negative one would
+    // show on the shelf.
+    if (!productId || !isAvailable || !total || !quantity || *quantity <= 0) return std::nullopt;
+    const double unitPrice = *total / *quantity;
+    if (!std::isfinite(unitPrice)) return std::nullopt;
+    const auto product = catalogue.objects<Product>()
+                             .filter("productId IN %@", std::vector<std::string>{*productId})
+                             .sorted({rankOrder()})
+                             .first();
+    if (!product) return std::nullopt;
+    auto variant = product->activeVariant();
+    if (!variant) return std::nullopt;
+    VariantUpdate update{*variant, std::nullopt, std::nullopt};
+    const auto price = variant->productVariantInventoryPrice();
+    if (!price || *price != unitPrice) update.price = unitPrice;
+    if (variant->productVariantInventoryAvailable() != *isAvailable) update.available = *isAvailable;
+    if (!update.price && !update.available) return std::nullopt;
+    return update;
+}
+
+}  // namespace
+
 void updateProductVariantsInventoryAvailable(std::vector<Json> entries) {
     dispatch::DispatchQueue::global(dispatch::QoS::background).async([entries = std::move(entries)] {
         auto catalogue = db::Database::open();
@@ -61,39 +102,29 @@ void updateProductVariantsInventoryAvailable(std::vector<Json> entries) {
             Utilities::print("Fail to connect to platform DB");
             return;
         }
-        // A failing commit is ignored: the next price answer writes the values again.
-        catalogue->write([&] {
-            for (const auto& entry : entries) updateRealmProductVariantsInventoryAvailableIfNeeded(entry, *catalogue);
-        });
+        writeVariantUpdates(entries, *catalogue);
+    });
+}
+
+bool writeVariantUpdates(const std::vector<Json>& entries, db::Database& catalogue) {
+    // An answer that changes nothing (a basket priced again) writes nothing: a commit, even an
+    // empty one, would make every count kept for the catalogue (the smart shelf's) be read again
+    // on the main thread.
+    const bool differs = std::any_of(entries.begin(), entries.end(),
+                                     [&catalogue](const Json& entry) { return variantUpdate(entry, catalogue).has_value(); });
+    if (!differs) return false;
+    // A failing commit is ignored: the next price answer writes the values again.
+    return !catalogue.write([&] {
+        for (const auto& entry : entries) updateRealmProductVariantsInventoryAvailableIfNeeded(entry, catalogue);
     });
 }
 
 void updateRealmProductVariantsInventoryAvailableIfNeeded(const Json& entry, db::Database& catalogue) {
-    const auto productId = textMember(entry, "productId");
-    const auto isAvailable = booleanMember(entry, "isAvailable");
-    const auto total = decimalMember(entry, "totalPriceBeforeDiscount");
-    const auto quantity = decimalMember(entry, "quantity");
-    // A quantity of 0 or less has no unit price; storing an infinite, NaN or negative one would
-    // show on the shelf.
-    if (!productId || !isAvailable || !total || !quantity || *quantity <= 0) return;
-    const double unitPrice = *total / *quantity;
-    if (!std::isfinite(unitPrice)) return;
-    const auto product = catalogue.objects<Product>()
-                             .filter("productId IN %@", std::vector<std::string>{*productId})
-                             .sorted({rankOrder()})
-                             .first();
-    if (!product) return;
-    auto variant = product->activeVariant();
-    if (!variant) return;
-    const auto price = variant->productVariantInventoryPrice();
-    if (!price || *price != unitPrice) {
-        variant->set("productVariantInventoryPrice", unitPrice);
-        variant->set("productVariantIsUpdated", false);
-    }
-    if (variant->productVariantInventoryAvailable() != *isAvailable) {
-        variant->set("productVariantInventoryAvailable", *isAvailable);
-        variant->set("productVariantIsUpdated", false);
-    }
+    auto update = variantUpdate(entry, catalogue);
+    if (!update) return;
+    if (update->price) update->variant.set("productVariantInventoryPrice", *update->price);
+    if (update->available) update->variant.set("productVariantInventoryAvailable", *update->available);
+    update->variant.set("productVariantIsUpdated", false);
 }
 
 std::vector<std::string> updateProductsInStock(const Json& answer) {

@@ -19,6 +19,10 @@ std::vector<Json> productParams(const Json& answer);
 /// Writes each entry's unit price and availability into its product's first variant, later,
 /// on a background queue, in one write transaction of the catalogue.
 void updateProductVariantsInventoryAvailable(std::vector<Json> entries);
+/// The same at once, on the caller's connection: one write transaction when an entry changes its
+/// product's variant (a unit price or an availability differ from the stored ones), none
+/// otherwise. True when it committed a write.
+bool writeVariantUpdates(const std::vector<Json>& entries, db::Database& catalogue);
 /// One entry, inside the caller's write transaction. Entries with an unusable member or a
 /// quantity of 0 are skipped.
 void updateRealmProductVariantsInventoryAvailableIfNeeded(const Json& entry, db::Database& catalogue);

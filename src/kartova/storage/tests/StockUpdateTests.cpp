@@ -2,7 +2,12 @@
 
 #include "CatalogTest.hpp"
 
+#include "objectdb/FileChanges.hpp"
+
 #include <gmock/gmock.h>
+
+#include <optional>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -75,6 +80,39 @@ TEST_F(CatalogueUpdateTest, UnusableEntriesAreSkipped) {
            entry("p", "10", "0.0"), entry("unknown", "10", "1")});
     EXPECT_EQ(variant("p").productVariantInventoryPrice(), 5.0);
     EXPECT_TRUE(variant("p").productVariantInventoryAvailable());
+}
+
+// Only an answer that changes a stored value is written: an unchanged one would commit an empty
+// write, and every count kept for the catalogue would be read again.
+TEST_F(CatalogueUpdateTest, AnAnswerIsWrittenOnlyWhereItDiffers) {
+    product("p", {}, {{{"productVariantIsUpdated", true}, {"productVariantInventoryPrice", 5.0}}});
+    struct Case {
+        const char* name;
+        std::vector<Json> entries;
+        bool written;
+        double price;
+        bool available;
+    };
+    const std::vector<Case> cases = {
+        {"as stored", {entry("p", "10", "2", true)}, false, 5.0, true},
+        {"unusable or unknown", {entry("p", "1", "0"), entry("p", "1", "1", std::nullopt), entry("unknown", "1", "1")}, false,
+         5.0, true},
+        {"none", {}, false, 5.0, true},
+        {"another unit price", {entry("p", "10", "4", true)}, true, 2.5, true},
+        {"no longer available", {entry("p", "5", "2", false)}, true, 2.5, false},
+        {"one of several differs", {entry("p", "5", "2", false), entry("p", "12", "2", false)}, true, 6.0, false},
+    };
+    bool writtenBefore = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto changes = db::fileChangeCount(db());
+        EXPECT_EQ(Manager::writeVariantUpdates(c.entries, db()), c.written);
+        EXPECT_EQ(db::fileChangeCount(db()), changes + (c.written ? 1 : 0)) << "one commit, or none";
+        EXPECT_EQ(variant("p").productVariantInventoryPrice(), c.price);
+        EXPECT_EQ(variant("p").productVariantInventoryAvailable(), c.available);
+        writtenBefore = writtenBefore || c.written;
+        EXPECT_EQ(variant("p").productVariantIsUpdated(), !writtenBefore) << "marked once a value was written";
+    }
 }
 
 TEST_F(CatalogueUpdateTest, BackgroundUpdateCommitsAllEntries) {
