@@ -7,8 +7,8 @@
 // and once the shelf was shown, the shelf's deferred show request that follows the touch a turn
 // later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, a
 // barcode read (its product among its aisle's), and a filter picked in the browser over the
-// smart shelf; and the shelf the home page builds behind itself, then the touch that brings it
-// forward. The CPU column is the main thread's time
+// smart shelf; the shelf the home page builds behind itself, then the touch that brings it
+// forward; and the home page's strip cell on an aisle's link. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
