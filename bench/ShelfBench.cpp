@@ -7,8 +7,8 @@
 // and once the shelf was shown, the shelf's deferred show request that follows the touch a turn
 // later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, a
 // barcode read (its product among its aisle's), and a filter picked in the browser over the
-// smart shelf; and the shelf the home page builds behind itself, then the touch that brings it
-// forward. The CPU column is the main thread's time
+// smart shelf; the shelf the home page builds behind itself, then the touch that brings it
+// forward; and the home page's strip cell on an aisle's link. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -19,6 +19,11 @@
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/home/HomePageData.hpp"
+#include "kartova/home/cells/ShelfPromoCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
@@ -34,6 +39,7 @@
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -467,6 +473,57 @@ void BM_Open200k_ShelfBuiltBehindHomePage(benchmark::State& state) {
     state.counters["touch_ms"] = touch.longestMs();
 }
 BENCHMARK(BM_Open200k_ShelfBuiltBehindHomePage)->Apply(largeRuns);
+
+// The home page's shelf strip cell on a link to an aisle of the demo's rooted catalogue (about
+// 11,000 products), from its set-up until the strip shows its centre product's name: the longest
+// turn of the main thread meanwhile (`longest_turn_ms`), against the 16 ms of one frame. The
+// Time column is the wall time until the name shows.
+void BM_Open200k_HomeStripCell(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    CustomizationLayer::current()->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    auto settings = std::make_shared<HPShelfSectionSettings>();
+    settings->decode(Json{{"data", Json::array({Json{{"content", std::string("kartova://shelf?category=") + kLargeCategory}}})}});
+    const auto width = ui::Screen::main().bounds().size.width;
+    std::string centre;
+    LongestTurn turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        auto cell = ui::View::make<ShelfPromoCell>();
+        cell->setFrame(ui::Rect{0, 0, width, 360});
+        window->addSubview(cell);
+        window->layoutIfNeeded();
+        dispatch::MainQueue::shared().drain();
+        state.ResumeTiming();
+        turns.start();
+        cell->setupCell(settings);
+        const bool shown = dispatch::MainQueue::shared().runUntil(
+            [&] {
+                window->layoutIfNeeded();
+                return cell->dataWasFetched && !cell->productNameLabel->text().empty();
+            },
+            60.0);
+        turns.stop();
+        if (!shown) {
+            state.SkipWithError("the strip never showed a product");
+            break;
+        }
+        centre = cell->productNameLabel->text();
+        state.PauseTiming();
+        cell->removeFromSuperview();
+        cell.reset();
+        window.reset();
+        dispatch::MainQueue::shared().drain();
+        state.ResumeTiming();
+    }
+    state.counters["longest_turn_ms"] = turns.longestMs();
+    state.SetLabel(centre.substr(0, centre.find('\n')));
+}
+BENCHMARK(BM_Open200k_HomeStripCell)->Apply(largeRuns);
 
 }  // namespace
 

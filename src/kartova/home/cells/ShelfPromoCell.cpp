@@ -1,5 +1,6 @@
 #include "kartova/home/cells/ShelfPromoCell.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/PlatformId.hpp"
@@ -22,11 +23,17 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "objectdb/Predicate.hpp"
+#include "objectdb/Results.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova {
@@ -39,6 +46,14 @@ ShelfProducts shelfPromoPersonalShelf() {
 
 bool shelfPromoBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// The stored category a link's "category" parameter names; none when the link names none, or
+// names nothing usable.
+std::optional<Categories> shelfPromoLinkedCategory(const std::map<std::string, std::string>& params) {
+    const auto category = params.find("category");
+    if (category == params.end() || category->second.empty() || category->second == "-1") return std::nullopt;
+    return Manager::DBGetCategoryByPrimaryKey(db::Value(category->second));
 }
 
 }  // namespace
@@ -153,9 +168,44 @@ void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& se
     if (settings) {
         if (const auto first = settings->firstItem()) content = first->content;
     }
-    auto provider = std::make_shared<ShelfProvider>(ShelfProviderType::AlternativeProducts,
-                                                    fetchAvailableProducts(content), std::nullopt, nullptr,
-                                                    std::nullopt, "", "");
+    if (aisleIdsPending_) return;
+    // An aisle of a large catalogue takes the database a few frames to put in rank order: its
+    // ids are read on another thread, and the strip is filled when they come.
+    if (const auto params = content ? urlParams(*content) : std::nullopt) {
+        if (const auto category = shelfPromoLinkedCategory(*params)) {
+            readAisleIdsThenFill(category->getAvailableProducts(false));
+            return;
+        }
+    }
+    fillStrip(fetchAvailableProducts(content), std::nullopt);
+}
+
+void ShelfPromoCell::readAisleIdsThenFill(const db::Results<Product>& products) {
+    aisleIdsPending_ = true;
+    db::ThreadSafeReference<db::Results<Product>> reference(products);
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
+        .async([weak = std::weak_ptr<ui::View>(weak_from_this()), this, reference] {
+            std::vector<std::string> ids;
+            std::optional<Manager::CatalogueStamp> readAt;
+            if (const auto database = db::Database::open()) {
+                // Taken before the read: a commit meanwhile leaves it stale, and the ids are looked up.
+                readAt = Manager::catalogueStamp(*database);
+                if (const auto resolved = reference.resolve()) ids = ShelfDataType::detectType(*resolved).productIds();
+            }
+            dispatch::MainQueue::shared().async([weak, this, ids = std::move(ids), readAt]() mutable {
+                if (!weak.lock()) return;
+                aisleIdsPending_ = false;
+                // An aisle with nothing available shows the personal shelf, as a link that names none.
+                if (ids.empty()) return fillStrip(shelfPromoPersonalShelf(), std::nullopt);
+                fillStrip(std::move(ids), readAt);
+            });
+        });
+}
+
+void ShelfPromoCell::fillStrip(ShelfProducts products, const std::optional<Manager::CatalogueStamp>& readAt) {
+    auto provider = std::make_shared<ShelfProvider>(ShelfProviderType::AlternativeProducts, std::move(products),
+                                                    std::nullopt, nullptr, std::nullopt, "", "");
+    provider->idsReadAt = readAt;
     shelfData.setProducts(provider, false);
     shelfView->reloadData(true);
     // The strip opens on its second product.
@@ -170,9 +220,8 @@ ShelfProducts ShelfPromoCell::fetchAvailableProducts(const std::optional<std::st
     if (!content) return shelfPromoPersonalShelf();
     const auto params = urlParams(*content);
     if (!params) return shelfPromoPersonalShelf();
-    if (const auto category = params->find("category"); category != params->end()) {
-        if (category->second.empty() || category->second == "-1") return shelfPromoPersonalShelf();
-        const auto found = Manager::DBGetCategoryByPrimaryKey(db::Value(category->second));
+    if (params->count("category")) {
+        const auto found = shelfPromoLinkedCategory(*params);
         if (!found) return shelfPromoPersonalShelf();
         auto products = found->getAvailableProducts(false);
         // Whether one is available, in stored order: counting them all reads an aisle of a large

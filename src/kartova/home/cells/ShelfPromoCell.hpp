@@ -4,7 +4,9 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "objectdb/Results.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
@@ -62,6 +64,10 @@ public:
 private:
     void showCentreProduct();
     void placeSubviews();
+    /// Reads the products' ids in their order on another thread, then fills the strip with them.
+    void readAisleIdsThenFill(const db::Results<Product>& products);
+    void fillStrip(ShelfProducts products, const std::optional<Manager::CatalogueStamp>& readAt);
+    bool aisleIdsPending_ = false;
     std::shared_ptr<HPShelfSectionSettings> pendingSettings_;
     bool fillPending_ = false;
 };

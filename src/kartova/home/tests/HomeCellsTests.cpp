@@ -25,9 +25,15 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "kartova/home/HomePageData.hpp"
+#include "kartova/home/cells/ShelfPromoCell.hpp"
 #include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 #include "speech/AudioSession.hpp"
@@ -40,8 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -282,6 +291,58 @@ TEST_F(ShelfStripCellTest, LinksThatNameNothingUsableFallBackToThePersonalShelf)
         const auto ids = idsOf(cell->fetchAvailableProducts(c.content));
         EXPECT_EQ(ids, c.ids.empty() ? fallback : c.ids);
     }
+}
+
+// An aisle's link fills the strip with the aisle's available products in rank order, their ids
+// read on another thread; an aisle with none available shows the personal shelf instead; and a
+// product deleted after the ids were read, before the strip takes them in, is not among them.
+TEST_F(ShelfStripCellTest, AnAislesLinkFillsTheStripWithItsAvailableProductsInRankOrder) {
+    catalogServices().wholeCatalogShelf = [](bool) -> std::optional<db::Results<Product>> {
+        return db::Database::open()->objects<Product>();
+    };
+    const auto catalogue = db::Database::open();
+    ASSERT_NE(catalogue, nullptr);
+    const auto aisleIds = [&](const char* id) {
+        return idsOf(Manager::DBGetCategoryByPrimaryKey(db::Value(id))->getAvailableProducts(false));
+    };
+    const auto personal = idsOf(*Manager::DBGetPersonalShelf(false, std::nullopt));
+    // The second aisle has nothing available.
+    const auto emptied = Manager::DBGetCategoryByPrimaryKey(db::Value("c1-2"))->getProducts(true);
+    ASSERT_FALSE(emptied.isEmpty());
+    catalogue->write([&] {
+        for (auto product : emptied) product.set("productIsActive", false);
+    });
+    auto aisle = aisleIds("c1-1");
+    ASSERT_GE(aisle.size(), 3u);
+    ASSERT_TRUE(aisleIds("c1-2").empty());
+
+    const auto stripOf = [&](const std::string& link, const std::function<void()>& onceRead) {
+        auto settings = std::make_shared<HPShelfSectionSettings>();
+        settings->decode(Json{{"data", Json::array({Json{{"content", link}}})}});
+        auto cell = ui::View::make<ShelfPromoCell>();
+        cell->setFrame(ui::Rect{0, 0, 375, 428});
+        cell->setupCell(settings);
+        EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+        onceRead();
+        drain();
+        EXPECT_TRUE(cell->dataWasFetched);
+        std::vector<std::string> shown;
+        for (std::int64_t i = 0; i < cell->shelfData.itemsCount(); ++i) shown.push_back(cell->shelfData.getProductID(i));
+        if (shown.size() > 1) {
+            EXPECT_EQ(cell->productNameLabel->text().substr(0, cell->productNameLabel->text().find('\n')),
+                      cell->shelfData.getProduct(1).productName());
+        }
+        return shown;
+    };
+    EXPECT_EQ(stripOf("kartova://shelf?category=c1-1", [] {}), aisle);
+    EXPECT_EQ(stripOf("kartova://shelf?category=c1-2", [] {}), personal);
+
+    const auto gone = aisle[2];
+    const auto shown = stripOf("kartova://shelf?category=c1-1", [&] {
+        catalogue->write([&] { catalogue->remove(*catalogue->object<Product>(db::Value(gone))); });
+    });
+    aisle.erase(aisle.begin() + 2);
+    EXPECT_EQ(shown, aisle);
 }
 
 TEST_F(ShelfStripCellTest, ATapOnTheCentreProductIsReportedAsAStripClick) {

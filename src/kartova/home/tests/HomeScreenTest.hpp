@@ -12,7 +12,9 @@
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "dispatch/DispatchQueue.hpp"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -42,6 +44,7 @@ protected:
         HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
         auto home = show(std::make_shared<HomePageController>(), Container::navigation);
         settle();
+        landBackgroundReads();
         return home;
     }
 
@@ -61,7 +64,14 @@ protected:
         auto home = std::make_shared<HomePageController>();
         navigation()->pushViewController(home, false);
         settle();
+        landBackgroundReads();
         return {shelf, home};
+    }
+
+    /// What the cells read on other threads (a strip's aisle) lands before the test looks.
+    void landBackgroundReads() {
+        ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+        drain();
     }
 
     template <class Cell>
