@@ -1308,6 +1308,7 @@ METADATA_TEXTS = {
     "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
     "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
     "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
+    "Login.SelectPlatformScreen.SearchPlaceholder": ("Search by store name", "חיפוש לפי שם הרשת"),
     # The multi-shelf voice-search banners put the searched text in quotes after these.
     "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
     "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
