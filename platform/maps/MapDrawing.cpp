@@ -21,18 +21,18 @@ namespace {
 // Town level: main streets run the whole world along jittered lines (one grid for north-south,
 // one for east-west), a district is the block between two of each. A district holds side
 // streets, a park or a lake; some bands between two east-west main streets carry a river.
-// Country level: the same plan 64 times bigger, with towns, woods, lakes and highways.
+// Country level: the same plan 128 times bigger, with towns, woods, lakes and highways.
 
 // Between two main streets, about 1.5 km at mid latitudes.
 constexpr double kDistrict = 16384;
-constexpr double kRegionDistrict = kDistrict * 64;
+constexpr double kRegionDistrict = kDistrict * 128;
 // Building blocks: a cell of this size holds one or two buildings.
 constexpr double kBlockCell = 2048;
 // Districts drawn smaller than this (in points) would be specks; streets stop, the country
 // view takes over.
 constexpr double kMinDistrictPoints = 15;
 // Country districts smaller than this show only land.
-constexpr double kMinRegionPoints = 16;
+constexpr double kMinRegionPoints = 32;
 // Side streets show once a district is this wide in points, buildings once a block cell is.
 constexpr double kSideStreetPoints = 40;
 constexpr double kMinBlockPoints = 9;
@@ -69,6 +69,8 @@ long long wrapIndex(long long index, double spacing) {
 struct Plan {
     double spacing;
     std::uint32_t salt;
+    // How far the main roads bend off the grid's lines at each crossing (a share of the spacing).
+    double bend;
 
     // The k-th north-south main line (x) and east-west one (y); jittered but always in order.
     double lineX(long long k) const { return spacing * (static_cast<double>(k) + 0.3 * (unit(wrapIndex(k, spacing), 0, salt) - 0.5)); }
@@ -86,6 +88,10 @@ struct Plan {
         return k;
     }
     double at(long long k, long long l, std::uint32_t purpose) const { return unit(wrapIndex(k, spacing), l, salt * 31 + purpose); }
+    // Where the k-th north-south and the l-th east-west main road cross.
+    MapPoint crossing(long long k, long long l) const {
+        return {lineX(k) + bend * spacing * (2 * at(k, l, 95) - 1), lineY(l) + bend * spacing * (2 * at(k, l, 96) - 1)};
+    }
     // A river runs through this band of districts (between east-west lines l and l + 1).
     bool bandHasRiver(long long l) const { return unit(0, l, salt + 7) < 0.22; }
     // The river's middle at x, within its band, and its half width.
@@ -98,8 +104,8 @@ struct Plan {
     double riverHalfWidth() const { return spacing * 0.05; }
 };
 
-constexpr Plan kTown{kDistrict, 11};
-constexpr Plan kCountry{kRegionDistrict, 23};
+constexpr Plan kTown{kDistrict, 11, 0};
+constexpr Plan kCountry{kRegionDistrict, 23, 0.18};
 
 enum class DistrictKind { built, park, lake };
 
@@ -277,20 +283,26 @@ void strokeAll(ui::GraphicsContext& context, const View& view, const std::vector
 // The main streets (or highways) under the view: the grid's lines and the avenues.
 std::vector<std::vector<MapPoint>> mainStreets(const Plan& plan, const std::vector<District>& districts, const MapRect& visible) {
     std::vector<std::vector<MapPoint>> streets;
-    const double top = std::max(0.0, visible.minY()) - plan.spacing, bottom = std::min(kMapWorldSize, visible.maxY()) + plan.spacing;
-    const double left = visible.minX() - plan.spacing, right = visible.maxX() + plan.spacing;
-    for (auto k = plan.columnOf(visible.minX()); k <= plan.columnOf(visible.maxX()) + 1; ++k) {
-        streets.push_back({{plan.lineX(k), top}, {plan.lineX(k), bottom}});
+    // Every road runs from crossing to crossing, one beyond the view on each side.
+    const auto firstColumn = plan.columnOf(visible.minX()) - 1, lastColumn = plan.columnOf(visible.maxX()) + 2;
+    const auto firstRow = plan.rowOf(std::max(0.0, visible.minY())) - 1;
+    const auto lastRow = plan.rowOf(std::min(kMapWorldSize, visible.maxY())) + 2;
+    for (auto k = firstColumn; k <= lastColumn; ++k) {
+        std::vector<MapPoint> road;
+        for (auto l = firstRow; l <= lastRow; ++l) road.push_back(plan.crossing(k, l));
+        streets.push_back(std::move(road));
     }
-    for (auto l = plan.rowOf(std::max(0.0, visible.minY())); l <= plan.rowOf(std::min(kMapWorldSize, visible.maxY())) + 1; ++l) {
-        streets.push_back({{left, plan.lineY(l)}, {right, plan.lineY(l)}});
+    for (auto l = firstRow; l <= lastRow; ++l) {
+        std::vector<MapPoint> road;
+        for (auto k = firstColumn; k <= lastColumn; ++k) road.push_back(plan.crossing(k, l));
+        streets.push_back(std::move(road));
     }
     for (const auto& d : districts) {
         if (!hasAvenue(plan, d)) continue;
         if (plan.at(d.k, d.l, 91) < 0.5) {
-            streets.push_back({{d.x0, d.y1}, {d.x1, d.y0}});
+            streets.push_back({plan.crossing(d.k, d.l + 1), plan.crossing(d.k + 1, d.l)});
         } else {
-            streets.push_back({{d.x0, d.y0}, {d.x1, d.y1}});
+            streets.push_back({plan.crossing(d.k, d.l), plan.crossing(d.k + 1, d.l + 1)});
         }
     }
     return streets;
@@ -319,22 +331,23 @@ void drawRegion(ui::GraphicsContext& context, const View& view, std::span<const 
     const auto districts = districtsUnder(plan, view.visible);
     for (const auto& d : districts) {
         const double w = d.x1 - d.x0, h = d.y1 - d.y0;
-        const int woods = 1 + static_cast<int>(plan.at(d.k, d.l, 200) * 3);
+        const int woods = 3 + static_cast<int>(plan.at(d.k, d.l, 200) * 4);
         for (int i = 0; i < woods; ++i) {
             const auto n = static_cast<std::uint32_t>(i) * 4;
             const double cx = d.x0 + w * (0.15 + 0.7 * plan.at(d.k, d.l, 210 + n));
             const double cy = d.y0 + h * (0.15 + 0.7 * plan.at(d.k, d.l, 211 + n));
-            const double r = w * (0.08 + 0.1 * plan.at(d.k, d.l, 212 + n));
+            const double r = w * (0.05 + 0.08 * plan.at(d.k, d.l, 212 + n));
             context.fillPath(blob(view, cx, cy, r * 1.3, r, wrapIndex(d.k, plan.spacing) * 8 + i, d.l, plan.salt + 213), kWoodColor);
         }
         // A town where the district's roads meet, and villages about.
-        const int towns = 3 + static_cast<int>(plan.at(d.k, d.l, 300) * 3);
+        const int towns = 5 + static_cast<int>(plan.at(d.k, d.l, 300) * 5);
         for (int i = 0; i < towns; ++i) {
             const auto n = static_cast<std::uint32_t>(i) * 4;
             const bool first = i == 0;
-            const double cx = first ? d.x0 : d.x0 + w * (0.1 + 0.8 * plan.at(d.k, d.l, 310 + n));
-            const double cy = first ? d.y0 : d.y0 + h * (0.1 + 0.8 * plan.at(d.k, d.l, 311 + n));
-            const double r = w * (first ? 0.1 + 0.05 * plan.at(d.k, d.l, 312) : 0.035 + 0.045 * plan.at(d.k, d.l, 312 + n));
+            const MapPoint at = plan.crossing(d.k, d.l);
+            const double cx = first ? at.x : d.x0 + w * (0.1 + 0.8 * plan.at(d.k, d.l, 310 + n));
+            const double cy = first ? at.y : d.y0 + h * (0.1 + 0.8 * plan.at(d.k, d.l, 311 + n));
+            const double r = w * (first ? 0.08 + 0.04 * plan.at(d.k, d.l, 312) : 0.025 + 0.035 * plan.at(d.k, d.l, 312 + n));
             context.fillPath(blob(view, cx, cy, r * 1.2, r, wrapIndex(d.k, plan.spacing) * 8 + i, d.l, plan.salt + 313), kTownColor);
         }
     }
