@@ -345,6 +345,25 @@ TEST_F(MarqueeLabelTest, AtRestTheTextEndsInAnEllipsisOnAWholeCharacterAndMoving
     auto fits = place(200, "Milk", 10);
     EXPECT_EQ(fits->restingTextLength(), 0u) << "a text that fits is drawn whole";
     EXPECT_EQ(fits->restingText(), "Milk");
+
+    // Held still (labelized) at every width from a word's end to past the next one's start, a
+    // long name is cut the same way and never keeps a space before its ellipsis.
+    const std::string name = "Brenmoor Caldwell Park Avenue";
+    for (const ui::Float width : {100.0, 110.0, 120.0, 130.0, 140.0, 150.0, 160.0, 170.0, 180.0, 190.0}) {
+        SCOPED_TRACE(width);
+        auto held = place(width, name, 0);
+        held->setLabelize(true);
+        drain();
+        ASSERT_FALSE(held->labelShouldScroll());
+        const std::string resting = held->restingText();
+        ASSERT_GT(resting.size(), ellipsis.size());
+        const std::string start = resting.substr(0, resting.size() - ellipsis.size());
+        EXPECT_EQ(resting.substr(start.size()), ellipsis) << resting;
+        EXPECT_EQ(name.rfind(start, 0), 0u) << resting;
+        EXPECT_NE(start.back(), ' ') << resting;
+        EXPECT_LE(textWidth(resting), width + 0.5) << resting;
+        held->removeFromSuperview();
+    }
 }
 
 TEST_F(MarqueeLabelTest, RateSpeedTimesALegByDistance) {

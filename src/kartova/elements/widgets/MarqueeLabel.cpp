@@ -207,8 +207,26 @@ void MarqueeLabel::setFadeLength(ui::Float length) {
 bool MarqueeLabel::isPaused() const { return sublabel_->layer().speed() == 0; }
 
 std::size_t MarqueeLabel::restingTextLength() const {
+    const auto& text = sublabel_->attributedText();
+    const auto endsInSpace = [&](std::size_t count) {
+        const auto& characters = text.substring({count - 1, 1}).string();
+        return characters == " " || characters == "\u00A0";
+    };
+    const auto cutWidth = [&](std::size_t count) {
+        const ui::TextLayout cut(elided(text, count), {.font = sublabel_->font(), .lineBreakMode = ui::LineBreakMode::byClipping},
+                                 {ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited});
+        return cut.usedRect().width();
+    };
+    const std::size_t length = text.length();
+    if (labelize_ && !text.string().empty() && bounds().width() + kMarqueeFloatEpsilon < measuredTextWidth() + leadingBuffer_) {
+        // Held still like a plain label, a text too long for it is cut the same way: the whole
+        // characters that fit the resting frame with the ellipsis after them.
+        for (std::size_t shown = length - 1; shown > 0; --shown) {
+            if (!endsInSpace(shown) && cutWidth(shown) <= homeLabelFrame_.width() + 0.5) return shown;
+        }
+        return 0;
+    }
     if (!labelShouldScroll() || awayFromHome()) return 0;
-    const std::size_t length = sublabel_->attributedText().length();
     // The marquee's bounds in the inner label's coordinates.
     const ui::Float from = -homeLabelFrame_.origin.x;
     const ui::Float to = bounds().width() - homeLabelFrame_.origin.x;
@@ -218,11 +236,6 @@ std::size_t MarqueeLabel::restingTextLength() const {
     // The layout sets characters left to right; a text read right to left starts at the line's
     // right end, and the first characters take as much room there.
     const bool rightToLeft = marqueeTextReadsRightToLeft(sublabel_->text());
-    const auto& text = sublabel_->attributedText();
-    const auto endsInSpace = [&](std::size_t count) {
-        const auto& characters = text.substring({count - 1, 1}).string();
-        return characters == " " || characters == "\u00A0";
-    };
     for (std::size_t shown = length; shown > 0; --shown) {
         const ui::Rect laid = layout.boundingRectForRange({0, shown});
         if (laid.isNull()) continue;
@@ -235,9 +248,7 @@ std::size_t MarqueeLabel::restingTextLength() const {
         if (shown == length) return 0;
         // A text cut short ends in an ellipsis, which needs its room too; it never follows a space.
         if (endsInSpace(shown)) continue;
-        const ui::TextLayout cut(elided(text, shown), {.font = sublabel_->font(), .lineBreakMode = ui::LineBreakMode::byClipping},
-                                 {ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited});
-        if (fits(cut.usedRect().width())) return shown;
+        if (fits(cutWidth(shown))) return shown;
     }
     // Not even its first character fits, or the text's start is the end that runs past.
     return 0;
