@@ -209,7 +209,7 @@ bool MarqueeLabel::isPaused() const { return sublabel_->layer().speed() == 0; }
 std::size_t MarqueeLabel::restingTextLength() const {
     const auto& text = sublabel_->attributedText();
     const auto endsInSpace = [&](std::size_t count) {
-        const auto& characters = text.substring({count - 1, 1}).string();
+        const std::string characters = text.substring({count - 1, 1}).string();
         return characters == " " || characters == "\u00A0";
     };
     const auto cutWidth = [&](std::size_t count) {
