@@ -135,11 +135,12 @@ public:
         ThemeBindings::setS_backgroundColor(*roundButton, std::string(keys::theme::HomePage::progressBarColor));
         roundButton->setImage(star);
         root.addSubview(roundButton);
-        checked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 4, 28, 28});
+        // The boxes close the row at its trailing margin, so a narrow screen keeps them whole.
+        checked = std::make_shared<CheckBox>(ui::Rect{leading(width - margin - 28, 28), y + 4, 28, 28});
         checked->awakeFromNib();
         checked->setChecked(true);
         root.addSubview(checked);
-        unchecked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 36, 28, 28});
+        unchecked = std::make_shared<CheckBox>(ui::Rect{leading(width - margin - 28, 28), y + 36, 28, 28});
         unchecked->awakeFromNib();
         root.addSubview(unchecked);
         y += 84;
@@ -172,6 +173,8 @@ public:
         outlets.add(owner, "round", round);
         outlets.add(owner, "simpleRound", simpleRound);
         outlets.add(owner, "fading", fading);
+        outlets.add(owner, "checked", checked);
+        outlets.add(owner, "unchecked", unchecked);
     }
 
     void viewDidAppear(bool animated) override {
