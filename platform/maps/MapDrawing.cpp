@@ -21,18 +21,18 @@ namespace {
 // Town level: main streets run the whole world along jittered lines (one grid for north-south,
 // one for east-west), a district is the block between two of each. A district holds side
 // streets, a park or a lake; some bands between two east-west main streets carry a river.
-// Country level: the same plan 128 times bigger, with towns, woods, lakes and highways.
+// Country level: the same plan 64 times bigger, with towns, woods, lakes and highways.
 
 // Between two main streets, about 1.5 km at mid latitudes.
 constexpr double kDistrict = 16384;
-constexpr double kRegionDistrict = kDistrict * 128;
+constexpr double kRegionDistrict = kDistrict * 64;
 // Building blocks: a cell of this size holds one or two buildings.
 constexpr double kBlockCell = 2048;
 // Districts drawn smaller than this (in points) would be specks; streets stop, the country
 // view takes over.
 constexpr double kMinDistrictPoints = 15;
 // Country districts smaller than this show only land.
-constexpr double kMinRegionPoints = 32;
+constexpr double kMinRegionPoints = 16;
 // Side streets show once a district is this wide in points, buildings once a block cell is.
 constexpr double kSideStreetPoints = 40;
 constexpr double kMinBlockPoints = 9;
