@@ -89,6 +89,14 @@ TEST_F(IndicatorGalleryTest, TheCheckBoxesStayOnTheScreenOnANarrowPhone) {
                     EXPECT_NEAR(frame.maxX(), width - 20, 0.5) << "at the right margin";
                 }
             }
+            // Nothing else of their row under them.
+            const auto boxes = screen->outlets().get<CheckBox>("checked")->convertRectTo(
+                screen->outlets().get<CheckBox>("checked")->bounds(), nullptr);
+            for (const char* round : {"round", "simpleRound", "roundButton"}) {
+                const auto view = screen->outlets().get<ui::View>(round);
+                ASSERT_TRUE(view) << round;
+                EXPECT_FALSE(view->convertRectTo(view->bounds(), nullptr).intersects(boxes)) << round;
+            }
             EXPECT_TRUE(screen->outlets().get<CheckBox>("checked")->isChecked());
             EXPECT_FALSE(screen->outlets().get<CheckBox>("unchecked")->isChecked());
         }
