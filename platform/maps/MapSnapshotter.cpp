@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace kartova::maps {
@@ -77,7 +78,9 @@ void MapSnapshotter::start(Completion completion) {
             if (cancelled->load()) return;
             const MapRect visible = MapSnapshot(nullptr, region, size).visibleMapRect();
             render::ImageContext canvas(size, true, scale);
-            drawMap(canvas.context(), visible, size);
+            // A snapshot is taken of a place: its centre stands on land.
+            const MapPoint centre = mapPointForCoordinate(region.center);
+            drawMap(canvas.context(), visible, size, std::span<const MapPoint>(&centre, 1));
             auto image = canvas.image();
             if (!image) {
                 deliver(nullptr, "The snapshot could not be drawn");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace kartova::maps {
 namespace {
@@ -333,7 +334,16 @@ void MapView::layoutSubviews() {
 }
 
 void MapView::draw(const ui::Rect& /*rect*/) {
-    if (auto* context = ui::GraphicsContext::current()) drawMap(*context, visibleMapRect(), bounds().size);
+    auto* context = ui::GraphicsContext::current();
+    if (!context) return;
+    // Whatever the map marks stands on land: its annotations and the clustered ones.
+    std::vector<MapPoint> places;
+    places.reserve(annotations_.size() + (clusterManager_ ? clusterManager_->annotations().size() : 0));
+    for (const auto& annotation : annotations_) places.push_back(mapPointForCoordinate(annotation->coordinate()));
+    if (clusterManager_) {
+        for (const auto& annotation : clusterManager_->annotations()) places.push_back(mapPointForCoordinate(annotation->coordinate()));
+    }
+    drawMap(*context, visibleMapRect(), bounds().size, places);
 }
 
 }  // namespace kartova::maps

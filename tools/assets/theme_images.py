@@ -535,6 +535,19 @@ PICTURES["checkBoxOff"] = (tick_box(False), 22)
 PICTURES["checkBoxOn"] = (tick_box(True), 22)
 
 
+# The check box that takes the theme's tint: the filled square with its tick cut out, so the
+# ground shows through the tick in whatever colour the square is tinted.
+def tinted_tick_box(u, v):
+    if not in_round_box(u, v, 0.8, 0.8, 0, 0.2):
+        return None
+    if near_segment(u, v, (-0.42, 0.02), (-0.12, 0.32), 0.11) or near_segment(u, v, (-0.12, 0.32), (0.44, -0.3), 0.11):
+        return None
+    return BRAND
+
+
+PICTURES["checkBoxTicked"] = (tinted_tick_box, 22)
+
+
 def write_all(folder, names=None):
     os.makedirs(folder, exist_ok=True)
     for name, (paint, side) in sorted(PICTURES.items()):

@@ -153,6 +153,11 @@ THEME_WRITTEN = {
     # The registration's tick boxes are pictures, not elements.
     "Login.WalkThroughScreen.RegistrationCombined.UncheckedBox": "checkBoxOff",
     "Login.WalkThroughScreen.RegistrationCombined.CheckedBox": "checkBoxOn",
+    # The check box tints its image: an empty outline, and the square with its tick cut out.
+    "MultiPurchase.CheckBox.EmptyImage": "checkBoxOff",
+    "MultiPurchase.CheckBox.FilledImage": "checkBoxTicked",
+    "MultiPurchase.CheckBox.EmptyImageColor": "$Colors.TextMuted",
+    "MultiPurchase.CheckBox.FilledImageColor": "$Colors.Brand",
     # The store map: its pins, the group's count in white on the group's pin, the icons of the
     # description's address and phone rows and of the nearest store.
     "AppleMapsWithShops.AnnotationRegularImage": "storePin",
@@ -1308,6 +1313,7 @@ METADATA_TEXTS = {
     "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
     "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
     "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
+    "Login.SelectPlatformScreen.SearchPlaceholder": ("Search by store name", "חיפוש לפי שם הרשת"),
     # The multi-shelf voice-search banners put the searched text in quotes after these.
     "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
     "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),

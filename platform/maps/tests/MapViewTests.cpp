@@ -1,4 +1,5 @@
 #include "maps/ClusterManager.hpp"
+#include "maps/MapDrawing.hpp"
 #include "maps/MapSnapshotter.hpp"
 #include "maps/MapView.hpp"
 
@@ -13,6 +14,8 @@
 #include <limits>
 #include <numbers>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kartova::maps {
 namespace {
@@ -456,6 +459,76 @@ TEST_F(MapViewTest, TheCountryShowsTownsWoodsAndHighwaysAndTheStreetShowsBlocksA
     EXPECT_LT(head[1], 80) << "the pin's red head";
     const auto below = pixel(at.x, at.y + 6);
     EXPECT_FALSE(below[0] > 200 && below[1] < 80) << "nothing of the pin under its point";
+}
+
+// Stores around three towns, and one where a repeated neighbourhood had laid its river.
+std::vector<LocationCoordinate2D> storePlaces() {
+    std::vector<LocationCoordinate2D> places{{51.7520, -1.2577}, {51.7431, -1.2402}, {51.7608, -1.2751},
+                                             {32.0853, 34.7818}, {32.0712, 34.7905}, {31.7683, 35.2137}};
+    const MapPoint town = mapPointForCoordinate({51.7520, -1.2577});
+    const MapPoint tile{std::floor(town.x / 32768) * 32768, std::floor(town.y / 32768) * 32768};
+    places.push_back(coordinateForMapPoint({tile.x + 450 * 32, tile.y + 737 * 32}));
+    return places;
+}
+
+bool looksLikeWater(const std::array<int, 3>& rgb) {
+    return std::abs(rgb[0] - 168) <= 8 && std::abs(rgb[1] - 207) <= 8 && std::abs(rgb[2] - 242) <= 8;
+}
+
+TEST_F(MapViewTest, EveryStoreStandsOnLand) {
+    map->setFrame({0, 0, 375, 400});
+    std::vector<MapPoint> points;
+    for (const auto& place : storePlaces()) {
+        map->addAnnotation(std::make_shared<PointAnnotation>(place));
+        points.push_back(mapPointForCoordinate(place));
+    }
+    for (const auto& place : storePlaces()) {
+        SCOPED_TRACE(testing::Message() << place.latitude << ", " << place.longitude);
+        EXPECT_FALSE(isWaterAt(mapPointForCoordinate(place), points));
+        for (const double altitude : {1500.0, 6000.0}) {
+            map->setCamera({place, altitude, 0, 0}, false);
+            map->layoutIfNeeded();
+            const auto image = drawn(*map);
+            ASSERT_TRUE(image);
+            const auto at = map->convertCoordinate(place);
+            const auto pixel = [&](double x, double y) {
+                const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image->pixelWidth()) + static_cast<std::size_t>(x)) * 4;
+                return std::array<int, 3>{image->pixels()[i], image->pixels()[i + 1], image->pixels()[i + 2]};
+            };
+            // Under the pin's point and beside its head.
+            for (const auto& [dx, dy] : {std::pair{0.0, 3.0}, std::pair{-14.0, -12.0}, std::pair{14.0, -12.0}}) {
+                EXPECT_FALSE(looksLikeWater(pixel(at.x + dx, at.y + dy))) << "altitude " << altitude << " at " << dx << ", " << dy;
+            }
+        }
+    }
+}
+
+// The map is no pattern: a district and its neighbours, one town and the next, differ.
+TEST(MapDrawing, NoTwoPlacesLookAlike) {
+    struct Case {
+        const char* name;
+        double width;  // of the view, in map units
+        double step;   // between the places compared
+    };
+    const Case cases[] = {{"streets", 40000, 32768}, {"streets two apart", 40000, 65536}, {"country", 3000000, 32768 * 128}};
+    const MapPoint origin = mapPointForCoordinate({51.7520, -1.2577});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](double dx) {
+            render::ImageContext canvas({200, 200}, true, 1);
+            drawMap(canvas.context(), {{origin.x + dx, origin.y}, {c.width, c.width}}, {200, 200});
+            return canvas.image();
+        };
+        const auto here = draw(0), there = draw(c.step);
+        ASSERT_TRUE(here && there);
+        std::size_t differ = 0;
+        const auto& a = here->pixels();
+        const auto& b = there->pixels();
+        for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++differ;
+        }
+        EXPECT_GT(static_cast<double>(differ) / static_cast<double>(a.size() / 4), 0.2);
+    }
 }
 
 class SnapshotPictureTest : public test::KartovaTest {};

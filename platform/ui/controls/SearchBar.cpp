@@ -1,9 +1,12 @@
 #include "ui/controls/SearchBar.hpp"
 
 #include "ui/controls/Button.hpp"
+#include "ui/core/Geometry.hpp"
 #include "ui/text/TextField.hpp"
 
+#include <memory>
 #include <numbers>
+#include <utility>
 
 namespace kartova::ui {
 
@@ -73,7 +76,9 @@ SearchBar::SearchBar()
     field_->setClearButtonMode(TextFieldViewMode::whileEditing);
     field_->setBackgroundColor(kFieldFill);
     field_->layer().setCornerRadius(kFieldCornerRadius);
-    field_->setLeftView(makeMagnifyingGlass());
+    auto glass = makeMagnifyingGlass();
+    glass_ = glass;
+    field_->setLeftView(std::move(glass));
     field_->setLeftViewMode(TextFieldViewMode::always);
     field_->addTarget(this, [this](Control&) {
         if (delegate_) delegate_->searchBarTextDidChange(*this, field_->text());
@@ -126,6 +131,12 @@ void SearchBar::layoutSubviews() {
         cancel_->setFrame({area.maxX(), area.minY(), kCancelButtonWidth, area.height()});
     }
     field_->setFrame(area);
+    // The glass leads the text: right to left it stands at the right end, its handle mirrored
+    // toward the text.
+    if (const auto& glass = field_->leftView(); glass && glass == glass_.lock()) {
+        const bool mirrored = field_->effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+        glass->setTransform(mirrored ? AffineTransform::scale(-1, 1) : AffineTransform::identity());
+    }
 }
 
 }  // namespace kartova::ui

@@ -76,6 +76,7 @@ private:
 
     std::shared_ptr<TextField> field_;
     std::shared_ptr<Button> cancel_;
+    std::weak_ptr<View> glass_;
     std::unique_ptr<FieldDelegate> fieldDelegate_;
     SearchBarDelegate* delegate_ = nullptr;
     bool showsCancel_ = false;

@@ -18,6 +18,7 @@ struct SelectPlatformScreenLocalization {
     static constexpr const char* notReadyAlertOk = "Login.SelectPlatformScreen.NotReadyAlertOk";
     static constexpr const char* errorAlertTitle = "Login.SelectPlatformScreen.ErrorAlertTitle";
     static constexpr const char* errorAlertOk = "Login.SelectPlatformScreen.ErrorAlertOk";
+    static constexpr const char* searchPlaceholder = "Login.SelectPlatformScreen.SearchPlaceholder";
 };
 
 }  // namespace kartova::keys::text

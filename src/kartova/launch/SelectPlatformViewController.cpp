@@ -198,6 +198,8 @@ void SelectPlatformViewController::initSearchView() {
     searchField->setAlpha(0);
     searchField->setDelegate(this);
     searchField->setAccessibilityIdentifier("platformSearchBar");
+    ThemeBindings::set_placeholder(*searchField, std::string(PickerTexts::searchPlaceholder));
+    if (Utilities::isRTL()) searchField->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
     view().addSubview(searchField);
 }
 

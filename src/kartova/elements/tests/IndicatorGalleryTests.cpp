@@ -1,6 +1,7 @@
 #include "BrenmoorScreenTest.hpp"
 
 #include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "kartova/elements/widgets/CheckBox.hpp"
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
@@ -9,6 +10,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/views/Outlets.hpp"
 #include "ui/text/Label.hpp"
 
@@ -64,6 +66,41 @@ TEST_F(IndicatorGalleryTest, InHebrewTheRowsRunFromTheRight) {
     const auto stepped = outlets.get<SteppedProgressBar>("steppedFour");
     EXPECT_EQ(stepped->transform(), ui::AffineTransform::scale(-1, 1));
     png("widget-gallery-indicators-he");
+}
+
+// The two check boxes stand whole on the screen on every phone, at the row's trailing end.
+TEST_F(IndicatorGalleryTest, TheCheckBoxesStayOnTheScreenOnANarrowPhone) {
+    for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
+        useDevice(device);
+        for (const char* language : {"en", "he"}) {
+            SCOPED_TRACE(testing::Message() << device.screenSize.width << " " << language);
+            speak(language);
+            auto screen = showGallery();
+            const double width = screen->view().bounds().width();
+            for (const char* name : {"checked", "unchecked"}) {
+                const auto box = screen->outlets().get<CheckBox>(name);
+                ASSERT_TRUE(box) << name;
+                const auto frame = box->convertRectTo(box->bounds(), nullptr);
+                EXPECT_GE(frame.minX(), 0) << name;
+                EXPECT_LE(frame.maxX(), width) << name;
+                if (std::string(language) == "he") {
+                    EXPECT_NEAR(frame.minX(), 20, 0.5) << "at the left margin, where a Hebrew row ends";
+                } else {
+                    EXPECT_NEAR(frame.maxX(), width - 20, 0.5) << "at the right margin";
+                }
+            }
+            // Nothing else of their row under them.
+            const auto boxes = screen->outlets().get<CheckBox>("checked")->convertRectTo(
+                screen->outlets().get<CheckBox>("checked")->bounds(), nullptr);
+            for (const char* round : {"round", "simpleRound", "roundButton"}) {
+                const auto view = screen->outlets().get<ui::View>(round);
+                ASSERT_TRUE(view) << round;
+                EXPECT_FALSE(view->convertRectTo(view->bounds(), nullptr).intersects(boxes)) << round;
+            }
+            EXPECT_TRUE(screen->outlets().get<CheckBox>("checked")->isChecked());
+            EXPECT_FALSE(screen->outlets().get<CheckBox>("unchecked")->isChecked());
+        }
+    }
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(MarqueeLabelTest, RightAlignedTypesRestAgainstTheRightEdge) {
     EXPECT_EQ(label->homeLabelFrame(), (ui::Rect{0, 0, 114, 21})) << "at rest the buffer strip stays on the right";
 }
 
-TEST_F(MarqueeLabelTest, AtRestOnlyWholeCharactersBeforeTheFarEdgeAreDrawnAndMovingTextIsDrawnWhole) {
+TEST_F(MarqueeLabelTest, AtRestTheTextEndsInAnEllipsisOnAWholeCharacterAndMovingTextIsDrawnWhole) {
     struct Case {
         const char* name;
         MarqueeType type;
@@ -297,10 +297,12 @@ TEST_F(MarqueeLabelTest, AtRestOnlyWholeCharactersBeforeTheFarEdgeAreDrawnAndMov
         {"bouncing from the left", MarqueeType::leftRight, kLongText, 8},
         {"looping", MarqueeType::continuous, kLongText, 0},
         {"right to left from the right", MarqueeType::rightLeft, hebrew, 8, true},
+        {"a store name in the picker's bar", MarqueeType::leftRight, "Brenmoor Northgate Market Square", 8},
     };
+    const std::string ellipsis = "\u2026";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto label = place(120, c.text, 10);
+        auto label = place(150, c.text, 10);
         label->setType(c.type);
         label->setLeadingBuffer(c.leadingBuffer);
         drain();
@@ -311,29 +313,57 @@ TEST_F(MarqueeLabelTest, AtRestOnlyWholeCharactersBeforeTheFarEdgeAreDrawnAndMov
         const std::size_t length = label->sublabel().attributedText().length();
         ASSERT_GT(shown, 0u);
         EXPECT_LT(shown, length);
-        // The characters drawn lie inside the label; one more would cross its far edge. The
-        // layout sets them left to right: Hebrew starts at the line's right end instead.
-        const auto layout = label->sublabel().currentLayout();
+        // What the shopper reads: the text's start up to a whole character, never a space, then
+        // the ellipsis.
+        const std::string resting = label->restingText();
+        const std::string start = label->sublabel().attributedText().substring({0, shown}).string();
+        EXPECT_EQ(resting, start + ellipsis);
+        EXPECT_EQ(c.text.rfind(start, 0), 0u);
+        EXPECT_NE(start.back(), ' ');
+        // The drawn characters and the ellipsis lie inside the label; one more character with
+        // its ellipsis would cross the far edge (or end in a space).
         const ui::Float home = label->homeLabelFrame().minX();
-        const ui::Rect line = layout.lines().front().rect;
         auto span = [&](std::size_t count) {
-            const ui::Rect laid = layout.boundingRectForRange({0, count});
-            const ui::Float width = laid.maxX() - line.minX();
-            return c.rightToLeft ? std::pair{home + line.maxX() - width, home + line.maxX()}
-                                 : std::pair{home + laid.minX(), home + laid.maxX()};
+            const std::string cut = label->sublabel().attributedText().substring({0, count}).string() + ellipsis;
+            const ui::Float width = textWidth(cut);
+            return c.rightToLeft ? std::pair{home + label->homeLabelFrame().width() - width, home + label->homeLabelFrame().width()}
+                                 : std::pair{home, home + width};
         };
         const auto [left, right] = span(shown);
-        EXPECT_GE(left, -0.5);
-        EXPECT_LE(right, 120.5);
-        const auto [moreLeft, moreRight] = span(shown + 1);
-        EXPECT_TRUE(moreLeft < -0.5 || moreRight > 120.5) << moreLeft << " " << moreRight;
+        EXPECT_GE(left, -1.0);
+        EXPECT_LE(right, 151.0);
+        std::size_t next = shown + 1;
+        while (next < length && label->sublabel().attributedText().substring({next - 1, 1}).string() == " ") ++next;
+        const auto [moreLeft, moreRight] = span(next);
+        EXPECT_TRUE(moreLeft < -0.5 || moreRight > 150.5) << moreLeft << " " << moreRight;
         advance(1.5);  // on its way
         EXPECT_TRUE(label->awayFromHome());
         EXPECT_EQ(label->restingTextLength(), 0u) << "moving text is drawn whole";
+        EXPECT_EQ(label->restingText(), c.text);
         label->removeFromSuperview();
     }
     auto fits = place(200, "Milk", 10);
     EXPECT_EQ(fits->restingTextLength(), 0u) << "a text that fits is drawn whole";
+    EXPECT_EQ(fits->restingText(), "Milk");
+
+    // Held still (labelized) at every width from a word's end to past the next one's start, a
+    // long name is cut the same way and never keeps a space before its ellipsis.
+    const std::string name = "Brenmoor Caldwell Park Avenue";
+    for (const ui::Float width : {100.0, 110.0, 120.0, 130.0, 140.0, 150.0, 160.0, 170.0, 180.0, 190.0}) {
+        SCOPED_TRACE(width);
+        auto held = place(width, name, 0);
+        held->setLabelize(true);
+        drain();
+        ASSERT_FALSE(held->labelShouldScroll());
+        const std::string resting = held->restingText();
+        ASSERT_GT(resting.size(), ellipsis.size());
+        const std::string start = resting.substr(0, resting.size() - ellipsis.size());
+        EXPECT_EQ(resting.substr(start.size()), ellipsis) << resting;
+        EXPECT_EQ(name.rfind(start, 0), 0u) << resting;
+        EXPECT_NE(start.back(), ' ') << resting;
+        EXPECT_LE(textWidth(resting), width + 0.5) << resting;
+        held->removeFromSuperview();
+    }
 }
 
 TEST_F(MarqueeLabelTest, RateSpeedTimesALegByDistance) {

@@ -8,9 +8,11 @@
 #include "kartova/elements/widgets/LoadingMessageView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "render/ImageContext.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
@@ -18,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace kartova {
@@ -183,6 +187,55 @@ TEST_F(SmallSharedViewsTest, TheCheckBoxTakesItsLooksFromTheTheme) {
     EXPECT_EQ(ThemeBindings::_tintColor(*box), std::string(Keys::filledImageColor));
     box->setChecked(false);
     EXPECT_EQ(ThemeBindings::_tintColor(*box), std::string(Keys::emptyImageColor));
+}
+
+// The gallery's two boxes as the shopper sees them on a white page: the ticked one a square in the
+// brand's green with the page showing through its tick, the empty one a grey outline.
+TEST_F(SmallSharedViewsTest, TheCheckBoxesShowATickedGreenSquareAndAnEmptyGreyOutline) {
+    struct Look {
+        std::size_t brand = 0, muted = 0, white = 0, other = 0;
+        bool whiteInTheMiddle = false;
+    };
+    const auto look = [](bool checked) {
+        auto box = std::make_shared<CheckBox>(ui::Rect{0, 0, 28, 28});
+        box->setBackgroundColor(ui::Color::white());
+        box->awakeFromNib();
+        box->setChecked(checked);
+        box->layoutIfNeeded();
+        render::ImageContext canvas({28, 28}, true, 2);
+        canvas.drawHierarchy(*box, {0, 0, 28, 28});
+        const auto image = canvas.image();
+        Look seen;
+        if (!image) return seen;
+        const auto& px = image->pixels();
+        const auto near = [&](std::size_t i, int r, int g, int b) {
+            return std::abs(px[i] - r) <= 24 && std::abs(px[i + 1] - g) <= 24 && std::abs(px[i + 2] - b) <= 24;
+        };
+        for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+            if (near(i, 0x0b, 0x6e, 0x4f)) {
+                ++seen.brand;
+            } else if (near(i, 0x6b, 0x77, 0x72)) {
+                ++seen.muted;
+            } else if (near(i, 255, 255, 255)) {
+                ++seen.white;
+            } else {
+                ++seen.other;
+            }
+        }
+        const auto middle = (static_cast<std::size_t>(image->pixelHeight() / 2) * static_cast<std::size_t>(image->pixelWidth()) +
+                             static_cast<std::size_t>(image->pixelWidth() / 2)) * 4;
+        seen.whiteInTheMiddle = near(middle, 255, 255, 255);
+        return seen;
+    };
+    const auto ticked = look(true);
+    const double all = 56.0 * 56.0;
+    EXPECT_GT(ticked.brand / all, 0.25) << "a green square";
+    EXPECT_EQ(ticked.muted, 0u);
+    EXPECT_GT(ticked.white / all, 0.3) << "the page around it and through its tick";
+    const auto empty = look(false);
+    EXPECT_EQ(empty.brand, 0u);
+    EXPECT_GT(empty.muted / all, 0.05) << "a grey outline";
+    EXPECT_TRUE(empty.whiteInTheMiddle) << "nothing inside it";
 }
 
 }  // namespace

@@ -121,25 +121,28 @@ public:
         // The retailer's mark on its own, larger than a bar shows it: the splash's large logo, so the
         // round view never blows up the bar's small one.
         const auto logo = ResourceManager::shared().UIImageBy(keys::theme::SplashScreen::retailerLogoPlaceHolderImage, true);
+        // The row's four pieces share what room the screen leaves between them.
+        const double gap = (inner - 96 - 64 - 64 - 28) / 3;
         round = std::make_shared<RoundImageView>(ui::Rect{leading(margin, 96), y, 96, 64});
         round->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
         round->setContentMode(ui::ContentMode::scaleAspectFit);
         round->setImage(logo);
         root.addSubview(round);
-        simpleRound = std::make_shared<SimpleRoundImageView>(ui::Rect{leading(margin + 116, 64), y, 64, 64});
+        simpleRound = std::make_shared<SimpleRoundImageView>(ui::Rect{leading(margin + 96 + gap, 64), y, 64, 64});
         simpleRound->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
         simpleRound->setContentMode(ui::ContentMode::scaleAspectFit);
         simpleRound->setImage(star);
         root.addSubview(simpleRound);
-        roundButton = std::make_shared<RoundButton>(ui::Rect{leading(margin + 200, 64), y, 64, 64});
+        roundButton = std::make_shared<RoundButton>(ui::Rect{leading(margin + 160 + 2 * gap, 64), y, 64, 64});
         ThemeBindings::setS_backgroundColor(*roundButton, std::string(keys::theme::HomePage::progressBarColor));
         roundButton->setImage(star);
         root.addSubview(roundButton);
-        checked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 4, 28, 28});
+        // The boxes close the row at its trailing margin, so a narrow screen keeps them whole.
+        checked = std::make_shared<CheckBox>(ui::Rect{leading(width - margin - 28, 28), y + 4, 28, 28});
         checked->awakeFromNib();
         checked->setChecked(true);
         root.addSubview(checked);
-        unchecked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 36, 28, 28});
+        unchecked = std::make_shared<CheckBox>(ui::Rect{leading(width - margin - 28, 28), y + 36, 28, 28});
         unchecked->awakeFromNib();
         root.addSubview(unchecked);
         y += 84;
@@ -172,6 +175,9 @@ public:
         outlets.add(owner, "round", round);
         outlets.add(owner, "simpleRound", simpleRound);
         outlets.add(owner, "fading", fading);
+        outlets.add(owner, "roundButton", roundButton);
+        outlets.add(owner, "checked", checked);
+        outlets.add(owner, "unchecked", unchecked);
     }
 
     void viewDidAppear(bool animated) override {

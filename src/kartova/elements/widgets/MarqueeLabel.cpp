@@ -59,9 +59,21 @@ bool marqueeTextReadsRightToLeft(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The text's first `count` characters followed by an ellipsis in the last one's attributes.
+ui::AttributedString elided(const ui::AttributedString& text, std::size_t count) {
+    auto shown = text.substring({0, count});
+    shown.append(ui::AttributedString(ui::TextLayout::kEllipsis, text.attributesAt(count > 0 ? count - 1 : 0)));
+    return shown;
+}
+
+}  // namespace
+
 // The inner label. While its marquee rests at home with a text that runs past the far edge, it
-// draws only the whole characters that fit before that edge, so the text at rest never ends in a
-// glyph cut in two; once the text moves it draws all of it.
+// draws only the whole characters that fit before that edge with an ellipsis after them, so the
+// text at rest never ends in a glyph cut in two and reads as cut short; once the text moves it
+// draws all of it.
 class MarqueeLabel::Sublabel final : public ui::Label {
 public:
     using ui::Label::Label;
@@ -74,7 +86,7 @@ public:
             ui::Label::drawTextInRect(rect);
             return;
         }
-        context->drawText(attributedText().substring({0, shown}), rect, drawStyle());
+        context->drawText(elided(attributedText(), shown), rect, drawStyle());
     }
 };
 
@@ -195,8 +207,26 @@ void MarqueeLabel::setFadeLength(ui::Float length) {
 bool MarqueeLabel::isPaused() const { return sublabel_->layer().speed() == 0; }
 
 std::size_t MarqueeLabel::restingTextLength() const {
+    const auto& text = sublabel_->attributedText();
+    const auto endsInSpace = [&](std::size_t count) {
+        const std::string characters = text.substring({count - 1, 1}).string();
+        return characters == " " || characters == "\u00A0";
+    };
+    const auto cutWidth = [&](std::size_t count) {
+        const ui::TextLayout cut(elided(text, count), {.font = sublabel_->font(), .lineBreakMode = ui::LineBreakMode::byClipping},
+                                 {ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited});
+        return cut.usedRect().width();
+    };
+    const std::size_t length = text.length();
+    if (labelize_ && !text.string().empty() && bounds().width() + kMarqueeFloatEpsilon < measuredTextWidth() + leadingBuffer_) {
+        // Held still like a plain label, a text too long for it is cut the same way: the whole
+        // characters that fit the resting frame with the ellipsis after them.
+        for (std::size_t shown = length - 1; shown > 0; --shown) {
+            if (!endsInSpace(shown) && cutWidth(shown) <= homeLabelFrame_.width() + 0.5) return shown;
+        }
+        return 0;
+    }
     if (!labelShouldScroll() || awayFromHome()) return 0;
-    const std::size_t length = sublabel_->attributedText().length();
     // The marquee's bounds in the inner label's coordinates.
     const ui::Float from = -homeLabelFrame_.origin.x;
     const ui::Float to = bounds().width() - homeLabelFrame_.origin.x;
@@ -209,13 +239,25 @@ std::size_t MarqueeLabel::restingTextLength() const {
     for (std::size_t shown = length; shown > 0; --shown) {
         const ui::Rect laid = layout.boundingRectForRange({0, shown});
         if (laid.isNull()) continue;
-        const ui::Float width = laid.maxX() - line.minX();
-        const ui::Float left = rightToLeft ? line.maxX() - width : laid.minX();
-        const ui::Float right = rightToLeft ? line.maxX() : laid.maxX();
-        if (left >= from - 0.5 && right <= to + 0.5) return shown == length ? 0 : shown;
+        const auto fits = [&](ui::Float width) {
+            const ui::Float left = rightToLeft ? line.maxX() - width : laid.minX();
+            const ui::Float right = rightToLeft ? line.maxX() : laid.minX() + width;
+            return left >= from - 0.5 && right <= to + 0.5;
+        };
+        if (!fits(laid.maxX() - line.minX())) continue;
+        if (shown == length) return 0;
+        // A text cut short ends in an ellipsis, which needs its room too; it never follows a space.
+        if (endsInSpace(shown)) continue;
+        if (fits(cutWidth(shown))) return shown;
     }
     // Not even its first character fits, or the text's start is the end that runs past.
     return 0;
+}
+
+std::string MarqueeLabel::restingText() const {
+    const std::size_t shown = restingTextLength();
+    const auto& text = sublabel_->attributedText();
+    return shown == 0 ? text.string() : elided(text, shown).string();
 }
 
 bool MarqueeLabel::awayFromHome() const {

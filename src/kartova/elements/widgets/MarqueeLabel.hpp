@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -96,9 +97,12 @@ public:
     /// The inner label that draws the text.
     const ui::Label& sublabel() const { return *sublabel_; }
     /// How many characters of the text the label draws while it rests at home with a text that
-    /// runs past its far edge: the whole ones that fit in its bounds. 0 when it draws them all
-    /// (the text fits or moves, or its start is what runs past).
+    /// runs past its far edge, or while it is labelized with a text too long for it: the whole
+    /// ones that fit in its bounds with an ellipsis after them (never after a space). 0 when it
+    /// draws them all (the text fits or moves, or its start is what runs past).
     std::size_t restingTextLength() const;
+    /// What the label shows now at home: its text, or the characters it rests on and the ellipsis.
+    std::string restingText() const;
 
     // --- Operations --------------------------------------------------------------------------
     /// Whether the text must move: it is set, not labelized, wider than the label and the speed

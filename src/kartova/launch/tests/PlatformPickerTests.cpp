@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string>
+
 namespace kartova {
 namespace {
 
@@ -195,6 +198,34 @@ TEST_F(PlatformPickerTest, TheCardsFollowTheLanguagesReadingOrder) {
         } else {
             EXPECT_LT(first->frame().minX(), second->frame().minX());
             EXPECT_DOUBLE_EQ(first->frame().minX(), 8) << "the left inset";
+        }
+    }
+}
+
+TEST_F(PlatformPickerTest, TheSearchFieldAsksForAStoreNameAndItsGlassLeadsInTheLanguagesDirection) {
+    const struct {
+        const char* language;
+        const char* placeholder;
+        bool rightToLeft;
+    } cases[] = {{"en", "Search by store name", false}, {"he", "\u05D7\u05D9\u05E4\u05D5\u05E9 \u05DC\u05E4\u05D9 \u05E9\u05DD \u05D4\u05E8\u05E9\u05EA", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const auto picker = openPicker();
+        auto& bar = *picker->searchField;
+        bar.layoutIfNeeded();
+        EXPECT_EQ(bar.placeholder(), std::optional<std::string>(c.placeholder));
+        auto& field = bar.searchTextField();
+        field.layoutIfNeeded();
+        const auto& glass = field.leftView();
+        ASSERT_TRUE(glass);
+        const auto at = glass->frame();
+        if (c.rightToLeft) {
+            EXPECT_GT(at.minX(), field.bounds().midX()) << "at the right end, where the text starts";
+            EXPECT_EQ(glass->transform().a, -1) << "its handle mirrored";
+        } else {
+            EXPECT_LT(at.maxX(), field.bounds().midX());
+            EXPECT_EQ(glass->transform().a, 1);
         }
     }
 }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -220,9 +221,23 @@ TEST_F(StorePickerScreenTest, TheBarsTitleHasTheRoomBetweenItsButtons) {
         picker->titleLabel->setText("Brenmoor Harbour");
         picker->titleLabel->layoutIfNeeded();
         EXPECT_FALSE(picker->titleLabel->labelShouldScroll()) << "a name of two words fits the bar whole";
-        picker->titleLabel->setText("Brenmoor Northgate Market Square and Pharmacy");
+        // A long name in the language's own letters.
+        const std::string longName = std::string(language) == "he" ? "\u05D1\u05E8\u05E0\u05DE\u05D5\u05E8 \u05EA\u05DC \u05D0\u05D1\u05D9\u05D1 "
+                                                                     "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3 \u05E1\u05E0\u05D8\u05E8 "
+                                                                     "\u05D5\u05D1\u05D9\u05EA \u05DE\u05E8\u05E7\u05D7\u05EA"
+                                                                   : "Brenmoor Northgate Market Square and Pharmacy";
+        picker->titleLabel->setText(longName);
         picker->titleLabel->layoutIfNeeded();
         EXPECT_TRUE(picker->titleLabel->labelShouldScroll()) << "a longer one scrolls";
+        // Before it moves, the name reads cut short: whole letters, then an ellipsis.
+        const std::string resting = picker->titleLabel->restingText();
+        const std::string ellipsis = "\u2026";
+        ASSERT_GT(resting.size(), ellipsis.size());
+        const std::string start = resting.substr(0, resting.size() - ellipsis.size());
+        EXPECT_EQ(resting.substr(start.size()), ellipsis) << resting;
+        EXPECT_EQ(longName.rfind(start, 0), 0u) << resting;
+        EXPECT_GT(start.size(), longName.find(' ') + 1) << "more than the brand's name: " << resting;
+        EXPECT_NE(start.back(), ' ') << resting;
         touch().tap(find("backButton"));
         settle(1);
     }
