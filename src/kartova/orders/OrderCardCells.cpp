@@ -276,7 +276,10 @@ std::string KovaOrderViewCell::orderSummaryText(const Order& order) {
     if (const auto summary = order.summaryPrice()) {
         text += " \u00B7 " + KovaPriceView::priceText(std::string_view(summary->finalPrice()));
     }
-    if (const auto layer = DefaultOrderCustomizationLayer::active()) text += "\n" + layer->orderStatusText(order);
+    if (const auto layer = DefaultOrderCustomizationLayer::active()) {
+        text += '\n';
+        text += layer->orderStatusText(order);
+    }
     return text;
 }
 
