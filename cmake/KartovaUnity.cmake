@@ -401,7 +401,7 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/address/MaterialDesignTextField+Themes.cpp
   src/kartova/api/SDKManager.cpp
   src/kartova/customization/DeepLinksManager.cpp
-  src/kartova/customization/LoginScreens.cpp
+  src/kartova/slots/LoginScreens.cpp
   src/kartova/customization/tests/DeepLinksTests.cpp
   src/kartova/elements/base/MaintenanceMessageView.cpp
   src/kartova/elements/base/SteppedProgressBar+Themes.cpp
@@ -412,4 +412,11 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/productinfo/ShareLinks.cpp
   src/kartova/productinfo/tests/ShareLinksTests.cpp
   src/kartova/util/ViewExtensions.cpp
+)
+
+# The slot interfaces' own files, moved out of customization/ after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/slots/CartPushContainer.cpp
+  src/kartova/slots/NotificationHandlerProtocol.cpp
+  src/kartova/slots/SlotInterfaces.cpp
 )

@@ -12,7 +12,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

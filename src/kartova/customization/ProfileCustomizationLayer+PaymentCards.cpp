@@ -1,4 +1,4 @@
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"

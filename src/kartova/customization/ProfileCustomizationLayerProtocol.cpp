@@ -1,4 +1,4 @@
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/profile/MembershipCardCells.hpp"
 
@@ -7,8 +7,8 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"

@@ -1,8 +1,8 @@
 #include "kartova/profile/PopUpContainerView.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/resources/ElementCustomization.hpp"

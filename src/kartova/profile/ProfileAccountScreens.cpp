@@ -1,6 +1,6 @@
 #include "kartova/profile/ProfileAccountScreens.hpp"
 
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/profile/BasicMembershipPopup.hpp"
 #include "kartova/profile/KovaMembershipPopup.hpp"
 #include "kartova/profile/KovaProfileViewController.hpp"

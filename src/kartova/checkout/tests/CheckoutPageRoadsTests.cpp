@@ -15,7 +15,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"

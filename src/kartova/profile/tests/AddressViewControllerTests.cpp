@@ -8,7 +8,7 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"

@@ -2,7 +2,7 @@
 // buttons, the keyboard-hiding tap and keeping the edited field above the keyboard.
 #include "kartova/profile/PopUpContainerView.hpp"
 
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Application.hpp"
