@@ -420,3 +420,9 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/slots/NotificationHandlerProtocol.cpp
   src/kartova/slots/SlotInterfaces.cpp
 )
+
+# The popup container and the address popup's base, moved down to the layer of what uses them.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/address/KovaAddressPopup.cpp
+  src/kartova/elements/base/PopUpContainerView.cpp
+)

@@ -89,7 +89,7 @@
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/KovaProfileViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"

@@ -13,7 +13,7 @@
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/user/UserAddress.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/ShareContactsView.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "recorders/ContactStore.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"

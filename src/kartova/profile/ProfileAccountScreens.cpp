@@ -5,7 +5,7 @@
 #include "kartova/profile/KovaMembershipPopup.hpp"
 #include "kartova/profile/KovaProfileViewController.hpp"
 #include "kartova/profile/MembershipViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
 #include "kartova/profile/PreferencesViewController.hpp"
 #include "kartova/common/Constants.hpp"

@@ -18,7 +18,7 @@
 #include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "ui/animation/Animation.hpp"

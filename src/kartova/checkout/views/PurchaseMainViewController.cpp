@@ -13,7 +13,7 @@
 #include "kartova/checkout/views/DefaultInfoView.hpp"
 #include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/app/Application.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -13,7 +13,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/text/Keyboard.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/media/assetpicker/MediaProvider.hpp"
 #include "kartova/media/assetpicker/PPAssetManager.hpp"
