@@ -41,6 +41,8 @@ std::shared_ptr<DefaultProfileCustomizationLayer> DefaultProfileCustomizationLay
     return layer ? std::dynamic_pointer_cast<DefaultProfileCustomizationLayer>(layer->profileCustomizationLayer()) : nullptr;
 }
 
+std::shared_ptr<ui::ViewController> DefaultProfileCustomizationLayer::profileScreen() const { return profileVC; }
+
 void DefaultProfileCustomizationLayer::setupProfileViewController() {
     // Every call builds a fresh screen; the previous one goes once its presenter lets it go.
     profileVC = ui::ScreenRegistry::shared().instantiate<ProfileViewController>(std::string(Constants::storyboardName),
