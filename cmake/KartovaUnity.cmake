@@ -213,7 +213,7 @@ endfunction()
 # The profile screen, its settings screen and their tests came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_LATE
   src/kartova/common/DebugPrint.cpp
-  src/kartova/profile/KovaProfileViewController.cpp
+  src/kartova/elements/base/KovaProfileViewController.cpp
   src/kartova/profile/ProfileBottomBar.cpp
   src/kartova/profile/ProfileScreens.cpp
   src/kartova/profile/ProfileSettingsViewController.cpp
@@ -425,4 +425,9 @@ list(APPEND KARTOVA_UNITY_LATE
 list(APPEND KARTOVA_UNITY_LATE
   src/kartova/address/KovaAddressPopup.cpp
   src/kartova/elements/base/PopUpContainerView.cpp
+)
+
+# The profile pages' base, which the orders pages share, moved down after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/elements/base/KovaProfileViewController.cpp
 )

@@ -88,7 +88,7 @@
 #include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"

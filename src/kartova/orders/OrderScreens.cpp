@@ -16,7 +16,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
-#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layers/Layer.hpp"
@@ -92,7 +92,7 @@ public:
     ui::Rect pageFrame() {
         const auto bounds = view().bounds();
         const ui::Float height = bounds.width() * 2 / 3;
-        const ui::Float bottom = bounds.height() - view().safeAreaInsets().bottom - ProfileViewController::kTabBarItemRowHeight;
+        const ui::Float bottom = bounds.height() - view().safeAreaInsets().bottom - KovaProfileViewController::kTabBarItemRowHeight;
         return {0, bottom - height, bounds.width(), height};
     }
     std::shared_ptr<ui::ViewController> page;

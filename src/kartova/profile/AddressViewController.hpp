@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaAddressCardCell.hpp"
 #include "kartova/address/KovaAddressPopup.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/profile/BasicMembershipPopup.hpp"
 #include "kartova/profile/KovaMembershipPopup.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/profile/MembershipViewController.hpp"
 #include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
