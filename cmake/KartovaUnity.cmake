@@ -431,3 +431,9 @@ list(APPEND KARTOVA_UNITY_LATE
 list(APPEND KARTOVA_UNITY_LATE
   src/kartova/elements/base/KovaProfileViewController.cpp
 )
+
+# The first strong direction of a text, written once on ICU, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  platform/foundation/TextDirection.cpp
+  platform/foundation/tests/TextDirectionTests.cpp
+)
