@@ -34,7 +34,7 @@ set(KARTOVA_UNITY_LATE
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
-  src/kartova/customization/ProfileCustomizationLayer+PaymentCards.cpp
+  src/kartova/customization/DefaultProfileCustomizationLayer+PaymentCards.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
@@ -414,8 +414,13 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/util/ViewExtensions.cpp
 )
 
-# The slot interfaces' own files, moved out of customization/ after the batches were laid.
+# The slot interfaces' own files, moved out of customization/ after the batches were laid, and the
+# default implementations left there under names of their own.
 list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/customization/ActiveCustomizationLayer.cpp
+  src/kartova/customization/DefaultProfileCustomizationLayer.cpp
+  src/kartova/customization/LoginViewsCustomizationDefaults.cpp
+  src/kartova/customization/popup/PopupCustomizations.cpp
   src/kartova/slots/CartPushContainer.cpp
   src/kartova/slots/NotificationHandlerProtocol.cpp
   src/kartova/slots/SlotInterfaces.cpp
