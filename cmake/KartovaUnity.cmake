@@ -345,7 +345,7 @@ list(APPEND KARTOVA_UNITY_LATE
 # The files that moved down or up to the layer they belong to, and the small files the lower
 # layers declare and the higher ones define, came in after the batches were laid too.
 list(APPEND KARTOVA_UNITY_LATE
-  src/kartova/analytics/AppStatusEvents.cpp
+  src/kartova/analytics/AppStatusEvents+Analytics.cpp
   src/kartova/analytics/NotificationButtonActionType.cpp
   src/kartova/analytics/ReviewAppManager.cpp
   src/kartova/analytics/SectionTypes.cpp
@@ -358,8 +358,8 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/carts/UserAddress+Delivery.cpp
   src/kartova/config/OnboardingSeenFlag.cpp
   src/kartova/customization/DefaultAPICustomizationLayer.cpp
-  src/kartova/customization/SessionExpiry.cpp
-  src/kartova/customization/SignInHooks.cpp
+  src/kartova/customization/SessionExpiry+Customization.cpp
+  src/kartova/customization/SignInHooks+Customization.cpp
   src/kartova/elements/extensions/LanguagePickerPopup.cpp
   src/kartova/query/AbstractFilterCategory.cpp
   src/kartova/query/CategoryViewProtocol.cpp
