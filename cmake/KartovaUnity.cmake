@@ -432,8 +432,10 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/elements/base/PopUpContainerView.cpp
 )
 
-# The profile pages' base, which the orders pages share, moved down after the batches were laid.
+# The profile pages' base, which the orders pages share, moved down after the batches were laid,
+# and the user data requests, with the envelope check, to the transport.
 list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/api/UserDataRequests.cpp
   src/kartova/elements/base/KovaProfileViewController.cpp
 )
 
