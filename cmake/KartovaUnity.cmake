@@ -34,7 +34,7 @@ set(KARTOVA_UNITY_LATE
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
-  src/kartova/customization/ProfileCustomizationLayer+PaymentCards.cpp
+  src/kartova/customization/DefaultProfileCustomizationLayer+PaymentCards.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
@@ -213,7 +213,7 @@ endfunction()
 # The profile screen, its settings screen and their tests came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_LATE
   src/kartova/common/DebugPrint.cpp
-  src/kartova/profile/KovaProfileViewController.cpp
+  src/kartova/elements/base/KovaProfileViewController.cpp
   src/kartova/profile/ProfileBottomBar.cpp
   src/kartova/profile/ProfileScreens.cpp
   src/kartova/profile/ProfileSettingsViewController.cpp
@@ -345,7 +345,7 @@ list(APPEND KARTOVA_UNITY_LATE
 # The files that moved down or up to the layer they belong to, and the small files the lower
 # layers declare and the higher ones define, came in after the batches were laid too.
 list(APPEND KARTOVA_UNITY_LATE
-  src/kartova/analytics/AppStatusEvents.cpp
+  src/kartova/analytics/AppStatusEvents+Analytics.cpp
   src/kartova/analytics/NotificationButtonActionType.cpp
   src/kartova/analytics/ReviewAppManager.cpp
   src/kartova/analytics/SectionTypes.cpp
@@ -358,8 +358,8 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/carts/UserAddress+Delivery.cpp
   src/kartova/config/OnboardingSeenFlag.cpp
   src/kartova/customization/DefaultAPICustomizationLayer.cpp
-  src/kartova/customization/SessionExpiry.cpp
-  src/kartova/customization/SignInHooks.cpp
+  src/kartova/customization/SessionExpiry+Customization.cpp
+  src/kartova/customization/SignInHooks+Customization.cpp
   src/kartova/elements/extensions/LanguagePickerPopup.cpp
   src/kartova/query/AbstractFilterCategory.cpp
   src/kartova/query/CategoryViewProtocol.cpp
@@ -401,7 +401,7 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/address/MaterialDesignTextField+Themes.cpp
   src/kartova/api/SDKManager.cpp
   src/kartova/customization/DeepLinksManager.cpp
-  src/kartova/customization/LoginScreens.cpp
+  src/kartova/slots/LoginScreens.cpp
   src/kartova/customization/tests/DeepLinksTests.cpp
   src/kartova/elements/base/MaintenanceMessageView.cpp
   src/kartova/elements/base/SteppedProgressBar+Themes.cpp
@@ -412,4 +412,35 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/productinfo/ShareLinks.cpp
   src/kartova/productinfo/tests/ShareLinksTests.cpp
   src/kartova/util/ViewExtensions.cpp
+)
+
+# The slot interfaces' own files, moved out of customization/ after the batches were laid, and the
+# default implementations left there under names of their own.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/customization/ActiveCustomizationLayer.cpp
+  src/kartova/customization/DefaultProfileCustomizationLayer.cpp
+  src/kartova/customization/LoginViewsCustomizationDefaults.cpp
+  src/kartova/customization/popup/PopupCustomizations.cpp
+  src/kartova/slots/CartPushContainer.cpp
+  src/kartova/slots/NotificationHandlerProtocol.cpp
+  src/kartova/slots/SlotInterfaces.cpp
+)
+
+# The popup container and the address popup's base, moved down to the layer of what uses them.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/address/KovaAddressPopup.cpp
+  src/kartova/elements/base/PopUpContainerView.cpp
+)
+
+# The profile pages' base, which the orders pages share, moved down after the batches were laid,
+# and the user data requests, with the envelope check, to the transport.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/api/UserDataRequests.cpp
+  src/kartova/elements/base/KovaProfileViewController.cpp
+)
+
+# The first strong direction of a text, written once on ICU, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  platform/foundation/TextDirection.cpp
+  platform/foundation/tests/TextDirectionTests.cpp
 )

@@ -1,7 +1,7 @@
 // Shared-basket push payloads: the decoded push and the local notification made from it.
 #include "FuzzTarget.hpp"
 
-#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
 #include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
 #include "kartova/util/Utilities.hpp"
 

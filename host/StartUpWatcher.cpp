@@ -4,8 +4,8 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/images/Image.hpp"

@@ -12,7 +12,7 @@
 #include "foundation/FileLocations.hpp"
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/orders/OrderViewController.hpp"

@@ -1,8 +1,8 @@
 #include "ProfileTabSamples.hpp"
 
 #include "kartova/api/KVImageDownloader.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -5,7 +5,7 @@
 #include "foundation/FileLocations.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"

@@ -6,7 +6,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Json.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/text/Keyboard.hpp"
 
 #include <nlohmann/json.hpp>

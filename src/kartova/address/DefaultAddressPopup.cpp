@@ -4,8 +4,8 @@
 
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"

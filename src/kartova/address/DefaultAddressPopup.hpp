@@ -3,7 +3,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/address/AddressValidationStatus.hpp"
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopup.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "location/Location.hpp"
 #include "reactive/Disposable.hpp"

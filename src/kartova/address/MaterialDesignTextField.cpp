@@ -1,5 +1,6 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 
+#include "foundation/TextDirection.hpp"
 #include "kartova/resources/BindingStore.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/HtmlText.hpp"
@@ -14,11 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace kartova {
 namespace {
@@ -271,21 +268,8 @@ void MaterialDesignTextField::setText(std::string text) {
 
 void MaterialDesignTextField::detectRightToLeft(const std::string& text) {
     if (!hasNonBlank(text)) return;
-    auto direction = ui::LayoutDirection::leftToRight;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t at = 0;
-    while (at < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) continue;
-        const auto kind = u_charDirection(c);
-        if (kind == U_LEFT_TO_RIGHT) break;
-        if (kind == U_RIGHT_TO_LEFT || kind == U_RIGHT_TO_LEFT_ARABIC) {
-            direction = ui::LayoutDirection::rightToLeft;
-            break;
-        }
-    }
+    const auto direction =
+        foundation::startsRightToLeft(text) ? ui::LayoutDirection::rightToLeft : ui::LayoutDirection::leftToRight;
     writingDirection_ = direction;
     // The text label draws the text: its direction decides where natural text starts.
     textLabel().setSemanticContentAttribute(direction == ui::LayoutDirection::rightToLeft

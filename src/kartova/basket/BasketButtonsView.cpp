@@ -6,7 +6,7 @@
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"

@@ -10,7 +10,7 @@
 #include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"

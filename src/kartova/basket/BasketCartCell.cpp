@@ -12,7 +12,7 @@
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "reactive/Scheduler.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"

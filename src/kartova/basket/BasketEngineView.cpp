@@ -6,7 +6,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"

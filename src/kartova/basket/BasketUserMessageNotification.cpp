@@ -2,9 +2,9 @@
 
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/PushNotificationCustomizationProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
 #include "kartova/keys/ThemeKeysNotifications.hpp"

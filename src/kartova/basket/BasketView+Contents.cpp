@@ -9,7 +9,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"

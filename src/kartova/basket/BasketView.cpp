@@ -18,7 +18,7 @@
 #include "ui/text/FirstResponder.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

@@ -1,8 +1,8 @@
 #include "kartova/basket/DefaultBuyButtonView.hpp"
 
 #include "kartova/basket/BuyButtonStateViews.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"

@@ -5,7 +5,7 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/ShareContactsView.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"

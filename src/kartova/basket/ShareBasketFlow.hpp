@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <functional>

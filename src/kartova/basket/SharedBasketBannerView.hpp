@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/UiForward.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/Cart.hpp"
-#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
 #include "notifications/UserNotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"

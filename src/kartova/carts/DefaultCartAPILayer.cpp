@@ -6,7 +6,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
-#include "kartova/pricing/KovaCart.hpp"
+#include "kartova/carts/BasicCartProduct.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
 

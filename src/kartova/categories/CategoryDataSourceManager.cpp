@@ -6,7 +6,7 @@
 #include "kartova/categories/PromotionCategory.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/resources/ResourceManager.hpp"

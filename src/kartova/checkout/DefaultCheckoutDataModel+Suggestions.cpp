@@ -2,8 +2,8 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"

@@ -2,8 +2,8 @@
 
 #include "kartova/carts/Order.hpp"
 #include "kartova/carts/TimeSlot.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/checkout/views/DefaultInfoView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 

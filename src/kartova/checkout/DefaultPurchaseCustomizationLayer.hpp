@@ -7,7 +7,7 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "reactive/Property.hpp"
 #include "reactive/Signal.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 
 namespace kartova {
 

@@ -3,7 +3,7 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/VersionManager.hpp"
 #include "kartova/config/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/LaunchScreensProtocol.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/LaunchScreensProtocol.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <atomic>

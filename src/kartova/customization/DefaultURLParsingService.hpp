@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/URLParsingServiceProtocol.hpp"
+#include "kartova/slots/URLParsingServiceProtocol.hpp"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/KartovaServiceProtocol.hpp"
+#include "kartova/slots/KartovaServiceProtocol.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
 #include "ui/core/UiForward.hpp"
 

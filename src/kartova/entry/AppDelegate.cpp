@@ -8,7 +8,7 @@
 #include "kartova/api/FacebookLoginService.hpp"
 #include "kartova/carts/TopicManager.hpp"
 #include "kartova/common/BuildSettings.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"

@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/slots/NotificationHandlerProtocol.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <functional>

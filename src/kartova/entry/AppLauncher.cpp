@@ -4,12 +4,12 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/VersionManager.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/analytics/ReviewAppManager.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 
 namespace kartova {

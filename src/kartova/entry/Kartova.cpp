@@ -19,7 +19,7 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerCore.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"

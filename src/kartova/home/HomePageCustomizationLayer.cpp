@@ -1,8 +1,8 @@
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/KartovaServiceProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/KartovaServiceProtocol.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "ui/app/Application.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/home/HomePageData.hpp"
 #include "ui/core/UiForward.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/home/HomePageData.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "reactive/Disposable.hpp"

@@ -2,7 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"

@@ -2,7 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/util/ViewExtensions.hpp"
 #include "kartova/keys/ThemeKeysLaunch.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/customization/LaunchScreensProtocol.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/LaunchScreensProtocol.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "ui/core/UiForward.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/LaunchScreensProtocol.hpp"
+#include "kartova/slots/LaunchScreensProtocol.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/core/UiForward.hpp"

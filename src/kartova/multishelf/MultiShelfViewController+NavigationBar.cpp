@@ -7,10 +7,9 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
-#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
@@ -64,7 +63,7 @@ std::shared_ptr<ui::ViewController> makeProfileScreen() {
     const auto layer = DefaultProfileCustomizationLayer::active();
     if (!layer) return nullptr;
     layer->setupProfileViewController();
-    return layer->profileVC;
+    return layer->profileScreen();
 }
 
 bool multiShelfBarSwitch(std::string_view key) {

@@ -4,9 +4,9 @@
 
 #include <any>
 #include <cmath>
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/carts/Order.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "reactive/Property.hpp"
 #include "ui/core/UiForward.hpp"
 

@@ -4,7 +4,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
@@ -16,7 +16,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
-#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layers/Layer.hpp"
@@ -92,7 +92,7 @@ public:
     ui::Rect pageFrame() {
         const auto bounds = view().bounds();
         const ui::Float height = bounds.width() * 2 / 3;
-        const ui::Float bottom = bounds.height() - view().safeAreaInsets().bottom - ProfileViewController::kTabBarItemRowHeight;
+        const ui::Float bottom = bounds.height() - view().safeAreaInsets().bottom - KovaProfileViewController::kTabBarItemRowHeight;
         return {0, bottom - height, bounds.width(), height};
     }
     std::shared_ptr<ui::ViewController> page;

@@ -2,7 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/carts/Order.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/carts/BasicCartProduct.hpp"
 #include "kartova/pricing/KovaPromotion.hpp"
 
 #include <cstdint>
@@ -9,17 +10,6 @@
 #include <vector>
 
 namespace kartova {
-
-/// A basket line as the price engine hands it to both calculators.
-class BasicCartProduct {
-public:
-    BasicCartProduct(std::string productId, std::int64_t quantity)
-        : productId(std::move(productId)), productQuantity(quantity) {}
-
-    std::string productId;
-    /// Units in the basket.
-    std::int64_t productQuantity;
-};
 
 /// A priced line of an offline engine cart; the engine splits it into units.
 class KovaCartProduct {

@@ -1,8 +1,8 @@
 #include "kartova/productinfo/MetadataManager.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/productinfo/ProductMetaData.hpp"
 #include "kartova/resources/ResourceManager.hpp"

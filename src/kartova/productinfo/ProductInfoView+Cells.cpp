@@ -1,6 +1,6 @@
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"

@@ -1,9 +1,9 @@
 #include "kartova/profile/AdditionalAddressViewController.hpp"
 
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"

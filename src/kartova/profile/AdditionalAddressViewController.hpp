@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/storepicker/KovaStorePickerViewController.hpp"

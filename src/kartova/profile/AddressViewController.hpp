@@ -1,11 +1,11 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaAddressCardCell.hpp"
-#include "kartova/profile/KovaAddressPopup.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/address/KovaAddressPopup.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "objectdb/Results.hpp"
 #include "reactive/Disposable.hpp"

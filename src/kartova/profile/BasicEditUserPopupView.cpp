@@ -15,7 +15,7 @@
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -9,7 +9,7 @@
 #include "kartova/keys/ThemeKeysShared.hpp"
 #include "kartova/profile/MembershipCardCells.hpp"
 #include "kartova/profile/MembershipView.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "reactive/Disposable.hpp"

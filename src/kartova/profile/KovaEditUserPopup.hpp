@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopup.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaMembershipPopup.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/user/UserMemberShip.hpp"
 
 #include <memory>

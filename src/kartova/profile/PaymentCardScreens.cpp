@@ -1,6 +1,6 @@
 #include "kartova/profile/PaymentCardScreens.hpp"
 
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/profile/AdditionalAddressViewController.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
 #include "kartova/profile/CreditCardView.hpp"

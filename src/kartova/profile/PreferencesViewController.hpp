@@ -2,8 +2,8 @@
 
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
-#include "kartova/profile/KovaProfileViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
 #include "ui/core/UiForward.hpp"
 

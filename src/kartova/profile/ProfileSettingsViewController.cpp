@@ -1,8 +1,8 @@
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
 #include "kartova/orders/SimpleWebViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -1,8 +1,8 @@
 #include "kartova/profile/ProfileViewController.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

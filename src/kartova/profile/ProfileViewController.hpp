@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
@@ -46,7 +46,6 @@ public:
     /// How long the bar ignores taps after a switch, at the longest.
     static constexpr double kTabSwitchLockSeconds = 0.65;
     static constexpr ui::Float kNavigationBarHeight = 44;
-    static constexpr ui::Float kTabBarItemRowHeight = 49;
 
     ProfileViewController();
     ~ProfileViewController() override;

@@ -1,8 +1,8 @@
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/util/Utilities.hpp"

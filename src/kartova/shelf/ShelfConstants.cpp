@@ -1,6 +1,6 @@
 #include "kartova/shelf/ShelfConstants.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleTextParsing.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "ui/core/Geometry.hpp"

@@ -15,7 +15,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"

@@ -23,7 +23,7 @@
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/AlertUtil.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/categories/CategoryController.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"

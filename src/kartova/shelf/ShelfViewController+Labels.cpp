@@ -2,7 +2,7 @@
 
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/Feedback.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"

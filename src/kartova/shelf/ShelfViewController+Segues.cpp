@@ -10,14 +10,13 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/api/SDKManager.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
@@ -137,7 +136,7 @@ void ShelfViewController::leftButtonSegue() {
     std::shared_ptr<ui::ViewController> profile;
     if (const auto layer = DefaultProfileCustomizationLayer::active()) {
         layer->setupProfileViewController();
-        profile = layer->profileVC;
+        profile = layer->profileScreen();
     }
     if (!profile) {
         Utilities::print("No profile screen to open");

@@ -3,7 +3,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 
 namespace kartova {

@@ -4,7 +4,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "kartova/common/ScreenStates.hpp"
-#include "kartova/customization/KartovaServiceProtocol.hpp"
+#include "kartova/slots/KartovaServiceProtocol.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/elements/base/KeyboardManagedViewController.hpp"
 #include "kartova/signin/ContinueView.hpp"
-#include "kartova/customization/LoginScreens.hpp"
+#include "kartova/slots/LoginScreens.hpp"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"

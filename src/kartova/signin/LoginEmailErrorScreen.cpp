@@ -1,7 +1,7 @@
 #include "kartova/signin/LoginEmailErrorScreen.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/keys/TextKeysWalkThroughShared.hpp"

@@ -2,8 +2,8 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/keys/ThemeKeysSignIn.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/keys/TextKeysSignIn.hpp"
 #include "kartova/keys/ThemeKeysRegistration.hpp"
 #include "kartova/keys/ThemeKeysSplash.hpp"

@@ -2,9 +2,9 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysWalkThrough.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/UiForward.hpp"
 

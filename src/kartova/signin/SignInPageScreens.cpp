@@ -1,8 +1,8 @@
 #include "kartova/signin/SignInPageScreens.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/signin/LoginAccountPlainScreen.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginEmailErrorScreen.hpp"

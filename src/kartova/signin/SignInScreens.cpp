@@ -1,8 +1,8 @@
 #include "kartova/signin/SignInScreens.hpp"
 
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginViewController.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/signin/TitleView.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/ThemeKeysWalkThrough.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

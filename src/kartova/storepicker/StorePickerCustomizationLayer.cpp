@@ -1,7 +1,7 @@
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
 #include "kartova/storepicker/KovaStorePickerMapHandler.hpp"

@@ -5,7 +5,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
-#include "kartova/user/UserDataRequests.hpp"
+#include "kartova/api/UserDataRequests.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"
 

@@ -1,6 +1,6 @@
 #include "retailers/velmstad/VelmstadScreens.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"

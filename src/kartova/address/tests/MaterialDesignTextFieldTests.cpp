@@ -2,7 +2,7 @@
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "objectdb/Value.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"

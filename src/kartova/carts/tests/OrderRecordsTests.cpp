@@ -2,7 +2,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/carts/ProgressOrder.hpp"
 #include "kartova/carts/TimeSlot.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/resources/CalendarService.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/checkout/views/DefaultInfoView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -14,7 +14,7 @@
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/controls/ImageView.hpp"

@@ -7,8 +7,8 @@
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "reactive/Scheduler.hpp"
 

@@ -4,7 +4,7 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/DeviceClass.hpp"

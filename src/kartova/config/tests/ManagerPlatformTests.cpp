@@ -2,7 +2,7 @@
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"

@@ -9,7 +9,7 @@
 #include "kartova/config/ManagerMaintenance.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/app/Window.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/common/LoginCustomization.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/push/CartUserNotificationsLocalized.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/resources/ResourceManager.hpp"

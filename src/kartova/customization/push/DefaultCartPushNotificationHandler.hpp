@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/customization/push/CartPushContainer.hpp"
-#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
+#include "kartova/slots/PushNotificationCustomizationProtocol.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
-#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
+#include "kartova/slots/PushNotificationCustomizationProtocol.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kartova/customization/push/DefaultCartPushNotificationsCustomizationLayer.hpp"
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
-#include "kartova/customization/push/PushNotificationCustomizationProtocol.hpp"
+#include "kartova/slots/NotificationHandlerProtocol.hpp"
+#include "kartova/slots/PushNotificationCustomizationProtocol.hpp"
 #include "kartova/util/Notifiable.hpp"
 
 #include <memory>

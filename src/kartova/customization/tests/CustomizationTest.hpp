@@ -3,7 +3,7 @@
 #include "../../storage/tests/CatalogTest.hpp"
 
 #include "foundation/FileLocations.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -3,8 +3,8 @@
 #include "kartova/customization/tests/NavigationTestSupport.hpp"
 
 #include "../../storage/tests/CatalogTest.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "foundation/Log.hpp"

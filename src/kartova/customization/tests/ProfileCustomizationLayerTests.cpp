@@ -5,7 +5,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/StoreLinks.hpp"

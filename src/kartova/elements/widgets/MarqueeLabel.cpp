@@ -1,5 +1,6 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 
+#include "foundation/TextDirection.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -12,12 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <string>
-
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <nlohmann/json.hpp>
 
@@ -39,22 +36,6 @@ constexpr double kMarqueeFloatEpsilon = std::numeric_limits<double>::epsilon();
 
 bool marqueeTypeIsEndless(MarqueeType type) {
     return type == MarqueeType::continuous || type == MarqueeType::continuousReverse;
-}
-
-// Whether the text's first letter with a direction of its own reads right to left.
-bool marqueeTextReadsRightToLeft(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t at = 0;
-    while (at < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, at, length, c);
-        if (c < 0) continue;
-        const auto kind = u_charDirection(c);
-        if (kind == U_LEFT_TO_RIGHT) return false;
-        if (kind == U_RIGHT_TO_LEFT || kind == U_RIGHT_TO_LEFT_ARABIC) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -235,7 +216,7 @@ std::size_t MarqueeLabel::restingTextLength() const {
     const ui::Rect line = layout.lines().front().rect;
     // The layout sets characters left to right; a text read right to left starts at the line's
     // right end, and the first characters take as much room there.
-    const bool rightToLeft = marqueeTextReadsRightToLeft(sublabel_->text());
+    const bool rightToLeft = foundation::startsRightToLeft(sublabel_->text());
     for (std::size_t shown = length; shown > 0; --shown) {
         const ui::Rect laid = layout.boundingRectForRange({0, shown});
         if (laid.isNull()) continue;

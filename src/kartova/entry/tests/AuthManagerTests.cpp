@@ -19,7 +19,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"

@@ -5,8 +5,8 @@
 
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/home/HomePageController.hpp"

@@ -4,7 +4,7 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/StartUpWiring.hpp"

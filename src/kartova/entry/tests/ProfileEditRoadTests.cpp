@@ -7,7 +7,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/media/assetpicker/PPOptionsViewController.hpp"

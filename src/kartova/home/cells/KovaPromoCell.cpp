@@ -2,8 +2,8 @@
 
 #include "kartova/elements/base/MaintenanceMessageView.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

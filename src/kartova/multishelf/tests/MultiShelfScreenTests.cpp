@@ -12,7 +12,7 @@
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/EmptyLoadingView.hpp"

@@ -13,7 +13,7 @@
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/orders/ConfirmationPopTip.hpp"

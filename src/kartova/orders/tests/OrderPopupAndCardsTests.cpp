@@ -6,7 +6,7 @@
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"

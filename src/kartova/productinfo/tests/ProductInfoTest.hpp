@@ -3,7 +3,7 @@
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"

@@ -2,11 +2,11 @@
 // through the fields, the picture through the phone's photo library, and the social fill.
 #include "ProfileEditTest.hpp"
 
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/media/assetpicker/MediaProvider.hpp"
 #include "kartova/media/assetpicker/PPAssetManager.hpp"

@@ -7,7 +7,7 @@
 #include "demobackend/UserData.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/AppearanceDirections.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/tests/ProfilePageTest.hpp"

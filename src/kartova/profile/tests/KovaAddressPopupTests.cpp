@@ -1,6 +1,6 @@
 // The base of the address popup: the map point read from the stored location text, the form
 // filled from the model, and the model handed out only after a check that accepted it.
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopup.hpp"
 
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"

@@ -1,8 +1,8 @@
 // The popup container as a shopper meets it: where its stack sits, dragging it down, its
 // buttons, the keyboard-hiding tap and keeping the edited field above the keyboard.
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Application.hpp"

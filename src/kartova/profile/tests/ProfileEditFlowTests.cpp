@@ -4,7 +4,7 @@
 
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/carts/AvatarImageUtility.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/profile/PopupViewController.hpp"

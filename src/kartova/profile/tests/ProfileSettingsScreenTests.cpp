@@ -3,9 +3,9 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/orders/SimpleWebViewController.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"

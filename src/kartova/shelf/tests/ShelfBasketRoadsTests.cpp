@@ -20,7 +20,7 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
-#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfAnalytics.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"

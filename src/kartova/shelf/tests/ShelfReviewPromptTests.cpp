@@ -4,7 +4,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

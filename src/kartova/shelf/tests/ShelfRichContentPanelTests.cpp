@@ -2,7 +2,7 @@
 #include "ShelfScreenTest.hpp"
 
 #include "kartova/basket/BasketView.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"

@@ -39,7 +39,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/images/Image.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -46,7 +46,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/views/CollectionView.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

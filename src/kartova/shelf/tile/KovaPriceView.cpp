@@ -1,7 +1,7 @@
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/ShelfLotaltyPriceViewModel.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"

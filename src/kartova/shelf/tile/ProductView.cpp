@@ -3,7 +3,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/extensions/GIFManager.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/LoginCustomization.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/elements/base/Toast.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"

@@ -1,6 +1,6 @@
 #include "SignInScreenTest.hpp"
 
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/keys/TextKeysWalkThroughShared.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/signin/DefaultSessionExpiredView.hpp"

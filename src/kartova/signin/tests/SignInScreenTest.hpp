@@ -7,7 +7,7 @@
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/LoginCustomization.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"

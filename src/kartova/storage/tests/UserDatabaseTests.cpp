@@ -1,7 +1,7 @@
 #include "kartova/storage/tests/StorageTest.hpp"
 
 #include "kartova/carts/Cart.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/storage/IntObject.hpp"

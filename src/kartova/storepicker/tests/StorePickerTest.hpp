@@ -3,7 +3,7 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"

@@ -10,9 +10,9 @@
 
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "ui/core/Geometry.hpp"
 #include "ui/core/UiForward.hpp"
 

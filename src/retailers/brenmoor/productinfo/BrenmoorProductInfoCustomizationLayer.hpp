@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 
 #include <optional>
 #include <string>

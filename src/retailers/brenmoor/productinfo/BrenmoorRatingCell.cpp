@@ -2,8 +2,8 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"

@@ -2,8 +2,8 @@
 
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/util/ViewExtensions.hpp"

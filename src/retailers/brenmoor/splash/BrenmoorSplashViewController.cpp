@@ -1,7 +1,7 @@
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/widgets/ProgressBarView.hpp"
 #include "kartova/keys/TextKeysSplash.hpp"
 #include "kartova/keys/ThemeKeysSplash.hpp"

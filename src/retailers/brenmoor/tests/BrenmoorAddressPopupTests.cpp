@@ -11,7 +11,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"

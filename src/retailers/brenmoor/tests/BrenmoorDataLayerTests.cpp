@@ -4,7 +4,7 @@
 #include "foundation/FileLocations.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/carts/ProgressOrder.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"

@@ -3,7 +3,7 @@
 #include "retailers/brenmoor/analytics/BrenmoorEventManager.hpp"
 
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
 #include <gtest/gtest.h>

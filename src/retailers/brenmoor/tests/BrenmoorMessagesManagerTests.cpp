@@ -7,7 +7,7 @@
 #include "kartova/basket/BasicMessagesManager.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"

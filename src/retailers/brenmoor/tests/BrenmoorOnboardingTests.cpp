@@ -3,7 +3,7 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/ThemeKeysOnboarding.hpp"

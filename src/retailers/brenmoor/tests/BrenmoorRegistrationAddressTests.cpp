@@ -8,7 +8,7 @@
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/LoginCustomization.hpp"
 #include "kartova/api/SDKConsumerSession.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"

@@ -2,7 +2,7 @@
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"

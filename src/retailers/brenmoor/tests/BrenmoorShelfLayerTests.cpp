@@ -5,7 +5,7 @@
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"

@@ -2,7 +2,7 @@
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/ProgressBarView.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/entry/StartUpWiring.hpp"

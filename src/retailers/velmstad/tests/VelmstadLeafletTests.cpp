@@ -4,7 +4,7 @@
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
 #include "kartova/common/ScreenStates.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"

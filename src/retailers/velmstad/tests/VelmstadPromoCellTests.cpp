@@ -4,7 +4,7 @@
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ResourceManager.hpp"

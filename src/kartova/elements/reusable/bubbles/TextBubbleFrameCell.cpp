@@ -1,7 +1,7 @@
 #include "kartova/elements/reusable/bubbles/TextBubbleFrameCell.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleTextParsing.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

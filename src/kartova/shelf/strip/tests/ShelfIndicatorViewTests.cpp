@@ -1,6 +1,6 @@
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"

@@ -1,6 +1,6 @@
 #include "ShelfStripTest.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"

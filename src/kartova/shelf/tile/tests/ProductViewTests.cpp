@@ -1,7 +1,7 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 
 #include "kartova/config/ManagerPlatform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"

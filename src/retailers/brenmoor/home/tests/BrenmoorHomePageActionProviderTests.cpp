@@ -4,7 +4,7 @@
 #include "BrenmoorHomeTest.hpp"
 
 #include "CatalogGenerator.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/home/cells/ImageLinkCells.hpp"

@@ -2,7 +2,7 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/elements/base/ChangeButtonNameDelegate.hpp"
 #include "maps/Geometry.hpp"
 #include "ui/views/View.hpp"
 
@@ -24,17 +25,8 @@ public:
     virtual void showMessageWithTextLinks(const std::string& /*text*/, const std::vector<std::string>& /*links*/) {}
 };
 
-/// A popup's host retitles its buttons through this (the popup container, the screen that holds
-/// the popup).
-class ChangeButtonNameDelegate {
-public:
-    virtual ~ChangeButtonNameDelegate() = default;
-    virtual void changeOkButtonTitle(const std::string& /*text*/) {}
-    virtual void changeCancelButtonTitle(const std::string& /*text*/) {}
-};
-
 /// The base of the address entry popup: its model and the host's button titles.
-class KovaAddressPopup : public ui::View {
+class KovaAddressPopup : public ui::View, public RetitlesHostButtons {
 public:
     const char* typeName() const override { return "KovaAddressPopup"; }
 
@@ -46,7 +38,6 @@ public:
 
     /// Not owned: the page that opened the popup.
     std::weak_ptr<GDPRMessageDelegate> messageDelegate;
-    std::weak_ptr<ChangeButtonNameDelegate> changeButtonNameDelegate;
     std::shared_ptr<KovaAddressPopupViewModel> addressViewModel;
 
     /// Where the suggestion table goes under a field; the zero rectangle here.

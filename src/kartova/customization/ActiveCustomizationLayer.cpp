@@ -1,11 +1,11 @@
-#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
 
 #include "foundation/SharedInstances.hpp"
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 
 #include <mutex>
 #include <utility>

@@ -117,6 +117,8 @@ public:
 
     /// The profile screen made by the last `setupProfileViewController()`.
     std::shared_ptr<ProfileViewController> profileVC;
+    /// The same screen for a caller that only shows it; none before the first setup.
+    std::shared_ptr<ui::ViewController> profileScreen() const;
     std::shared_ptr<ui::View> loadingView;
 
     void setupProfileViewController() override;

@@ -1,4 +1,4 @@
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopup.hpp"
 
 #include "kartova/address/AddressLocationText.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"

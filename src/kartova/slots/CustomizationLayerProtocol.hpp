@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/slots/NotificationHandlerProtocol.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <map>

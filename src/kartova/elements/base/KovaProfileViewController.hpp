@@ -10,6 +10,8 @@ namespace kartova {
 class KovaProfileViewController : public KovaViewController {
 public:
     static constexpr const char* kStatusBarPath = "Profile.StatusbarColor";
+    /// The profile's bottom tab bar row, which the pages leave free.
+    static constexpr ui::Float kTabBarItemRowHeight = 49;
 
     const char* typeName() const override { return "KovaProfileViewController"; }
     ui::StatusBarStyle preferredStatusBarStyle() const override;

@@ -2,7 +2,7 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/api/SessionExpiry.hpp"
-#include "kartova/customization/LoginScreens.hpp"
+#include "kartova/slots/LoginScreens.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/core/Geometry.hpp"
 

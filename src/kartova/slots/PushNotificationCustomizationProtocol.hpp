@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/customization/push/CartPushContainer.hpp"
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
+#include "kartova/slots/NotificationHandlerProtocol.hpp"
 #include "kartova/util/Notifiable.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 
 namespace kartova {
 

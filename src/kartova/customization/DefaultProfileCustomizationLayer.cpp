@@ -1,4 +1,4 @@
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/ReusebleCellClass.hpp"
 #include "kartova/profile/MembershipCardCells.hpp"
 
@@ -7,8 +7,8 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
@@ -40,6 +40,8 @@ std::shared_ptr<DefaultProfileCustomizationLayer> DefaultProfileCustomizationLay
     const auto layer = CustomizationLayer::current();
     return layer ? std::dynamic_pointer_cast<DefaultProfileCustomizationLayer>(layer->profileCustomizationLayer()) : nullptr;
 }
+
+std::shared_ptr<ui::ViewController> DefaultProfileCustomizationLayer::profileScreen() const { return profileVC; }
 
 void DefaultProfileCustomizationLayer::setupProfileViewController() {
     // Every call builds a fresh screen; the previous one goes once its presenter lets it go.

@@ -1,9 +1,9 @@
 #include "kartova/api/SessionExpiry.hpp"
 
 #include "foundation/Json.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "reactive/Signal.hpp"
 

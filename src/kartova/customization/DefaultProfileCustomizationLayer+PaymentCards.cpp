@@ -1,9 +1,9 @@
-#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"

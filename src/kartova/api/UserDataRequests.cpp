@@ -1,4 +1,4 @@
-#include "kartova/user/UserDataRequests.hpp"
+#include "kartova/api/UserDataRequests.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"

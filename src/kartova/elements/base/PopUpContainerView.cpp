@@ -1,8 +1,8 @@
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/elements/base/PopUpContainerView.hpp"
 
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
@@ -287,7 +287,7 @@ void PopUpContainerView::animateIn() {
     shown_ = true;
     // An address form retitles the accept button through its container (it cannot be handed
     // over while the container is being made: nothing owns it yet).
-    if (auto* address = dynamic_cast<KovaAddressPopup*>(viewInPopup.get())) {
+    if (auto* address = dynamic_cast<RetitlesHostButtons*>(viewInPopup.get())) {
         address->changeButtonNameDelegate = std::static_pointer_cast<ChangeButtonNameDelegate>(
             std::static_pointer_cast<PopUpContainerView>(shared_from_this()));
     }

@@ -1,4 +1,4 @@
-#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+#include "kartova/slots/NotificationHandlerProtocol.hpp"
 
 namespace kartova {
 

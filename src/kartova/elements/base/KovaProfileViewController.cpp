@@ -1,4 +1,4 @@
-#include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/elements/base/KovaProfileViewController.hpp"
 
 #include "kartova/resources/ThemeManager.hpp"
 

@@ -1,8 +1,8 @@
-#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/slots/SlotInterfaces.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"

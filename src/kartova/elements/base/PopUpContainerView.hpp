@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/elements/base/ChangeButtonNameDelegate.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/UiForward.hpp"
 #include "ui/views/View.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/customization/LoginScreens.hpp"
+#include "kartova/slots/LoginScreens.hpp"
 
 #include <array>
 #include <cstdint>

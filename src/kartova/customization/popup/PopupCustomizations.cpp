@@ -1,4 +1,4 @@
-#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/slots/PopupCustomizationProtocol.hpp"
 
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysShared.hpp"

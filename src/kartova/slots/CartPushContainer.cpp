@@ -1,4 +1,4 @@
-#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/slots/CartPushContainer.hpp"
 
 #include "foundation/JsonReader.hpp"
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace kartova::foundation {
+
+/// Whether the first character of `text` (UTF-8) with a strong direction of its own reads right
+/// to left; false when no character has one (digits, punctuation and ill-formed bytes have none).
+bool startsRightToLeft(std::string_view text);
+
+}  // namespace kartova::foundation
