@@ -165,11 +165,13 @@ TEST_F(HalvessaSignInRoadTest, TheGuestOfTheBuildWalksFromTheShelfThroughTheEMai
     sdk.startKartovaFlow(std::make_shared<ui::Window>(), nullptr, std::nullopt, std::nullopt);
     EXPECT_EQ(ExtractedLogic::platformID(), PlatformId::halvessa);
 
-    // The start signs the shopper in as a guest and opens the application on the shelf.
+    // The start signs the shopper in as a guest and opens the application on the shelf. The shelf
+    // can show before the guest's answer is stored, so wait for both before the guest taps.
     ShelfViewController* shelf = nullptr;
     ASSERT_TRUE(runUntilShown([&] {
         shelf = dynamic_cast<ShelfViewController*>(top());
-        return shelf && CustomizationLayer::current()->launchManager()->currentAppState() == State::inapp;
+        return shelf && CustomizationLayer::current()->launchManager()->currentAppState() == State::inapp &&
+               Manager::DBGetCurrentUser(false);
     })) << "showing " << showing();
     EXPECT_EQ(backend->requests("/backend/app-config/10197").size(), 1u) << "the build's own configuration";
     EXPECT_EQ(backend->requests("/backend/auth/signin/guest").size(), 1u);
