@@ -618,6 +618,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Street{"Herzl", "Herzl Street", "הרצל"},               Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה"},
         Street{"Allenby", "Allenby Street", "אלנבי"},          Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות"},
         Street{"Weizmann", "Weizmann Street", "ויצמן"},        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים"}};
+    static constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
     static constexpr std::array<std::array<const char*, 2>, 4> kServices = {
         {{"drive", "livraison"}, {"consigne", "retrait"}, {"livraison", ""}, {"drive", "consigne"}}};
     for (int s = 0; s < spec.stores; ++s) {
@@ -628,9 +629,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Store store;
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
         store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + townName + " " + (hebrew ? quarter.hebrew : quarter.english);
-        // Within a few kilometres of the town's centre.
-        store.latitude = town.latitude + 0.04 * (unit(spec.seed, 42, index) - 0.5);
-        store.longitude = town.longitude + 0.06 * (unit(spec.seed, 43, index) - 0.5);
+        // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
+        // each of a town's stores further out and in its own direction, so that two of them are
+        // never one pin on the map.
+        const auto rank = static_cast<double>(index / kTowns.size());
+        const double bearing = (-80.0 + std::fmod(rank * 100.0, 160.0)) * kRadiansPerDegree;
+        const double kilometres = 1.5 + 0.5 * rank + 0.5 * unit(spec.seed, 42, index);
+        store.latitude = town.latitude + kilometres / 111.2 * std::sin(bearing);
+        store.longitude = town.longitude + kilometres / (111.2 * std::cos(town.latitude * kRadiansPerDegree)) * std::cos(bearing);
         const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
         const std::string street =
             hebrew ? std::string(quarter.hebrew) + " " + number : number + " " + quarter.englishAddress;

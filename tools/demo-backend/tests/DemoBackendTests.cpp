@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cctype>
 #include <ctime>
 #include <fstream>
@@ -368,6 +369,16 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
                                              : std::regex("\\+972 [2-9]-[0-9]{3}-[0-9]{4}");
             EXPECT_TRUE(std::regex_match(store.phone, plan)) << store.phone;
             EXPECT_TRUE(phones.insert(store.phone).second) << "a number of its own: " << store.phone;
+        }
+        // Two stores are never one pin on a town's map: more than a kilometre apart.
+        for (std::size_t a = 0; a < catalog.stores.size(); ++a) {
+            for (std::size_t b = a + 1; b < catalog.stores.size(); ++b) {
+                const auto& one = catalog.stores[a];
+                const auto& other = catalog.stores[b];
+                const double north = (one.latitude - other.latitude) * 111.2;
+                const double east = (one.longitude - other.longitude) * 111.2 * std::cos(one.latitude * 3.14159265 / 180);
+                EXPECT_GT(std::hypot(north, east), 1.0) << one.name << " and " << other.name;
+            }
         }
     }
 }
