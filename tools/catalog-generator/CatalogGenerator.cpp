@@ -628,7 +628,10 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         const char* townName = hebrew ? town.hebrew : town.english;
         Store store;
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
-        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + townName + " " + (hebrew ? quarter.hebrew : quarter.english);
+        // Called after its street, as the chain's shoppers call a branch; the town joins the name
+        // once a second store stands on a street of that name.
+        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + (index < kStreets.size() ? "" : std::string(townName) + " ") +
+                     (hebrew ? quarter.hebrew : quarter.english);
         // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
         // each of a town's stores further out and in its own direction, so that two of them are
         // never one pin on the map.

@@ -351,7 +351,7 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
         const bool inHebrew = spec.language == "he";
         const auto catalog = catalog_generator::generate(spec);
         ASSERT_EQ(catalog.stores.size(), 12u);
-        std::set<std::string> phones;
+        std::set<std::string> phones, names;
         for (const auto& store : catalog.stores) {
             SCOPED_TRACE(store.name);
             EXPECT_GT(store.latitude, 29.5);
@@ -361,7 +361,7 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
             const auto address = Json::parse(store.address);
             const auto city = address.value("city", std::string());
             EXPECT_TRUE(towns.count(city)) << city;
-            EXPECT_NE(store.name.find(city), std::string::npos) << "the store is named after its town";
+            EXPECT_TRUE(names.insert(store.name).second) << "a name of its own";
             EXPECT_TRUE(std::regex_match(address.value("zipCode", std::string()), std::regex("[0-9]{7}")))
                 << address.dump();
             EXPECT_EQ(address.value("address", std::string()), address.value("street", std::string()) + ", " + city);

@@ -165,11 +165,11 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
 
     // She types part of a store's name, in small letters, in the list's search bar.
     const auto& wanted = catalogue.stores[2];
-    ASSERT_EQ(wanted.name, "Brenmoor Haifa Herzl");
+    ASSERT_EQ(wanted.name, "Brenmoor Herzl");
     touch().tap(list->searchBar->searchTextField());
     settle(0.5);
     EXPECT_TRUE(picker->isShopsListViewOpen) << "the search bar opens the list";
-    ASSERT_TRUE(keyboard().type("haifa herz"));
+    ASSERT_TRUE(keyboard().type("brenmoor herz"));
     settle(0.5);
     ASSERT_EQ(list->tableView->numberOfRows(0), 1);
     list->layoutIfNeeded();
