@@ -4,6 +4,7 @@
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
+#include "render/PangoTextMeasurer.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include "support/LoopbackClient.hpp"
@@ -189,7 +190,9 @@ TEST(Packshot, PrintsTheWholeNameWithinItsLabel) {
         {"פטריות פורטובלו במארז משפחתי", 1},
         {"Milk", 2},
     };
-    const auto measurer = ui::currentTextMeasurer();
+    // The measurer the picture's text is drawn with.
+    const render::PangoTextMeasurer measured;
+    const ui::TextMeasurer* measurer = &measured;
     for (const int pixels : {200, 400}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pixels));

@@ -9,6 +9,7 @@
 #include "demobackend/Packshots.hpp"
 
 #include "render/ImageContext.hpp"
+#include "render/PangoTextMeasurer.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/Path.hpp"
@@ -123,7 +124,11 @@ ui::Rect packshotNameRect(const ui::Rect& label) {
 // area, down to a size still read on a basket tile; past that on three, so that a long name
 // shrinks and wraps rather than losing its last words.
 PackshotNameLayout packshotNameWrap(const std::string& name, const ui::Rect& area, int pixels) {
-    const auto measurer = ui::currentTextMeasurer();
+    // Measured as the picture's text is drawn, whatever measurer the process has installed; a
+    // little short of the area, so that the drawing never wraps a line again.
+    static const render::PangoTextMeasurer drawn;
+    const ui::TextMeasurer* measurer = &drawn;
+    const double width = area.size.width * 0.97;
     std::vector<std::string> words;
     std::istringstream split(name);
     for (std::string word; split >> word;) words.push_back(word);
@@ -132,8 +137,8 @@ PackshotNameLayout packshotNameWrap(const std::string& name, const ui::Rect& are
         if (measurer->metrics(font).lineHeight * static_cast<double>(most) > area.size.height * 1.05) return std::nullopt;
         std::vector<std::string> lines;
         for (const auto& word : words) {
-            if (measurer->width(word, font) > area.size.width) return std::nullopt;
-            if (!lines.empty() && measurer->width(lines.back() + " " + word, font) <= area.size.width) {
+            if (measurer->width(word, font) > width) return std::nullopt;
+            if (!lines.empty() && measurer->width(lines.back() + " " + word, font) <= width) {
                 lines.back() += " " + word;
             } else {
                 lines.push_back(word);
