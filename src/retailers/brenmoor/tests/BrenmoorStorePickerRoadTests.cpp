@@ -50,6 +50,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,14 @@ TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore
     EXPECT_TRUE(picker->isShopsListViewOpen);
     EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
     EXPECT_EQ(picker->titleLabel->text(), nearest->name);
+    // The bar's title holds any of the stores' names whole, between the back and home buttons.
+    picker->view().layoutIfNeeded();
+    const auto measurer = ui::currentTextMeasurer();
+    ASSERT_TRUE(measurer);
+    for (const auto& store : catalogue.stores) {
+        EXPECT_LE(measurer->width(store.name, picker->titleLabel->font()), picker->titleLabel->bounds().size.width)
+            << store.name;
+    }
     auto list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(picker->viewWithShopList);
     ASSERT_TRUE(list);
     list->layoutIfNeeded();
