@@ -2559,7 +2559,7 @@ std::string DemoWalk::stores() {
     const auto list = picker->viewWithShopList;
     if (!list || !list->searchBar) throw Failure{"the store picker has no list to search"};
     const auto name = wanted->storeName();
-    // The word after the brand's ("Brenmoor Caldwell Park Avenue": "Caldwell").
+    // The word after the brand's ("Brenmoor HaAtzmaut": "HaAtzmaut").
     std::istringstream words(name);
     std::string word, next;
     words >> word;

@@ -53,7 +53,7 @@ constexpr std::array kQualifiers = {"Organic", "Classic", "Family Pack", "Premiu
 constexpr std::array kBrandWords = {"Brenmoor", "Hollow Farm", "Kestrel", "Marrowby", "Northfield", "Alder & Finch",
                                     "Greystone", "Little Orchard", "Pellham", "Sunvale", "Tillbury", "Wrenfold"};
 // A catalogue with more brands than words gives a house its second and later lines of goods.
-constexpr std::array kBrandLines = {"", " Farms", " Kitchen", " Naturals", " Select", " Home", " Essentials", " Market"};
+constexpr std::array kBrandLines = {"", " Pantry", " Kitchen", " Naturals", " Select", " Home", " Essentials", " Market"};
 constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
                                        "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
 // The aisles under each top category, in its order.
@@ -184,6 +184,10 @@ constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Strawberri
                                       "Clementines", "Button Mushrooms", "Portobello Mushrooms", "Turkey Breast",
                                       "Turkey Mince", "Sliced Turkey", "Salami", "Smoked Salmon"};
 constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", "2"};
+// A family pack holds the largest bottles, or at least this many grams.
+constexpr const char* kFamilyPack = "Family Pack";
+constexpr std::size_t kFamilyBottleSizes = 2;
+constexpr std::uint64_t kFamilyPackGrams = 500;
 // The units after a bottle's size and a pack's weight, as the catalogue's reader writes them.
 struct Units {
     const char* litre;
@@ -254,9 +258,13 @@ std::string_view hebrewFood(std::string_view food) {
 
 // `shift` moves the product to a later qualifier, so that two products of one food do not share
 // a name.
+std::size_t qualifierOf(const CatalogSpec& spec, std::uint64_t index, std::size_t shift) {
+    return (pick(spec.seed, 1, index, kQualifiers.size()) + shift) % kQualifiers.size();
+}
+
 std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision,
                         std::size_t shift = 0) {
-    const auto qualifier = (pick(spec.seed, 1, index, kQualifiers.size()) + shift) % kQualifiers.size();
+    const auto qualifier = qualifierOf(spec, index, shift);
     std::string name = spec.language == "he"
                            ? std::string(hebrewFood(food)) + " " + kHebrewQualifiers[qualifier]
                            : std::string(kQualifiers[qualifier]) + " " + std::string(food);
@@ -312,6 +320,19 @@ double isoSeconds(const std::string& text) {
     return static_cast<double>(timegm(&parts));
 }
 
+// The second title: a bottle's size for poured foods; for weighed ones, priced by the kilogram, a
+// typical portion; for the rest their pack's weight. A family pack is a large one.
+std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::size_t shift) {
+    const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
+    const bool family = kQualifiers[qualifierOf(spec, index, shift)] == std::string_view(kFamilyPack);
+    if (isOneOf(kPouredFoods, food)) {
+        const std::size_t first = family ? kBottleSizes.size() - kFamilyBottleSizes : 0;
+        return std::string(kBottleSizes[first + pick(spec.seed, 4, index, kBottleSizes.size() - first)]) + " " + units.litre;
+    }
+    const std::uint64_t least = family ? kFamilyPackGrams : 100;
+    return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
+}
+
 Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view food,
                     const std::vector<Promotion>& promotions, const std::vector<ProductAttribute>& productAttributes) {
     Product product;
@@ -320,15 +341,8 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
     product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
     product.barcode = std::to_string(7290000000000ULL + index * 10);
     product.keywords = std::string(food);
-    const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
-    if (isOneOf(kPouredFoods, food)) {
-        product.measure = 2;  // litre
-        product.secondTitle = std::string(kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())]) + " " + units.litre;
-    } else {
-        // Weighed ones, priced by the kilogram, name a typical portion; the rest their pack.
-        product.measure = isOneOf(kWeighedFoods, food) ? 1 : 0;
-        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " " + units.gram;
-    }
+    product.measure = isOneOf(kPouredFoods, food) ? 2 : isOneOf(kWeighedFoods, food) ? 1 : 0;  // litre, kilogram, piece
+    product.secondTitle = packSize(spec, index, food, 0);
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
     product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
@@ -553,15 +567,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     static constexpr std::array kAttributes = {"Country of origin", "Diet", "Allergens", "Storage"};
     static constexpr std::array kAttributeAliases = {"country_of_origin", "diet", "allergens", "storage"};
     static constexpr std::array<std::array<const char*, 4>, 4> kValues = {
-        {{"Brenmoor", "Ashby", "Imported", "Local farms"},
+        {{"Israel", "Galilee", "Imported", "Local farms"},
          {"Vegan", "Vegetarian", "Gluten free", "Halal"},
          {"Nuts", "Milk", "Soy", "None"},
          {"Chilled", "Frozen", "Ambient", "Dry"}}};
-    // Places keep their names.
     static constexpr std::array<const char*, kAttributes.size()> kHebrewAttributes = {"ארץ ייצור", "תזונה", "אלרגנים",
                                                                                       "אחסון"};
     static constexpr std::array<std::array<const char*, 4>, 4> kHebrewValues = {
-        {{"Brenmoor", "Ashby", "מיובא", "משקים מקומיים"},
+        {{"ישראל", "הגליל", "מיובא", "משקים מקומיים"},
          {"טבעוני", "צמחוני", "ללא גלוטן", "חלאל"},
          {"אגוזים", "חלב", "סויה", "ללא"},
          {"בקירור", "קפוא", "בטמפרטורת החדר", "יבש"}}};
@@ -579,47 +592,70 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         catalog.attributes.push_back(std::move(attribute));
     }
 
-    // Stores around a few towns, so that a map of them shows groups; named in the catalogue's
-    // language. The first store is the retailer's default (online) store.
+    // Stores around a few towns of the retailer's country, so that a map of them shows groups;
+    // named in the catalogue's language. The first store is the retailer's default (online) store.
     struct Town {
-        const char* name;
-        const char* zip;
+        const char* english;
+        const char* hebrew;
+        // The first five figures of the town's seven-figure postcodes.
+        const char* zipPrefix;
         double latitude;
         double longitude;
-        // The town's telephone area code, as its numbers are written at home.
-        const char* areaCode = "";
+        // The town's telephone area code, without the trunk zero.
+        const char* areaCode;
     };
-    static constexpr std::array kEnglishTowns = {Town{"Northgate", "NG1", 51.7520, -1.2577}, Town{"Ashby", "AB4", 52.2053, 0.1218},
-                                                 Town{"Caldwell", "CW2", 51.4545, -2.5879}};
-    static constexpr std::array kHebrewTowns = {Town{"תל אביב", "61000", 32.0853, 34.7818, "03"},
-                                                Town{"ירושלים", "91000", 31.7683, 35.2137, "02"},
-                                                Town{"חיפה", "31000", 32.7940, 34.9896, "04"}};
-    static constexpr std::array kEnglishQuarters = {"Market Square", "Station Road", "Mill Lane", "Harbour Way",
-                                                    "Church Street", "Park Avenue", "Queen's Road", "High Street"};
-    static constexpr std::array kHebrewQuarters = {"דיזנגוף", "יפו", "הרצל", "בן יהודה", "אלנבי", "העצמאות", "ויצמן", "הנביאים"};
+    static constexpr std::array kTowns = {Town{"Tel Aviv", "תל אביב", "64332", 32.0853, 34.7818, "3"},
+                                          Town{"Jerusalem", "ירושלים", "94142", 31.7683, 35.2137, "2"},
+                                          Town{"Haifa", "חיפה", "33031", 32.7940, 34.9896, "4"}};
+    // A street's name as the store is called after it, then as an English address writes it.
+    struct Street {
+        const char* english;
+        const char* englishAddress;
+        const char* hebrew;
+    };
+    static constexpr std::array kStreets = {
+        Street{"Dizengoff", "Dizengoff Street", "דיזנגוף"},   Street{"Jaffa Road", "Jaffa Road", "יפו"},
+        Street{"Herzl", "Herzl Street", "הרצל"},               Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה"},
+        Street{"Allenby", "Allenby Street", "אלנבי"},          Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות"},
+        Street{"Weizmann", "Weizmann Street", "ויצמן"},        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים"}};
+    static constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
     static constexpr std::array<std::array<const char*, 2>, 4> kServices = {
         {{"drive", "livraison"}, {"consigne", "retrait"}, {"livraison", ""}, {"drive", "consigne"}}};
     for (int s = 0; s < spec.stores; ++s) {
         const auto index = static_cast<std::size_t>(s);
-        const auto& town = hebrew ? kHebrewTowns[index % kHebrewTowns.size()] : kEnglishTowns[index % kEnglishTowns.size()];
-        const char* quarter = hebrew ? kHebrewQuarters[index % kHebrewQuarters.size()] : kEnglishQuarters[index % kEnglishQuarters.size()];
+        const auto& town = kTowns[index % kTowns.size()];
+        const auto& quarter = kStreets[index % kStreets.size()];
+        const char* townName = hebrew ? town.hebrew : town.english;
         Store store;
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
-        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + town.name + " " + quarter;
-        // Within a few kilometres of the town's centre.
-        store.latitude = town.latitude + 0.04 * (unit(spec.seed, 42, index) - 0.5);
-        store.longitude = town.longitude + 0.06 * (unit(spec.seed, 43, index) - 0.5);
+        // Called after its street, as the chain's shoppers call a branch; the town joins the name
+        // once a second store stands on a street of that name.
+        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + (index < kStreets.size() ? "" : std::string(townName) + " ") +
+                     (hebrew ? quarter.hebrew : quarter.english);
+        // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
+        // each of a town's stores further out and in its own direction, so that two of them are
+        // never one pin on the map.
+        const auto rank = static_cast<double>(index / kTowns.size());
+        const double bearing = (-80.0 + std::fmod(rank * 100.0, 160.0)) * kRadiansPerDegree;
+        const double kilometres = 1.5 + 0.5 * rank + 0.5 * unit(spec.seed, 42, index);
+        store.latitude = town.latitude + kilometres / 111.2 * std::sin(bearing);
+        store.longitude = town.longitude + kilometres / (111.2 * std::cos(town.latitude * kRadiansPerDegree)) * std::cos(bearing);
         const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
-        const std::string street = hebrew ? std::string(quarter) + " " + number : number + " " + quarter;
-        const std::string zip = hebrew ? std::string(town.zip) : std::string(town.zip) + " " + std::to_string(1 + s % 9) + "AB";
-        store.address = nlohmann::json{{"address", street + ", " + town.name},
+        const std::string street =
+            hebrew ? std::string(quarter.hebrew) + " " + number : number + " " + quarter.englishAddress;
+        const int zipTail = 1 + s % 99;
+        const std::string zip = town.zipPrefix + std::string(zipTail < 10 ? "0" : "") + std::to_string(zipTail);
+        store.address = nlohmann::json{{"address", street + ", " + townName},
                                        {"street", street},
-                                       {"city", town.name},
+                                       {"city", townName},
                                        {"zipCode", zip}}
                             .dump();
         store.openingHours = openingHours(spec.seed, index, hebrew);
-        store.phone = hebrew ? std::string(town.areaCode) + "-555-" + std::to_string(1200 + s)
-                             : "+44 1632 " + std::to_string(960000 + s);
+        // Written as at home in Hebrew (a trunk zero, no spaces, so it reads left to right in a
+        // right-to-left line); with the country's code in English.
+        const std::string subscriber = "555-" + std::to_string(1200 + s);
+        store.phone = hebrew ? "0" + std::string(town.areaCode) + "-" + subscriber
+                             : "+972 " + std::string(town.areaCode) + "-" + subscriber;
         store.type = s == 0 ? 1 : 2;
         for (const char* code : kServices[index % kServices.size()]) {
             if (*code) store.properties.emplace_back(code);
@@ -661,6 +697,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         // A shopper tells products apart by name: the second of one food and qualifier takes the next free one.
         for (std::size_t shift = 1; shift < kQualifiers.size() && names.contains(product.name); ++shift) {
             product.name = productName(spec, index, food, 0, shift);
+            product.secondTitle = packSize(spec, index, food, shift);
         }
         names.insert(product.name);
         catalog.products.push_back(std::move(product));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cctype>
 #include <ctime>
 #include <fstream>
@@ -259,9 +260,8 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
     }
 }
 
-// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes, stores, products
-// and the units of its sizes named in Hebrew; brands and the places of attribute values keep their
-// names.
+// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes and their values,
+// stores, products and the units of its sizes named in Hebrew; brands keep their names.
 TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndStoresInHebrew) {
     // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
     const auto hebrew = [](const std::string& text) { return text.find('\xD7') != std::string::npos; };
@@ -289,9 +289,9 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
     for (const auto& attribute : translated.attributes) EXPECT_TRUE(hebrew(attribute.name)) << attribute.name;
     ASSERT_EQ(translated.productAttributes.size(), english.productAttributes.size());
     for (std::size_t i = 0; i < english.productAttributes.size(); ++i) {
-        const auto& value = english.productAttributes[i].value;
-        const bool place = value == "Brenmoor" || value == "Ashby";
-        EXPECT_EQ(hebrew(translated.productAttributes[i].value), !place) << value;
+        const auto& value = translated.productAttributes[i].value;
+        EXPECT_TRUE(hebrew(value)) << english.productAttributes[i].value;
+        EXPECT_EQ(std::count_if(value.begin(), value.end(), [](unsigned char c) { return std::isalpha(c) != 0; }), 0) << value;
     }
     ASSERT_EQ(translated.products.size(), english.products.size());
     for (std::size_t i = 0; i < english.products.size(); ++i) {
@@ -315,11 +315,14 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
         EXPECT_EQ(hebrewSize.substr(0, figure.size() + 1), figure + " ") << hebrewSize;
         EXPECT_EQ(hebrewSize.substr(figure.size() + 1), unit == "g" ? "גרם" : "ליטר") << hebrewSize;
     }
-    // The stores stand in the reader's country, named in its language.
+    // The stores are the same ones, named in the reader's language.
     ASSERT_EQ(translated.stores.size(), english.stores.size());
     for (std::size_t i = 0; i < english.stores.size(); ++i) {
+        const auto& name = translated.stores[i].name;
         EXPECT_EQ(translated.stores[i].id, english.stores[i].id);
-        EXPECT_TRUE(hebrew(translated.stores[i].name)) << translated.stores[i].name;
+        EXPECT_EQ(translated.stores[i].latitude, english.stores[i].latitude);
+        EXPECT_TRUE(hebrew(name)) << name;
+        EXPECT_EQ(std::count_if(name.begin(), name.end(), [](unsigned char c) { return std::isalpha(c) != 0; }), 0) << name;
     }
     // Every food of every aisle has its Hebrew name: a large catalogue sells them all.
     spec.products = 3000;
@@ -332,6 +335,102 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
             << product.keywords << ": " << product.name;
     }
     EXPECT_GE(foods.size(), 79u);
+}
+
+// The retailer's stores stand in its own country, Israel, in either language: towns and streets
+// there, seven-figure postcodes, and telephone numbers of its plan (the country's code in
+// English, the trunk zero in Hebrew, whose line keeps the number in one left-to-right run).
+TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
+    const std::set<std::string> towns = {"Tel Aviv", "Jerusalem", "Haifa", "תל אביב", "ירושלים", "חיפה"};
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 10;
+        spec.stores = 12;
+        spec.language = language;
+        const bool inHebrew = spec.language == "he";
+        const auto catalog = catalog_generator::generate(spec);
+        ASSERT_EQ(catalog.stores.size(), 12u);
+        std::set<std::string> phones, names;
+        for (const auto& store : catalog.stores) {
+            SCOPED_TRACE(store.name);
+            EXPECT_GT(store.latitude, 29.5);
+            EXPECT_LT(store.latitude, 33.3);
+            EXPECT_GT(store.longitude, 34.2);
+            EXPECT_LT(store.longitude, 35.9);
+            const auto address = Json::parse(store.address);
+            const auto city = address.value("city", std::string());
+            EXPECT_TRUE(towns.count(city)) << city;
+            EXPECT_TRUE(names.insert(store.name).second) << "a name of its own";
+            EXPECT_TRUE(std::regex_match(address.value("zipCode", std::string()), std::regex("[0-9]{7}")))
+                << address.dump();
+            EXPECT_EQ(address.value("address", std::string()), address.value("street", std::string()) + ", " + city);
+            const std::regex plan = inHebrew ? std::regex("0[2-9]-[0-9]{3}-[0-9]{4}")
+                                             : std::regex("\\+972 [2-9]-[0-9]{3}-[0-9]{4}");
+            EXPECT_TRUE(std::regex_match(store.phone, plan)) << store.phone;
+            EXPECT_TRUE(phones.insert(store.phone).second) << "a number of its own: " << store.phone;
+        }
+        // Two stores are never one pin on a town's map: more than a kilometre apart.
+        for (std::size_t a = 0; a < catalog.stores.size(); ++a) {
+            for (std::size_t b = a + 1; b < catalog.stores.size(); ++b) {
+                const auto& one = catalog.stores[a];
+                const auto& other = catalog.stores[b];
+                const double north = (one.latitude - other.latitude) * 111.2;
+                const double east = (one.longitude - other.longitude) * 111.2 * std::cos(one.latitude * 3.14159265 / 180);
+                EXPECT_GT(std::hypot(north, east), 1.0) << one.name << " and " << other.name;
+            }
+        }
+    }
+}
+
+// A brand reads as a name: no word twice in it, not even as its plural ("Hollow Farm Farms"),
+// over every house and every line of goods a catalogue can name.
+TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 3000;
+    spec.brands = 96;  // every house (12) in each of its lines (8)
+    const auto catalog = catalog_generator::generate(spec);
+    std::set<std::string> brands;
+    for (const auto& product : catalog.products) brands.insert(product.brand);
+    ASSERT_EQ(brands.size(), 96u) << "the catalogue names every brand";
+    for (const auto& brand : brands) {
+        std::istringstream words(brand);
+        std::set<std::string> seen;
+        for (std::string word; words >> word;) {
+            std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (word.size() > 3 && word.back() == 's') word.pop_back();
+            if (word == "&") continue;
+            EXPECT_TRUE(seen.insert(word).second) << brand;
+        }
+    }
+}
+
+// A family pack is a large one: never a quarter-litre bottle or a small box, in either language.
+TEST(GeneratedCatalogue, AFamilyPackIsALargePack) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 3000;
+        spec.topCategories = 10;
+        spec.subCategoriesPerTop = 6;
+        spec.language = language;
+        const std::string family = spec.language == "he" ? "במארז משפחתי" : "Family Pack";
+        const auto catalog = catalog_generator::generate(spec);
+        int bottles = 0, packs = 0;
+        for (const auto& product : catalog.products) {
+            if (product.name.find(family) == std::string::npos) continue;
+            const double figure = std::stod(product.secondTitle);
+            if (product.measure == 2) {
+                ++bottles;
+                EXPECT_GE(figure, 1.5) << product.name << ", " << product.secondTitle;
+            } else {
+                ++packs;
+                EXPECT_GE(figure, 500) << product.name << ", " << product.secondTitle;
+            }
+        }
+        EXPECT_GT(bottles, 10) << "the catalogue has family bottles";
+        EXPECT_GT(packs, 10) << "the catalogue has family packs";
+    }
 }
 
 // A shopper tells products apart by name: no two products of a catalogue share one, in either

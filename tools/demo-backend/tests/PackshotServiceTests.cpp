@@ -4,6 +4,8 @@
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
+#include "render/PangoTextMeasurer.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include "support/LoopbackClient.hpp"
 
@@ -14,6 +16,7 @@
 #include <array>
 #include <fstream>
 #include <set>
+#include <string>
 #include <span>
 #include <unistd.h>
 
@@ -168,6 +171,46 @@ TEST(Packshot, LeavesItsMiddleToTheTilesQuantity) {
         EXPECT_TRUE(band(name.y, name.y + name.height).second) << "no name on the label";
         // Nor under it, where the shelf writes a weighed product's unit.
         EXPECT_FALSE(band(0.62, 0.95).second) << "dark text under the quantity";
+    }
+}
+
+// A packshot prints the whole name on its label, however long: every word, in order, each line
+// within the label's width and all of them within its height; a short name keeps the largest
+// font.
+TEST(Packshot, PrintsTheWholeNameWithinItsLabel) {
+    const struct {
+        const char* name;
+        std::int64_t measure;
+    } cases[] = {
+        {"Family Pack Sparkling Water", 2},
+        {"Family Pack Laundry Detergent", 2},
+        {"Everyday Portobello Mushrooms", 1},
+        {"Premium Dishwasher Tablets", 0},
+        {"מים מוגזים במארז משפחתי", 2},
+        {"פטריות פורטובלו במארז משפחתי", 1},
+        {"Milk", 2},
+    };
+    // The measurer the picture's text is drawn with.
+    const render::PangoTextMeasurer measured;
+    const ui::TextMeasurer* measurer = &measured;
+    for (const int pixels : {200, 400}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(pixels));
+            const auto layout = packshotNameLayout(c.name, c.measure, pixels);
+            const auto area = packshotNameArea(c.measure);
+            const auto font = ui::Font::boldSystem(layout.fontPixels);
+            std::string printed;
+            for (const auto& line : layout.lines) {
+                printed += (printed.empty() ? "" : " ") + line;
+                EXPECT_LE(measurer->width(line, font), area.width * pixels + 0.01) << line;
+            }
+            EXPECT_EQ(printed, c.name);
+            EXPECT_LE(layout.lines.size(), 3u);
+            EXPECT_LE(measurer->metrics(font).lineHeight * static_cast<double>(layout.lines.size()),
+                      area.height * pixels * 1.05);
+            EXPECT_GE(layout.fontPixels, pixels / 30.0) << "readable";
+        }
+        EXPECT_DOUBLE_EQ(packshotNameLayout("Milk", 2, pixels).fontPixels, pixels / 17.0);
     }
 }
 

@@ -50,6 +50,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ protected:
             return nullptr;
         }
         // The phone stands in the first town of the generated stores.
-        location::LocationManager::setDeviceLocation(location::Location(51.7520, -1.2577));
+        location::LocationManager::setDeviceLocation(location::Location(32.0853, 34.7818));
         touch().tap(*stores->scalledCollection->rightButton);
         settle();
         if (location::LocationManager::hasPendingAuthorizationRequest()) {
@@ -165,11 +166,11 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
 
     // She types part of a store's name, in small letters, in the list's search bar.
     const auto& wanted = catalogue.stores[2];
-    ASSERT_EQ(wanted.name, "Brenmoor Caldwell Mill Lane");
+    ASSERT_EQ(wanted.name, "Brenmoor Herzl");
     touch().tap(list->searchBar->searchTextField());
     settle(0.5);
     EXPECT_TRUE(picker->isShopsListViewOpen) << "the search bar opens the list";
-    ASSERT_TRUE(keyboard().type("caldwell mill"));
+    ASSERT_TRUE(keyboard().type("brenmoor herz"));
     settle(0.5);
     ASSERT_EQ(list->tableView->numberOfRows(0), 1);
     list->layoutIfNeeded();
@@ -215,7 +216,7 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     touch().tap(*phone);
     settle();
     ASSERT_EQ(ui::Application::shared().openedURLs().size(), 1u);
-    EXPECT_EQ(ui::Application::shared().openedURLs()[0].rfind("tel://44", 0), 0u) << ui::Application::shared().openedURLs()[0];
+    EXPECT_EQ(ui::Application::shared().openedURLs()[0].rfind("tel://9724", 0), 0u) << ui::Application::shared().openedURLs()[0];
     auto* address = description->tableView->cellForRow(ui::IndexPath::forRow(0, 0));
     ASSERT_TRUE(address);
     touch().tap(*address);
@@ -231,11 +232,11 @@ TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore
     auto* picker = openThePicker();
     ASSERT_TRUE(picker);
     settle(1);
-    // The nearest of the generated stores to where she stands (Northgate's centre).
+    // The nearest of the generated stores to where she stands (Tel Aviv's centre).
     const auto nearest = std::min_element(catalogue.stores.begin(), catalogue.stores.end(), [](const auto& a, const auto& b) {
         const auto metres = [](const catalog_generator::Store& s) {
-            const double dy = s.latitude - 51.7520;
-            const double dx = (s.longitude + 1.2577) * std::cos(51.7520 * M_PI / 180);
+            const double dy = s.latitude - 32.0853;
+            const double dx = (s.longitude - 34.7818) * std::cos(32.0853 * M_PI / 180);
             return dx * dx + dy * dy;
         };
         return metres(a) < metres(b);
@@ -248,6 +249,14 @@ TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore
     EXPECT_TRUE(picker->isShopsListViewOpen);
     EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
     EXPECT_EQ(picker->titleLabel->text(), nearest->name);
+    // The bar's title holds any of the stores' names whole, between the back and home buttons.
+    picker->view().layoutIfNeeded();
+    const auto measurer = ui::currentTextMeasurer();
+    ASSERT_TRUE(measurer);
+    for (const auto& store : catalogue.stores) {
+        EXPECT_LE(measurer->width(store.name, picker->titleLabel->font()), picker->titleLabel->bounds().size.width)
+            << store.name;
+    }
     auto list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(picker->viewWithShopList);
     ASSERT_TRUE(list);
     list->layoutIfNeeded();

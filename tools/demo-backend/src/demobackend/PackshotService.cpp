@@ -9,6 +9,7 @@
 #include "demobackend/Packshots.hpp"
 
 #include "render/ImageContext.hpp"
+#include "render/PangoTextMeasurer.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/Path.hpp"
@@ -23,6 +24,8 @@
 #include <span>
 #include <fstream>
 #include <map>
+#include <vector>
+#include <optional>
 #include <sstream>
 #include <mutex>
 
@@ -117,34 +120,40 @@ ui::Rect packshotNameRect(const ui::Rect& label) {
     return ui::Rect{label.origin.x + inset, label.origin.y + top, label.size.width - 2 * inset, label.size.height - 2 * top};
 }
 
-// The name's font: the largest that wraps the whole name on at most two lines of `width`, so a
-// long name shrinks rather than losing its last words.
-ui::Font packshotNameFont(const std::string& name, double width, int pixels) {
-    const auto measurer = ui::currentTextMeasurer();
+// The name's font and lines: the largest font that wraps the whole name on two lines of the
+// area, down to a size still read on a basket tile; past that on three, so that a long name
+// shrinks and wraps rather than losing its last words.
+PackshotNameLayout packshotNameWrap(const std::string& name, const ui::Rect& area, int pixels) {
+    // Measured as the picture's text is drawn, whatever measurer the process has installed; a
+    // little short of the area, so that the drawing never wraps a line again.
+    static const render::PangoTextMeasurer drawn;
+    const ui::TextMeasurer* measurer = &drawn;
+    const double width = area.size.width * 0.97;
     std::vector<std::string> words;
     std::istringstream split(name);
     for (std::string word; split >> word;) words.push_back(word);
-    const auto fits = [&](const ui::Font& font) {
-        int lines = 1;
-        double line = 0;
-        const double space = measurer->width(" ", font);
+    const auto wrap = [&](double size, std::size_t most) -> std::optional<std::vector<std::string>> {
+        const auto font = ui::Font::boldSystem(size);
+        if (measurer->metrics(font).lineHeight * static_cast<double>(most) > area.size.height * 1.05) return std::nullopt;
+        std::vector<std::string> lines;
         for (const auto& word : words) {
-            const double w = measurer->width(word, font);
-            if (w > width) return false;
-            if (line > 0 && line + space + w > width) {
-                ++lines;
-                line = w;
+            if (measurer->width(word, font) > width) return std::nullopt;
+            if (!lines.empty() && measurer->width(lines.back() + " " + word, font) <= width) {
+                lines.back() += " " + word;
             } else {
-                line += (line > 0 ? space : 0) + w;
+                lines.push_back(word);
             }
         }
-        return lines <= 2;
+        if (lines.size() > most) return std::nullopt;
+        return lines;
     };
-    for (double divisor = 17; divisor < 26; divisor += 1) {
-        const auto font = ui::Font::boldSystem(pixels / divisor);
-        if (fits(font)) return font;
+    for (const std::size_t most : {std::size_t{2}, std::size_t{3}}) {
+        for (double divisor = 17; divisor <= 30; divisor += 1) {
+            if (most == 2 && divisor > 25) break;
+            if (auto lines = wrap(pixels / divisor, most)) return {pixels / divisor, std::move(*lines)};
+        }
     }
-    return ui::Font::boldSystem(pixels / 26.0);
+    return {pixels / 30.0, {name}};
 }
 
 }  // namespace
@@ -152,6 +161,10 @@ ui::Font packshotNameFont(const std::string& name, double width, int pixels) {
 PackshotArea packshotNameArea(std::int64_t measure) {
     const auto name = packshotNameRect(packshotShape(measure, 1).label);
     return {name.origin.x, name.origin.y, name.size.width, name.size.height};
+}
+
+PackshotNameLayout packshotNameLayout(const std::string& name, std::int64_t measure, int pixels) {
+    return packshotNameWrap(name, packshotNameRect(packshotShape(measure, pixels).label), pixels);
 }
 
 PackshotArea packshotBrandArea(std::int64_t measure) {
@@ -171,13 +184,16 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
     } else {
         context.fillPath(shape.outline, packshotBrandColor(product.brand));
         context.fillRect(shape.label, ui::Color::white(0.97));
+        const auto layout = packshotNameWrap(product.name, packshotNameRect(shape.label), pixels);
+        std::string lines;
+        for (const auto& line : layout.lines) lines += (lines.empty() ? "" : "\n") + line;
         ui::TextDrawStyle name;
-        name.font = packshotNameFont(product.name, packshotNameRect(shape.label).size.width, pixels);
+        name.font = ui::Font::boldSystem(layout.fontPixels);
         name.color = ui::Color::rgba(0.15, 0.15, 0.15, 1);
         name.alignment = ui::TextAlignment::center;
-        name.numberOfLines = 2;
+        name.numberOfLines = static_cast<int>(layout.lines.size());
         name.lineBreakMode = ui::LineBreakMode::byWordWrapping;
-        context.drawText(ui::AttributedString(product.name), packshotNameRect(shape.label), name);
+        context.drawText(ui::AttributedString(lines), packshotNameRect(shape.label), name);
         ui::TextDrawStyle brand = name;
         brand.font = ui::Font::system(pixels / 22.0);
         brand.numberOfLines = 1;

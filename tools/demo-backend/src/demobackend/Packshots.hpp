@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kartova::demo {
 
@@ -31,6 +32,14 @@ struct PackshotArea {
     double x = 0, y = 0, width = 0, height = 0;
 };
 PackshotArea packshotNameArea(std::int64_t measure);
+/// How a packshot of `measure`, `pixels` square, prints a product's name in its name area: the
+/// font's size in pixels and the name's lines, every word of it, each as wide as the area at
+/// most (two lines, or three for a name too long for two at a readable size).
+struct PackshotNameLayout {
+    double fontPixels = 0;
+    std::vector<std::string> lines;
+};
+PackshotNameLayout packshotNameLayout(const std::string& name, std::int64_t measure, int pixels);
 /// The box a packshot of `measure` writes its brand in, in fractions of its side.
 PackshotArea packshotBrandArea(std::int64_t measure);
 
