@@ -436,16 +436,18 @@ void BM_Open200k_MultiShelf(benchmark::State& state) {
 }
 BENCHMARK(BM_Open200k_MultiShelf)->ArgName("back")->Arg(0)->Arg(1)->Apply(largeRuns);
 
-// The shelf the home page builds behind itself once the catalogue is ready (in a turn of its own,
-// over the demo's rooted catalogue), then the go-shopping touch that brings it forward: the
-// longest turn of the build, every turn until the main queue is idle (`build_ms`), and of the
-// touch with its show request (`touch_ms`), against the 16 ms of one frame. The Time column is
-// both together.
+// The shelf the home page builds behind itself once the catalogue is ready (over the demo's
+// rooted catalogue), then the go-shopping touch that brings it forward: the longest turn of the
+// build, every turn until the main queue is idle (`build_ms`), and of the touch with its show
+// request (`touch_ms`), against the 16 ms of one frame. `inParts:1` is the page's road (the view
+// tree in one turn, the rest a part per turn); `inParts:0` is its peer, the same view loaded whole
+// in one turn. The Time column is both together.
 void BM_Open200k_ShelfBuiltBehindHomePage(benchmark::State& state) {
     if (!rootedCatalogue()) {
         state.SkipWithError("the catalogue's preparation never ended");
         return;
     }
+    const bool inParts = state.range(0) != 0;
     std::int64_t shown = 0;
     LongestTurn build;
     LongestTurn touch;
@@ -455,10 +457,16 @@ void BM_Open200k_ShelfBuiltBehindHomePage(benchmark::State& state) {
         stack->settle();
         state.ResumeTiming();
         build.start();
-        KartovaService::main().cacheShelfViewController();
+        if (inParts) {
+            KartovaService::main().cacheShelfViewController();
+        } else {
+            stack->shelf->loadViewIfNeeded();
+        }
         stack->settle();
         build.stop();
-        if (!stack->shelf->isViewLoaded()) state.SkipWithError("the shelf was not built behind the page");
+        if (!stack->shelf->isViewLoaded() || stack->shelf->isLoadingInParts()) {
+            state.SkipWithError("the shelf was not built behind the page");
+        }
         touch.start();
         KartovaService::main().showSmartShelf(false);
         stack->settle();
@@ -472,7 +480,7 @@ void BM_Open200k_ShelfBuiltBehindHomePage(benchmark::State& state) {
     state.counters["build_ms"] = build.longestMs();
     state.counters["touch_ms"] = touch.longestMs();
 }
-BENCHMARK(BM_Open200k_ShelfBuiltBehindHomePage)->Apply(largeRuns);
+BENCHMARK(BM_Open200k_ShelfBuiltBehindHomePage)->ArgName("inParts")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 // The home page's shelf strip cell on a link to an aisle of the demo's rooted catalogue (about
 // 11,000 products), from its set-up until the strip shows its centre product's name: the longest

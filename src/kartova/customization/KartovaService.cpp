@@ -6,6 +6,7 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -184,7 +185,14 @@ void KartovaService::checkDatabaseWasUpdated() {
 void KartovaService::cacheShelfViewController() {
     auto* navigation = navigatonController();
     if (!navigation || dynamic_cast<DeepLinkingDelegate*>(navigation->visibleViewController())) return;
-    if (const auto shelf = shelfInStack(*navigation)) shelf->loadViewIfNeeded();
+    const auto shelf = shelfInStack(*navigation);
+    if (!shelf) return;
+    // Built a part per turn: the page above stays responsive while the shelf waits behind it.
+    if (const auto ours = std::dynamic_pointer_cast<ShelfViewController>(shelf)) {
+        ours->loadViewInParts();
+    } else {
+        shelf->loadViewIfNeeded();
+    }
 }
 
 }  // namespace kartova

@@ -88,7 +88,51 @@ void ShelfViewController::viewDidLoad() {
     dataManager.setReadsProductIdsAhead(false);
     buildViews();
     KovaViewController::viewDidLoad();
+    if (loadsInParts_) {
+        loadsInParts_ = false;
+        using Self = ShelfViewController;
+        loadingPartsLeft_ = {&Self::configureLayers, &Self::initBarsAndButtons, &Self::initBrowserAndSearch,
+                             &Self::initLabels,      &Self::initPanels,         &Self::configureStrip,
+                             &Self::configureConstraints, &Self::finishLoading};
+        std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
+        dispatch::MainQueue::shared().async([weakSelf] {
+            if (const auto self = weakSelf.lock()) self->buildNextLoadingPart();
+        });
+        return;
+    }
     configureViewController();
+    finishLoading();
+}
+
+void ShelfViewController::loadViewInParts() {
+    if (isViewLoaded()) return;
+    loadsInParts_ = true;
+    loadViewIfNeeded();
+    loadsInParts_ = false;
+}
+
+// One part a turn; the next is queued behind whatever else came meanwhile.
+void ShelfViewController::buildNextLoadingPart() {
+    if (loadingPartsLeft_.empty()) return;
+    const auto part = loadingPartsLeft_.front();
+    loadingPartsLeft_.erase(loadingPartsLeft_.begin());
+    (this->*part)();
+    if (loadingPartsLeft_.empty()) return;
+    std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
+    dispatch::MainQueue::shared().async([weakSelf] {
+        if (const auto self = weakSelf.lock()) self->buildNextLoadingPart();
+    });
+}
+
+void ShelfViewController::finishLoadingParts() {
+    while (!loadingPartsLeft_.empty()) {
+        const auto part = loadingPartsLeft_.front();
+        loadingPartsLeft_.erase(loadingPartsLeft_.begin());
+        (this->*part)();
+    }
+}
+
+void ShelfViewController::finishLoading() {
     if (auto manager = KovaEventManager::current()) {
         for (const auto& delegate : manager->delegates()) delegate->sendScreenName(Json{{"screenName", "Smart shelf screen"}});
     }
@@ -105,6 +149,13 @@ void ShelfViewController::viewDidLoad() {
 }
 
 void ShelfViewController::configureViewController() {
+    configureLayers();
+    initUI();
+    configureStrip();
+    configureConstraints();
+}
+
+void ShelfViewController::configureLayers() {
     if (auto layer = CustomizationLayer::current()) customizationLayer = layer->shelfCustomizationLayer();
     // The layer draws on this screen (its price view, plus and minus, bottom bar).
     if (const auto shelfLayer = std::dynamic_pointer_cast<ShelfCustomizationLayer>(customizationLayer)) {
@@ -119,14 +170,22 @@ void ShelfViewController::configureViewController() {
     if (!multiShelfVC && ui::ScreenRegistry::shared().hasScreen("Shelf", "MultiShelfVC")) {
         multiShelfVC = ui::ScreenRegistry::shared().instantiate<MultiShelfViewController>("Shelf", "MultiShelfVC");
     }
-    initUI();
+}
+
+void ShelfViewController::configureStrip() {
     configureShelf();
     setExclusiveTouch();
     if (currentTransitionState_ != ShelfViewControllerTransitionState::multiShelfTransition) hideButtonsLabelsAndBubbles();
-    configureConstraints();
 }
 
 void ShelfViewController::initUI() {
+    initBarsAndButtons();
+    initBrowserAndSearch();
+    initLabels();
+    initPanels();
+}
+
+void ShelfViewController::initBarsAndButtons() {
     initBubblesView();
     setupBasketView();
     initNavigationBar();
@@ -134,12 +193,21 @@ void ShelfViewController::initUI() {
     // Lasts only until the first initNotifications(), which starts from a clean slate.
     observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
     setPlusMinusButtons();
+}
+
+void ShelfViewController::initBrowserAndSearch() {
     initCategoryView();
     initSearchInput();
+}
+
+void ShelfViewController::initLabels() {
     setLabels();
     initMultiShelfButtonGesture();
     initOutOfStockLabel();
     setupMaximumQuantityLabel();
+}
+
+void ShelfViewController::initPanels() {
     configureProductInfoViewContainer();
     setupProductInfoView();
     initRichContentView();
@@ -160,6 +228,7 @@ void ShelfViewController::initMultiShelfButtonGesture() {
 // --- Appearing --------------------------------------------------------------------------------
 
 void ShelfViewController::viewWillAppear(bool animated) {
+    finishLoadingParts();
     KovaViewController::viewWillAppear(animated);
     dataManager.setReadsProductIdsAhead(true);
     view().setUserInteractionEnabled(false);

@@ -253,6 +253,15 @@ public:
     ui::StatusBarStyle preferredStatusBarStyle() const override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
+    /// Loads the view of a shelf waiting behind another screen: the view tree in this turn, the
+    /// rest of the screen a part per later turn of the main queue, so that no turn holds the whole
+    /// build. Appearing finishes at once what is left. A loaded view is left as it is.
+    void loadViewInParts();
+    /// Builds at once what a load in parts left to later turns.
+    void finishLoadingParts();
+    /// True while a load in parts still has parts to build.
+    bool isLoadingInParts() const { return !loadingPartsLeft_.empty(); }
+
     // Overridable operations.
     virtual void apperanceLogic();
     virtual void setInitialShelfData();
@@ -427,6 +436,19 @@ private:
     void showPromotionRetrying(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
                                bool animated, int retriesLeft);
     std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver_;
+
+    // The set-up after the view tree, in its order: configureViewController's parts (its layers,
+    // initUI's parts, the strip and constraints), then the rest of viewDidLoad.
+    void configureLayers();
+    void initBarsAndButtons();
+    void initBrowserAndSearch();
+    void initLabels();
+    void initPanels();
+    void configureStrip();
+    void finishLoading();
+    void buildNextLoadingPart();
+    bool loadsInParts_ = false;
+    std::vector<void (ShelfViewController::*)()> loadingPartsLeft_;
 
 public:
 

@@ -19,11 +19,13 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 #include "objectdb/RecordReads.hpp"
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova::test {
@@ -68,6 +71,74 @@ protected:
         return ids;
     }
 };
+
+// Loaded behind another screen (the home page has it built at launch), the shelf makes its view
+// tree in the loading turn and the rest a part per later turn; asked to finish (as appearing
+// does), it is whole at once, and the turns left build nothing twice. Either way it ends as the
+// screen a whole load makes.
+TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad) {
+    const auto whole = std::make_shared<ShelfViewController>();
+    whole->alreadySet = true;
+    whole->loadViewIfNeeded();
+    EXPECT_FALSE(whole->isLoadingInParts());
+    ASSERT_NE(whole->categoriesVC, nullptr);
+    const auto wholeSubviews = whole->view().subviews().size();
+    const auto wholeConstraints = whole->view().constraints().size();
+
+    for (const bool finishAtOnce : {false, true}) {
+        SCOPED_TRACE(finishAtOnce ? "finished at once" : "built in later turns");
+        auto shelf = std::make_shared<ShelfViewController>();
+        shelf->alreadySet = true;
+        shelf->loadViewInParts();
+        ASSERT_TRUE(shelf->isViewLoaded());
+        EXPECT_NE(shelf->shelfView.lock(), nullptr) << "the view tree comes in the loading turn";
+        EXPECT_TRUE(shelf->isLoadingInParts());
+        EXPECT_EQ(shelf->categoriesVC, nullptr);
+        EXPECT_EQ(shelf->richContentVC, nullptr);
+
+        // After each turn: whether the browser and the rich content panel were built by then.
+        std::vector<std::pair<bool, bool>> builtByTurn;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver(
+            [&] { builtByTurn.emplace_back(shelf->categoriesVC != nullptr, shelf->richContentVC != nullptr); });
+        if (finishAtOnce) shelf->finishLoadingParts();
+        EXPECT_EQ(shelf->isLoadingInParts(), !finishAtOnce);
+        const auto* browser = shelf->categoriesVC.get();
+        drain();
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        EXPECT_FALSE(shelf->isLoadingInParts());
+        ASSERT_NE(shelf->categoriesVC, nullptr);
+        EXPECT_NE(shelf->richContentVC, nullptr);
+        ASSERT_NE(shelf->searchField, nullptr);
+        EXPECT_EQ(shelf->searchField->accessibilityIdentifier(), "searchField");
+        EXPECT_EQ(shelf->view().subviews().size(), wholeSubviews);
+        EXPECT_EQ(shelf->view().constraints().size(), wholeConstraints);
+        const bool browserBeforePanel = std::any_of(builtByTurn.begin(), builtByTurn.end(),
+                                                    [](const auto& built) { return built.first && !built.second; });
+        if (finishAtOnce) {
+            EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
+            EXPECT_FALSE(browserBeforePanel);
+        } else {
+            EXPECT_TRUE(browserBeforePanel) << "the browser and the rich content panel came in one turn";
+        }
+    }
+}
+
+// Brought forward before its parts are built, the shelf finishes them as it appears: it comes on
+// screen whole, with its browser and its search field.
+TEST_F(ShelfEntryTest, AShelfShownBeforeItsPartsAreBuiltAppearsWhole) {
+    auto shelf = std::make_shared<ShelfViewController>();
+    shelf->alreadySet = true;
+    shelf->loadViewInParts();
+    ASSERT_TRUE(shelf->isLoadingInParts());
+    // No turn runs between the load and the appearance.
+    ui::setRootViewController(*windowPtr(), shelf);
+    EXPECT_FALSE(shelf->isLoadingInParts());
+    EXPECT_NE(shelf->categoriesVC, nullptr);
+    ASSERT_NE(shelf->searchField, nullptr);
+    EXPECT_EQ(shelf->searchField->accessibilityIdentifier(), "searchField");
+    settle();
+    EXPECT_NE(shelf->richContentVC, nullptr);
+}
 
 // The neighbours of the centre take part in the transition only where the shelf and the padded
 // list hold the same ids beside the centred one.
