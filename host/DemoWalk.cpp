@@ -1034,8 +1034,9 @@ std::string DemoWalk::shelf() {
     }
 
     // The first unit of a product goes in by dragging its tile down into the basket; the plus
-    // button beside a product the basket holds adds more. Two products get a drag and a plus,
-    // the third a drag (a tap on the next tile brings it to the middle).
+    // button beside a product the basket holds adds more. Three products get a drag and two taps
+    // on the plus (a tap on the next tile brings the next to the middle): enough for the shop's
+    // smallest order, also when some are 100 g steps of products sold by weight.
     const auto panel = shelf.cartView.lock();
     if (!panel || !panel->focusedBasket()) throw Failure{"the shopper has no basket to add to"};
     const auto before = basketLines(shelf);
@@ -1046,16 +1047,19 @@ std::string DemoWalk::shelf() {
             throw Failure{"dragging product " + shelf.getCentralProductID() + " into the basket left " +
                           std::to_string(basketLines(shelf)) + " lines"};
         }
-        if (product == 2) break;
         const auto added = shelf.getCentralProductID();
-        const auto units = basketUnits(shelf, added);
-        if (units < 1) throw Failure{"the product dragged into the basket is not " + added + ", the one in the middle"};
-        tapPlus(shelf);
-        const auto after = basketUnits(shelf, added);
-        if (after != units + 1) {
-            throw Failure{"a tap on the plus drawn beside product " + added +
-                          (after < units ? " took a unit out" : after == units ? " did nothing" : " added more than one") +
-                          " (" + std::to_string(units) + " units before, " + std::to_string(after) + " after)"};
+        if (basketUnits(shelf, added) < 1) {
+            throw Failure{"the product dragged into the basket is not " + added + ", the one in the middle"};
+        }
+        for (int tap = 0; tap < 2; ++tap) {
+            const auto units = basketUnits(shelf, added);
+            tapPlus(shelf);
+            const auto after = basketUnits(shelf, added);
+            if (after != units + 1) {
+                throw Failure{"a tap on the plus drawn beside product " + added +
+                              (after < units ? " took a unit out" : after == units ? " did nothing" : " added more than one") +
+                              " (" + std::to_string(units) + " units before, " + std::to_string(after) + " after)"};
+            }
         }
     }
 
@@ -1067,7 +1071,7 @@ std::string DemoWalk::shelf() {
     if (!strip->tapGesture()->isEnabled()) {
         throw Failure{"after a hand drag the strip never came to rest: its taps (middle tile, plus) stay off"};
     }
-    return "product drawer opened on " + first + ", 3 products dragged into the basket and 2 of them raised with plus, strip "
+    return "product drawer opened on " + first + ", 3 products dragged into the basket and raised twice with plus, strip "
            "dragged from " + beforeSwipe + " to " + scrolled;
 }
 

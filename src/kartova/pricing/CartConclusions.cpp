@@ -17,7 +17,7 @@ const std::vector<std::shared_ptr<ProductUnitConclusions>>& ProductConclusions::
 double ProductConclusions::computeOriginalPrice() const {
     // Summed per unit so that two adjacent lines of one product both count.
     double sum = 0.0;
-    for (const auto& unit : productUnits) sum += unit->getModel()->getPricePerUnit();
+    for (const auto& unit : productUnits) sum += unit->originalPrice();
     return sum;
 }
 

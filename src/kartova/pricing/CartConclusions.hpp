@@ -24,7 +24,7 @@ class ProductUnitConclusions : public PriceConclusion {
 public:
     explicit ProductUnitConclusions(ProductUnitPtr unit) : productUnit(std::move(unit)) {}
 
-    double computeOriginalPrice() const override { return productUnit->getModel()->getPricePerUnit(); }
+    double computeOriginalPrice() const override { return productUnit->originalPrice(); }
     double computePrice() const override { return productUnit->currentPrice; }
 
     ProductUnitPtr productUnit;
@@ -37,7 +37,7 @@ public:
 
     /// One unit conclusion per unit, built on the first call and kept.
     const std::vector<std::shared_ptr<ProductUnitConclusions>>& getValueAbles() const;
-    /// The line prices of its units (price per unit times quantity for one line).
+    /// The line prices of its units (price per unit times sale step times quantity for one line).
     double computeOriginalPrice() const override;
     double computePrice() const override;
     const std::string& productId() const;

@@ -44,6 +44,9 @@ public:
     virtual std::int64_t getBuyUnitsNeeded() const { return 0; }
     virtual std::int64_t getUnitsNeeded() const { return 0; }
     virtual std::int64_t getRealizationsLimit() const { return 0; }
+    /// True when the discount value is a shelf price (per kilogram for a weighed product), which
+    /// a unit pays for its sale step; false when it is an amount for the unit or its group.
+    virtual bool isPricePerMeasure() const { return false; }
 
     /// Hash over the terms equality compares, so equal promotions hash alike.
     std::size_t hashValue() const;
@@ -154,6 +157,7 @@ public:
     DiscountType getDiscountType() const override { return DiscountType::fixedPrice; }
     double getDiscountValue() const override { return newPrice; }
     std::int64_t getUnitsNeeded() const override { return 1; }
+    bool isPricePerMeasure() const override { return true; }
 
     double newPrice;
 };

@@ -126,6 +126,7 @@ std::vector<OfflineCartCalculator::PricedRow> OfflineCartCalculator::readPricedR
     // its first variant one by one.
     const auto rows = db::rowIds(products.core());
     const auto ids = db::columnValues(catalogue, "Product", rows, "productId");
+    const auto steps = db::columnValues(catalogue, "Product", rows, "productSaleStep");
     const auto variants = db::firstListRowIds(catalogue, "Product", rows, "productVariants");
     std::vector<std::int64_t> firstVariants;
     firstVariants.reserve(rows.size());
@@ -137,7 +138,7 @@ std::vector<OfflineCartCalculator::PricedRow> OfflineCartCalculator::readPricedR
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto price = prices[i].asDouble();
         if (!variants[i] || !price) continue;
-        priced.push_back({rows[i], ids[i].asString(), *price});
+        priced.push_back({rows[i], ids[i].asString(), *price, steps[i].asDouble().value_or(1.0)});
     }
     return priced;
 }
@@ -202,7 +203,8 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
         for (const auto& unit : units) {
             if (seen.insert(unit).second) cart.promotions.push_back(unit);
         }
-        cart.lines.push_back(std::make_shared<SimpleCartProduct>(row.productId, line->second, row.price));
+        // The basket counts sale steps of a weighed product; its price is per kilogram.
+        cart.lines.push_back(std::make_shared<SimpleCartProduct>(row.productId, line->second, row.price, row.saleStep));
     }
     return cart;
 }

@@ -72,7 +72,8 @@ private:
     struct PricedRow {
         std::int64_t rowId = 0;
         std::string productId;
-        double price = 0;
+        double price = 0;  // per piece, or per kilogram (litre, pound) of a weighed product
+        double saleStep = 1;  // what one counted basket unit is of the product
     };
     // What the catalogue file held when the priced rows were read.
     struct RowsStamp {

@@ -18,11 +18,14 @@ void removeUnits(std::vector<ProductUnit*>& list, const std::vector<ProductUnit*
 }  // namespace
 
 ProductUnit::ProductUnit(KovaCartProductPtr line) : model_(std::move(line)) {
-    currentPrice = model_->getPricePerUnit();
+    const double step = model_->getSaleStep();
+    saleStep_ = std::isfinite(step) && step > 0.0 ? step : 1.0;
+    currentPrice = originalPrice();
 }
 
-double ProductUnit::discountedPrice(double price, const KovaPromotion& promotion) {
-    const double value = promotion.getDiscountValue();
+double ProductUnit::discountedPrice(double price, const KovaPromotion& promotion) const {
+    // A new shelf price of 20 a kilogram makes a 0.1 kg unit cost 2.
+    const double value = promotion.getDiscountValue() * (promotion.isPricePerMeasure() ? saleStep_ : 1.0);
     double result = price;
     switch (promotion.getDiscountType()) {
         case KovaPromotion::DiscountType::fixedPrice: result = value; break;
@@ -162,7 +165,7 @@ void CartPromotion::applyDiscount(const std::vector<ProductUnitPtr>& units) {
             double after = 0.0;
             for (const ProductUnit* unit : getUnits) {
                 before += unit->currentPrice;
-                after += ProductUnit::discountedPrice(unit->currentPrice, p);
+                after += unit->discountedPrice(unit->currentPrice, p);
             }
             if (!(after < before)) continue;
         }

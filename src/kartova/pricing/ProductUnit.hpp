@@ -28,13 +28,16 @@ public:
 
     const KovaCartProductPtr& getModel() const { return model_; }
     const std::string& productId() const { return model_->getProductId(); }
+    /// The unit's price before any discount: the line's price for its sale step (a step that is
+    /// not a positive number counts as one piece).
+    double originalPrice() const { return model_->getPricePerUnit() * saleStep_; }
 
     /// Applies the promotion's discount; the price never goes below 0.
     void applyDiscount(const KovaPromotionPtr& promotion);
     /// Records the unit as bought toward the promotion.
     void applyBuyTerm(const KovaPromotionPtr& promotion);
-    /// The price a discount of the promotion would leave (not below 0).
-    static double discountedPrice(double price, const KovaPromotion& promotion);
+    /// The price a discount of the promotion would leave this unit at (not below 0).
+    double discountedPrice(double price, const KovaPromotion& promotion) const;
 
     bool isBlocked = false;
     double currentPrice = 0.0;
@@ -44,6 +47,7 @@ public:
 
 private:
     KovaCartProductPtr model_;
+    double saleStep_ = 1.0;
 };
 
 using ProductUnitPtr = std::shared_ptr<ProductUnit>;

@@ -978,13 +978,13 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
                                                  {{"productId", "W"}, {"quantity", "0.3"}},
                                                  {{"productId", "gone"}, {"quantity", "1.0"}}})}};
     const auto started = data(post("orders/start", body, "s-1", annToken));
-    // 2 x 4 + 3 x 12.50, one A free, and the delivery.
+    // 2 x 4 + 0.3 kg at 12.50 a kilogram, one A free, and the delivery.
     const auto& summary = started.at("summaryPrice");
     const auto amount = [&](const char* key) { return std::stod(summary.at(key).get<std::string>()); };
-    EXPECT_DOUBLE_EQ(amount("totalPrice"), 45.5);
+    EXPECT_DOUBLE_EQ(amount("totalPrice"), 11.75);
     EXPECT_DOUBLE_EQ(amount("discount"), 4);
     EXPECT_EQ(summary.at("delivery"), "15.00");
-    EXPECT_EQ(summary.at("finalPrice"), "56.50");
+    EXPECT_EQ(summary.at("finalPrice"), "22.75");
     // The texts and the purchase verdict are the calculator's own for the basket in sale steps.
     const auto quoted = Json::parse(priceReply(catalogue, Json{{"products", Json::array({
                                                                    {{"productId", "A"}, {"quantity", "2"}},
@@ -996,7 +996,8 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
     const auto& lines = started.at("products");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].at("unitPrice"), "12.50");
-    EXPECT_EQ(lines[1].at("totalPrice"), "37.50");
+    EXPECT_EQ(lines[1].at("totalPrice"), "3.75");
+    EXPECT_EQ(lines[0].at("totalPrice"), "8.00");
     EXPECT_EQ(lines[1].at("quantity"), "0.3");
     EXPECT_EQ(lines[2].at("isAvailable"), false);
     EXPECT_EQ(lines[0].at("isAvailable"), true);

@@ -121,6 +121,46 @@ TEST(DemoPriceService, AmountsAreWholeCents) {
     EXPECT_EQ(summary["finalPrice"], "83.73");
 }
 
+// A weighed product's price is per kilogram and its quantity counts sale steps: 0.1 kg of cod
+// at 27.37 a kilogram adds 2.74, not 27.37.
+TEST(DemoPriceService, WeighedLinesCostTheirKilogramPriceTimesTheirWeight) {
+    PriceCatalogue shop;
+    shop.prices = {{"cod", 27.37}, {"salmon", 80.0}, {"A", 4.0}, {"B", 10.0}};
+    shop.saleSteps = {{"cod", 0.1}, {"salmon", 0.25}};
+    shop.promotions = {std::make_shared<BuyXGetYWithZPercentOffPromotion>(std::vector<std::string>{"salmon"}, 1, 1, 0.5),
+                       std::make_shared<NewPricePromotion>(std::vector<std::string>{"cod"}, 20.0)};
+    PriceCatalogue noOffers = shop;
+    noOffers.promotions.clear();
+    const struct {
+        const char* what;
+        const PriceCatalogue* catalogue;
+        Json products;
+        const char* total;
+        const char* final;
+    } cases[] = {
+        {"alone", &noOffers, {{{"productId", "cod"}, {"quantity", "1"}}}, "2.74", "2.74"},
+        // 3 x 4 + 0.3 kg x 27.37 + 10.
+        {"among pieces",
+         &noOffers,
+         {{{"productId", "A"}, {"quantity", "3"}}, {{"productId", "cod"}, {"quantity", "3"}}, {{"productId", "B"}, {"quantity", "1"}}},
+         "30.21", "30.21"},
+        // Four 250 g steps at 80 a kilogram, every second one half off.
+        {"percent off", &shop, {{{"productId", "salmon"}, {"quantity", "4"}}}, "80.00", "60.00"},
+        // A new price of 20 a kilogram: 0.2 kg of cod for 4.00, the pieces as they were.
+        {"new kilogram price",
+         &shop,
+         {{{"productId", "cod"}, {"quantity", "2"}}, {{"productId", "A"}, {"quantity", "1"}}},
+         "9.47", "8.00"},
+    };
+    for (const auto& c : cases) {
+        const auto answer = priceReply(*c.catalogue, Json{{"products", c.products}});
+        ASSERT_EQ(answer.status, 200) << c.what;
+        const Json summary = dataOf(answer)["summaryPrice"];
+        EXPECT_EQ(summary["totalPrice"], c.total) << c.what;
+        EXPECT_EQ(summary["finalPrice"], c.final) << c.what;
+    }
+}
+
 TEST(DemoPriceService, EmptyBasketIsAnEmptySummary) {
     const auto answer = priceReply(catalogue(), Json{{"products", Json::array()}});
     ASSERT_EQ(answer.status, 200);

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,12 +111,20 @@ protected:
         demo::PriceCatalogue prices;
         const auto all = catalogue_->objects<Product>().filter(
             "productInventoryAvailable == true AND productIsActive == true");
-        for (std::size_t i = 0; i < all.count() && ids.size() < 12; ++i) {
+        for (std::size_t i = 0; i < all.count(); ++i) {
             const auto price = all[i].currentPrice();
             if (!price || *price <= 0) continue;
-            ids.push_back(all[i].productId());
-            prices.prices[all[i].productId()] = *price;
-            unitPrices.push_back(*price);
+            const std::string id = all[i].productId();
+            const double saleStep = all[i].productSaleStep();
+            // As the backend reads its catalogue: a weighed product's price is per kilogram.
+            prices.prices[id] = *price;
+            if (saleStep > 0) prices.saleSteps[id] = saleStep;
+            const double step = saleStep > 0 ? saleStep : 1.0;
+            if (ids.size() < 12) {
+                ids.push_back(id);
+                unitPrices.push_back(*price * step);
+            }
+            if (!weighed && all[i].productMeasure() == 1 && step < 1) weighed = Weighed{id, *price, step};
         }
         ASSERT_GE(ids.size(), 6u);
         server.on("POST", "/api/carts/price", [prices](const RecordedRequest& request) {
@@ -182,7 +191,15 @@ protected:
     std::shared_ptr<BasketPanelHost> host;
     RecordingBasketDelegate delegate;
     std::vector<std::string> ids;
+    /// What one basket unit (one sale step) of each of `ids` costs.
     std::vector<double> unitPrices;
+    /// A product of the catalogue sold by weight: its price per kilogram and its sale step.
+    struct Weighed {
+        std::string id;
+        double pricePerKilogram = 0;
+        double saleStep = 0;
+    };
+    std::optional<Weighed> weighed;
 
 private:
     std::shared_ptr<db::Database> catalogue_;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kartova {
 namespace {
 
@@ -67,6 +69,28 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
     settlePrice();
     EXPECT_EQ(tiles(), 0);
     EXPECT_EQ(buyButton().state, BuyButtonViewState::emptyCart);
+}
+
+// A product sold by weight is priced by what it weighs: three 100 g steps of a kilogram price
+// cost 0.3 of it, beside a piece at its own price.
+TEST_F(BasketPanelTest, AWeighedLineAddsItsWeightTimesItsKilogramPrice) {
+    ASSERT_TRUE(weighed) << "the catalogue sells something by weight";
+    std::size_t piece = 0;
+    while (piece < ids.size() && (ids[piece] == weighed->id || unitPrices[piece] <= 0)) ++piece;
+    ASSERT_LT(piece, ids.size());
+    showPanel();
+    panel().addProduct(weighed->id, false, false, 3);
+    panel().addProduct(ids[piece], false, false, 1);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
+    const double sum = 3 * weighed->saleStep * weighed->pricePerKilogram + unitPrices[piece];
+    EXPECT_NE(buyText().find(amount(std::round(sum * 100) / 100)), std::string::npos)
+        << buyText() << " for " << weighed->pricePerKilogram << " a kilogram";
+    // Whole kilograms would have cost several times more.
+    EXPECT_EQ(buyText().find(amount(std::round((3 * weighed->pricePerKilogram + unitPrices[piece]) * 100) / 100)),
+              std::string::npos)
+        << buyText();
 }
 
 TEST_F(BasketPanelTest, TilesShowTheirQuantitiesFiveToALine) {

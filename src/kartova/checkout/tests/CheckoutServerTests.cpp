@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -114,6 +115,29 @@ TEST_F(CheckoutServerTest, AReplyReplacesThePricesAndAFailureKeepsThem) {
     EXPECT_EQ(calculate(), false);
     EXPECT_EQ(model->prices->total, before);
     EXPECT_EQ(model->currentError(), DefaultPurchaseAPIErrors::clpe);
+}
+
+// 0.3 kg of cod at 27.37 a kilogram and two pieces at 3: the checkout's summary and the started
+// order both cost 8.21 + 6, what the rows show, not three whole kilograms.
+TEST_F(CheckoutServerTest, AWeighedLineCostsItsWeightInThePriceCallAndTheOrder) {
+    item("cod", 27.37, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
+    item("b", 3.0);
+    line("cod", 3);
+    line("b", 2);
+    auto layer = purchase();
+    model->shippingDetails->activeAddress = address();
+    EXPECT_EQ(calculate(), true);
+    EXPECT_EQ(model->prices->total, "14.21");
+    EXPECT_EQ(model->prices->final, "14.21");
+    // The call names whole steps; the order names kilograms.
+    EXPECT_EQ(bodiesOf("/api/carts/price").back()["products"][0]["quantity"], "3");
+
+    ASSERT_TRUE(start(*layer));
+    const auto kilograms = bodiesOf("/api/orders/start").front()["products"][0]["quantity"].get<std::string>();
+    EXPECT_NEAR(std::stod(kilograms), 0.3, 1e-9) << kilograms;
+    EXPECT_EQ(model->prices->total, "14.21");
+    EXPECT_EQ(model->prices->delivery, "15.00");
+    EXPECT_EQ(model->prices->final, "29.21");
 }
 
 TEST_F(CheckoutServerTest, AProductMissingFromTheCatalogueIsSkippedAndFlaggedNotTheRest) {

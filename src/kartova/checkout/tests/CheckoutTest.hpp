@@ -112,6 +112,8 @@ protected:
         auto catalogue = prices_->get();
         auto copy = *catalogue;
         copy.prices[id] = price;
+        // The backend knows a weighed product's step as its catalogue does.
+        if (const double step = fields["productSaleStep"].get<double>(); step > 0) copy.saleSteps[id] = step;
         prices_->set(std::move(copy));
         return Product(create("Product", fields));
     }

@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace kartova {
 namespace {
 
@@ -43,6 +45,13 @@ protected:
         item("jam", 5.00, {promotion("old", 1, R"({"price": "1"})", kPast)});
         item("soap", 2.00, {}, /*available=*/false);
         item("coffee", 7.00);
+        // Sold by weight: a kilogram price, a basket counting 100 g (250 g) steps.
+        const Json byWeight{{"productMeasure", 1}, {"productSaleStep", 0.1}};
+        item("cod", 27.37, {}, true, byWeight);
+        item("salmon", 80.00, {promotion("salmon-pct", 5, R"({"buyUnits": 1, "getUnits": 2, "discount": 50})", kFuture)},
+             true, byWeight);
+        item("beef", 60.00, {promotion("beef-np", 1, R"({"price": "45"})", kFuture)}, true,
+             {{"productMeasure", 1}, {"productSaleStep", 0.25}});
 
         // The backend reads the catalogue file the SDK prices from offline.
         const double now = dispatch::DispatchQueue::main().clockPtr()->wallTime();
@@ -118,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Basket{"everyKind", {{"milk", 2}, {"bread", 4}, {"cheese", 3}, {"tea", 3}, {"coffee", 1}}},
                       Basket{"expiredUnavailableUnknown", {{"jam", 2}, {"soap", 1}, {"unknown", 1}, {"milk", 1}}},
                       Basket{"tooFewForOffers", {{"bread", 2}, {"cheese", 2}, {"tea", 1}}},
-                      Basket{"empty", {}}),
+                      Basket{"empty", {}},
+                      Basket{"weighedAlone", {{"cod", 1}}},
+                      Basket{"weighedAmongPieces", {{"milk", 2}, {"cod", 3}, {"coffee", 1}}},
+                      Basket{"weighedWithPromotions", {{"salmon", 4}, {"beef", 2}, {"tea", 3}, {"cod", 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
@@ -128,6 +140,46 @@ TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
     EXPECT_NEAR(prices.at(1).final, 32.98, 1e-9);
     EXPECT_NEAR(prices.at(1).total, 40.40, 1e-9);
     EXPECT_TRUE(prices.at(1).canPurchase);
+}
+
+// A weighed line costs its kilogram price times its weight on both roads: the device keeps the
+// exact sum, the server answers it in whole agorot.
+TEST_F(PricingDemoBackendTest, WeighedLinesCostTheirKilogramPriceTimesTheirWeight) {
+    const struct {
+        const char* what;
+        std::vector<BasicCartProduct> lines;
+        double total;
+        double final;
+    } cases[] = {
+        // 0.1 kg at 27.37.
+        {"alone", {{"cod", 1}}, 2.737, 2.737},
+        // 0.3 kg at 27.37, two milks at their new price 0.99, a coffee.
+        {"among pieces", {{"milk", 2}, {"cod", 3}, {"coffee", 1}}, 8.211 + 2.40 + 7, 8.211 + 1.98 + 7},
+        // Four 100 g steps at 80 a kilogram, every second one half off.
+        {"percent off", {{"salmon", 4}}, 32, 24},
+        // Two 250 g steps at 60 a kilogram, its new price 45 a kilogram.
+        {"new kilogram price", {{"beef", 2}}, 30, 22.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto onDevice = offline(c.lines);
+        ASSERT_EQ(onDevice.count(1), 1u);
+        EXPECT_NEAR(onDevice.at(1).total, c.total, 1e-9);
+        EXPECT_NEAR(onDevice.at(1).final, c.final, 1e-9);
+        const auto byServer = online(c.lines);
+        ASSERT_EQ(byServer.count(1), 1u);
+        EXPECT_DOUBLE_EQ(byServer.at(1).total, std::round(c.total * 100) / 100);
+        EXPECT_DOUBLE_EQ(byServer.at(1).final, std::round(c.final * 100) / 100);
+    }
+    // The call still names whole sale steps and the step they are of.
+    const auto posted = backend_->requests("/api/carts/price");
+    ASSERT_FALSE(posted.empty());
+    const Json first = Json::parse(posted.front().body);
+    const auto& cod = first["products"].at(0);
+    EXPECT_EQ(cod["productId"], "cod");
+    EXPECT_EQ(cod["quantity"], "1");
+    EXPECT_EQ(cod["productSaleStep"], 0.1);
+    EXPECT_EQ(cod["productMeasure"], 1);
 }
 
 TEST_F(PricingDemoBackendTest, BackendCatalogueChangeReachesTheNextCall) {

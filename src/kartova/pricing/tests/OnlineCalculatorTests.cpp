@@ -84,6 +84,7 @@ TEST_F(PricingOnlineTest, PricesByBackendAndSendsTheBasket) {
     item("A", 4.0, {}, true, {{"productAgeRestriction", 18}, {"productMeasure", 1}, {"productSaleStep", 0.5}});
     item("B", 10.0);
     backend.prices = {{"A", 4.0}, {"B", 10.0}};
+    backend.saleSteps = {{"A", 0.5}};
     backend.promotions = {std::make_shared<NewPricePromotion>(std::vector<std::string>{"A"}, 3.0)};
     serveBackend();
 
@@ -93,9 +94,10 @@ TEST_F(PricingOnlineTest, PricesByBackendAndSendsTheBasket) {
     ASSERT_EQ(outcome->values.size(), 1u);
     EXPECT_EQ(outcome->completed, 1);
     const auto& summary = outcome->values[0].at(1);
-    EXPECT_DOUBLE_EQ(summary.total, 18);
-    EXPECT_DOUBLE_EQ(summary.final, 16);
-    EXPECT_DOUBLE_EQ(summary.discount, 2);
+    // Two 0.5 kg steps of A at 4 a kilogram (3 on offer), and B.
+    EXPECT_DOUBLE_EQ(summary.total, 14);
+    EXPECT_DOUBLE_EQ(summary.final, 13);
+    EXPECT_DOUBLE_EQ(summary.discount, 1);
 
     const auto bodies = postedBodies();
     ASSERT_EQ(bodies.size(), 1u);

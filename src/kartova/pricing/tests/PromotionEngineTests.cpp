@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -21,11 +22,14 @@ struct Line {
     std::string id;
     std::int64_t quantity;
     double price;
+    double saleStep = 1.0;
 };
 
 std::vector<KovaCartProductPtr> lines(const std::vector<Line>& specs) {
     std::vector<KovaCartProductPtr> result;
-    for (const auto& s : specs) result.push_back(std::make_shared<SimpleCartProduct>(s.id, s.quantity, s.price));
+    for (const auto& s : specs) {
+        result.push_back(std::make_shared<SimpleCartProduct>(s.id, s.quantity, s.price, s.saleStep));
+    }
     return result;
 }
 
@@ -155,6 +159,28 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return Promotions{make<NewPricePromotion>(Range{"W"}, 0.015)}; }, 5, 3.75},
         PromotionCase{"weighedBuyXForY", {{"W", 500, 0.02}, {"A", 1, 2}},
                       [] { return Promotions{make<BuyXForYPromotion>(Range{"W"}, 250, 4.0)}; }, 12, 10},
+        // Sold by weight: the price is per kilogram and a unit is one sale step of it
+        PromotionCase{"perKilogramAlone", {{"W", 1, 27.37, 0.1}}, [] { return Promotions{}; }, 2.737, 2.737},
+        PromotionCase{"perKilogramAmongPieces", {{"A", 2, 4}, {"W", 3, 27.37, 0.1}, {"B", 1, 3}},
+                      [] { return Promotions{}; }, 19.211, 19.211},
+        PromotionCase{"perKilogramPercentOff", {{"W", 4, 20, 0.25}},
+                      [] { return Promotions{make<BuyXGetYWithZPercentOffPromotion>(Range{"W"}, 1, 1, 0.5)}; }, 20,
+                      15},
+        PromotionCase{"perKilogramPercentOffAmongPieces", {{"W", 2, 30, 0.1}, {"A", 2, 4}},
+                      [] { return Promotions{make<BuyXGetYWithZPercentOffPromotion>(Range{"W", "A"}, 1, 1, 0.5)}; },
+                      14, 10.5},
+        PromotionCase{"perKilogramNewPrice", {{"W", 3, 20, 0.1}},
+                      [] { return Promotions{make<NewPricePromotion>(Range{"W"}, 15.0)}; }, 6, 4.5},
+        PromotionCase{"perKilogramNewPriceAboveShelfIgnored", {{"W", 3, 20, 0.1}},
+                      [] { return Promotions{make<NewPricePromotion>(Range{"W"}, 25.0)}; }, 6, 6},
+        PromotionCase{"perKilogramNewPriceOverPiecesToo", {{"W", 2, 20, 0.5}, {"A", 1, 4}},
+                      [] { return Promotions{make<NewPricePromotion>(Range{"W", "A"}, 3.0)}; }, 24, 6},
+        PromotionCase{"perKilogramOneFree", {{"W", 3, 20, 0.1}},
+                      [] { return Promotions{make<BuyXGetYPromotion>(Range{"W"}, 2, 1)}; }, 6, 4},
+        PromotionCase{"perKilogramBundleIsItsOwnPrice", {{"W", 3, 20, 0.1}},
+                      [] { return Promotions{make<BuyXForYPromotion>(Range{"W"}, 3, 5.0)}; }, 6, 5},
+        PromotionCase{"stepThatIsNoAmountCountsAsAPiece", {{"A", 2, 4, 0}, {"B", 1, 3, -0.5}, {"C", 1, 2, std::nan("")}},
+                      [] { return Promotions{}; }, 13, 13},
         // Lines that give no units
         PromotionCase{"zeroQuantityLine", {{"A", 0, 5}, {"B", 1, 3}},
                       [] { return Promotions{make<NewPricePromotion>(A, 1.0)}; }, 3, 3},

@@ -169,21 +169,21 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
         const auto quantity = quantityOf(line);
         Json priced = line;
         double price = unitPrice(id);
-        double units = quantity;
         bool available = true;
         if (catalogue) {
             // The order names amounts (0.3 kg), the calculator counts units (three 100 g steps).
             const auto step = catalogue->saleSteps.find(id);
-            units = std::round(quantity / (step != catalogue->saleSteps.end() ? step->second : 1.0));
+            const double units = std::round(quantity / (step != catalogue->saleSteps.end() ? step->second : 1.0));
             const auto known = catalogue->prices.find(id);
             available = known != catalogue->prices.end();
             price = available ? known->second : 0;
             basket.push_back({{"productId", id}, {"quantity", std::to_string(static_cast<std::int64_t>(units))}});
         }
-        total += price * units;
+        // A weighed product's price is per kilogram, and the order names its kilograms.
+        total += price * quantity;
         priced["unitPrice"] = moneyText(price);
-        priced["totalPrice"] = moneyText(price * units);
-        priced["totalPriceBeforeDiscount"] = moneyText(price * units);
+        priced["totalPrice"] = moneyText(price * quantity);
+        priced["totalPriceBeforeDiscount"] = moneyText(price * quantity);
         priced["isAvailable"] = available;
         // What the store supplies of the line, in the order's own amounts: the history's cards,
         // the details' lines and "Order again" read it (one kilogram or one pack when missing).

@@ -19,7 +19,7 @@ namespace kartova::demo {
 
 namespace {
 
-// A whole number of units written as decimal text ("3"); none for anything else.
+// A whole number of sale steps written as decimal text ("3"); none for anything else.
 std::optional<std::int64_t> units(const Json& value) {
     if (!value.is_string()) return std::nullopt;
     const auto& text = value.get_ref<const std::string&>();
@@ -98,11 +98,15 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
             return DemoResponse::error(400, "A product line needs its productId");
         }
         const auto quantity = units(entry.value("quantity", Json()));
-        if (!quantity) return DemoResponse::error(400, "A product line needs a quantity of whole units as text");
+        if (!quantity) return DemoResponse::error(400, "A product line needs a quantity of whole sale steps as text");
         const std::string& productId = id->get_ref<const std::string&>();
         const auto price = catalogue.prices.find(productId);
         if (price == catalogue.prices.end()) continue;
-        lines.push_back(std::make_shared<SimpleCartProduct>(productId, *quantity, price->second));
+        // The quantity counts sale steps (three 100 g steps of a weighed product); the price is
+        // per kilogram for those, so the shop's own step says how much a step weighs.
+        const auto step = catalogue.saleSteps.find(productId);
+        lines.push_back(std::make_shared<SimpleCartProduct>(productId, *quantity, price->second,
+                                                            step != catalogue.saleSteps.end() ? step->second : 1.0));
         if (const auto inStock = catalogue.stock.find(productId); inStock != catalogue.stock.end()) {
             stock.push_back({{"productId", productId},
                              {"quantity", std::to_string(*quantity)},

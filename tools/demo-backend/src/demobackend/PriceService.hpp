@@ -18,12 +18,14 @@ namespace kartova::demo {
 
 /// What the backend prices baskets from: shelf prices, stock and promotions of its own.
 struct PriceCatalogue {
-    /// Unit price per product id; a posted product without a price is not priced.
+    /// Shelf price per product id, per kilogram for a weighed product; a posted product without
+    /// a price is not priced.
     std::map<std::string, double> prices;
     /// Units in stock per product id; the reply reports stock only for products listed here.
     std::map<std::string, std::int64_t> stock;
     /// The amount one unit stands for per product id (a weighed product's 0.1 kg): an order
-    /// names amounts, a basket units. 1 for a product not listed.
+    /// names amounts, a basket units, and a unit costs its price times this. 1 for a product
+    /// not listed.
     std::map<std::string, double> saleSteps;
     /// Run over every basket, in this order.
     std::vector<KovaPromotionPtr> promotions;
@@ -47,7 +49,7 @@ double reservedSlotPrice(const Json& body);
 /// written with moneyText(). A body that names its reserved time slot pays that slot's price as
 /// "delivery", on top of "finalPrice" (the minimum is the basket's own). 400 when
 /// the body has no "products" array or a line without a "productId" text or with a "quantity"
-/// that is not a whole number of units written as text.
+/// that is not a whole number of sale steps written as text.
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);
 
 /// The prices and promotions of a catalogue database file: each product with an available
