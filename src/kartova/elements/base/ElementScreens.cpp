@@ -3,7 +3,9 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
+#include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysOnboarding.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/DeviceClass.hpp"
@@ -14,11 +16,19 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kartova {
 namespace {
 
 // The base screen as a shelf builds it, to be drawn on its own: the themed bar with its title and
-// the retailer's logo.
+// the retailer's logo over a page of text, headings and paragraphs reading in the language's
+// direction, as the screens built on it fill the space under the bar.
 class BaseScreenPreview : public KovaViewController, public ShelfViewControllerProtocol {
 public:
     const char* typeName() const override { return "KovaViewController"; }
@@ -39,10 +49,57 @@ public:
         initTitleContainer(nullptr, false, title, false);
         initRightViewForNavigationBar();
         initRightContainer(nullptr, false, {logo_}, 8);
+        buildBody();
+    }
+
+    void viewDidLayoutSubviews() override {
+        KovaViewController::viewDidLayoutSubviews();
+        if (!body_ || !fakeNavigationBar) return;
+        const ui::Float margin = 20;
+        const ui::Float top = fakeNavigationBar->frame().maxY();
+        body_->setFrame({0, top, view().bounds().width(), std::max<ui::Float>(0, view().bounds().height() - top)});
+        const ui::Float width = body_->bounds().width() - 2 * margin;
+        ui::Float y = 24;
+        for (std::size_t i = 0; i < bodyLabels_.size(); ++i) {
+            auto& label = *bodyLabels_[i];
+            const bool heading = i % 2 == 0;
+            // A heading opens its block, its paragraph follows it closely.
+            if (heading && i > 0) y += 20;
+            const ui::Float height = std::ceil(label.sizeThatFits({width, 1000}).height);
+            label.setFrame({margin, y, width, height});
+            y += height + (heading ? 6 : 0);
+        }
     }
 
 private:
+    void buildBody() {
+        using Text = keys::text::Onboarding;
+        using Theme = keys::theme::Onboarding;
+        body_ = ui::View::make<ui::View>();
+        body_->setBackgroundColor(ui::Color::white());
+        body_->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                              : ui::SemanticContentAttribute::forceLeftToRight);
+        view().insertSubview(body_, 0);
+        const std::pair<const char*, const char*> blocks[] = {
+            {Text::title1, Text::tutorial1}, {Text::title2, Text::tutorial2}, {Text::title3, Text::tutorial3}};
+        for (const auto& [title, paragraph] : blocks) {
+            for (const bool heading : {true, false}) {
+                auto label = ui::View::make<ui::Label>();
+                label->setNumberOfLines(0);
+                label->setTextAlignment(ui::TextAlignment::natural);
+                ThemeBindings::set_text(*label, std::string(heading ? title : paragraph));
+                ThemeBindings::set_font(*label, std::string(heading ? Theme::titleLabelFont : Theme::tutorialTextFont));
+                ThemeBindings::set_textColor(*label,
+                                             std::string(heading ? Theme::titleLabelTextColor : Theme::tutorialTextColor));
+                body_->addSubview(label);
+                bodyLabels_.push_back(std::move(label));
+            }
+        }
+    }
+
     std::shared_ptr<ui::ImageView> logo_;
+    std::shared_ptr<ui::View> body_;
+    std::vector<std::shared_ptr<ui::Label>> bodyLabels_;
 };
 
 }  // namespace
