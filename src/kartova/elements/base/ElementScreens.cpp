@@ -59,15 +59,26 @@ public:
         const ui::Float top = fakeNavigationBar->frame().maxY();
         body_->setFrame({0, top, view().bounds().width(), std::max<ui::Float>(0, view().bounds().height() - top)});
         const ui::Float width = body_->bounds().width() - 2 * margin;
-        ui::Float y = 24;
+        // A heading opens its block and its paragraph follows it closely; the blocks share the
+        // page's height, as a page of sections does, rather than leave its lower half bare.
+        std::vector<ui::Float> heights;
+        ui::Float used = 0;
+        for (const auto& label : bodyLabels_) {
+            heights.push_back(std::ceil(label->sizeThatFits({width, 1000}).height));
+            used += heights.back();
+        }
+        const std::size_t blocks = bodyLabels_.size() / 2;
+        constexpr ui::Float firstTop = 24;
+        constexpr ui::Float headingGap = 6;
+        used += headingGap * static_cast<ui::Float>(blocks);
+        const ui::Float free = body_->bounds().height() - firstTop - used;
+        const ui::Float gap = blocks == 0 ? 0 : std::max<ui::Float>(free / static_cast<ui::Float>(blocks), 20);
+        ui::Float y = firstTop;
         for (std::size_t i = 0; i < bodyLabels_.size(); ++i) {
-            auto& label = *bodyLabels_[i];
             const bool heading = i % 2 == 0;
-            // A heading opens its block, its paragraph follows it closely.
-            if (heading && i > 0) y += 20;
-            const ui::Float height = std::ceil(label.sizeThatFits({width, 1000}).height);
-            label.setFrame({margin, y, width, height});
-            y += height + (heading ? 6 : 0);
+            if (heading && i > 0) y += gap;
+            bodyLabels_[i]->setFrame({margin, y, width, heights[i]});
+            y += heights[i] + (heading ? headingGap : 0);
         }
     }
 
