@@ -692,6 +692,7 @@ PHRASES = {
     "maintenance mode": "בתחזוקה", "text view placeholder": "הערה להזמנה",
     "cant open camera alert titile": "אין גישה למצלמה", "cant open camera alert": "אפשרו גישה למצלמה בהגדרות",
     "cant open camera alert action": "הגדרות",
+    "shipping method": "שיטת משלוח", "home delivery": "משלוח עד הבית",
 }
 
 

@@ -1788,7 +1788,6 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
              {"Categories/FilterScaleView", "the filter's range slider"},
              {"Elements/BubbleView", "the shelf's picture bubbles"},
-             {"Elements/KovaViewController", "the top bar every screen starts from"},
              {"Elements/ReportFeedbackView", "the problem report form"},
              {"Home/ContentPromoCell", "the rich content cell, which no page of the app holds"},
              {"Profile/AddressCardView", "the profile's address cards"},

@@ -3,7 +3,9 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
+#include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysOnboarding.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/DeviceClass.hpp"
@@ -14,11 +16,19 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kartova {
 namespace {
 
 // The base screen as a shelf builds it, to be drawn on its own: the themed bar with its title and
-// the retailer's logo.
+// the retailer's logo over a page of text, headings and paragraphs reading in the language's
+// direction, as the screens built on it fill the space under the bar.
 class BaseScreenPreview : public KovaViewController, public ShelfViewControllerProtocol {
 public:
     const char* typeName() const override { return "KovaViewController"; }
@@ -39,10 +49,68 @@ public:
         initTitleContainer(nullptr, false, title, false);
         initRightViewForNavigationBar();
         initRightContainer(nullptr, false, {logo_}, 8);
+        buildBody();
+    }
+
+    void viewDidLayoutSubviews() override {
+        KovaViewController::viewDidLayoutSubviews();
+        if (!body_ || !fakeNavigationBar) return;
+        const ui::Float margin = 20;
+        const ui::Float top = fakeNavigationBar->frame().maxY();
+        body_->setFrame({0, top, view().bounds().width(), std::max<ui::Float>(0, view().bounds().height() - top)});
+        const ui::Float width = body_->bounds().width() - 2 * margin;
+        // A heading opens its block and its paragraph follows it closely; the blocks share the
+        // page's height, as a page of sections does, rather than leave its lower half bare.
+        std::vector<ui::Float> heights;
+        ui::Float used = 0;
+        for (const auto& label : bodyLabels_) {
+            heights.push_back(std::ceil(label->sizeThatFits({width, 1000}).height));
+            used += heights.back();
+        }
+        const std::size_t blocks = bodyLabels_.size() / 2;
+        constexpr ui::Float firstTop = 24;
+        constexpr ui::Float headingGap = 6;
+        used += headingGap * static_cast<ui::Float>(blocks);
+        const ui::Float free = body_->bounds().height() - firstTop - used;
+        const ui::Float gap = blocks == 0 ? 0 : std::max<ui::Float>(free / static_cast<ui::Float>(blocks), 20);
+        ui::Float y = firstTop;
+        for (std::size_t i = 0; i < bodyLabels_.size(); ++i) {
+            const bool heading = i % 2 == 0;
+            if (heading && i > 0) y += gap;
+            bodyLabels_[i]->setFrame({margin, y, width, heights[i]});
+            y += heights[i] + (heading ? headingGap : 0);
+        }
     }
 
 private:
+    void buildBody() {
+        using Text = keys::text::Onboarding;
+        using Theme = keys::theme::Onboarding;
+        body_ = ui::View::make<ui::View>();
+        body_->setBackgroundColor(ui::Color::white());
+        body_->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                              : ui::SemanticContentAttribute::forceLeftToRight);
+        view().insertSubview(body_, 0);
+        const std::pair<const char*, const char*> blocks[] = {
+            {Text::title1, Text::tutorial1}, {Text::title2, Text::tutorial2}, {Text::title3, Text::tutorial3}};
+        for (const auto& [title, paragraph] : blocks) {
+            for (const bool heading : {true, false}) {
+                auto label = ui::View::make<ui::Label>();
+                label->setNumberOfLines(0);
+                label->setTextAlignment(ui::TextAlignment::natural);
+                ThemeBindings::set_text(*label, std::string(heading ? title : paragraph));
+                ThemeBindings::set_font(*label, std::string(heading ? Theme::titleLabelFont : Theme::tutorialTextFont));
+                ThemeBindings::set_textColor(*label,
+                                             std::string(heading ? Theme::titleLabelTextColor : Theme::tutorialTextColor));
+                body_->addSubview(label);
+                bodyLabels_.push_back(std::move(label));
+            }
+        }
+    }
+
     std::shared_ptr<ui::ImageView> logo_;
+    std::shared_ptr<ui::View> body_;
+    std::vector<std::shared_ptr<ui::Label>> bodyLabels_;
 };
 
 }  // namespace

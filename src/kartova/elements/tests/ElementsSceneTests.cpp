@@ -5,6 +5,8 @@
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/Toast.hpp"
+#include "kartova/elements/base/KovaViewController.hpp"
+#include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -12,10 +14,12 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -120,6 +124,41 @@ TEST_F(ElementsSceneTest, TheBarsTitleStaysCentredAndClearOfTheLogoOnEveryDevice
         const ui::Rect logoOnScreen = logo.convertRectTo(logo.bounds(), nullptr);
         EXPECT_LT(textRight, logoOnScreen.minX()) << "the title's text ends before the logo begins";
     }
+}
+
+
+// The base screen drawn on its own is a page, not a bar over nothing: under the bar its headings
+// and paragraphs stand one after another in the shopper's language, inside the screen, each block
+// starting on the reading side.
+TEST_F(ElementsSceneTest, TheBaseScreenShowsAPageOfTextUnderItsBar) {
+    registerElementScreens(ui::ScreenRegistry::shared());
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = showRegistered("Elements/KovaViewController");
+        ASSERT_TRUE(screen);
+        auto* base = dynamic_cast<KovaViewController*>(screen.get());
+        ASSERT_TRUE(base && base->fakeNavigationBar);
+        const ui::Float barBottom = base->fakeNavigationBar->convertRectTo(base->fakeNavigationBar->bounds(), nullptr).maxY();
+        ui::Float previousBottom = barBottom;
+        using Text = keys::text::Onboarding;
+        for (const char* key : {Text::title1, Text::tutorial1, Text::title2, Text::tutorial2, Text::title3, Text::tutorial3}) {
+            const std::string text = ResourceManager::shared().LocalizedStringBy(key);
+            ASSERT_FALSE(text.empty());
+            ASSERT_NE(text, key) << "the language file holds the text";
+            auto& label = dynamic_cast<ui::Label&>(findText(text));
+            const ui::Rect onScreen = label.convertRectTo(label.bounds(), nullptr);
+            EXPECT_GE(onScreen.minY(), previousBottom) << key << " follows what stands above it";
+            EXPECT_GE(onScreen.minX(), 0);
+            EXPECT_LE(onScreen.maxX(), window().bounds().width());
+            EXPECT_GE(onScreen.height(), label.sizeThatFits({onScreen.width(), 1000}).height - 0.5) << key << " is whole";
+            EXPECT_EQ(label.effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft,
+                      language == "he");
+            previousBottom = onScreen.maxY();
+        }
+        EXPECT_LE(previousBottom, window().bounds().height());
+    }
+    png("base-screen");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -108,9 +109,10 @@ void BannerPromoCell::prepareForReuse() {
 }
 
 void BannerPromoCell::updatePageControlDotsColor() {
-    // The current dot is filled; every dot has the border colour.
-    pageControl->setCurrentPageIndicatorTintColor(currentPageIndicatorTintColor.value_or(ui::Color::white()));
-    pageControl->setPageIndicatorTintColor(pageIndicatorTintColor.value_or(ui::Color::white()));
+    // The current dot is filled; every dot has the border colour, so the shown page stands out
+    // even when the theme gives both colours alike.
+    ButtonExtensions::updateFillAndBorderColorForDots(*pageControl, currentPageIndicatorTintColor.value_or(ui::Color::white()),
+                                                      pageIndicatorTintColor.value_or(ui::Color::white()), 1.0);
 }
 
 void BannerPromoCell::setupCell(const std::shared_ptr<HPBannerSectionSettings>& settings) {
@@ -237,6 +239,8 @@ void BannerPromoCell::updatePageControlPosition() {
     const auto value = std::fmod(position, static_cast<float>(sectionData.size()));
     const auto page = value == std::floor(value) ? static_cast<long>(value) : static_cast<long>(value) + 1;
     pageControl->setCurrentPage(page % static_cast<long>(sectionData.size()));
+    // The control recolours its dots on a page change; the filled dot follows the page.
+    updatePageControlDotsColor();
 }
 
 void BannerPromoCell::scrollViewDidScroll(ui::ScrollView&) {

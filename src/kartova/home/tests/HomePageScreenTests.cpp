@@ -18,6 +18,7 @@
 #include "kartova/home/HomePageServiceView.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/richcontent/YouTubePlayerView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
@@ -213,6 +214,39 @@ TEST_F(HomePageScreenTest, BannerTimersStopWhenThePageGoes) {
     home.reset();
     settle(3);
     EXPECT_TRUE(weakBanner.expired());
+}
+
+// The banner's dots mark the shown page: its dot is filled, the others are only rings, and the
+// filled dot moves with the page.
+TEST_F(HomePageScreenTest, TheFilledBannerDotFollowsTheShownPage) {
+    auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"auto_scroll": "false",
+                              "data": [{"image_url": "a"}, {"image_url": "b"}, {"image_url": "c"}]}})");
+    auto& banner = cellOf<BannerPromoCell>(*home, 0);
+    const auto fill = ResourceManager::shared().UIColorBy(keys::theme::HomePage::CellHeader::currentPageIndicatorTintColor);
+    const auto ring = ResourceManager::shared().UIColorBy(keys::theme::HomePage::CellHeader::pageIndicatorTintColor);
+    const auto expectFilledDot = [&](long shown) {
+        const auto& dots = banner.pageControl->dots();
+        ASSERT_EQ(dots.size(), 3u);
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(dots[i]->backgroundColor(), static_cast<long>(i) == shown ? fill : ui::Color::clear());
+            EXPECT_EQ(dots[i]->layer().borderColor(), ring);
+            EXPECT_EQ(dots[i]->layer().borderWidth(), 1.0);
+        }
+    };
+    // The carousel opens on item 50000: the third banner.
+    ASSERT_EQ(banner.pageControl->currentPage(), 2);
+    expectFilledDot(2);
+    // Paged on by one: the first banner, then back to the third.
+    for (const long step : {1L, 0L}) {
+        banner.collectionView->scrollToItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + step, 0),
+                                            ui::scrollPositionCenteredHorizontally, false);
+        settle();
+        SCOPED_TRACE(step);
+        const long shown = step == 1 ? 0 : 2;
+        EXPECT_EQ(banner.pageControl->currentPage(), shown);
+        expectFilledDot(shown);
+    }
 }
 
 TEST_F(HomePageScreenTest, ANewSectionRefillsAReusedBanner) {
