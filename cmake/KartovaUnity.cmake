@@ -444,3 +444,14 @@ list(APPEND KARTOVA_UNITY_LATE
   platform/foundation/TextDirection.cpp
   platform/foundation/tests/TextDirectionTests.cpp
 )
+
+# The transport and its error types, moved below the user records and the configuration, and the
+# user records' server calls, split off to the API layer, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/api/FavoriteStore+Calls.cpp
+  src/kartova/api/UserMemberShip+Calls.cpp
+  src/kartova/backend/DefaultResponseHandlers.cpp
+  src/kartova/backend/HttpClient.cpp
+  src/kartova/backend/KovaError.cpp
+  src/kartova/backend/PlatformError.cpp
+)

@@ -11,7 +11,7 @@
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 #include "kartova/orders/OrderHistoryPopupView.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/views/CollectionView.hpp"

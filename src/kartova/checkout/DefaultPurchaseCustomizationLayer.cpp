@@ -1,7 +1,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"

@@ -6,9 +6,9 @@
 
 #include "kartova/analytics/AnalyticsProperties.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/AppConfigAPILayerProtocol.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/AppConfigAPILayerProtocol.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"

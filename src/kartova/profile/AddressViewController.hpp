@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaAddressCardCell.hpp"

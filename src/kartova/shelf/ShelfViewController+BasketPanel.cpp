@@ -2,7 +2,7 @@
 
 #include "kartova/analytics/AddToCartEventSubject.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/PlatformId.hpp"

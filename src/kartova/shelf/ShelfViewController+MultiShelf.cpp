@@ -4,7 +4,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,7 +1,7 @@
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/RatingAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"

@@ -5,7 +5,7 @@
 #include "kartova/checkout/tests/PurchaseFlowTest.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"

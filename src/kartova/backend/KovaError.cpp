@@ -1,4 +1,4 @@
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 
 #include <nlohmann/json.hpp>
 

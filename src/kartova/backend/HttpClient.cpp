@@ -1,9 +1,9 @@
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 
 #include "foundation/JsonReader.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"

@@ -1,9 +1,9 @@
-#include "kartova/api/DefaultResponseHandlers.hpp"
+#include "kartova/backend/DefaultResponseHandlers.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "net/Session.hpp"
 #include "net/SessionTask.hpp"

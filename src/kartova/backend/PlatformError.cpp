@@ -1,4 +1,4 @@
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 
 #include "foundation/JsonReader.hpp"
 #include "net/Response.hpp"

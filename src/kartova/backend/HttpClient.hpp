@@ -2,7 +2,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/Json.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 #include "reactive/SignalProducer.hpp"
 
