@@ -455,3 +455,27 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/backend/KovaError.cpp
   src/kartova/backend/PlatformError.cpp
 )
+
+# The shelf's parts that the panels on it share, moved below the screens, and the face of the
+# shelf screen that the basket's managers hold, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/shelfparts/BackButtonManager.cpp
+  src/kartova/shelfparts/BottomBarState.cpp
+  src/kartova/shelfparts/MultiShelfHelper.cpp
+  src/kartova/shelfparts/ShelfConstants.cpp
+  src/kartova/shelfparts/ShelfProductList.cpp
+  src/kartova/shelfparts/ShelfProvider.cpp
+  src/kartova/shelfparts/ShelfScreen.cpp
+  src/kartova/shelfparts/ShelfViewControllerDataManager.cpp
+  src/kartova/shelfparts/search/VoiceManager.cpp
+  src/kartova/shelfparts/strip/ShelfScrollView.cpp
+  src/kartova/shelfparts/tile/CenteredPriceViewWithPromotion.cpp
+  src/kartova/shelfparts/tile/DefaultPriceView.cpp
+  src/kartova/shelfparts/tile/DefaultShelfIndicatorViewCustomizationLayer.cpp
+  src/kartova/shelfparts/tile/KovaPriceView.cpp
+  src/kartova/shelfparts/tile/LoyaltyPriceView.cpp
+  src/kartova/shelfparts/tile/ProductView+Layout.cpp
+  src/kartova/shelfparts/tile/ProductView.cpp
+  src/kartova/shelfparts/tile/ShelfLotaltyPriceViewModel.cpp
+  src/kartova/shelfparts/tile/ShelfTileScreens.cpp
+)

@@ -15,7 +15,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"

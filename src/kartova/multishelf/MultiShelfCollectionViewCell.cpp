@@ -1,7 +1,7 @@
 #include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
 
-#include "kartova/multishelf/MultiShelfHelper.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include "ui/controls/AnimatedImageView.hpp"
 #include "ui/text/Label.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysMultiShelf.hpp"
 #include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"

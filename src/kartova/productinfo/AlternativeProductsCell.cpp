@@ -2,7 +2,7 @@
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 
 #include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/shelf/ShelfBarParts.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -11,7 +11,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/search/ShelfSearchInputLinks.hpp"
 #include "kartova/shelf/search/ShelfVoiceButton.hpp"
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/ManagerFeedback.hpp"

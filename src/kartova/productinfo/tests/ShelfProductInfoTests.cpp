@@ -10,11 +10,11 @@
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 

@@ -10,7 +10,7 @@
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"

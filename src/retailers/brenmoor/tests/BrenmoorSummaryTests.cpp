@@ -14,7 +14,7 @@
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"

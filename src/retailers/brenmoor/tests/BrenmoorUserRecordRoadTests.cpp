@@ -18,7 +18,7 @@
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/query/ProductManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelf/search/ShelfVoiceButton.hpp"
 
 #include "foundation/NotificationCenter.hpp"
