@@ -392,7 +392,7 @@ list(APPEND KARTOVA_UNITY_LATE
   platform/foundation/tests/Utf8Tests.cpp
   src/kartova/checkout/views/PurchaseTableHeader.cpp
   src/kartova/profile/MapCardCell.cpp
-  src/kartova/shelf/ShelfBarParts.cpp
+  src/kartova/shelfparts/ShelfBarParts.cpp
   src/kartova/storepicker/StorePickerDrawerParts.cpp
 )
 
@@ -478,4 +478,11 @@ list(APPEND KARTOVA_UNITY_LATE
   src/kartova/shelfparts/tile/ProductView.cpp
   src/kartova/shelfparts/tile/ShelfLotaltyPriceViewModel.cpp
   src/kartova/shelfparts/tile/ShelfTileScreens.cpp
+)
+
+# The shelf's bar parts, voice button and the stacked shelves' tile, which the stacked shelves and
+# the product info share with the shelf, moved below them after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/shelfparts/MultiShelfCollectionViewCell.cpp
+  src/kartova/shelfparts/search/ShelfVoiceButton.cpp
 )

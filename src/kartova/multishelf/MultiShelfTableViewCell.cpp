@@ -6,7 +6,7 @@
 #include "kartova/elements/widgets/EmptyLoadingView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysMultiShelf.hpp"
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
 #include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/ManagerFeedback.hpp"

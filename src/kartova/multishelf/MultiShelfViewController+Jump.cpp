@@ -8,7 +8,7 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/ThemeKeysMultiShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
 #include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ThemeBindings.hpp"

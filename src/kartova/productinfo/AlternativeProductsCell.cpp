@@ -1,7 +1,7 @@
 
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
 #include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
-#include "kartova/shelf/ShelfBarParts.hpp"
+#include "kartova/shelfparts/ShelfBarParts.hpp"
 #include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"

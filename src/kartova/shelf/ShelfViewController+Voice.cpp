@@ -10,7 +10,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/search/ShelfSearchInputLinks.hpp"
-#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelfparts/search/ShelfVoiceButton.hpp"
 #include "kartova/shelfparts/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 #include "kartova/storage/ContentManager.hpp"

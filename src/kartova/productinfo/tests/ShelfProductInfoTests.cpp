@@ -6,7 +6,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
 
 #include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/shelfparts/tile/ProductView.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelfparts/search/ShelfVoiceButton.hpp"
 
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ElementCustomization.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/shelf/ShelfBarParts.hpp"
+#include "kartova/shelfparts/ShelfBarParts.hpp"
 
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
