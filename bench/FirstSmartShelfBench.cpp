@@ -11,9 +11,9 @@
 #include "AppLaunch.hpp"
 
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 #include <benchmark/benchmark.h>

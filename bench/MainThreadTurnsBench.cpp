@@ -21,10 +21,10 @@
 // `longest_turn_ms` is the main thread's CPU time of the longest of those turns; a run over a
 // frame is an error. The Time column is the wall time until the main thread has what it waited for.
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/Categories.hpp"

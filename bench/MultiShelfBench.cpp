@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -12,10 +12,10 @@
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "ui/images/Image.hpp"

@@ -9,9 +9,9 @@
 // The analytics event headers the strip's header reaches need the whole JSON type.
 #include <nlohmann/json.hpp>
 
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 

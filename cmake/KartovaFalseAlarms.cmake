@@ -31,7 +31,7 @@ set(KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS
   src/kartova/resources/ThemeManager+Lookups.cpp                      # "@" + scale + "x"
   src/kartova/resources/ThemeManager+Remote.cpp                       # "." + extension
   src/kartova/shelf/ShelfViewController+RichContent.cpp               # ActivityItem::makeURL(body)
-  src/kartova/shelf/tile/KovaPriceView.cpp                            # "-" + priceText(off)
+  src/kartova/shelfparts/tile/KovaPriceView.cpp                        # "-" + priceText(off)
   src/kartova/signin/CountriesPopUp.cpp                               # "+" + calling code
   src/kartova/signin/RegistrationRules.cpp                            # hint.replace(slot, 2, number)
   src/kartova/util/ColorExtensions.cpp                                # "#" + text

@@ -392,7 +392,7 @@ list(APPEND KARTOVA_UNITY_LATE
   platform/foundation/tests/Utf8Tests.cpp
   src/kartova/checkout/views/PurchaseTableHeader.cpp
   src/kartova/profile/MapCardCell.cpp
-  src/kartova/shelf/ShelfBarParts.cpp
+  src/kartova/shelfparts/ShelfBarParts.cpp
   src/kartova/storepicker/StorePickerDrawerParts.cpp
 )
 
@@ -443,4 +443,46 @@ list(APPEND KARTOVA_UNITY_LATE
 list(APPEND KARTOVA_UNITY_LATE
   platform/foundation/TextDirection.cpp
   platform/foundation/tests/TextDirectionTests.cpp
+)
+
+# The transport and its error types, moved below the user records and the configuration, and the
+# user records' server calls, split off to the API layer, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/api/FavoriteStore+Calls.cpp
+  src/kartova/api/UserMemberShip+Calls.cpp
+  src/kartova/backend/DefaultResponseHandlers.cpp
+  src/kartova/backend/HttpClient.cpp
+  src/kartova/backend/KovaError.cpp
+  src/kartova/backend/PlatformError.cpp
+)
+
+# The shelf's parts that the panels on it share, moved below the screens, and the face of the
+# shelf screen that the basket's managers hold, came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/shelfparts/BackButtonManager.cpp
+  src/kartova/shelfparts/BottomBarState.cpp
+  src/kartova/shelfparts/MultiShelfHelper.cpp
+  src/kartova/shelfparts/ShelfConstants.cpp
+  src/kartova/shelfparts/ShelfProductList.cpp
+  src/kartova/shelfparts/ShelfProvider.cpp
+  src/kartova/shelfparts/ShelfScreen.cpp
+  src/kartova/shelfparts/ShelfViewControllerDataManager.cpp
+  src/kartova/shelfparts/search/VoiceManager.cpp
+  src/kartova/shelfparts/strip/ShelfScrollView.cpp
+  src/kartova/shelfparts/tile/CenteredPriceViewWithPromotion.cpp
+  src/kartova/shelfparts/tile/DefaultPriceView.cpp
+  src/kartova/shelfparts/tile/DefaultShelfIndicatorViewCustomizationLayer.cpp
+  src/kartova/shelfparts/tile/KovaPriceView.cpp
+  src/kartova/shelfparts/tile/LoyaltyPriceView.cpp
+  src/kartova/shelfparts/tile/ProductView+Layout.cpp
+  src/kartova/shelfparts/tile/ProductView.cpp
+  src/kartova/shelfparts/tile/ShelfLotaltyPriceViewModel.cpp
+  src/kartova/shelfparts/tile/ShelfTileScreens.cpp
+)
+
+# The shelf's bar parts, voice button and the stacked shelves' tile, which the stacked shelves and
+# the product info share with the shelf, moved below them after the batches were laid.
+list(APPEND KARTOVA_UNITY_LATE
+  src/kartova/shelfparts/MultiShelfCollectionViewCell.cpp
+  src/kartova/shelfparts/search/ShelfVoiceButton.cpp
 )

@@ -13,7 +13,7 @@
 #include "foundation/FileLocations.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/config/ManagerMaintenance.hpp"
 #include "kartova/config/Platform.hpp"

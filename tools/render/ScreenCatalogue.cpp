@@ -11,7 +11,7 @@
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 #include "kartova/orders/OrderHistoryPopupView.hpp"
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/views/CollectionView.hpp"
@@ -79,7 +79,7 @@
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"
@@ -129,7 +129,7 @@
 #include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
-#include "kartova/shelf/tile/ShelfTileScreens.hpp"
+#include "kartova/shelfparts/tile/ShelfTileScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -1333,6 +1333,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The basket panel is the shelf's drawer, pulled open over the shelf's aisle; the invitation
     // is priced in the catalogue's currency, as in the shopper's basket.
     for (const auto& [name, pending] : {std::pair{"BasketView", false}, std::pair{"BasketPendingShareView", true}}) {
+        registry.registerScreen("Basket", name, ui::ScreenRegistry::factoryOf<ShelfViewController>());
         registry.registerFixture("Basket", name, [pending = pending](ui::ViewController& screen) {
             screenCatalogueInstallCatalogue(false);
             installBasketPanelSample(pending);

@@ -3,7 +3,7 @@
 #include "kartova/address/DefaultAddressPopup.hpp"
 
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"

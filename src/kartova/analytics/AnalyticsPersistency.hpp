@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEventWrapper.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstddef>

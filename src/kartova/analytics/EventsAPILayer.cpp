@@ -2,7 +2,7 @@
 
 #include "kartova/analytics/EventsBulk.hpp"
 #include "kartova/api/EventsAPIRequests.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 
 #include <nlohmann/json.hpp>
 

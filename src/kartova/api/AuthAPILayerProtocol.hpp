@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/api/KovaError.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/KovaError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "reactive/SignalProducer.hpp"
 
 #include <functional>

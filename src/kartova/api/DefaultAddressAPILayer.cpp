@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/common/ActiveSlots.hpp"

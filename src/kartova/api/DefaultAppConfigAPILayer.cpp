@@ -3,7 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/PreferredLanguages.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/backend/AppConfigAPILayerProtocol.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 
 namespace kartova {

@@ -4,7 +4,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/api/TransportFailure.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"

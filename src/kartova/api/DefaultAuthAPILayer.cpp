@@ -3,7 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/api/SignInHooks.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"

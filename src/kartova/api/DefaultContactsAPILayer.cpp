@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 
 #include "kartova/api/ApiRequest.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/user/Contact.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 

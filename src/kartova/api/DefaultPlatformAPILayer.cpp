@@ -1,6 +1,6 @@
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
 
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 
 #include <nlohmann/json.hpp>
 

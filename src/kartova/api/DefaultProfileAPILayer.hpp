@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 
 #include <memory>

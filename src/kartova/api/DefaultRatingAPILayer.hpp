@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/backend/RatingAPILayerProtocol.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 
 namespace kartova {

@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultReportAPILayer.hpp"
 
 #include "kartova/api/ApiRequest.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 
 namespace kartova {
 namespace {

@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultRequestRetrier.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/SessionExpiry.hpp"
 #include "kartova/common/ActiveSlots.hpp"

@@ -3,7 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultRequestAdapter.hpp"
 #include "kartova/api/DefaultRequestRetrier.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "kartova/api/SessionExpiry.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "net/Session.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/backend/SessionManagerAPILayerProtocol.hpp"
 
 #include <mutex>
 

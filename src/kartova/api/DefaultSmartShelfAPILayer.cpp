@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultSmartShelfAPILayer.hpp"
 
 #include "kartova/api/ApiRequest.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 

@@ -4,7 +4,7 @@
 #include "foundation/FileLocations.hpp"
 #include "foundation/JsonReader.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"

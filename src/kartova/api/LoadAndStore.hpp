@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/api/Feedback.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "reactive/SignalProducer.hpp"
 
 namespace kartova {

@@ -2,7 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "net/ParameterEncoding.hpp"

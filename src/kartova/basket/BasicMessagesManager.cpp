@@ -4,9 +4,9 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/carts/Cart.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -32,7 +32,7 @@ bool lineIsLive(const std::optional<CartProduct>& line) { return line && !line->
 
 }  // namespace
 
-BasicMessagesManager::BasicMessagesManager(ShelfViewController* shelf)
+BasicMessagesManager::BasicMessagesManager(ShelfScreen* shelf)
     : KovaMessagesManager(shelf) {
     observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
         promoCellWasTappedNotification, [this](const foundation::Notification& n) { wasTappedOnPromoCell(n.payload()); });
@@ -42,7 +42,10 @@ BasicMessagesManager::~BasicMessagesManager() = default;
 
 ui::BannerPresenter::Config BasicMessagesManager::setupPromoConfig() {
     ui::BannerPresenter::Config config;
-    if (shelfViewController) config.context = ui::BannerPresenter::Context::viewController(shelfViewController->shared_from_this());
+    if (shelfViewController) {
+        config.context =
+            ui::BannerPresenter::Context::viewController(shelfViewController->shelfScreenController().shared_from_this());
+    }
     config.duration =
         ui::BannerPresenter::Duration::seconds(configuredDuration("config.duration_of_shelf_promo", durationOfPromo));
     config.preferredStatusBarStyle = ui::StatusBarStyle::lightContent;
@@ -142,7 +145,7 @@ void BasicMessagesManager::didTapOnDefaultPromo(PromotionPopupSubtype type) {
     auto* shelf = shelfViewController;
     if (!shelf) return;
     shelf->reportPromoMessagesEvent(PromoMessageEvent::EventAction::click);
-    if (shelf->promoTriggered) {
+    if (shelf->isPromoTriggered()) {
         Utilities::print("Already showing notification");
         return;
     }
@@ -164,7 +167,7 @@ void BasicMessagesManager::didTapOnDefaultPromo(PromotionPopupSubtype type) {
         case PromotionPopupSubtype::crossSale:
         case PromotionPopupSubtype::upSale: {
             transitionToProduct(product);
-            std::weak_ptr<ui::ViewController> weak = shelf->shared_from_this();
+            std::weak_ptr<ui::ViewController> weak = shelf->shelfScreenController().shared_from_this();
             Utilities::delay(0.25, [weak, shelf] {
                 if (weak.expired()) return;
                 if (const auto events = KovaEventManager::current())

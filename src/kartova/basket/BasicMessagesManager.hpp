@@ -15,7 +15,7 @@ class BasicMessagesManager : public KovaMessagesManager {
 public:
     static constexpr const char* redeemedText = "The offer has been redeemed";
 
-    explicit BasicMessagesManager(ShelfViewController* shelfViewController);
+    explicit BasicMessagesManager(ShelfScreen* shelfViewController);
     ~BasicMessagesManager() override;
 
     ui::BannerPresenter::Config setupPromoConfig() override;

@@ -9,7 +9,7 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "dispatch/MainQueue.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "reactive/Scheduler.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketView.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/ShareContactsView.hpp"
 #include "kartova/elements/base/PopUpContainerView.hpp"
@@ -158,9 +158,7 @@ bool basketScreensPumpUntil(const std::function<bool()>& done, int steps) {
 }  // namespace
 
 void registerBasketScreens(ui::ScreenRegistry& registry) {
-    registry.registerScreen("Basket", "BasketView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerScreen("Basket", "ShareContactsView", ui::ScreenRegistry::factoryOf<ShareContactsScreen>());
-    registry.registerScreen("Basket", "BasketPendingShareView", ui::ScreenRegistry::factoryOf<ShelfViewController>());
 }
 
 void installBasketPanelSample(bool pendingInvitation) {
@@ -170,13 +168,13 @@ void installBasketPanelSample(bool pendingInvitation) {
     basketScreensFillContacts();
 }
 
-bool openBasketPanelOnShelf(ShelfViewController& shelf, bool pendingInvitation) {
-    const auto panel = shelf.cartView.lock();
+bool openBasketPanelOnShelf(ShelfScreen& shelf, bool pendingInvitation) {
+    const auto panel = shelf.basketPanel();
     if (!panel || !panel->basketEngineView) return false;
     panel->reloadData(false, false);
     shelf.automaticMoveCart(true);
     if (!basketScreensPumpUntil(
-            [&] { return shelf.currentState() == ShelfViewControllerState::cartViewState && !shelf.stateChangeInProgress; },
+            [&] { return shelf.currentState() == ShelfViewControllerState::cartViewState && !shelf.isChangingState(); },
             40)) {
         return false;
     }

@@ -4,11 +4,11 @@
 
 namespace kartova {
 
-class ShelfViewController;
+class ShelfScreen;
 
-/// Registers the basket panel for drawing where the shopper meets it: "Basket"/"BasketView" and
-/// "Basket"/"BasketPendingShareView" are the shelf, whose drawer `openBasketPanelOnShelf` pulls
-/// open, and "Basket"/"ShareContactsView" the share picker in its popup.
+/// Registers the basket's share picker, "Basket"/"ShareContactsView", for drawing in its popup. The
+/// panel itself is the shelf's drawer: whoever registers "Basket"/"BasketView" and
+/// "Basket"/"BasketPendingShareView" makes them the shelf, and `openBasketPanelOnShelf` pulls it open.
 void registerBasketScreens(ui::ScreenRegistry& registry);
 
 /// The shopper's baskets for those screens, from the installed catalogue: the active one with the
@@ -20,6 +20,6 @@ void installBasketPanelSample(bool pendingInvitation);
 /// Pulls the shelf's basket drawer open as the shopper does and waits on the main clock until it
 /// is open and priced on the device; with `pendingInvitation`, turned to the invitation in the
 /// basket picker. False when the drawer did not open or got no price.
-bool openBasketPanelOnShelf(ShelfViewController& shelf, bool pendingInvitation);
+bool openBasketPanelOnShelf(ShelfScreen& shelf, bool pendingInvitation);
 
 }  // namespace kartova

@@ -11,8 +11,8 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -129,7 +129,7 @@ void BasketView::updateBuyButtonState(double sum, bool priceBlockEnabled, Digita
     const auto user = Manager::DBGetCurrentUser(false);
     if (!user) return;
     if (rootController) {
-        if (const auto strip = rootController->shelfView.lock()) {
+        if (const auto strip = rootController->shelfStrip()) {
             if (strip->needReload) {
                 strip->reloadData(true);
                 strip->needReload = false;

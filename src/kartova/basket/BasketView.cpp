@@ -11,7 +11,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "recorders/ContactStore.hpp"
@@ -22,20 +22,18 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
 #include <algorithm>
 #include <string>
 
 namespace kartova {
-
-// The shelf screen's answers to the panel; defined with the shelf's basket side.
-std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf);
 
 namespace {
 
@@ -44,9 +42,9 @@ constexpr const char* kBasketPanelOwner = "owner";
 bool basketPanelValid(const std::optional<Cart>& cart) { return cart && !cart->isInvalidated(); }
 
 // The controller whose view tree holds `view`, if any.
-ShelfViewController* basketPanelShelf(const ui::View& view) {
+ShelfScreen* basketPanelShelf(const ui::View& view) {
     for (auto* responder = view.nextResponder(); responder; responder = responder->nextResponder()) {
-        if (auto* shelf = dynamic_cast<ShelfViewController*>(responder)) return shelf;
+        if (auto* shelf = dynamic_cast<ShelfScreen*>(responder)) return shelf;
         if (dynamic_cast<ui::ViewController*>(responder)) return nullptr;
     }
     return nullptr;
@@ -83,7 +81,7 @@ void BasketView::didMoveToSuperview() {
     setupBasketEngineUI();
     initTopPanel();
     initCircleContactsView();
-    if (rootController) setDelegate(makeShelfBasketViewDelegate(*rootController));
+    if (rootController) setDelegate(rootController->basketPanelDelegate());
 }
 
 void BasketView::setupBasketEngineUI() {
@@ -379,7 +377,7 @@ void basketPanelZoomInEmptyCart(BasketView& panel, std::weak_ptr<bool> alive) {
 }  // namespace
 
 void BasketView::addNewListOfProducts(ui::Button& button) {
-    if (rootController) ui::endEditing(rootController->view(), true);
+    if (rootController) ui::endEditing(rootController->shelfScreenController().view(), true);
     if (!basketEngineView) return;
     if (!basketEngineView->isCartPickerOpen) showCartPicker(false, std::nullopt, true);
     basketEngineView->didPressAddBtn(button);
@@ -405,7 +403,7 @@ void BasketView::loadBasketToShelf() {
     if (ids.empty() || !rootController) return;
     rootController->setTitleText(" ");
     const auto provider = rootController->createShelfProvider(ShelfProviderType::Basket, ids);
-    if (const auto strip = rootController->shelfView.lock()) {
+    if (const auto strip = rootController->shelfStrip()) {
         strip->makeTransitionToProductsWithScrollIndex(provider, 1, ShelfScrollVector::fromRightToLeft, true, true);
     }
 }

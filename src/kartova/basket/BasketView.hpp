@@ -22,7 +22,7 @@ namespace kartova {
 
 class BasketEngineView;
 class BasketViewDelegate;
-class ShelfViewController;
+class ShelfScreen;
 
 /// Whether the focused basket can be bought (kept for the panel's callers; the buy button shows
 /// a BuyButtonViewState).
@@ -58,7 +58,7 @@ public:
     double previewPadding = 16;
     std::shared_ptr<BasketEngineView> basketEngineView;
     /// The shelf screen holding the panel; not owned.
-    ShelfViewController* rootController = nullptr;
+    ShelfScreen* rootController = nullptr;
     BuyButtonState buyButtonState = BuyButtonState::allowToPurchase;
     std::shared_ptr<ui::View> circleContactsView;
     std::shared_ptr<BasketViewTopPanel> topPanel;

@@ -1,6 +1,6 @@
 #include "kartova/basket/ContactManager.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/api/DefaultExternalUser.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/user/Contact.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "objectdb/Database.hpp"

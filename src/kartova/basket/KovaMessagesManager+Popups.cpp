@@ -3,10 +3,10 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/carts/DefaultCartsService.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -71,7 +71,7 @@ KovaMessagesManager::PopupPlan KovaMessagesManager::planPopup(PromotionPopupSubt
 
 void KovaMessagesManager::handlePopupPromoAppearance(const Product& product, Promotion promo, ui::Float height,
                                                      MessageTriggerType /*triggerType*/) {
-    if (ShelfViewController::isHalvessaRetailer()) return;
+    if (ShelfScreen::isHalvessaRetailer()) return;
     promo.parseAttributes();
     const std::string promotedId = promo.promotedProduct();
     if (popupIdIsBlank(promotedId)) return;
@@ -100,7 +100,7 @@ void KovaMessagesManager::showPopupKind(PromotionPopupSubtype kind, const Promot
     const auto plan = planPopup(kind, inBasket, centredHasLine, inRichContent);
     if (plan.banner == PopupPlan::Banner::none) return;
     if (plan.insert) {
-        const auto strip = shelf->shelfView.lock();
+        const auto strip = shelf->shelfStrip();
         if (!strip) return;
         strip->insertProduct(promoted.productId(), ShelfInsertPosition::right);
     }

@@ -5,9 +5,10 @@
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/pricing/ProductOffersAnalizator.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
 #include "reactive/Scheduler.hpp"
+#include "reactive/SignalProducer.hpp"
 #include "ui/controllers/NavigationController.hpp"
 
 namespace kartova {
@@ -61,8 +62,8 @@ void KovaMessagesManager::showFixedPriceMessage(Promotion promo, const Product& 
             view->delegate = shelf->tapReceiver();
             const auto config = setupPromoConfig();
             lastMessage() = LastMessage{view, config, promo, product};
-            auto* navigation = shelf->navigationController();
-            if (navigation && navigation->topViewController() != shelf) return;
+            auto* navigation = shelf->shelfScreenController().navigationController();
+            if (navigation && navigation->topViewController() != &shelf->shelfScreenController()) return;
             ui::BannerPresenter::shared().show(config, view);
             shelf->reportPromoMessagesEvent(PromoMessageEvent::EventAction::show);
             shelf->promoIsShowingDefinition();

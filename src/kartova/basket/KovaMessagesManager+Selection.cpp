@@ -8,7 +8,7 @@
 #include "kartova/pricing/KovaPromotion.hpp"
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/ProductOffersAnalizator.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ bool KovaMessagesManager::checkIfProductAlreadyAnalized(const Product& product) 
 void KovaMessagesManager::showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger) {
     auto* shelf = shelfViewController;
     if (!shelf) return;
-    const auto panel = shelf->cartView.lock();
+    const auto panel = shelf->basketPanel();
     const auto page = panel && panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr;
     if (!page || !page->basket()) return;
     showPromotions(product, height, trigger, *page->basket());
@@ -43,8 +43,8 @@ void KovaMessagesManager::showPromotions(const Product& product, ui::Float heigh
 
 void KovaMessagesManager::showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger,
                                          const Cart& cart) {
-    if (ShelfViewController::isHalvessaRetailer()) return;
-    if (shelfViewController && shelfViewController->dontShowPromo) return;
+    if (ShelfScreen::isHalvessaRetailer()) return;
+    if (shelfViewController && shelfViewController->promosHeldBack()) return;
     if (checkIfProductAlreadyAnalized(product)) return;
     if (!product.productInventoryAvailable() || !product.productIsActive()) return;
     // The product is skipped for a while once analysed.

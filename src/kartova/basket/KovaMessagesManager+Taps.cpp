@@ -5,9 +5,9 @@
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/pricing/ProductOffersAnalizator.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -38,9 +38,9 @@ void hideBannerSoon() {
 
 // A promotion banner's add-more tap acts only on a shelf that is not already adding for one, and
 // only for a last message that names its promotion and product; otherwise it says why.
-bool canActOnPromotionTap(const ShelfViewController* shelf, const std::optional<LastMessage>& last) {
+bool canActOnPromotionTap(const ShelfScreen* shelf, const std::optional<LastMessage>& last) {
     if (!shelf) return false;
-    if (shelf->promoTriggered) {
+    if (shelf->isPromoTriggered()) {
         Utilities::print("Already showing notification");
         return false;
     }
@@ -83,7 +83,7 @@ std::optional<double> KovaMessagesManager::bringPromotionProductOnShelf(const Pr
     std::vector<Product> products(like.products->begin(), like.products->end());
     const auto at = positionOf(products, product.productId());
     auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{products});
-    if (const auto strip = shelf->shelfView.lock())
+    if (const auto strip = shelf->shelfStrip())
         strip->makeTransitionToProductsWithScrollIndex(provider, at < 0 ? 1 : static_cast<int>(at),
                                                        ShelfScrollVector::fromLeftToRight, true, true);
     return 2 * Constants::animationDuration;
@@ -102,14 +102,14 @@ void KovaMessagesManager::didTapOnMorePromo() {
     }
     auto lead = bringPromotionProductOnShelf(product);
     if (!lead) return;
-    shelf->promoTriggered = true;
+    shelf->setPromoTriggered(true);
     const auto needed = ProductOffersAnalizator::resolveQuantity(promo, ProductOffersAnalizator::commonProducts(*basket, promo));
-    if (const auto strip = shelf->shelfView.lock())
+    if (const auto strip = shelf->shelfStrip())
         if (strip->scrollToProduct(product, true)) *lead += kScrollLead;
-    const std::weak_ptr<ui::ViewController> weak = shelf->shared_from_this();
+    const std::weak_ptr<ui::ViewController> weak = shelf->shelfScreenController().shared_from_this();
     for (std::int64_t k = 0; k < needed; ++k) {
         Utilities::delay(*lead + kAddSpacing * double(k), [weak] {
-            const auto held = std::static_pointer_cast<ShelfViewController>(weak.lock());
+            const auto held = std::dynamic_pointer_cast<ShelfScreen>(weak.lock());
             if (!held) return;
             if (const auto events = KovaEventManager::current())
                 events->addToCartSubject().sendLocation(CartEvent::Location::promo);
@@ -131,7 +131,7 @@ void KovaMessagesManager::didTapOnMoreMultiple() {
     }
     const auto at = positionOf(products, productId);
     auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{products});
-    if (const auto strip = shelf->shelfView.lock())
+    if (const auto strip = shelf->shelfStrip())
         strip->makeTransitionToProductsWithScrollIndex(provider, at < 0 ? 1 : static_cast<int>(at),
                                                        ShelfScrollVector::fromLeftToRight, true, true);
     hideBannerSoon();
@@ -152,18 +152,18 @@ std::optional<Product> KovaMessagesManager::findOrShowProduct(const std::string&
     const auto like = Manager::fetchProductsLikeProductID(productId, false);
     if (!like.products || !shelf) return std::nullopt;
     auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{*like.products});
-    if (const auto strip = shelf->shelfView.lock())
+    if (const auto strip = shelf->shelfStrip())
         strip->makeTransitionToProductsWithScrollIndex(provider, 0, ShelfScrollVector::fromLeftToRight, true, true);
     shelfData.setProducts(provider, true);
-    shelf->currentCategoryID = Manager::DBGetMainCategoryForProductID(shelf->getCentralProductID());
+    shelf->setShelfCategoryID(Manager::DBGetMainCategoryForProductID(shelf->getCentralProductID()));
     return lookUp();
 }
 
 void KovaMessagesManager::transitionToProduct(const Product& promoProduct) {
     const auto found = findOrShowProduct(promoProduct.productId());
     if (!found || !shelfViewController) return;
-    if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
-    shelfViewController->promoTriggered = true;
+    if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
+    shelfViewController->setPromoTriggered(true);
 }
 
 void KovaMessagesManager::wasTappedOnPromoCell(const std::any& object) {
@@ -175,7 +175,7 @@ void KovaMessagesManager::wasTappedOnPromoCell(const std::any& object) {
     const auto found = findOrShowProduct(*id);
     if (!shelfViewController || *id == shelfViewController->getCentralProductID()) return;
     if (found)
-        if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
+        if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
 }
 
 }  // namespace kartova

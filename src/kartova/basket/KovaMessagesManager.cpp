@@ -1,8 +1,8 @@
 #include "kartova/basket/KovaMessagesManager.hpp"
 
 #include "kartova/carts/Cart.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 
 namespace kartova {
 
@@ -16,14 +16,16 @@ std::optional<LastMessage>& lastMessage() {
     return message;
 }
 
-KovaMessagesManager::KovaMessagesManager(ShelfViewController* shelf)
+KovaMessagesManager::KovaMessagesManager(ShelfScreen* shelf)
     : shelfViewController(shelf), shelfData(ShelfViewControllerDataManager::shared()) {}
 KovaMessagesManager::~KovaMessagesManager() = default;
 
 ui::BannerPresenter::Config KovaMessagesManager::setupPromoConfig() {
     ui::BannerPresenter::Config config;
-    if (shelfViewController)
-        config.context = ui::BannerPresenter::Context::viewController(shelfViewController->shared_from_this());
+    if (shelfViewController) {
+        config.context =
+            ui::BannerPresenter::Context::viewController(shelfViewController->shelfScreenController().shared_from_this());
+    }
     config.duration = ui::BannerPresenter::Duration::forever();
     config.preferredStatusBarStyle = ui::StatusBarStyle::lightContent;
     config.ignoreDuplicates = true;

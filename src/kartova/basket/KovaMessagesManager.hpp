@@ -20,7 +20,7 @@ namespace kartova {
 class BasicPromoMoreNotificationView;
 class Cart;
 class CartProduct;
-class ShelfViewController;
+class ShelfScreen;
 class ShelfViewControllerDataManager;
 
 /// Display time of promotion banners when the platform configuration names none.
@@ -54,12 +54,12 @@ public:
     static constexpr const char* promoCellWasTappedNotification = "PromoCellWasTappedNotification";
 
     /// The shelf owns its manager, so the manager only points back at it.
-    explicit KovaMessagesManager(ShelfViewController* shelfViewController);
+    explicit KovaMessagesManager(ShelfScreen* shelfViewController);
     ~KovaMessagesManager() override;
     KovaMessagesManager(const KovaMessagesManager&) = delete;
     KovaMessagesManager& operator=(const KovaMessagesManager&) = delete;
 
-    ShelfViewController* shelfViewController = nullptr;
+    ShelfScreen* shelfViewController = nullptr;
     /// The shelf's products (the shared instance).
     ShelfViewControllerDataManager& shelfData;
 

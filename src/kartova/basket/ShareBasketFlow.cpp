@@ -1,6 +1,6 @@
 #include "kartova/basket/ShareBasketFlow.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/ContactManager.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/elements/base/PopUpContainerView.hpp"
 #include "ui/core/UiForward.hpp"
 

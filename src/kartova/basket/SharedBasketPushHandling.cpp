@@ -1,7 +1,7 @@
 #include "kartova/basket/SharedBasketPushHandling.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketInviteNotificationView.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/slots/CartPushContainer.hpp"
 #include "notifications/UserNotificationCenter.hpp"

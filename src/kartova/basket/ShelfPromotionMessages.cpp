@@ -2,14 +2,14 @@
 
 #include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/carts/Cart.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 
 namespace kartova {
 
-void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
+void shelfPromotionsAfterAdd(ShelfScreen& shelf, const Product& product,
                              const std::optional<CartProduct>& line) {
-    const auto manager = shelf.messagesManager;
+    const auto manager = shelf.promotionMessages();
     if (!manager) return;
     auto& last = lastMessage();
     if (last && last->promotion && last->product && last->product->productId() == product.productId()) {
@@ -18,8 +18,8 @@ void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
     manager->showPromotions(product, shelf.calculateNotificationViewHeight(), MessageTriggerType::addToCart);
 }
 
-void shelfPromotionTextAfterTap(ShelfViewController& shelf, const std::optional<CartProduct>& line, bool isNew) {
-    const auto manager = shelf.messagesManager;
+void shelfPromotionTextAfterTap(ShelfScreen& shelf, const std::optional<CartProduct>& line, bool isNew) {
+    const auto manager = shelf.promotionMessages();
     const auto& last = lastMessage();
     if (!manager || !last || !last->promotion) return;
     const auto type = last->promotion->getPromotionType();

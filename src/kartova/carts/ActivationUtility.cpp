@@ -1,8 +1,8 @@
 #include "kartova/carts/ActivationUtility.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/catalog/UpdateManager.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/carts/AvatarImageUtility.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/carts/DefaultActivationService.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"

@@ -2,7 +2,7 @@
 #include "kartova/carts/DefaultCartsManager.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"

@@ -4,7 +4,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"

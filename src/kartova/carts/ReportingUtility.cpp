@@ -1,7 +1,7 @@
 #include "kartova/carts/ReportingUtility.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "objectdb/Notifications.hpp"
 #include "objectdb/Results.hpp"

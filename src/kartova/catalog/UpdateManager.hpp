@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/catalog/PlatformDataBaseFileType.hpp"
 
 #include "objectdb/Object.hpp"

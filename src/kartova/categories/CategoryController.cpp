@@ -15,8 +15,8 @@
 #include "kartova/categories/views/FilterScaleView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/query/ProductManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/util/Utilities.hpp"
 

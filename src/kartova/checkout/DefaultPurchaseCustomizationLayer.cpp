@@ -1,7 +1,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
@@ -11,11 +11,16 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -34,6 +39,23 @@ namespace {
 std::shared_ptr<APICustomizationLayerProtocol> purchaseApiLayer() {
     const auto layer = CustomizationLayer::current();
     return layer ? layer->apiCustomizationLayer() : nullptr;
+}
+
+// An address page inside the checkout without a host: the purchase screen's dimming goes once
+// the checkout has an address to show, the checkout reloads for it and its bottom bar leaves the
+// loading state.
+void endCheckoutLoadingForAddressPage() {
+    const auto purchase = DefaultPurchaseCustomizationLayer::current();
+    if (!purchase || !purchase->loadingView) return;
+    const auto model = purchase->checkoutModel();
+    if (!model || !model->shippingDetails || !model->shippingDetails->activeAddress) return;
+    if (const auto screen = purchase->controllVC.lock()) {
+        if (const auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(screen->checkoutVC)) {
+            if (page->selections) page->selections->addressDidLoad();
+            if (page->bottomPanel) page->bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        }
+    }
+    purchase->hideLoadingView();
 }
 
 struct CartProductRepresentation {
@@ -67,7 +89,9 @@ DefaultPurchaseCustomizationLayer::DefaultPurchaseCustomizationLayer()
       summuryLayer(std::make_shared<DefaultSummuryViewCustomLayer>()),
       headerCustomLayer(std::make_shared<DefaultPurchaseTableViewHeaderCustomizationLayer>()),
       headerSummuryViewCustomLayer(
-          std::make_shared<DefaultPurchaseHeaderSummuryViewCustomLayer>("DefaultPurchaseSummuryPromoCell")) {}
+          std::make_shared<DefaultPurchaseHeaderSummuryViewCustomLayer>("DefaultPurchaseSummuryPromoCell")) {
+    AddressViewController::setCheckoutLoadingEnd(endCheckoutLoadingForAddressPage);
+}
 
 std::shared_ptr<DefaultPurchaseCustomizationLayer> DefaultPurchaseCustomizationLayer::current() {
     const auto root = CustomizationLayer::current();

@@ -1,7 +1,7 @@
 #include "kartova/config/ManagerPlatform.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/AppConfigAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/PlatformHooks.hpp"

@@ -2,7 +2,7 @@
 
 #include "foundation/JsonReader.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "kartova/config/ManagerMaintenance.hpp"
 #include "kartova/config/ManagerRelogin.hpp"
 #include "kartova/config/Platform.hpp"

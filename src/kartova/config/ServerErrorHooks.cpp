@@ -1,7 +1,7 @@
 #include "kartova/config/ServerErrorHooks.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 
 namespace kartova {
 

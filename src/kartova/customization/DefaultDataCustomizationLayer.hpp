@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/pricing/DeliveryLevel.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

@@ -3,7 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/Environments.hpp"

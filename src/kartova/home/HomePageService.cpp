@@ -1,8 +1,8 @@
 #include "kartova/home/HomePageService.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/AppConfigAPILayerProtocol.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

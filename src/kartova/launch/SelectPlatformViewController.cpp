@@ -1,7 +1,7 @@
 #include "kartova/launch/SelectPlatformViewController.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/PlatformAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"

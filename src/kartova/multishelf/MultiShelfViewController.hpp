@@ -5,8 +5,8 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/multishelf/MultiShelfTableViewCell.hpp"
-#include "kartova/shelf/BottomBarState.hpp"
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/BottomBarState.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/NotificationCenter.hpp"

@@ -2,11 +2,11 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/UserDefaults.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
-#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/backend/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"

@@ -3,7 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Sync.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"

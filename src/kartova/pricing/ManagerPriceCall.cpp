@@ -3,7 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/JsonReader.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "kartova/util/Utilities.hpp"

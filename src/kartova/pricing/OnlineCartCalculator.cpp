@@ -1,6 +1,6 @@
 #include "kartova/pricing/OnlineCartCalculator.hpp"
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/pricing/ManagerPriceCall.hpp"

@@ -1,8 +1,8 @@
 
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 
-#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/MultiShelfCollectionViewCell.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include <cmath>
 

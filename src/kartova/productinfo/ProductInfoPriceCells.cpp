@@ -2,9 +2,9 @@
 #include "kartova/productinfo/ProductInfoPriceCells.hpp"
 
 #include "kartova/keys/ThemeKeysShelf.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
-#include "kartova/shelf/tile/DefaultPriceView.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/CenteredPriceViewWithPromotion.hpp"
+#include "kartova/shelfparts/tile/DefaultPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"

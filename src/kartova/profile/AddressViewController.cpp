@@ -5,12 +5,6 @@
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
-#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
-#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/checkout/views/CheckoutSelections.hpp"
-#include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
-#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
-#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
@@ -437,21 +431,21 @@ void AddressViewController::stopLoading() {
     });
 }
 
+namespace {
+
+std::function<void()>& addressPageCheckoutLoadingEnd() {
+    static std::function<void()> end;
+    return end;
+}
+
+}  // namespace
+
+void AddressViewController::setCheckoutLoadingEnd(std::function<void()> end) {
+    addressPageCheckoutLoadingEnd() = std::move(end);
+}
+
 void AddressViewController::forceStopLoading() {
-    // Inside the checkout without a host: the purchase screen's dimming goes once the checkout
-    // has an address to show.
-    const auto purchase = DefaultPurchaseCustomizationLayer::current();
-    if (!purchase || !purchase->loadingView) return;
-    const auto model = purchase->checkoutModel();
-    if (!model || !model->shippingDetails || !model->shippingDetails->activeAddress) return;
-    // The checkout reloads for the address and its bottom bar leaves the loading state.
-    if (const auto screen = purchase->controllVC.lock()) {
-        if (const auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(screen->checkoutVC)) {
-            if (page->selections) page->selections->addressDidLoad();
-            if (page->bottomPanel) page->bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
-        }
-    }
-    purchase->hideLoadingView();
+    if (const auto& end = addressPageCheckoutLoadingEnd()) end();
 }
 
 }  // namespace kartova

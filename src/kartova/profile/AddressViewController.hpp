@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/profile/KovaAddressCardCell.hpp"
@@ -118,6 +118,9 @@ public:
     void startLoading();
     void stopLoading();
     void forceStopLoading();
+    /// Ends the checkout's loading for a page shown inside the checkout without a host; the
+    /// checkout installs it when its customization layer is made. Without one nothing ends.
+    static void setCheckoutLoadingEnd(std::function<void()> end);
     void initScalledCollection();
     void configureHeroTransition();
 

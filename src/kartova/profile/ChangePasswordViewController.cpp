@@ -2,7 +2,7 @@
 
 #include "foundation/Log.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"

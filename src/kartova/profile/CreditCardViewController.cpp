@@ -1,6 +1,6 @@
 #include "kartova/profile/CreditCardViewController.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"

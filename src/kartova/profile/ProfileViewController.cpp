@@ -4,7 +4,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -2,7 +2,7 @@
 
 #include "kartova/analytics/BrowsingEvents.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 
 #include "dispatch/MainQueue.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "ui/core/Color.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentEmptyView.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"
 

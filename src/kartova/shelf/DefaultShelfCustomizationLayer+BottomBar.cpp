@@ -6,7 +6,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "ui/controls/Button.hpp"

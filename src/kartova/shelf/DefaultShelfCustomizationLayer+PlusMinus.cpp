@@ -3,14 +3,14 @@
 #include "kartova/shelf/ShelfBasketLine.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
-#include "kartova/shelf/tile/LoyaltyPriceView.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/CenteredPriceViewWithPromotion.hpp"
+#include "kartova/shelfparts/tile/LoyaltyPriceView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/views/PropertyAnimator.hpp"
 #include "dispatch/MainQueue.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
 namespace kartova {

@@ -4,7 +4,7 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/views/PropertyAnimator.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <functional>

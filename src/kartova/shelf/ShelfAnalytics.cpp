@@ -2,7 +2,7 @@
 
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 
 #include "foundation/Date.hpp"
 

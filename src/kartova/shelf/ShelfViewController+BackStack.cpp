@@ -2,8 +2,8 @@
 
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 
 namespace kartova {
 namespace {

@@ -13,15 +13,15 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
 #include "kartova/shelf/search/ScannerOverlays.hpp"
 #include "kartova/shelf/search/ShelfSearchInputLinks.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 #include "capture/CaptureDevice.hpp"

@@ -10,9 +10,9 @@
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -61,6 +61,10 @@ private:
 
 std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf);
 
+std::shared_ptr<BasketViewDelegate> ShelfViewController::basketPanelDelegate() {
+    return makeShelfBasketViewDelegate(*this);
+}
+
 void ShelfViewController::setupBasketView() {
     const auto drawer = cartView.lock();
     if (!drawer) return;
@@ -83,7 +87,7 @@ void ShelfViewController::setupBasketView() {
     drawer->initCircleContactsView();
     // The panel's shelf-side delegate also hears the carts carousel (basket switches and
     // removals).
-    if (!drawer->delegate()) drawer->setDelegate(makeShelfBasketViewDelegate(*this));
+    if (!drawer->delegate()) drawer->setDelegate(basketPanelDelegate());
     if (drawer->basketEngineView) {
         drawer->basketEngineView->delegate = dynamic_cast<BasketEngineViewDelegate*>(drawer->delegate());
     }

@@ -2,8 +2,8 @@
 
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/shelf/ShelfBubbleList.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 
 #include "ui/core/Color.hpp"
 

@@ -10,9 +10,9 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/util/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/CenteredPriceViewWithPromotion.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/app/Application.hpp"

@@ -9,8 +9,8 @@
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"

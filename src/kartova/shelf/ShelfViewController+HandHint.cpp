@@ -3,8 +3,8 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/launch/HandWalkThrough.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "reactive/Scheduler.hpp"
 
 namespace kartova {

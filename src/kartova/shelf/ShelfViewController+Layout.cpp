@@ -2,7 +2,7 @@
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 

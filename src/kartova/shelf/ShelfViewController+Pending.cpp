@@ -1,6 +1,6 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 
 // Least bodies of operations whose Parts are built elsewhere, so that the screen links before
 // they land. Each block goes away in the commit that brings the real body.

@@ -7,8 +7,8 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 

@@ -1,7 +1,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/Feedback.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

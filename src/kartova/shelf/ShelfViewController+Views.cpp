@@ -4,7 +4,7 @@
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/controls/Button.hpp"

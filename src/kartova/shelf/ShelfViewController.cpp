@@ -24,7 +24,7 @@
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "foundation/Date.hpp"
 
@@ -64,10 +64,6 @@ ShelfViewController::ShelfViewController()
 }
 
 ShelfViewController::~ShelfViewController() = default;
-
-bool ShelfViewController::isHalvessaRetailer() {
-    return PlatformApplicationId() == rawValue(PlatformId::halvessa);
-}
 
 void ShelfViewController::applyLabelStyles() {
     nameTextColor = shelfViewControllerThemeColour(keys::theme::ShelfView::productNameLabelTextColor);

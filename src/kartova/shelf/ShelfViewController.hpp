@@ -11,10 +11,11 @@
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
-#include "kartova/shelf/BottomBarState.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/BottomBarState.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
@@ -96,7 +97,8 @@ class ShelfViewController : public KovaViewController,
                             public ShelfScrollDelegate,
                             public ShelfScrollViewDragAndDropDelegate,
                             public DidTapNotificationDelegate,
-                            public DeepLinkingDelegate {
+                            public DeepLinkingDelegate,
+                            public ShelfScreen {
 public:
     using Outlet = std::shared_ptr<ui::LayoutConstraint>;
 
@@ -210,21 +212,32 @@ public:
     // follows the shared baskets (both made when the view loads).
     std::shared_ptr<KovaMessagesManager> messagesManager;
     std::shared_ptr<SharedBasketPushHandling> sharedBasketPushes;
+    // What the basket panel and the banners over the shelf ask of it.
+    ui::ViewController& shelfScreenController() override { return *this; }
+    std::shared_ptr<ShelfScrollView> shelfStrip() const override { return shelfView.lock(); }
+    std::shared_ptr<BasketView> basketPanel() const override { return cartView.lock(); }
+    std::shared_ptr<KovaMessagesManager> promotionMessages() const override { return messagesManager; }
+    std::shared_ptr<BasketViewDelegate> basketPanelDelegate() override;
+    bool isChangingState() const override { return stateChangeInProgress; }
+    bool isPromoTriggered() const override { return promoTriggered; }
+    void setPromoTriggered(bool triggered) override { promoTriggered = triggered; }
+    bool promosHeldBack() const override { return dontShowPromo; }
+    void setShelfCategoryID(std::string categoryId) override { currentCategoryID = std::move(categoryId); }
     /// Starts the showing time of a banner just shown.
-    void promoIsShowingDefinition();
+    void promoIsShowingDefinition() override;
     /// Banner taps, handed to the messages manager.
     void didTapOnNotification(const std::map<std::string, std::any>& parameters) override;
     /// The banner of a pop-up's promoted product, shown once its picture has been fetched.
     void showPromoDefaultNotification(const Promotion& promo, const std::optional<Product>& promoProduct,
-                                      ui::Float height, PromotionPopupSubtype subtype);
+                                      ui::Float height, PromotionPopupSubtype subtype) override;
     /// The banner offering `promoProduct` in place of `product`, shown once both pictures came.
     void showPromoReplaceNotification(const Promotion& promo, const std::optional<Product>& product,
-                                      const std::optional<Product>& promoProduct, ui::Float height);
+                                      const std::optional<Product>& promoProduct, ui::Float height) override;
     /// The promotion banners' height: from under the navigation bar to 5 points below the
     /// centred product's name and price.
-    ui::Float calculateNotificationViewHeight();
+    ui::Float calculateNotificationViewHeight() override;
     /// What receives this shelf's banner taps (the shelf itself, held weakly by the banners).
-    std::shared_ptr<DidTapNotificationDelegate> tapReceiver();
+    std::shared_ptr<DidTapNotificationDelegate> tapReceiver() override;
     /// Makes the messages manager and listens to the shared-basket pushes.
     void addNotficationListeners();
     /// Start of the current stay on a product, milliseconds since 1970; 0 while not measuring.
@@ -301,10 +314,9 @@ public:
 
     /// Whether the retailer is Halvessa (its build's platform, or an unknown build whose stored
     /// platform id is Halvessa's).
-    static bool isHalvessaRetailer();
 
     // ---- 19.202 states ---------------------------------------------------------------------
-    ShelfViewControllerState currentState() const { return currentState_; }
+    ShelfViewControllerState currentState() const override { return currentState_; }
     void setCurrentState(ShelfViewControllerState state);
     ShelfViewControllerState previousState() const { return previousState_; }
     void setPreviousState(ShelfViewControllerState state);
@@ -330,7 +342,7 @@ public:
                                                        std::optional<std::string> categoryId = std::nullopt,
                                                        std::shared_ptr<CategoryViewProtocol> categoryViewProtocol = nullptr,
                                                        std::optional<std::int64_t> richContentId = std::nullopt,
-                                                       std::optional<std::string> title = std::nullopt);
+                                                       std::optional<std::string> title = std::nullopt) override;
     void showBubbles(const std::optional<Product>& product, bool ratingUpdate);
     void checkForOutOfStock(const std::optional<CartProduct>& line, bool animated);
     void showOutOfStockLabel(bool animated);
@@ -340,9 +352,9 @@ public:
     void hideMaximumQuantityLabel();
 
     // ---- 19.204 applying data (above) and 19.205 scrolling, the centred product ----------------
-    std::string getCentralProductID() const;
-    std::optional<Product> getCentralProduct() const;
-    std::shared_ptr<ProductView> getCenterShelfView() const;
+    std::string getCentralProductID() const override;
+    std::optional<Product> getCentralProduct() const override;
+    std::shared_ptr<ProductView> getCenterShelfView() const override;
     std::string getLeftProductID() const;
     std::string getRightProductID() const;
     void configureShelf();
@@ -372,9 +384,9 @@ public:
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
     /// Plays the drag of the centred tile into the basket; false when it may not be added.
-    virtual bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
+    bool addProduct(const std::optional<CartEvent::Gesture>& gesture) override;
     void didTapToAddButton() override;
-    void checkMinusButtonState(bool fromNotification);
+    void checkMinusButtonState(bool fromNotification) override;
     void setPlusMinusButtons();
     void updateAddButtonState();
     void showPlusMinusButtons(bool animated, bool withAlpha);
@@ -387,7 +399,7 @@ public:
     void configureMultishelfButton();
     void setRichContentData();
     /// The layer in the shelf's slot as the shelf's own interface (none for another kind).
-    std::shared_ptr<class ShelfCustomizationLayer> shelfLayer() const;
+    std::shared_ptr<class ShelfCustomizationLayer> shelfLayer() const override;
     /// The basket panel's cart picker is open.
     bool isCartPickerOpen() const;
     // Word search.
@@ -477,13 +489,13 @@ public:
     void updateCityNameAtTitle();
     void updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image> withImage, bool flag);
     void updateUserDataViewMaintenanceState();
-    void setTitleText(const std::string& text);
+    void setTitleText(const std::string& text) override;
     bool finishSegueingForRegisteredUser();
     void reportShelfChangeEvent(const std::string& contextID, ShelfChangeEvent::Context context,
                                 ShelfChangeEvent::Action action);
     void reportStayOnProductEvent(const std::string& centerProductID, const std::string& leftProductID,
                                   const std::string& rightProductID, double duration);
-    void reportPromoMessagesEvent(PromoMessageEvent::EventAction action);
+    void reportPromoMessagesEvent(PromoMessageEvent::EventAction action) override;
     // Bubbles: the bubble rules of the layer applied to a product, and the tap on one.
     void updateBubbleView();
     /// The bubbles of a product (the centred one when none) by the given rules; shown only
@@ -493,7 +505,8 @@ public:
     void selectBubble(int atIndex);
     /// Opens the product information drawer at a section or, without one, at an attribute.
     void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
-                         const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
+                         const std::optional<std::string>& attributeAliasName, bool medical,
+                         bool isCartViewOpen) override;
     void presentProductPanoramic(const std::string& productId);
     // Product labels and the promotion sign.
     void initPromotionSignView();
@@ -673,10 +686,11 @@ public:
     void changeBottomBarState();
     void showHideBarCode(bool hide, double delay);
     void showHideProductInfoView(bool hide, double delay);
-    void automaticMoveCart(bool toOpenState);
+    void automaticMoveCart(bool toOpenState) override;
     void enableCartToShelfConstraints();
     void openCloseSearch(bool hide, double delay, bool eraseText, std::function<void()> completion);
-    void showHideRichContent(bool hide, double delay, bool fromFolder, bool cancelAnimation, bool cancelShowCurrent);
+    void showHideRichContent(bool hide, double delay, bool fromFolder, bool cancelAnimation,
+                             bool cancelShowCurrent) override;
     void willEndChangeCartName();
     void hideProductInfoWithRichContent();
     void hideCartPreview();

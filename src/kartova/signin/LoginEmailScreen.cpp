@@ -2,7 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/signin/LoginNewPasswordScreen.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"

@@ -5,7 +5,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/TransportFailure.hpp"

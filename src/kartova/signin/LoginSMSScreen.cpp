@@ -1,7 +1,7 @@
 #include "kartova/signin/LoginSMSScreen.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/TransportFailure.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/elements/widgets/PinCodeTextField.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/signin/KovaLoginFormScreen.hpp"
 #include "ui/core/UiForward.hpp"
 #include "ui/text/TextField.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/api/SessionExpiry.hpp"
 #include "kartova/slots/LoginScreens.hpp"
 #include "reactive/SignalProducer.hpp"

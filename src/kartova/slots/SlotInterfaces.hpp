@@ -5,7 +5,7 @@
 // puts its `Default...` implementation into the slot. Readers must expect an empty slot.
 
 #include "foundation/Json.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"

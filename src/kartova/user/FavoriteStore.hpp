@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "objectdb/Database.hpp"
 
 #include <functional>
@@ -36,7 +36,8 @@ public:
 /// The key under which local changes of a favourite store are counted.
 std::string favoriteStoreChangesKey(std::string_view storeId);
 
-// The favourite-store calls ("profile/store"); completions run once, on the main queue.
+// The favourite-store calls ("profile/store"); completions run once, on the main queue. The API
+// layer defines them (api/FavoriteStore+Calls.cpp): they pass the envelope check above us.
 namespace Manager {
 
 using FavoriteStoreCompletion = std::function<void(bool success, std::optional<PlatformError> error)>;

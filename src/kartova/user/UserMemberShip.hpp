@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Json.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
@@ -47,7 +47,8 @@ public:
     Json memberCardToDictionary(const std::optional<std::string>& pass = std::nullopt) const;
 };
 
-// The membership calls ("profile/membership"); completions run once, on the main queue.
+// The membership calls ("profile/membership"); completions run once, on the main queue. The
+// API layer defines them (api/UserMemberShip+Calls.cpp): they pass the envelope check above us.
 namespace Manager {
 
 using MemberCardCompletion = std::function<void(bool success, std::optional<PlatformError> error)>;

@@ -1,5 +1,5 @@
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/RatingAPILayerProtocol.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

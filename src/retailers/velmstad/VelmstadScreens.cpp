@@ -5,7 +5,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"

@@ -21,7 +21,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
 #include "capture/CaptureSession.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/TitleView.hpp"
 #include "kartova/user/UserAddress.hpp"

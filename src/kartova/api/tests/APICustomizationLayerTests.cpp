@@ -17,8 +17,8 @@
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
-#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/RatingAPILayerProtocol.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 

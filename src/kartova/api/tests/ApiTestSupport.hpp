@@ -1,11 +1,11 @@
 #pragma once
 
 #include "foundation/Log.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
-#include "kartova/api/HttpClient.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/HttpClient.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"

@@ -1,9 +1,9 @@
 #include "ApiTestSupport.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/DefaultResponseHandlers.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/DefaultResponseHandlers.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "net/Session.hpp"
 
 #include <gtest/gtest.h>

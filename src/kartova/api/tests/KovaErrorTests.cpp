@@ -1,5 +1,5 @@
 #include "kartova/util/JsonParser.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

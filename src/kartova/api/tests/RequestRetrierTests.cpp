@@ -1,7 +1,7 @@
 #include "ApiTestSupport.hpp"
 
 #include "kartova/api/DefaultRequestRetrier.hpp"
-#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/backend/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
 #include "kartova/user/RequestHeaders.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/pricing/KovaCart.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/common/Constants.hpp"

@@ -9,7 +9,7 @@
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
 #include "ui/views/CollectionView.hpp"

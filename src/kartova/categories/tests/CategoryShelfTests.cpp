@@ -4,10 +4,10 @@
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/query/FilterNodes.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 

@@ -4,7 +4,7 @@
 #include "CheckoutTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"

@@ -3,7 +3,7 @@
 #include "CheckoutTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/ExtractedLogic.hpp"

@@ -3,7 +3,7 @@
 // time-slot card's texts, badge, check mark and veil; the notice of a lapsed reservation.
 #include "CheckoutTest.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"

@@ -6,7 +6,7 @@
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"

@@ -1,8 +1,8 @@
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/TimeSlot.hpp"

@@ -8,7 +8,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/CheckoutCartEvents.hpp"

@@ -1,7 +1,7 @@
 #include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
 
 #include "kartova/carts/ItemsCount.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"

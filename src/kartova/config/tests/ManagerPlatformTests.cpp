@@ -1,4 +1,4 @@
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerPlatform.hpp"

@@ -3,7 +3,7 @@
 #include "ConfigTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/api/PlatformError.hpp"
+#include "kartova/backend/PlatformError.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerMaintenance.hpp"

@@ -2,10 +2,10 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"

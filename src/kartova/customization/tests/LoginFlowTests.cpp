@@ -1,7 +1,7 @@
 #include "CustomizationTest.hpp"
 
 #include "kartova/api/DefaultAuthAPILayer.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/slots/LoginViewsCustomizationProtocol.hpp"

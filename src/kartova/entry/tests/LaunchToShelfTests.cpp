@@ -10,7 +10,7 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/home/HomePageController.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"

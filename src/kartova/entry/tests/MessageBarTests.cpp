@@ -2,8 +2,8 @@
 
 #include "kartova/elements/tests/BaseScreenTestSupport.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/AppConfigAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/entry/Kartova.hpp"

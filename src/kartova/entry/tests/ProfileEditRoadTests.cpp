@@ -19,7 +19,7 @@
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/profile/tests/ProfileEditTest.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -9,7 +9,7 @@
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/query/ProductManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 

@@ -6,7 +6,7 @@
 #include "kartova/query/SimpleFilterCategory.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelf/tests/ShelfCatalogueTest.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"

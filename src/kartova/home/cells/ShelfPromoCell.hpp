@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kartova/home/cells/KovaPromoCell.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Results.hpp"

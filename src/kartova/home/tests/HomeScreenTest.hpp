@@ -9,7 +9,7 @@
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "dispatch/DispatchQueue.hpp"

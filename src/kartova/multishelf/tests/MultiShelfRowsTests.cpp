@@ -6,7 +6,7 @@
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -5,7 +5,7 @@
 #include "demobackend/TestBackend.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/UserDefaults.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/Cart.hpp"

@@ -17,7 +17,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -7,7 +7,7 @@
 #include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/DefaultPriceView.hpp"
+#include "kartova/shelfparts/tile/DefaultPriceView.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"

@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -484,6 +486,28 @@ TEST_F(AddressPageTest, AnActivationWhoseAddressWentAwayStillEndsTheHostsLoading
     ASSERT_EQ(host->log.size(), 2u);
     EXPECT_EQ(host->log.front(), "start");
     EXPECT_TRUE(host->log.back().ends_with(" gone")) << host->log.back();
+}
+
+// Inside the checkout a page may have no host: then the checkout's own end of loading runs once
+// the activation is over; while a host hears of the end, it never runs.
+TEST_F(AddressPageTest, WithoutAHostTheEndOfAnActivationEndsTheCheckoutsLoading) {
+    seed({{11, "Home"}, {12, "Work"}}, 11);
+    open();
+    int ended = 0;
+    AddressViewController::setCheckoutLoadingEnd([&ended] { ++ended; });
+    struct Uninstall {
+        ~Uninstall() { AddressViewController::setCheckoutLoadingEnd(nullptr); }
+    } uninstall;
+    for (const auto& [hosted, name] : {std::pair{true, "Work"}, std::pair{false, "Home"}}) {
+        SCOPED_TRACE(hosted ? "hosted" : "no host");
+        ended = 0;
+        if (!hosted) page->delegate.reset();
+        page->setActive(indexOf(name), true);
+        ASSERT_TRUE(activationsDone());
+        settle(1);
+        EXPECT_EQ(localActive(), name == std::string("Work") ? 12 : 11);
+        EXPECT_EQ(ended, hosted ? 0 : 1);
+    }
 }
 
 // On the address page the popup follows the keyboard, not its container: the popup moves its

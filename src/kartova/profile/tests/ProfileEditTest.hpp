@@ -2,8 +2,8 @@
 
 #include "demobackend/TestBackend.hpp"
 #include "demobackend/UserData.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/media/assetpicker/tests/AssetPickerTest.hpp"

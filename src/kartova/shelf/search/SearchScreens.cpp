@@ -8,7 +8,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
-#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelfparts/search/ShelfVoiceButton.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 
 #include "capture/CaptureDevice.hpp"

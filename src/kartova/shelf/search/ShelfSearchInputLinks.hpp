@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 
 #include "ui/text/TextField.hpp"

@@ -4,9 +4,9 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
-#include "kartova/shelf/tile/ShelfIndicatorViewCustomizationLayerProtocol.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/ShelfIndicatorViewCustomizationLayerProtocol.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
 #include <algorithm>

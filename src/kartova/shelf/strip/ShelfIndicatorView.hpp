@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/views/View.hpp"
 

@@ -1,9 +1,9 @@
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"

@@ -1,9 +1,9 @@
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 
 #include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/query/SimpleFilterCategory.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "support/KartovaTest.hpp"

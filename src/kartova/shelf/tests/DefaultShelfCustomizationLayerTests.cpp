@@ -4,7 +4,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/shelf/ShelfAnalytics.hpp"
 
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 
 #include "support/KartovaTest.hpp"
 

@@ -5,7 +5,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "ui/text/Label.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/testkit/TouchDriver.hpp"

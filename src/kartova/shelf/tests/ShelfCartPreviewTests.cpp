@@ -5,7 +5,7 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "dispatch/DispatchQueue.hpp"

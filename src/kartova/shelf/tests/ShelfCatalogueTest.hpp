@@ -2,7 +2,7 @@
 
 #include "CatalogGenerator.hpp"
 
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/storage/tests/StorageTest.hpp"

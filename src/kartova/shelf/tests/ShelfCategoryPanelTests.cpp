@@ -7,10 +7,10 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"

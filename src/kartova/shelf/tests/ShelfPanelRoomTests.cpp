@@ -7,8 +7,8 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include "ui/layout/LayoutConstraint.hpp"
 

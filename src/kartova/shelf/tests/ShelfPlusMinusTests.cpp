@@ -3,7 +3,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/views/PropertyAnimator.hpp"

@@ -5,7 +5,7 @@
 #include "ShelfScreenTest.hpp"
 
 #include "CatalogGenerator.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 
 #include "kartova/launch/HandWalkThrough.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"

@@ -10,7 +10,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Reachability.hpp"

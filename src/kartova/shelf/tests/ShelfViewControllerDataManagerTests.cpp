@@ -3,7 +3,7 @@
 
 #include "kartova/query/CategoryViewProtocol.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 

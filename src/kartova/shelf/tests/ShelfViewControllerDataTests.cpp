@@ -1,12 +1,12 @@
 #include "ShelfScreenTest.hpp"
 
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
 #include "objectdb/RecordReads.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "ShelfCatalogueTest.hpp"
 #include "ShelfScreenTest.hpp"
 
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/CatalogServices.hpp"

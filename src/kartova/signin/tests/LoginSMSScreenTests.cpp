@@ -3,7 +3,7 @@
 // check that never reached the backend is a connection error, not a wrong code.
 #include "SignInPageTestSupport.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/elements/widgets/PinCodeTextField.hpp"

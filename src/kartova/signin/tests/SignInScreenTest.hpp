@@ -3,7 +3,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/LoginCustomization.hpp"

@@ -1,6 +1,6 @@
 #include "UserTest.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 #include "kartova/carts/Order.hpp"

@@ -23,7 +23,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/CalendarService.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"

@@ -1,7 +1,7 @@
 #include "retailers/brenmoor/customization/BrenmoorAddressAPILayer.hpp"
 
 #include "kartova/address/AddressValidationStatus.hpp"
-#include "kartova/api/HttpClient.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "dispatch/MainQueue.hpp"

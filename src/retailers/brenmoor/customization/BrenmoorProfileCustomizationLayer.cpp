@@ -27,7 +27,7 @@
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"

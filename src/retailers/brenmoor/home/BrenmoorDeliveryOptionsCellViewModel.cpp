@@ -1,7 +1,7 @@
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCellViewModel.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"

@@ -1,7 +1,7 @@
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/RatingAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"
@@ -10,7 +10,7 @@
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelfparts/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"

@@ -1,8 +1,8 @@
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCreditCardPopup.hpp"

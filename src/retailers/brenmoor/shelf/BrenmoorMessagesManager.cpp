@@ -30,7 +30,7 @@ ShelfViewController* shelfOnTopOfTheApplication() {
 
 }  // namespace
 
-BrenmoorMessagesManager::BrenmoorMessagesManager(ShelfViewController* shelf) : KovaMessagesManager(shelf) {
+BrenmoorMessagesManager::BrenmoorMessagesManager(ShelfScreen* shelf) : KovaMessagesManager(shelf) {
     observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
         promoCellWasTappedNotification, [this](const foundation::Notification& n) { wasTappedOnPromoCell(n.payload()); });
 }
@@ -43,7 +43,8 @@ ui::BannerPresenter::Config BrenmoorMessagesManager::setupBasketSharingConfing()
         config.context = ui::BannerPresenter::Context::viewController(onTop->shared_from_this());
         config.becomeKeyWindow = true;
     } else if (shelfViewController) {
-        config.context = ui::BannerPresenter::Context::viewController(shelfViewController->shared_from_this());
+        config.context =
+            ui::BannerPresenter::Context::viewController(shelfViewController->shelfScreenController().shared_from_this());
     } else {
         // A controller context with no controller: the presenter has nowhere to put the banner.
         config.context.kind = ui::BannerPresenter::Context::Kind::viewController;

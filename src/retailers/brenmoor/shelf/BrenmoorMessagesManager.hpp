@@ -16,7 +16,7 @@ namespace kartova {
 class BrenmoorMessagesManager : public KovaMessagesManager {
 public:
     /// Only made for a shelf; it listens for tapped promotion cells as long as it lives.
-    explicit BrenmoorMessagesManager(ShelfViewController* shelfViewController);
+    explicit BrenmoorMessagesManager(ShelfScreen* shelfViewController);
     ~BrenmoorMessagesManager() override;
 
     const std::string bundleId = "Brenmoor";

@@ -10,7 +10,7 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"

@@ -6,7 +6,7 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"

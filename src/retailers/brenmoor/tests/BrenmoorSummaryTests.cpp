@@ -5,7 +5,7 @@
 #include "kartova/checkout/tests/PurchaseFlowTest.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
-#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
@@ -14,7 +14,7 @@
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/TimeRangeText.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"

@@ -1,7 +1,7 @@
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {

@@ -8,7 +8,7 @@
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
 #include "retailers/velmstad/leaflet/FolderWebView.hpp"

@@ -7,7 +7,7 @@
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "demobackend/UserData.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/common/Constants.hpp"

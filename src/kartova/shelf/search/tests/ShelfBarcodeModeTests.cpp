@@ -4,7 +4,7 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 
 #include "capture/CaptureDevice.hpp"
 #include "dispatch/DispatchQueue.hpp"

@@ -4,8 +4,8 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/query/ProductManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
-#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
+#include "kartova/shelfparts/search/ShelfVoiceButton.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "media/Authorization.hpp"

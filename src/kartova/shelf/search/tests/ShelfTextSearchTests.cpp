@@ -4,7 +4,7 @@
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
 
 #include "ui/text/FirstResponder.hpp"

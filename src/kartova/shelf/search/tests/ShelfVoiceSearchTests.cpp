@@ -1,7 +1,7 @@
 #include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
 
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"

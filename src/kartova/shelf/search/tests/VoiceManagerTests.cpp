@@ -1,4 +1,4 @@
-#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelfparts/search/VoiceManager.hpp"
 
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

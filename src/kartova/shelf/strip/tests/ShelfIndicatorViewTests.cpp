@@ -4,7 +4,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
-#include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
+#include "kartova/shelfparts/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "ui/app/Window.hpp"
 
 #include <cmath>

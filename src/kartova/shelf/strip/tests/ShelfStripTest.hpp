@@ -1,10 +1,10 @@
 #pragma once
 
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
-#include "kartova/shelf/ShelfProvider.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
-#include "kartova/shelf/strip/ShelfScrollView.hpp"
-#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
+#include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Database.hpp"

@@ -4,7 +4,7 @@
 #include "BrenmoorHomeTest.hpp"
 
 #include "demobackend/TestBackend.hpp"
-#include "kartova/api/KovaError.hpp"
+#include "kartova/backend/KovaError.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/home/HomePageController.hpp"

@@ -12,7 +12,7 @@
 #include "kartova/profile/ProfileViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
-#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"

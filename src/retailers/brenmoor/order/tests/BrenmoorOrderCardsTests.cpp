@@ -9,7 +9,7 @@
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "retailers/brenmoor/order/BrenmoorOrderCardFrameCell.hpp"
 #include "retailers/brenmoor/order/BrenmoorOrderViewEmptyFrameCell.hpp"
