@@ -235,10 +235,16 @@ void BannerPromoCell::cancelRestart() {
 void BannerPromoCell::updatePageControlPosition() {
     const auto width = collectionView->frame().width();
     if (width <= 0 || sectionData.empty()) return;
-    const auto position = static_cast<float>(collectionView->contentOffset().x / width);
-    const auto value = std::fmod(position, static_cast<float>(sectionData.size()));
-    const auto page = value == std::floor(value) ? static_cast<long>(value) : static_cast<long>(value) + 1;
-    pageControl->setCurrentPage(page % static_cast<long>(sectionData.size()));
+    const long count = static_cast<long>(sectionData.size());
+    // Right to left the carousel is mirrored: its items are counted from the right end of the
+    // content, and the dots, laid out left to right, are read from the right as well.
+    const bool mirrored = collectionView->effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
+    const auto offset = mirrored ? collectionView->contentSize().width - width - collectionView->contentOffset().x
+                                 : collectionView->contentOffset().x;
+    const auto position = static_cast<float>(offset / width);
+    const auto value = std::fmod(position, static_cast<float>(count));
+    const auto page = (value == std::floor(value) ? static_cast<long>(value) : static_cast<long>(value) + 1) % count;
+    pageControl->setCurrentPage(mirrored ? count - 1 - page : page);
     // The control recolours its dots on a page change; the filled dot follows the page.
     updatePageControlDotsColor();
 }

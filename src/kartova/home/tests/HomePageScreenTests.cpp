@@ -249,6 +249,34 @@ TEST_F(HomePageScreenTest, TheFilledBannerDotFollowsTheShownPage) {
     }
 }
 
+// In Hebrew the carousel runs from the right and so do its dots: the third banner, where the
+// carousel opens, lights the leftmost dot, and the first banner, one page on, the rightmost.
+TEST_F(HomePageScreenTest, InHebrewTheFilledBannerDotIsCountedFromTheRight) {
+    speak("he");
+    auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"auto_scroll": "false",
+                              "data": [{"image_url": "a"}, {"image_url": "b"}, {"image_url": "c"}]}})");
+    auto& banner = cellOf<BannerPromoCell>(*home, 0);
+    const auto fill = ResourceManager::shared().UIColorBy(keys::theme::HomePage::CellHeader::currentPageIndicatorTintColor);
+    const auto filledDot = [&] {
+        const auto& dots = banner.pageControl->dots();
+        long filled = -1;
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            if (dots[i]->backgroundColor() == fill) filled = static_cast<long>(i);
+        }
+        return filled;
+    };
+    ASSERT_EQ(banner.pageControl->dots().size(), 3u);
+    EXPECT_EQ(filledDot(), 0);
+    for (const long step : {1L, 2L, 0L}) {
+        banner.collectionView->scrollToItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + step, 0),
+                                            ui::scrollPositionCenteredHorizontally, false);
+        settle();
+        SCOPED_TRACE(step);
+        // Banner (2 + step) % 3 is shown; banner 0's dot is the rightmost.
+        EXPECT_EQ(filledDot(), 2 - (2 + step) % 3);
+    }
+}
+
 TEST_F(HomePageScreenTest, ANewSectionRefillsAReusedBanner) {
     auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"data": [{"image_url": "a"}]}})");
     auto& banner = cellOf<BannerPromoCell>(*home, 0);
