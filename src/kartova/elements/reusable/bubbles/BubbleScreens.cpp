@@ -53,8 +53,13 @@ public:
         ui::ViewController::viewDidAppear(animated);
         auto sample = sampleProductBubbles();
         const std::string pieces = Utilities::isRTL() ? "\u05D9\u05D7\u05F3" : "pcs";
+        // The litre as the language files write it, like the kilogram of the first strip; the
+        // one-line bubble holds a few characters, so it gets a text that needs no translation.
+        const std::string litre =
+            ResourceManager::shared().LocalizedStringBy(kartova::keys::text::General::Measurements::literShortly);
         std::vector<KovaBubblePtr> shopper = {sample.back(), std::make_shared<TextBubble>("12", pieces, std::nullopt),
-                                              std::make_shared<TextBubble>("", "2 L", std::nullopt)};
+                                              std::make_shared<TextBubble>("2", litre, std::nullopt),
+                                              std::make_shared<TextBubble>("", "1+1", std::nullopt)};
         sample.pop_back();
         bubbleView->showBubbles(sample);
         shopperBubbleView->showBubbles(shopper);

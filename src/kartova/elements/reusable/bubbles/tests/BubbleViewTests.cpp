@@ -5,6 +5,8 @@
 #include "kartova/elements/reusable/bubbles/TextBubble.hpp"
 #include "kartova/elements/reusable/bubbles/UserReactionBubble.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "demobackend/BrenmoorResources.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
 #include "ui/app/Window.hpp"
@@ -309,8 +311,26 @@ TEST_F(BubbleViewTest, TheSampleStripsAreRegisteredToBeShownOnTheirOwn) {
     ASSERT_TRUE(product && shopper);
     EXPECT_EQ(product->state(), BubblesViewState::shown);
     EXPECT_EQ(product->bubbleEngine->visibleCells.size(), 5u);
-    EXPECT_EQ(shopper->bubbleEngine->visibleCells.size(), 3u);
+    EXPECT_EQ(shopper->bubbleEngine->visibleCells.size(), 4u);
     png("bubble-strips");
+}
+
+// The sample's units are the reader's: in Hebrew the volume bubble says litres in Hebrew, as the
+// weight bubble says kilograms, with no Latin unit left.
+TEST_F(BubbleViewTest, InHebrewTheSampleStripsWriteTheirUnitsInHebrew) {
+    // Only the Hebrew lists, as a Hebrew-speaking phone has them: the set-up's English ones would
+    // answer the keys that the Brenmoor Hebrew file leaves to the standard one.
+    ResourceManager::shared().reset();
+    speak("he");
+    demo::activateBrenmoorTheme();
+    drain();
+    registerBubbleScreens(ui::ScreenRegistry::shared());
+    auto preview = showRegistered("Elements/BubbleView");
+    ASSERT_TRUE(preview);
+    settle();
+    findText("\u05DC\u05D9\u05D8\u05E8");  // litre, under its 2
+    findText("\u05E7\"\u05D2");           // kg
+    EXPECT_THROW(findText("2 L"), test::ScreenTestFailure);
 }
 
 }  // namespace
