@@ -1280,6 +1280,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 const auto all = catalogue->objects<Promotion>();
                 for (std::size_t p = 0; p < all.count() && promotions.size() < 3; ++p) {
                     const auto other = all[p];
+                    // A multi-buy names the price of another product's bundle ("2 for 3.00"):
+                    // on this product it would offer two for less than one costs.
+                    if (other.promotionType() == static_cast<std::int64_t>(PromotionCatalogType::buyXForY)) continue;
                     bool kindShown = false;
                     for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
                     if (!kindShown) promotions.push_back(other);

@@ -8,6 +8,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,9 @@ ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
     if (!instance) {
         instance = std::make_unique<ShelfViewControllerDataManager>();
         instance->setReadsProductIdsAhead(true);
+        // A fresh start (a test's, a drawing's) begins without the last shelf's content: a
+        // screen shown after it would otherwise read that shelf's provider as its own.
+        foundation::registerSharedInstanceReset("kartova.ShelfViewControllerDataManager", [] { resetShared(); });
     }
     return *instance;
 }

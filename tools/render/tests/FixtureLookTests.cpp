@@ -47,6 +47,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -279,6 +280,47 @@ TEST_F(FixtureLook, TheVelmstadPromotionsNewPriceShowsItsPrice) {
         EXPECT_NE(price.find('.'), std::string::npos) << *priced;
         drawn->window->setHidden(true);
     }
+}
+
+// A multi-buy on a Velmstad promotion card offers its bundle for more than one of the card's
+// product costs: "2 for 3.00" on a 29.91 cheese is another product's offer.
+TEST_F(FixtureLook, TheVelmstadCardsOfferNoBundleCheaperThanOneOfTheirProduct) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    std::string error;
+    const auto drawn =
+        render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Velmstad/VelmstadPurchaseProductPromoCell", {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const std::regex plainPrice("^(\\d+\\.\\d\\d)\u20AA$");
+    const std::regex bundle("^(\\d+) for (\\d+(?:\\.\\d+)?)\u20AA$");
+    int cards = 0;
+    std::vector<const ui::View*> pending{static_cast<const ui::View*>(drawn->window.get())};
+    while (!pending.empty()) {
+        const ui::View* view = pending.back();
+        pending.pop_back();
+        for (const auto& sub : view->subviews()) pending.push_back(sub.get());
+        std::vector<std::string> texts;
+        labelTextsIn(*view, texts);
+        std::vector<double> prices;
+        std::vector<std::pair<int, double>> bundles;
+        for (const auto& text : texts) {
+            std::smatch m;
+            if (std::regex_match(text, m, plainPrice)) prices.push_back(std::stod(m[1].str()));
+            if (std::regex_match(text, m, bundle)) bundles.emplace_back(std::stoi(m[1].str()), std::stod(m[2].str()));
+        }
+        // A card holds its product's one price; a view holding several cards is not one.
+        if (prices.size() != 1) continue;
+        ++cards;
+        for (const auto& [count, total] : bundles) {
+            EXPECT_GT(total, prices.front()) << count << " for " << total << " on a product at " << prices.front();
+        }
+    }
+    std::vector<std::string> all;
+    labelTextsIn(*drawn->window, all);
+    EXPECT_GT(cards, 0) << ::testing::PrintToString(all);
+    drawn->window->setHidden(true);
 }
 
 std::vector<std::string> idsOf(const std::vector<CategoryViewProtocol::Node>& nodes) {

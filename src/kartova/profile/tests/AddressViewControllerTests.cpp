@@ -284,6 +284,17 @@ TEST_F(AddressPageTest, TheEmptyPagesAddRowReadsOnItsGround) {
     EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << row->textColor().toHex() << " on " << ground->toHex();
 }
 
+// The strip runs the carousel's whole width, into the screen's edges: rounded ends there would be
+// cut off by the edges, so it keeps square ends.
+TEST_F(AddressPageTest, TheEmptyPagesAddRowRunsEdgeToEdgeWithSquareEnds) {
+    open();
+    ASSERT_EQ(page->numberOfItems(), 0);
+    const auto& row = page->scalledCollection->bottomLabel();
+    ASSERT_NE(row, nullptr);
+    EXPECT_DOUBLE_EQ(row->frame().size.width, page->scalledCollection->bounds().width());
+    EXPECT_DOUBLE_EQ(row->layer().cornerRadius(), 0.0);
+}
+
 // Picking an address with none saved, the hint under the add row stands on the carousel's own
 // ground, not on the row's strip, and reads on it.
 TEST_F(AddressPageTest, TheHintUnderTheAddRowReadsOnTheCarouselsGround) {

@@ -8,6 +8,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "objectdb/RecordReads.hpp"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ TEST_F(ShelfDataManager, EachFormBecomesTheCarouselsProducts) {
         EXPECT_EQ(manager().getProductID(1), c.shown[1]);
         EXPECT_EQ(manager().indexOfProductWithPrdID(c.shown[1]), 1);
     }
+}
+
+// A fresh start forgets the last shelf's content: a screen shown after it (the next test, the
+// gallery's next drawing) must not take that shelf's provider and products for its own.
+TEST_F(ShelfDataManager, AFreshStartForgetsTheLastShelfsContent) {
+    ASSERT_TRUE(manager().setProducts(provider(std::vector<std::string>{"100011", "100003"}), false));
+    ASSERT_NE(manager().shelfProvider(), nullptr);
+    foundation::resetSharedInstances();
+    EXPECT_EQ(ShelfViewControllerDataManager::shared().shelfProvider(), nullptr);
+    EXPECT_EQ(ShelfViewControllerDataManager::shared().itemsCount(), 0);
 }
 
 // A focus computed on a padded id list (blank tiles at both ends) must centre that product.
