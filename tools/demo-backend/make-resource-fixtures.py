@@ -1199,7 +1199,7 @@ WRITTEN.update({
     "Profile.ProfileEditViewController.GenderErrorLabelText": ("Please choose a gender", "נא לבחור מגדר"),
     "Profile.ProfileEditViewController.ChangeAvatarButtonText": ("Change", "החלפה"),
     "UserEditPopup.FirstNamePlaceholder": ("First name", "שם פרטי"),
-    "UserEditPopup.InfixNamePlaceholder": ("Infix (van, de)", "תוספת לשם"),
+    "UserEditPopup.InfixNamePlaceholder": ("Middle name", "תוספת לשם"),
     "UserEditPopup.LastNamePlaceholder": ("Last name", "שם משפחה"),
     "UserEditPopup.EmailPlaceholder": ("E-mail address", "כתובת דוא\"ל"),
     "UserEditPopup.PassportIdPlaceholder": ("ID number", "מספר תעודת זהות"),
