@@ -383,9 +383,10 @@ void changeCatalogue(db::Database& database) {
 // The first search after the catalogue changed (a delta: a commit to the file; with `launch`,
 // also no connection of an earlier search is left, as after a launch): nothing is rebuilt, the
 // search tables are in the file. On a new worker thread, as each search has; the best way opens
-// a connection of its own on its own thread each time. ours_ms is the time until the shelf has
-// the scored ids it shows (what the shopper waits for); whole_ms until the whole match set is
-// read too (the filter tree's products, which follow on the same thread).
+// a connection of its own on its own thread each time. Both sides read the whole match set and
+// the best hundred: ours_ms is until our search has both (the filter tree's products follow on
+// the same thread), the ratio's; first_ms until the shelf has the scored ids it shows (what the
+// shopper waits for first).
 void BM_SearchFirstAfterChange(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
@@ -410,8 +411,8 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
     };
     // An earlier search, as a shopper's session has had.
     search();
+    std::vector<double> firstMs;
     std::vector<double> oursMs;
-    std::vector<double> wholeMs;
     std::vector<double> bestMs;
     std::size_t iteration = 0;
     for (auto _ : state) {
@@ -422,8 +423,8 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         if (launch) db::closeIdleConnections();
         auto start = Clock::now();
         search();
-        wholeMs.push_back(millisecondsSince(start));
-        oursMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
+        oursMs.push_back(millisecondsSince(start));
+        firstMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
         start = Clock::now();
         std::thread([&] {
             RankedTrigramLookup best(peer);
@@ -433,7 +434,7 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         agreed = agreed && matches == bestMatches && matches > 0;
     }
     state.counters["ours_ms"] = median(oursMs);
-    state.counters["whole_ms"] = median(wholeMs);
+    state.counters["first_ms"] = median(firstMs);
     state.counters["best_ms"] = median(bestMs);
     state.counters["ratio"] = median(bestMs) > 0 ? median(oursMs) / median(bestMs) : 0;
     if (!agreed) state.SkipWithError("the search and the trigram lookup disagree, or a word matched nothing");

@@ -373,14 +373,15 @@ public:
     ChangeSet pending;  // changes of the open write transaction
     bool packedRowsLeftStale = false;  // the open transaction's commit leaves packed rows to a later one
     std::vector<std::string> packedRowsChanged;  // names of the packed rows the open commit changes
-    // The whole order of a packed order's rows (by name and direction) as this connection read
-    // it, at that packed rows' change count: any set of the rows is put in order from it with no
-    // read and no compare of keys.
+    // The keys of every row of a packed order (by name and direction) as this connection read
+    // them, at that packed rows' change count: any set of the rows is put in order from them with
+    // no read, sorting that set alone.
     struct KeptOrder {
         std::uint64_t changes = 0;
-        bool usable = false;  // false when the bytes could not be ordered (a key of no number)
-        std::vector<std::int32_t> position;  // by row id: the row's place in `rows`, or -1
-        std::vector<std::int64_t> rows;
+        bool usable = false;  // false when the keys are not numbers of one kind
+        enum class Slot : std::uint8_t { none, null, number };
+        std::vector<Slot> slots;  // by row id: whether the row has a key, and whether it is a null
+        std::vector<std::uint64_t> keys;  // by row id: a number's key, in the direction's order as unsigned
     };
     std::map<std::pair<std::string, bool>, KeptOrder> keptOrders;
     struct PendingDelivery {

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -530,161 +529,211 @@ struct Keyed {
 constexpr std::size_t kRadixSortFrom = 4096;
 
 // Sorts (key, row) pairs given in ascending row order by key, ties kept in row order: a stable
-// radix sort of 16-bit digits, a digit every key shares skipped. A whole column's order (every
-// row of a large type) sorts in a fraction of a comparison sort's time.
+// radix sort of 11-bit digits (a digit's counts fit the core's first cache), every digit's counts
+// taken in one pass and a digit every key shares skipped. A whole column's order (every row of a
+// large type) sorts in a fraction of a comparison sort's time.
 void sortKeysOfOrderedRows(std::vector<std::pair<std::uint64_t, std::int64_t>>& numbers) {
-    constexpr int kDigitBits = 16;
+    constexpr int kDigitBits = 11;
     constexpr std::size_t kDigits = std::size_t(1) << kDigitBits;
-    std::vector<std::pair<std::uint64_t, std::int64_t>> other(numbers.size());
-    std::vector<std::size_t> counts(kDigits);
-    for (int shift = 0; shift < 64; shift += kDigitBits) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const auto& n : numbers) ++counts[(n.first >> shift) & (kDigits - 1)];
-        if (counts[(numbers.front().first >> shift) & (kDigits - 1)] == numbers.size()) continue;
+    constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
+    std::vector<std::size_t> counts(kDigits * kPasses);
+    for (const auto& n : numbers) {
+        for (int pass = 0; pass < kPasses; ++pass) {
+            ++counts[static_cast<std::size_t>(pass) * kDigits + ((n.first >> (pass * kDigitBits)) & (kDigits - 1))];
+        }
+    }
+    std::vector<std::pair<std::uint64_t, std::int64_t>> other;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const int shift = pass * kDigitBits;
+        std::size_t* digit = counts.data() + static_cast<std::size_t>(pass) * kDigits;
+        if (digit[(numbers.front().first >> shift) & (kDigits - 1)] == numbers.size()) continue;
         std::size_t at = 0;
-        for (auto& count : counts) {
-            const std::size_t here = count;
-            count = at;
+        for (std::size_t d = 0; d < kDigits; ++d) {
+            const std::size_t here = digit[d];
+            digit[d] = at;
             at += here;
         }
-        for (const auto& n : numbers) other[counts[(n.first >> shift) & (kDigits - 1)]++] = n;
+        other.resize(numbers.size());
+        for (const auto& n : numbers) other[digit[(n.first >> shift) & (kDigits - 1)]++] = n;
         numbers.swap(other);
     }
 }
 
+// A number's key as an unsigned number in the order's direction: unsigned order is then the
+// numbers' order (a real's or an integer's, never mixed).
+std::uint64_t sortableKey(const OrderKey& key, bool ascending) {
+    std::uint64_t bits = 0;
+    if (key.kind == OrderKey::Kind::real) {
+        const double real = key.real == 0 ? 0.0 : key.real;  // -0 equals 0
+        std::memcpy(&bits, &real, sizeof bits);
+        bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+    } else {
+        bits = static_cast<std::uint64_t>(key.integer) ^ (std::uint64_t(1) << 63);
+    }
+    return ascending ? bits : ~bits;
+}
+
+// The rows of the numbers (by key) and of the nulls, in order (ties by row id, ascending), as
+// SQL's ORDER BY gives it: a null before every number.
+std::vector<std::int64_t> numbersInOrder(std::vector<std::pair<std::uint64_t, std::int64_t>>& numbers,
+                                         std::vector<std::int64_t>& nulls, bool ascending) {
+    const bool byRow =
+        std::is_sorted(numbers.begin(), numbers.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (byRow && numbers.size() >= kRadixSortFrom) {
+        sortKeysOfOrderedRows(numbers);
+    } else {
+        std::sort(numbers.begin(), numbers.end());
+    }
+    std::sort(nulls.begin(), nulls.end());
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(numbers.size() + nulls.size());
+    if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+    for (const auto& number : numbers) ordered.push_back(number.second);
+    if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
+    return ordered;
+}
+
 // The rows in the order of their keys (ties by row id, ascending), as SQL's ORDER BY gives it.
 std::vector<std::int64_t> inKeyOrder(std::vector<Keyed>& keyed, bool ascending) {
-    std::vector<std::int64_t> ordered;
-    ordered.reserve(keyed.size());
     // Numbers of one kind (with nulls) sort as unsigned 64-bit keys, the nulls apart: most
     // columns hold one kind, and a key compare is a tenth of the tagged one.
     const auto kindOf = [&](OrderKey::Kind kind) {
         return std::all_of(keyed.begin(), keyed.end(),
                            [&](const Keyed& k) { return k.key.kind == kind || k.key.kind == OrderKey::Kind::null; });
     };
-    const bool reals = kindOf(OrderKey::Kind::real);
-    if (reals || kindOf(OrderKey::Kind::integer)) {
+    if (kindOf(OrderKey::Kind::real) || kindOf(OrderKey::Kind::integer)) {
         std::vector<std::int64_t> nulls;
         std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
         numbers.reserve(keyed.size());
         for (const auto& k : keyed) {
             if (k.key.kind == OrderKey::Kind::null) {
                 nulls.push_back(k.row);
-                continue;
-            }
-            std::uint64_t bits = 0;
-            if (reals) {
-                const double real = k.key.real == 0 ? 0.0 : k.key.real;  // -0 equals 0
-                std::memcpy(&bits, &real, sizeof bits);
-                bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
             } else {
-                bits = static_cast<std::uint64_t>(k.key.integer) ^ (std::uint64_t(1) << 63);
+                numbers.emplace_back(sortableKey(k.key, ascending), k.row);
             }
-            numbers.emplace_back(ascending ? bits : ~bits, k.row);
         }
-        const bool byRow = std::is_sorted(numbers.begin(), numbers.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
-        if (byRow && numbers.size() >= kRadixSortFrom) {
-            sortKeysOfOrderedRows(numbers);
-        } else {
-            std::sort(numbers.begin(), numbers.end());
-        }
-        std::sort(nulls.begin(), nulls.end());
-        // A null comes before every number.
-        if (ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
-        for (const auto& number : numbers) ordered.push_back(number.second);
-        if (!ascending) ordered.insert(ordered.end(), nulls.begin(), nulls.end());
-        return ordered;
+        return numbersInOrder(numbers, nulls, ascending);
     }
     std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
         const int c = compareOrderKeys(a.key, b.key);
         if (c != 0) return ascending ? c < 0 : c > 0;
         return a.row < b.row;
     });
+    std::vector<std::int64_t> ordered;
+    ordered.reserve(keyed.size());
     for (const auto& k : keyed) ordered.push_back(k.row);
     return ordered;
 }
 
-// A set of at least one in this many of the type's rows makes the connection read and keep the
-// whole order: reading it costs about what ordering such a set from the chunks does (it reads
+// A set of at least one in this many of the type's rows makes the connection read and keep every
+// row's key: reading them costs about what ordering such a set from the chunks does (it reads
 // most chunks), and every later set of any size is then ordered with no read.
 constexpr std::int64_t kKeptOrderShare = 256;
 
-// The whole order of the packed rows, read from every current chunk; not usable when a key is
-// no number (or the file holds none current).
+// Every row's key, read from every current chunk; not usable when the keys are not numbers of
+// one kind (or the file holds none current).
 DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& name, bool ascending,
                                        std::int64_t lastRow, std::uint64_t changes) {
+    using Slot = DatabaseImpl::KeptOrder::Slot;
     DatabaseImpl::KeptOrder kept;
     kept.changes = changes;
+    if (lastRow < 0 || lastRow >= INT32_MAX) return kept;
     std::vector<std::int64_t> chunks;
     for (std::int64_t chunk = 0; chunk <= (lastRow >> kChunkBits); ++chunk) chunks.push_back(chunk);
-    std::vector<Keyed> keyed;
+    const auto rows = static_cast<std::size_t>(((lastRow >> kChunkBits) + 1) << kChunkBits);
+    kept.slots.assign(rows, Slot::none);
+    kept.keys.assign(rows, 0);
+    auto kind = OrderKey::Kind::null;  // the numbers' kind, once one is met
     bool orderable = true;
+    bool any = false;
     const bool read = forEachChunk(database, name, std::move(chunks), [&](std::int64_t chunk, std::string_view bytes) {
-        for (std::int64_t slot = 0; slot < kChunkRows && orderable; ++slot) {
-            const std::int64_t row = (chunk << kChunkBits) + slot;
-            const auto packed = rowIn(bytes, row);
-            if (packed.empty()) continue;
-            const auto key = unpackOrderKey(packed);
-            if (!key) {
-                orderable = false;
+        if (!orderable) return;
+        // Locals, not the captures: a write through a byte pointer may alias anything.
+        const auto first = static_cast<std::size_t>(chunk << kChunkBits);
+        Slot* const slots = kept.slots.data() + first;
+        std::uint64_t* const keys = kept.keys.data() + first;
+        auto kindHere = kind;
+        // Most chunks hold a number of one kind in every row: their keys are read in one pass.
+        constexpr auto kRows = static_cast<std::size_t>(kChunkRows);
+        constexpr std::size_t kFullBytes = kHeaderBytes + kRows * kOrderKeyBytes;
+        if (bytes.size() == kFullBytes && offsetAt(bytes, 0) == kHeaderBytes && offsetAt(bytes, kRows) == kFullBytes) {
+            const char* const packed = bytes.data() + kHeaderBytes;
+            const auto rowKind = static_cast<OrderKey::Kind>(packed[0]);
+            const bool number = rowKind == OrderKey::Kind::integer || rowKind == OrderKey::Kind::real;
+            bool same = number && (kindHere == OrderKey::Kind::null || kindHere == rowKind);
+            for (std::size_t slot = 1; same && slot < kRows; ++slot) {
+                same = packed[slot * kOrderKeyBytes] == packed[0] && offsetAt(bytes, slot) == kHeaderBytes + slot * kOrderKeyBytes;
+            }
+            if (same) {
+                OrderKey key;
+                key.kind = rowKind;
+                for (std::size_t slot = 0; slot < kRows; ++slot) {
+                    const char* const at = packed + slot * kOrderKeyBytes + 1;
+                    if (rowKind == OrderKey::Kind::real) {
+                        std::memcpy(&key.real, at, sizeof key.real);
+                    } else {
+                        std::memcpy(&key.integer, at, sizeof key.integer);
+                    }
+                    slots[slot] = Slot::number;
+                    keys[slot] = sortableKey(key, ascending);
+                }
+                kind = rowKind;
+                any = true;
                 return;
             }
-            keyed.push_back({*key, row});
         }
+        bool anyHere = false;
+        std::uint32_t begin = offsetAt(bytes, 0);
+        for (std::size_t slot = 0; slot < kRows; ++slot) {
+            const std::uint32_t end = offsetAt(bytes, slot + 1);
+            if (begin < end && end <= bytes.size()) {
+                const auto key = unpackOrderKey(bytes.substr(begin, end - begin));
+                if (!key || (key->kind != OrderKey::Kind::null && kindHere != OrderKey::Kind::null && key->kind != kindHere)) {
+                    orderable = false;
+                    return;
+                }
+                anyHere = true;
+                if (key->kind == OrderKey::Kind::null) {
+                    slots[slot] = Slot::null;
+                } else {
+                    kindHere = key->kind;
+                    slots[slot] = Slot::number;
+                    keys[slot] = sortableKey(*key, ascending);
+                }
+            }
+            begin = end;
+        }
+        kind = kindHere;
+        any = any || anyHere;
     });
-    if (!read || !orderable || keyed.empty() || keyed.size() > static_cast<std::size_t>(INT32_MAX)) return kept;
-    // The chunks come in row order: the last key's row is the highest.
-    kept.position.assign(static_cast<std::size_t>(keyed.back().row) + 1, -1);
-    kept.rows = inKeyOrder(keyed, ascending);
-    for (std::size_t i = 0; i < kept.rows.size(); ++i) {
-        kept.position[static_cast<std::size_t>(kept.rows[i])] = static_cast<std::int32_t>(i);
+    if (!read || !orderable || !any) {
+        kept.slots.clear();
+        kept.keys.clear();
+        return kept;
     }
     kept.usable = true;
     return kept;
 }
 
-// `rows` in the kept order; nullopt when one is not in it (a row packed since, in a stale chunk
-// or no record) or is asked twice.
+// `rows` in the order of the kept keys; nullopt when one has none kept (a row packed since, in a
+// stale chunk or no record).
 std::optional<std::vector<std::int64_t>> inKeptOrder(const DatabaseImpl::KeptOrder& kept,
-                                                     const std::vector<std::int64_t>& rows) {
-    const auto place = [&](std::int64_t row) -> std::int32_t {
-        if (row < 0 || static_cast<std::size_t>(row) >= kept.position.size()) return -1;
-        return kept.position[static_cast<std::size_t>(row)];
-    };
-    std::vector<std::int64_t> ordered;
-    ordered.reserve(rows.size());
-    const std::size_t all = kept.rows.size();
-    if (rows.size() * 64 < all) {
-        // A few rows: their places sorted.
-        std::vector<std::int32_t> places;
-        places.reserve(rows.size());
-        for (const auto row : rows) {
-            const auto at = place(row);
-            if (at < 0) return std::nullopt;
-            places.push_back(at);
-        }
-        std::sort(places.begin(), places.end());
-        if (std::adjacent_find(places.begin(), places.end()) != places.end()) return std::nullopt;
-        for (const auto at : places) ordered.push_back(kept.rows[static_cast<std::size_t>(at)]);
-        return ordered;
-    }
-    // Many: one bit per place, read in order.
-    std::vector<std::uint64_t> bits((all + 63) / 64);
+                                                     const std::vector<std::int64_t>& rows, bool ascending) {
+    using Slot = DatabaseImpl::KeptOrder::Slot;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
+    numbers.reserve(rows.size());
+    std::vector<std::int64_t> nulls;
     for (const auto row : rows) {
-        const auto at = place(row);
-        if (at < 0) return std::nullopt;
-        auto& word = bits[static_cast<std::size_t>(at) / 64];
-        const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::size_t>(at) % 64);
-        if ((word & bit) != 0) return std::nullopt;
-        word |= bit;
-    }
-    for (std::size_t w = 0; w < bits.size(); ++w) {
-        for (std::uint64_t word = bits[w]; word != 0; word &= word - 1) {
-            ordered.push_back(kept.rows[w * 64 + static_cast<std::size_t>(std::countr_zero(word))]);
+        if (row < 0 || static_cast<std::size_t>(row) >= kept.slots.size()) return std::nullopt;
+        const auto slot = kept.slots[static_cast<std::size_t>(row)];
+        if (slot == Slot::none) return std::nullopt;
+        if (slot == Slot::null) {
+            nulls.push_back(row);
+        } else {
+            numbers.emplace_back(kept.keys[static_cast<std::size_t>(row)], row);
         }
     }
-    return ordered;
+    return numbersInOrder(numbers, nulls, ascending);
 }
 
 // The connection's whole order of `name`, current with the file; null when it holds none.
@@ -733,7 +782,7 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             }
         }
         if (kept && kept->usable) {
-            if (auto ordered = inKeptOrder(*kept, rows)) return ordered;
+            if (auto ordered = inKeptOrder(*kept, rows, ascending)) return ordered;
         }
     }
 
