@@ -1209,6 +1209,21 @@ std::string DemoWalk::richContent() {
         const double reach = pager->bounds().size.width * 0.35 * (options_.language == "he" ? -1 : 1);
         touch().pan({middle.x + reach, middle.y}, {middle.x - reach, middle.y}, 0.3);
         settle(1);
+        // A swipe past either end lands on the endless pager's copy of the page at the other end,
+        // and the pager then moves to the page itself, a view of its own: the walk takes the page
+        // once the pager rests on a page that is no copy.
+        const auto resting = [&] {
+            const auto& scroll = *pager->scrollView;
+            const double width = scroll.bounds().size.width;
+            const int position = pager->currentPosition;
+            return position >= 1 && position <= pager->numberOfItems - 2 && width > 0 &&
+                   std::abs(scroll.contentOffset().x - width * position) < 0.5;
+        };
+        if (!waitFor(resting, 5)) {
+            throw Failure{"the pager did not come to rest on a page (at " +
+                          std::to_string(static_cast<int>(pager->scrollView->contentOffset().x)) + ", page " +
+                          std::to_string(pager->currentPosition) + ")"};
+        }
     }
     const auto video = shownRichPage(shelf);
     const auto content = *video->object;

@@ -9,6 +9,7 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/keys/ThemeKeysRegistration.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -105,6 +106,9 @@ void DefaultAddressPopup::buildViews() {
         addSubview(made);
         return made;
     };
+    titleLabel = label();
+    titleLabel->setTextAlignment(ui::TextAlignment::center);
+    titleLabel->setHidden(true);
     zipCodeTitle = label();
     zipCode = label();
     infoText = label();
@@ -127,6 +131,10 @@ void DefaultAddressPopup::buildViews() {
 
 void DefaultAddressPopup::setupFieldsAndPipelines() {
     applyThemes();
+    // The popup's title is written as the address form's page title is.
+    ThemeBindings::set_text(*titleLabel, std::string(Texts::newAddressTitle));
+    ThemeBindings::set_textColor(*titleLabel, std::string(keys::theme::RegistrationAddress::titleTextColor));
+    ThemeBindings::set_font(*titleLabel, std::string(keys::theme::RegistrationAddress::titleTextFont));
     setTextFields();
     setAccessibilityIds();
     applyPlaceholders();
@@ -225,6 +233,12 @@ void DefaultAddressPopup::setAccessibilityIds() {
     zipCode->setAccessibilityIdentifier("DefaultAddressPopup_zipCode");
     defaultLabel->setAccessibilityIdentifier("DefaultAddressPopup_defaultLabel");
     mapView->setAccessibilityIdentifier("DefaultAddressPopup_mapView");
+    titleLabel->setAccessibilityIdentifier("DefaultAddressPopup_titleLabel");
+}
+
+bool DefaultAddressPopup::showsNewAddressTitle() const {
+    // The registration page that embeds the form writes its own title above it.
+    return viewLocation_ == Location::Profile && isNewAddress;
 }
 
 void DefaultAddressPopup::applyPlaceholders() {
@@ -381,6 +395,12 @@ void DefaultAddressPopup::layoutSubviews() {
     }
     const ui::Float width = bounds().width() - 2 * kMargin;
     ui::Float y = 8;
+    titleLabel->setHidden(!showsNewAddressTitle());
+    if (!titleLabel->isHidden()) {
+        // Close under the popup's top: the map below keeps its room on the smallest screen.
+        titleLabel->setFrame({kMargin, 4, width, kTitleHeight});
+        y = 4 + kTitleHeight;
+    }
     // Each field takes its share of the row: the house number, which carries the required mark
     // and the validity sign, gets more room than the apartment and the floor.
     const auto share = [this](const MaterialDesignTextField* field) {

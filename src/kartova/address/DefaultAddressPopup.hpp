@@ -65,6 +65,11 @@ public:
     // --- Outlets ---------------------------------------------------------------------------
     std::shared_ptr<MaterialDesignTextField> name, city, street, house, apartment, floor;
     std::shared_ptr<ui::Label> zipCode, zipCodeTitle, infoText, defaultLabel;
+    /// "New address" above the fields while a new address is typed (not in the registration,
+    /// whose page has its own title).
+    std::shared_ptr<ui::Label> titleLabel;
+    static constexpr ui::Float kTitleHeight = 28;
+    bool showsNewAddressTitle() const;
     std::shared_ptr<ui::Switch> defaultSwitch;
     std::shared_ptr<ui::View> defaultStack, mapViewContainer;
     std::shared_ptr<maps::MapView> mapView;

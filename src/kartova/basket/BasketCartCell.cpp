@@ -105,18 +105,20 @@ void BasketCartCell::initCartNameLabel() {
         cartNameLabel->setReturnKeyType(ui::ReturnKeyType::done);
         addSubview(cartNameLabel);
         cartNameLabel->setDelegate(this);
-        // While the name is edited it sits in a field's box, so that the shopper sees what the
-        // keyboard writes into; at rest it reads as the basket's title. Whoever is the field's
-        // delegate, the field itself says when editing begins and ends.
+        // The name sits in a light box of its own, so the shopper sees it can be renamed; while
+        // it is edited the box takes an outline, so that the shopper sees what the keyboard
+        // writes into. Whoever is the field's delegate, the field itself says when editing begins
+        // and ends.
         const auto look = [](ui::Control& control) {
             auto* field = dynamic_cast<ui::TextField*>(&control);
             if (!field) return;
             const bool editing = field->isEditing();
             field->layer().setBorderWidth(editing ? 1 : 0);
             field->layer().setBorderColor(ui::Color::white(0.62));
-            field->layer().setCornerRadius(editing ? 8 : 0);
-            field->setBackgroundColor(editing ? ui::Color::white(0.97) : ui::Color::clear());
+            field->setBackgroundColor(editing ? ui::Color::white(0.97) : ui::Color::white(0.94));
         };
+        cartNameLabel->layer().setCornerRadius(8);
+        cartNameLabel->setBackgroundColor(ui::Color::white(0.94));
         cartNameLabel->addTarget(this, look, ui::editingDidBegin | ui::editingDidEnd);
     }
     cartNameLabel->setFrame(frame);

@@ -201,17 +201,25 @@ TEST_F(BasketPanelTest, RenamingHoldsTheCarouselAndStoresTheName) {
     EXPECT_EQ(basket.name().value_or(""), "Weekend");
 }
 
-// The name reads as the basket's title at rest and sits in a field's box while it is edited.
-TEST_F(BasketPanelTest, TheEditedNameSitsInAFieldsBox) {
+// The name sits in a light rounded box of its own at rest, set off from the white page, so it
+// reads as a field the shopper may rename; while it is edited the box takes an outline.
+TEST_F(BasketPanelTest, TheNameSitsInAFieldsBoxThatTakesAnOutlineWhileEdited) {
     ActivationService::current()->setActive(cart(1));
     showPanel();
     auto& field = *page()->cartNameLabel;
-    EXPECT_EQ(field.layer().borderWidth(), 0);
+    const auto ground = [&] { return field.backgroundColor().value_or(ui::Color::clear()); };
+    const auto atRest = [&] {
+        EXPECT_EQ(field.layer().borderWidth(), 0);
+        EXPECT_GT(field.layer().cornerRadius(), 0);
+        EXPECT_GT(ground().alpha, 0.9);
+        EXPECT_LT(ground().red, 0.96) << "set off from the white page";
+    };
+    atRest();
     ASSERT_TRUE(field.becomeFirstResponder());
     EXPECT_GT(field.layer().borderWidth(), 0);
     EXPECT_GT(field.layer().cornerRadius(), 0);
     ASSERT_TRUE(field.resignFirstResponder());
-    EXPECT_EQ(field.layer().borderWidth(), 0);
+    atRest();
 }
 
 TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {

@@ -20,7 +20,12 @@ PurchaseCreditCardPopupView::Host PurchaseCreditCardPopupView::hostFor(
         if (const auto page = weak.lock(); page && page->customLayer) page->customLayer->selected(card);
     };
     host.hidePopup = [weak](double delay) {
-        if (const auto page = weak.lock()) page->hidePopupAnimation(delay, false);
+        // Once sunk, the data rows are drawn again: the card row names the card now taken.
+        if (const auto page = weak.lock()) {
+            page->hidePopupAnimation(delay, false, [weak] {
+                if (const auto shown = weak.lock()) shown->updateTableViewSection(DefaultCheckoutViewCustomLayer::shippingSection);
+            });
+        }
     };
     return host;
 }

@@ -22,7 +22,8 @@ public:
     struct Host {
         std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout;
         std::function<void(const UserCreditCard&)> selectedCreditCard;
-        /// Closes the popup after `delay` seconds, products not reloaded.
+        /// Closes the popup after `delay` seconds and draws the data rows again, products not
+        /// reloaded.
         std::function<void(double delay)> hidePopup;
     };
     static Host hostFor(const std::shared_ptr<PurchaseCheckoutViewController>& screen);

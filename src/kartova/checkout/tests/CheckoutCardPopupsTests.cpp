@@ -9,6 +9,7 @@
 #include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseStoresPopupView.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
@@ -23,6 +24,9 @@
 #include "ui/text/Label.hpp"
 #include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -258,6 +262,36 @@ TEST_F(CheckoutCardPopupsTest, APickedCardIsTheCheckoutsAndThePopupSinksSevenTen
     EXPECT_TRUE(screen->isPopUpOpened());
     settle(0.2);
     EXPECT_FALSE(screen->isPopUpOpened());
+}
+
+// A card the card page makes the checkout's (as a retailer's card check reports it) sinks the
+// popup 0.7 s later, and the card row then names it instead of still asking for a card.
+TEST_F(CheckoutCardPopupsTest, ACardSetFromThePageIsNamedOnTheCardRowOnceThePopupSinks) {
+    auto screen = openScreen();
+    model->creditCard = std::nullopt;
+    screen->reloadCheckout();
+    const auto popup = open<PurchaseCreditCardPopupView>(*screen, DefaultCheckoutPopupState::creditCard);
+    ASSERT_NE(popup, nullptr);
+    const auto rows = model->getDataSectionCount();
+    const auto at = std::find(rows.begin(), rows.end(), DefaultPurchaseDataViews::creditCard);
+    ASSERT_NE(at, rows.end());
+    const auto index = ui::IndexPath::forRow(at - rows.begin(), DefaultCheckoutViewCustomLayer::shippingSection);
+    const auto cardRowValue = [&] {
+        screen->tableView->scrollToRow(index, 0, false);
+        screen->tableView->layoutIfNeeded();
+        auto* row = dynamic_cast<DefaultPurchaseDataCell*>(screen->tableView->cellForRow(index));
+        return row && row->valueLabel ? row->valueLabel->text() : std::string("no row");
+    };
+    EXPECT_EQ(cardRowValue().find("9876"), std::string::npos);
+
+    const auto& cards = popup->creditCardVC->creditCards();
+    const auto other = std::find_if(cards.begin(), cards.end(), [](const auto& c) { return c.id() == 78; });
+    ASSERT_NE(other, cards.end());
+    popup->creditCardDidSet(*other);
+    settle(1);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    ASSERT_TRUE(model->creditCard.has_value());
+    EXPECT_NE(cardRowValue().find("9876"), std::string::npos) << cardRowValue();
 }
 
 // In Hebrew a card's masked number keeps its reading order (the "X" groups, then the digits).

@@ -770,6 +770,71 @@ TEST_F(CheckoutScreenTest, PopupsRiseForTheDetailAndSinkOnASecondTapOrADrag) {
     EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
 }
 
+TEST(CheckoutSheetEdgeTest, ARowTheRaisedSheetWouldCutMovesWhollyAboveOrUnderIt) {
+    // Rows of the page behind, in content points; the sheet's top edge 400 points below the
+    // table's top, the bar's bottom 40.
+    const std::vector<CheckoutRowSpan> rows{{0, 300}, {300, 420}, {420, 520}, {520, 1000}, {1000, 1100}};
+    struct Case {
+        const char* what;
+        ui::Float offset;
+        ui::Float expected;
+    };
+    for (const auto& c : {
+             Case{"a row ending at the edge is left as it is", 120, 120},
+             Case{"a row starting at the edge is left as it is", 20, 20},
+             Case{"a row within half a point of the edge is not cut", 20.4, 20.4},
+             Case{"a cut row that fits above the edge rises to end on it", 0, 20},
+             Case{"the cut row is the one across the edge, not the first", 100, 120},
+             Case{"a cut row taller than the room above goes under the sheet", 300, 120},
+             Case{"a page scrolled on to a row ending at the edge is left as it is", 700, 700},
+         }) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(checkoutOffsetClearOfSheet(rows, c.offset, 40, 400, -20), c.expected);
+    }
+    // The row taller than the room cannot go under the sheet past the table's top inset.
+    EXPECT_DOUBLE_EQ(checkoutOffsetClearOfSheet({{0, 900}}, 0, 40, 400, -20), -20);
+}
+
+TEST_F(CheckoutScreenTest, TheRaisedCardSheetCutsNoRowOfThePageBehindIt) {
+    for (int i = 0; i < 12; ++i) {
+        item("p" + std::to_string(i), 2.0 + i);
+        line("p" + std::to_string(i), 1);
+    }
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    const auto sheetTopNow = [&] { return screen->popupContainer->frame().minY() - table.frame().minY(); };
+    const ui::Float sheetTop = screen->bottomPanelContainer->frame().minY() - screen->popupMaximumHeight - table.frame().minY();
+    // A product row lies across the line where the sheet's top edge will stop.
+    const auto rows = table.indexPathsForVisibleRows();
+    ASSERT_GE(rows.size(), 3u);
+    const auto chosen = table.rectForRow(rows[rows.size() / 2]);
+    ASSERT_LT(chosen.size.height, sheetTop - 64);
+    table.setContentOffset({0, chosen.midY() - sheetTop});
+    settle();
+    const auto offsetBefore = table.contentOffset().y;
+
+    screen->showPopup(DefaultCheckoutPopupState::creditCard);
+    settle(1);
+    ASSERT_TRUE(screen->isPopUpOpened());
+    EXPECT_DOUBLE_EQ(sheetTopNow(), sheetTop);
+    const auto offset = table.contentOffset().y;
+    // The row rose to end on the sheet's edge, in full view above it.
+    EXPECT_NEAR(chosen.maxY() - offset, sheetTop, 0.5);
+    for (const auto* cell : table.visibleCells()) {
+        const auto top = cell->frame().minY() - offset;
+        const auto bottom = cell->frame().maxY() - offset;
+        EXPECT_FALSE(top < sheetTop - 0.5 && bottom > sheetTop + 0.5) << "a row from " << top << " to " << bottom;
+    }
+
+    // Sunk, the page keeps to its own content: the last row can end no higher than the bar.
+    screen->hidePopupAnimation(0, false);
+    settle(1);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(table.contentInset().bottom, -20);
+    EXPECT_LE(table.contentOffset().y, table.maximumContentOffset().y);
+    EXPECT_GT(table.contentOffset().y, offsetBefore);
+}
+
 TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
     for (int i = 0; i < 10; ++i) {
         item("p" + std::to_string(i), 2.0 + i);

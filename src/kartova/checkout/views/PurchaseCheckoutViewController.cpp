@@ -43,11 +43,16 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layers/Layer.hpp"
+#include "ui/layers/Path.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "reactive/Scheduler.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace kartova {
 
@@ -83,6 +88,21 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> checkoutScreenPurchaseLayer()
 }
 
 }  // namespace
+
+ui::Float checkoutOffsetClearOfSheet(const std::vector<CheckoutRowSpan>& rows, ui::Float offset, ui::Float visibleTop,
+                                     ui::Float sheetTop, ui::Float lowestOffset) {
+    // Half a point of overlap is a rounding, not a cut.
+    constexpr ui::Float kCheckoutCutTolerance = 0.5;
+    for (const auto& row : rows) {
+        const ui::Float top = row.top - offset;
+        const ui::Float bottom = row.bottom - offset;
+        if (top >= sheetTop - kCheckoutCutTolerance || bottom <= sheetTop + kCheckoutCutTolerance) continue;
+        // Above the sheet when the row fits between the bar and the sheet, else wholly under it.
+        if (row.bottom - row.top <= sheetTop - visibleTop) return row.bottom - sheetTop;
+        return std::max(lowestOffset, row.top - sheetTop);
+    }
+    return offset;
+}
 
 DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutDataModel* checkout, bool popupOpen,
                                                           std::optional<DefaultPurchaseBottomPanelStates> current) {
@@ -127,6 +147,9 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     view().setBackgroundColor(ui::Color::white());
     tableView = ui::View::make<ui::TableView>(view().bounds());
     popupContainer = ui::View::make<ui::View>();
+    popupContainer->layer().setShadowColor(ui::Color::black());
+    popupContainer->layer().setShadowOffset({0, -2});
+    popupContainer->layer().setShadowRadius(6);
     bottomPanelContainer = ui::View::make<ui::View>();
     view().addSubview(tableView);
     view().addSubview(popupContainer);
@@ -246,6 +269,8 @@ void PurchaseCheckoutViewController::layoutCheckout() {
     bottomPanel->setFrame(bottomPanelContainer->bounds());
     popupContainer->setFrame({0, size.height - barHeight - popupMaximumHeight + popupBottomConstraint, size.width,
                               popupMaximumHeight});
+    // A light shadow along its top edge tells the raised sheet from the white page behind it.
+    popupContainer->layer().setShadowPath(ui::Path::rect(popupContainer->bounds()));
     if (fakeNavBar) {
         const ui::Float height = model == DeviceTypes::iphoneX ? 88 : 64;
         fakeNavBar->setFrame({0, 0, size.width, height});
@@ -284,7 +309,47 @@ void PurchaseCheckoutViewController::setTableViewPosition(bool isFloatingBar) {
         insets.top = isFloatingBar ? -20 : 44;
         insets.bottom = -20;
     }
+    tableInsets_ = insets;
+    insets.bottom += sheetInset_;
     tableView->setContentInset(insets);
+}
+
+void PurchaseCheckoutViewController::keepRowsClearOfSheet(bool raised) {
+    if (!tableView) return;
+    auto insets = tableView->contentInset();
+    if (!raised) {
+        // The page scrolls no further than its own content again.
+        sheetInset_ = 0;
+        insets.bottom = tableInsets_.bottom;
+        tableView->setContentInset(insets);
+        const auto offset = tableView->contentOffset();
+        const auto highest = tableView->maximumContentOffset().y;
+        if (offset.y > highest) tableView->setContentOffset({offset.x, std::max(highest, tableView->minimumContentOffset().y)}, true);
+        return;
+    }
+    // The raised sheet covers the table's lower part; the rows behind it may scroll up out of it.
+    const auto size = view().bounds().size;
+    const bool notched = Utilities::checkIphoneX();
+    const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0) - bottomPanelLowering_;
+    const ui::Float sheetTopInView = size.height - barHeight - popupMaximumHeight;
+    const ui::Float tableTop = tableView->frame().origin.y;
+    const ui::Float sheetTop = sheetTopInView - tableTop;
+    sheetInset_ = popupMaximumHeight;
+    insets.bottom = tableInsets_.bottom + sheetInset_;
+    tableView->setContentInset(insets);
+    const ui::Float barBottom = fakeNavBar ? fakeNavBar->frame().maxY() : 0;
+    std::vector<CheckoutRowSpan> rows;
+    if (const auto& header = tableView->tableHeaderView()) rows.push_back({header->frame().minY(), header->frame().maxY()});
+    for (long section = 0; section < tableView->numberOfSections(); ++section) {
+        if (const auto* head = tableView->headerView(section)) rows.push_back({head->frame().minY(), head->frame().maxY()});
+    }
+    for (const auto* cell : tableView->visibleCells()) {
+        if (!cell->isHidden() && cell->frame().size.height > 0) rows.push_back({cell->frame().minY(), cell->frame().maxY()});
+    }
+    const auto offset = tableView->contentOffset();
+    const auto clear = checkoutOffsetClearOfSheet(rows, offset.y, std::max<ui::Float>(0, barBottom - tableTop), sheetTop,
+                                                  tableView->minimumContentOffset().y);
+    if (clear != offset.y) tableView->setContentOffset({offset.x, clear}, true);
 }
 
 void PurchaseCheckoutViewController::updateHeader() {
@@ -540,6 +605,8 @@ void PurchaseCheckoutViewController::setIsPopUpOpened(bool open) {
     // On a notched screen the bar sits lower while a popup is up.
     if (DeviceClass::screen() == DeviceTypes::iphoneX) bottomPanelLowering_ = open ? iPhoneXpresetValue : 0;
     popupBottomConstraint = open ? 0 : popupMaximumHeight;
+    // Sunk behind the bar, the sheet casts no shade over the page.
+    if (popupContainer) popupContainer->layer().setShadowOpacity(open ? 0.12 : 0);
     if (bottomPanel) bottomPanelHandler();
 }
 
@@ -859,6 +926,7 @@ void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state)
         return;
     }
     setIsPopUpOpened(true);
+    keepRowsClearOfSheet(true);
     std::weak_ptr<bool> alive = alive_;
     ui::View::animate(0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState, [this, alive] {
         if (alive.lock()) layoutCheckout();
@@ -904,6 +972,7 @@ void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool force
         return;
     }
     setIsPopUpOpened(false);
+    keepRowsClearOfSheet(false);
     // The shopper gave the popup up: a reservation still running goes at once, so an answer that
     // arrives while the popup sinks cannot pick the slot.
     giveUpRunningReservations();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -36,6 +37,18 @@ enum class CheckoutCardReaderTarget;
 /// an open popup wins, then whether the order may start, a price calculation and its error.
 DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutDataModel* checkout, bool popupOpen,
                                                           std::optional<DefaultPurchaseBottomPanelStates> current);
+
+/// A row (or header) of the checkout table, from its top to its bottom in the content.
+struct CheckoutRowSpan {
+    ui::Float top = 0;
+    ui::Float bottom = 0;
+};
+/// The content offset at which no row is cut by the raised sheet's top edge (`sheetTop`, from
+/// the table's top): a cut row goes wholly above the edge when it fits below `visibleTop` (the
+/// bar's bottom), else wholly under the sheet, no higher than `lowestOffset`; `offset` when no
+/// row is cut.
+ui::Float checkoutOffsetClearOfSheet(const std::vector<CheckoutRowSpan>& rows, ui::Float offset, ui::Float visibleTop,
+                                     ui::Float sheetTop, ui::Float lowestOffset);
 
 /// The checkout page: the table of what the order consists of (data rows, unavailable and
 /// available products) under a price header, the bottom bar that names what is missing or
@@ -208,6 +221,12 @@ private:
     void showExpiredTimeSlotViewController();
 
     void raisePopup(DefaultCheckoutPopupState state);
+    /// Raised: the table may scroll its rows out from under the sheet, and a row the sheet's top
+    /// edge would cut is moved wholly above it (or under it, when taller than the room above).
+    /// Sunk: the table's own insets again.
+    void keepRowsClearOfSheet(bool raised);
+    ui::EdgeInsets tableInsets_;
+    ui::Float sheetInset_ = 0;
     std::map<DefaultCheckoutPopupState, std::shared_ptr<ui::View>> popupViews_;
     bool popupOpen_ = false;
     ui::Float bottomPanelLowering_ = 0;

@@ -818,6 +818,47 @@ TEST_F(BrenmoorAddressListRoadTest, TheMapTakesTheFormUnderItsRowsAndEachShortFi
     }
 }
 
+// The popup that takes a new address says so in its title, above its first field, from the profile
+// and from the checkout; one opened for a stored address has the address's own name on top, and
+// the registration page that embeds the form writes its own title.
+TEST_F(BrenmoorAddressListRoadTest, ANewAddressPopupIsTitledNewAddress) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        user.addresses().append(UserAddress(database.create(
+            "UserAddress", {{"addressId", 31}, {"name", "Work"}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"},
+                            {"isDeliveryAvailable", true}},
+            db::UpdatePolicy::all)));
+    });
+    struct Case {
+        const char* label;
+        std::optional<std::int64_t> address;
+        bool selectMode;
+        bool titled;
+    };
+    for (const auto& c : {Case{"new, from the profile", std::nullopt, false, true},
+                          Case{"new, from the checkout", std::nullopt, true, true},
+                          Case{"stored", 31, false, false}}) {
+        SCOPED_TRACE(c.label);
+        auto page = std::make_shared<AddressViewController>();
+        page->isSelectMode = c.selectMode;
+        show(page, Container::navigation);
+        settle();
+        page->addNewPopup(c.address ? UserAddress::getAddress(*c.address) : std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        popup->layoutIfNeeded();
+        EXPECT_EQ(!popup->titleLabel->isHidden(), c.titled);
+        if (!c.titled) continue;
+        EXPECT_EQ(popup->titleLabel->text(), "New address");
+        EXPECT_LE(popup->titleLabel->frame().maxY(), popup->name->frame().minY());
+        if (c.selectMode) continue;
+        popup->setViewLocation(DefaultAddressPopup::Location::Registration);
+        popup->layoutIfNeeded();
+        EXPECT_TRUE(popup->titleLabel->isHidden()) << "in the registration";
+    }
+}
+
 // The default row by the address the popup opens with: the switch and the label's text and place.
 TEST_F(BrenmoorAddressListRoadTest, TheDefaultSwitchAndItsLabelFollowTheAddressAndTheMode) {
     localRealmWriterWithRealm([](db::Database& database) {
