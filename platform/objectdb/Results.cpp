@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <stdexcept>
@@ -493,12 +494,17 @@ bool ResultsState::walkFirstRows(std::size_t wanted) const {
         edge.bindInt(1, walk - 1);
         if (!edge.step() || edge.isNull(0)) return false;
         const Value bound = edge.stored(0);
-        Stmt rows = d.connection.prepare(walkSql + std::to_string(wanted));
-        for (std::size_t i = 0; i < binds.size(); ++i) rows.bind(static_cast<int>(i + 1), binds[i]);
-        rows.bind(static_cast<int>(binds.size() + 1), bound);
-        while (rows.step()) firstIds.push_back(rows.int64(0));
+        std::optional<Stmt> rows;
+        try {
+            rows.emplace(d.connection.prepare(walkSql + std::to_string(wanted)));
+        } catch (const Error&) {
+            walkSql.clear();  // SQLite refused the walk (a file without the list's element index)
+            return false;
+        }
+        for (std::size_t i = 0; i < binds.size(); ++i) rows->bind(static_cast<int>(i + 1), binds[i]);
+        rows->bind(static_cast<int>(binds.size() + 1), bound);
+        while (rows->step()) firstIds.push_back(rows->int64(0));
     } catch (const Error&) {
-        walkSql.clear();  // SQLite refused the walk (a file without the list's element index)
         firstIds.clear();
         return false;
     }
