@@ -9,7 +9,8 @@
 // barcode read (its product among its aisle's), and a filter picked in the browser over the
 // smart shelf; the shelf the home page builds behind itself, then the touch that brings it
 // forward; the home page's strip cell on an aisle's link; and the category tiles' pictures on the
-// home page (beside their peer at 5,000 products). The CPU column is the main thread's time
+// home page (beside their peer at 5,000 products), and the smart shelf's ids read by three
+// threads at once beside one alone. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -30,12 +31,14 @@
 #include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -60,6 +63,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -585,6 +589,56 @@ void BM_Open200k_HomeTilePictures(benchmark::State& state) {
     homeTilePictures(state);
 }
 BENCHMARK(BM_Open200k_HomeTilePictures)->Apply(largeRuns);
+
+// The smart shelf's ids (every available product's, in rank order) read by `readers` threads at
+// once, as the screens a launch builds each ask for them; `readers:1` is its peer, one read alone.
+// Each round follows a commit to the catalogue, so nothing read before answers it. The Time
+// column is the wall time until every reader has the ids; `process_cpu_ms` the CPU time of every
+// thread of the process meanwhile, per round.
+void BM_Open200k_SmartShelfIdsReadAtOnce(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    const auto readers = static_cast<std::size_t>(state.range(0));
+    const auto database = db::Database::open();
+    std::size_t ids = 0;
+    double cpuSeconds = 0;
+    const auto processCpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto product = database->objects<Product>().first();
+        const auto rank = product->get<double>("productRank");
+        const auto written = database->write([&] { product->set("productRank", rank); });
+        if (written) {
+            state.SkipWithError(written->c_str());
+            return;
+        }
+        state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
+        std::vector<std::size_t> read(readers);
+        std::vector<std::thread> threads;
+        for (std::size_t r = 0; r < readers; ++r) {
+            threads.emplace_back([&read, r] {
+                const auto own = db::Database::open();
+                const auto shelf = own->objects<Product>()
+                                       .filter("anyVariantAvailable == true AND productIsActive == true")
+                                       .sorted({{"productRank", false}});
+                read[r] = ShelfDataType::detectType(shelf).productIds().size();
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        ids = read.front();
+    }
+    state.counters["ids"] = static_cast<double>(ids);
+    state.counters["process_cpu_ms"] = 1000 * cpuSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Open200k_SmartShelfIdsReadAtOnce)->ArgName("readers")->Arg(1)->Arg(3)->Apply(largeRuns);
 
 // Last: its catalogue replaces the one above.
 void BM_Open5k_HomeTilePictures(benchmark::State& state) {
