@@ -8,7 +8,9 @@
 // later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, a
 // barcode read (its product among its aisle's), and a filter picked in the browser over the
 // smart shelf; the shelf the home page builds behind itself, then the touch that brings it
-// forward; and the home page's strip cell on an aisle's link. The CPU column is the main thread's time
+// forward; the home page's strip cell on an aisle's link; and the category tiles' pictures on the
+// home page (beside their peer at 5,000 products), and the smart shelf's ids read by three
+// threads at once beside one alone. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -29,9 +31,14 @@
 #include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -56,6 +63,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -363,18 +373,20 @@ BENCHMARK(BM_Open200k_FilterOnSmartShelfByPrice)->Apply(largeRuns);
 /// The catalogue as the demo's: a root above six departments of three aisles (about 11,000
 /// products each), the stacked shelves' rows read off the main thread as every catalogue load
 /// leaves them. Run after the benchmarks above, whose catalogue it replaces.
+bool rootedCatalogueOf(int products, const std::string& fileName) {
+    auto spec = bench::generatedCatalogueSpec(products, 6, 3);
+    spec.rootCategory = true;
+    const auto file = bench::installAppFolders() / fileName;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+    startUpHooks();
+    bool prepared = false;
+    Manager::loadStageTwo([&prepared] { prepared = true; });
+    return dispatch::MainQueue::shared().runUntil([&prepared] { return prepared; }, 300.0);
+}
+
 bool rootedCatalogue() {
-    static const bool made = [] {
-        auto spec = bench::generatedCatalogueSpec(kLargeProducts, 6, 3);
-        spec.rootCategory = true;
-        const auto file = bench::installAppFolders() / "rooted200k.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        startUpHooks();
-        bool prepared = false;
-        Manager::loadStageTwo([&prepared] { prepared = true; });
-        return dispatch::MainQueue::shared().runUntil([&prepared] { return prepared; }, 300.0);
-    }();
+    static const bool made = rootedCatalogueOf(kLargeProducts, "rooted200k.kdb");
     return made;
 }
 
@@ -532,6 +544,112 @@ void BM_Open200k_HomeStripCell(benchmark::State& state) {
     state.SetLabel(centre.substr(0, centre.find('\n')));
 }
 BENCHMARK(BM_Open200k_HomeStripCell)->Apply(largeRuns);
+
+// The category browser's tiles on the home page, each with the pictures of its first three
+// available products in rank order: the six departments (about 33,000 products each at 200,000),
+// and the root's promotions and special promotions (the demo's club deal types), found anew
+// rather than from what the launch kept. The Time column is the wall time until every tile has
+// its pictures; `BM_Open5k_HomeTilePictures` is its peer on the same catalogue at 5,000 products.
+void homeTilePictures(benchmark::State& state) {
+    Manager::defaultsSave(true, "modules.images_support", DataStorageIdentificators::platform);
+    const std::vector<std::int64_t> clubDeals = {2, 5};
+    std::vector<std::pair<std::string, CategoryImagesType>> tiles;
+    for (const char* department : {"c1", "c2", "c3", "c4", "c5", "c6"}) tiles.emplace_back(department, CategoryImagesType::regular);
+    tiles.emplace_back("c0", CategoryImagesType::promotion);
+    tiles.emplace_back("c0", CategoryImagesType::special);
+    const auto database = db::Database::open();
+    std::size_t pictures = 0;
+    for (auto _ : state) {
+        std::size_t pending = tiles.size();
+        pictures = 0;
+        for (const auto& [id, type] : tiles) {
+            const auto category = database->object<Categories>(db::Value(id));
+            if (!category) {
+                state.SkipWithError("a tile's category is not in the catalogue");
+                return;
+            }
+            category->images(3, type, false, clubDeals, [&](std::vector<ProductImageURLs> urls) {
+                pictures += urls.size();
+                --pending;
+            });
+        }
+        if (!dispatch::MainQueue::shared().runUntil([&] { return pending == 0; }, 60.0)) {
+            state.SkipWithError("the tiles never had their pictures");
+            return;
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(pictures);
+}
+
+void BM_Open200k_HomeTilePictures(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    homeTilePictures(state);
+}
+BENCHMARK(BM_Open200k_HomeTilePictures)->Apply(largeRuns);
+
+// The smart shelf's ids (every available product's, in rank order) read by `readers` threads at
+// once, as the screens a launch builds each ask for them; `readers:1` is its peer, one read alone.
+// Each round follows a commit to the catalogue, so nothing read before answers it. The Time
+// column is the wall time until every reader has the ids; `process_cpu_ms` the CPU time of every
+// thread of the process meanwhile, per round.
+void BM_Open200k_SmartShelfIdsReadAtOnce(benchmark::State& state) {
+    if (!rootedCatalogue()) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    const auto readers = static_cast<std::size_t>(state.range(0));
+    const auto database = db::Database::open();
+    std::size_t ids = 0;
+    double cpuSeconds = 0;
+    const auto processCpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto product = database->objects<Product>().first();
+        const auto rank = product->get<double>("productRank");
+        const auto written = database->write([&] { product->set("productRank", rank); });
+        if (written) {
+            state.SkipWithError(written->c_str());
+            return;
+        }
+        state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
+        std::vector<std::size_t> read(readers);
+        std::vector<std::thread> threads;
+        for (std::size_t r = 0; r < readers; ++r) {
+            threads.emplace_back([&read, r] {
+                const auto own = db::Database::open();
+                const auto shelf = own->objects<Product>()
+                                       .filter("anyVariantAvailable == true AND productIsActive == true")
+                                       .sorted({{"productRank", false}});
+                read[r] = ShelfDataType::detectType(shelf).productIds().size();
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        ids = read.front();
+    }
+    state.counters["ids"] = static_cast<double>(ids);
+    state.counters["process_cpu_ms"] = 1000 * cpuSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Open200k_SmartShelfIdsReadAtOnce)->ArgName("readers")->Arg(1)->Arg(3)->Apply(largeRuns);
+
+// Last: its catalogue replaces the one above.
+void BM_Open5k_HomeTilePictures(benchmark::State& state) {
+    static const bool made = rootedCatalogueOf(5000, "rooted5k.kdb");
+    if (!made) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    homeTilePictures(state);
+}
+BENCHMARK(BM_Open5k_HomeTilePictures)->Apply(largeRuns);
 
 }  // namespace
 

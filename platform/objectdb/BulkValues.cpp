@@ -7,11 +7,56 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kartova::db {
 
 using detail::Stmt;
+
+namespace {
+
+// A result's column read outside a write, shared by every connection of the process at the
+// file's commit count: the screens a launch builds each ask for the same shelf's ids, on threads
+// of their own and often at once, and one read answers them all (the others wait for it).
+struct SharedColumnRead {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool failed = false;
+    std::vector<Value> values;
+};
+
+struct SharedColumnKey {
+    std::string fileAndSql;
+    std::vector<Value> binds;
+    std::uint64_t fileChanges = 0;
+    bool operator==(const SharedColumnKey&) const = default;
+};
+
+// Few are kept: each holds a whole column of a result (a shelf's ids), and an older commit count
+// of a file is of no more use once a newer one is read.
+constexpr std::size_t kMostSharedColumnReads = 4;
+
+struct SharedColumnReads {
+    std::mutex mutex;
+    std::vector<std::pair<SharedColumnKey, std::shared_ptr<SharedColumnRead>>> reads;  // oldest first
+};
+
+SharedColumnReads& sharedColumnReads() {
+    static auto* reads = new SharedColumnReads;  // pool threads may still read while the process ends
+    return *reads;
+}
+
+}  // namespace
 
 std::vector<Value> columnValues(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
                                 std::string_view property) {
@@ -62,10 +107,67 @@ std::vector<Value> columnValues(const ResultsCore& results, std::string_view pro
     state->prepareRead();
     // Read before the rows, as the ids' read does: a commit meanwhile makes the read look older.
     const std::uint64_t changes = fileChangeCount(*state->db);
-    Stmt q = d.connection.prepare("SELECT t0." + detail::quoteIdentifier(p->name) + " " + whole.substr(kIdsSelect.size()));
-    for (std::size_t i = 0; i < state->binds.size(); ++i) q.bind(static_cast<int>(i + 1), state->binds[i]);
+    const std::string sql = "SELECT t0." + detail::quoteIdentifier(p->name) + " " + whole.substr(kIdsSelect.size());
+    const auto read = [&] {
+        Stmt q = d.connection.prepare(sql);
+        for (std::size_t i = 0; i < state->binds.size(); ++i) q.bind(static_cast<int>(i + 1), state->binds[i]);
+        std::vector<Value> values;
+        while (q.step()) values.push_back(q.column(0, p->type));
+        return values;
+    };
+    if (d.inWrite) return read();
+    // Inside a write the rows are this connection's own; outside one, the file's at its count.
+    SharedColumnKey key{d.path + '\n' + sql, state->binds, changes};
+    auto& shared = sharedColumnReads();
+    std::shared_ptr<SharedColumnRead> entry;
+    bool reads = false;
+    {
+        std::lock_guard lock(shared.mutex);
+        auto& kept = shared.reads;
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const auto& read) { return read.first == key; });
+        if (found != kept.end()) {
+            entry = found->second;
+        } else {
+            const auto older = [&](const auto& read) {
+                return read.first.fileAndSql == key.fileAndSql && read.first.fileChanges != key.fileChanges;
+            };
+            kept.erase(std::remove_if(kept.begin(), kept.end(), older), kept.end());
+            if (kept.size() >= kMostSharedColumnReads) kept.erase(kept.begin());
+            entry = std::make_shared<SharedColumnRead>();
+            kept.emplace_back(key, entry);
+            reads = true;
+        }
+    }
+    if (!reads) {
+        std::unique_lock lock(entry->mutex);
+        entry->done.wait(lock, [&] { return entry->finished; });
+        // Read by another connection: this one's pages are as they were.
+        if (!entry->failed) return entry->values;
+    }
     std::vector<Value> values;
-    while (q.step()) values.push_back(q.column(0, p->type));
+    try {
+        values = read();
+    } catch (...) {
+        if (reads) {
+            {
+                std::lock_guard lock(shared.mutex);
+                auto& kept = shared.reads;
+                kept.erase(std::remove_if(kept.begin(), kept.end(), [&](const auto& read) { return read.second == entry; }),
+                           kept.end());
+            }
+            std::lock_guard lock(entry->mutex);
+            entry->failed = true;
+            entry->finished = true;
+            entry->done.notify_all();
+        }
+        throw;
+    }
+    if (reads) {
+        std::lock_guard lock(entry->mutex);
+        entry->values = values;
+        entry->finished = true;
+        entry->done.notify_all();
+    }
     d.wholeReadAtChanges = changes;
     return values;
 }

@@ -193,6 +193,15 @@ struct ResultsState {
     // A text search's first rows read from a window of the type's rows in the sort's order
     // (ends in "LIMIT "); empty when the conditions need more than the sort's columns.
     mutable std::string windowSql;
+    // A large list's first rows in a descending order of one indexed column, walked along that
+    // column's index from the type's side (each row's list membership found through the list's
+    // element index) down to a bound value: `walkSql` ends in "LIMIT " with the bound as its
+    // last parameter, `walkEdgeSql` reads the column's value that many rows down the index (the
+    // offset is ?1), `walkSpanSql` the list's length and the type's last row id (?1 the owner).
+    // Empty when the result is no such list or SQLite refused the walk.
+    mutable std::string walkSql;
+    mutable std::string walkEdgeSql;
+    mutable std::string walkSpanSql;
     // When the conditions are one text search alone: its lookup of the search table (the
     // matching row ids), read once per version, and the type's rows in the sort's order (ends in
     // "LIMIT "; empty when a sort key is no column). The ids and first rows are ordered from them.
@@ -229,6 +238,9 @@ struct ResultsState {
     std::size_t size() const;
     /// How many first rows idAt reads alone.
     std::size_t firstRows() const;
+    /// The first `wanted` rows walked along walkSql into firstIds; false (firstIds empty) when
+    /// the list is too short for it or the walk found fewer.
+    bool walkFirstRows(std::size_t wanted) const;
     /// The row id at `index`, reading only the first rows when that is enough; nullopt past the end.
     std::optional<std::int64_t> idAt(std::size_t index) const;
     /// The record of row `id` at `index`, loaded from the page of rows around it: a page's rows

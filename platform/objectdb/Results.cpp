@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <stdexcept>
@@ -30,6 +31,10 @@ constexpr std::size_t kFirstRows = 32;
 // word has its first hundred well inside them, read along the sort's index without touching a
 // row; a rarer one has few matches, whose rows the full order reads cheaply.
 constexpr std::size_t kWindowRows = 16384;
+
+// A list's first rows walked from the type's side pass at most this share of the list's length
+// in rows (see walkFirstRows).
+constexpr std::int64_t kWalkShare = 8;
 
 // Counts read outside a write by any connection of the process, by file, count statement and
 // bound values, at the file's commit count: a count a worker thread read (at launch, say)
@@ -269,6 +274,36 @@ bool ResultsState::compile() const {
         windowSql = "SELECT t0._id FROM (SELECT t0._id" + windowColumns + " FROM " + table + " t0 ORDER BY " + order +
                     baseOrder + " LIMIT " + std::to_string(kWindowRows) + ") t0 WHERE " + where + " LIMIT ";
     }
+    walkSql.clear();
+    walkEdgeSql.clear();
+    walkSpanSql.clear();
+    if (source == Source::list && distinct.empty() && !searches && sort.size() == 1 && sortColumns.size() == 1 &&
+        !sort.front().ascending) {
+        // Joined from the list, the first rows of a long list cost a seek per element and a sort
+        // of them all; walked from the top of the column's index they cost a few seeks per row
+        // passed. Descending only: a column without a value sorts last there, below any bound.
+        const Property& list = ownerSchema->properties()[static_cast<std::size_t>(ownerProperty)];
+        const Property* key = schema->property(sortColumns.front());
+        const bool numeric = key && !key->optional &&
+                             (key->type == PropertyType::integer || key->type == PropertyType::floating ||
+                              key->type == PropertyType::doubleValue);
+        const bool leadsAnIndex =
+            key && (key->indexed || std::any_of(schema->compositeIndexes().begin(), schema->compositeIndexes().end(),
+                                                [&](const auto& index) { return index.front() == key->name; }));
+        if (list.type == PropertyType::linkList && numeric && leadsAnIndex) {
+            const std::string table = d.table(*schema).table;
+            const std::string listTable = listTableName(*ownerSchema, list);
+            const std::string column = "t0." + quoteIdentifier(key->name);
+            // The element compared without affinity, as the list stores it, so its index serves.
+            walkSql = "SELECT t0._id FROM " + table + " t0 CROSS JOIN " + listTable + " l0 INDEXED BY " +
+                      quoteIdentifier(ownerSchema->className() + "." + list.name + ".value") +
+                      " ON l0.value = +t0._id WHERE " + where + " AND " + column + " > ?" +
+                      std::to_string(binds.size() + 1) + " ORDER BY " + order + baseOrder + " LIMIT ";
+            walkEdgeSql = "SELECT " + column + " FROM " + table + " t0 ORDER BY " + column + " DESC LIMIT 1 OFFSET ?1";
+            walkSpanSql = "SELECT (SELECT max(pos) FROM " + listTable + " WHERE owner = ?1) - (SELECT min(pos) FROM " +
+                          listTable + " WHERE owner = ?1) + 1, (SELECT max(_id) FROM " + table + ")";
+        }
+    }
     // SQLite may still refuse a query that compiled (too deep, too many terms): such a result is
     // empty with the error, like one whose predicate failed. The statement stays in the
     // connection's cache for the first read.
@@ -437,6 +472,51 @@ std::size_t ResultsState::size() const {
 
 std::size_t ResultsState::firstRows() const { return std::max(kFirstRows, firstRowsWanted); }
 
+bool ResultsState::walkFirstRows(std::size_t wanted) const {
+    DatabaseImpl& d = db->impl();
+    firstIds.clear();
+    try {
+        Stmt span = d.connection.prepare(walkSpanSql);
+        span.bind(1, binds.front());
+        if (!span.step() || span.isNull(0) || span.isNull(1)) return false;
+        const auto listLength = span.int64(0);
+        const auto lastRow = span.int64(1);
+        if (listLength <= 0 || lastRow <= 0) return false;
+        // Passing a row of the walk costs several seeks where joining from the list costs one
+        // per element: the walk passes at most a share of the list's length (it stops at the
+        // wanted rows, which a filter few rows meet may leave it short of), and is not taken
+        // unless that is twice the rows it takes to meet the wanted ones when every row of the
+        // list does (the list holds about one row in lastRow / listLength of the type).
+        const std::int64_t walk = listLength / kWalkShare;
+        const double needed = static_cast<double>(wanted) * static_cast<double>(lastRow) / static_cast<double>(listLength);
+        if (static_cast<double>(walk) < 2 * needed) return false;
+        Stmt edge = d.connection.prepare(walkEdgeSql);
+        edge.bindInt(1, walk - 1);
+        if (!edge.step() || edge.isNull(0)) return false;
+        const Value bound = edge.stored(0);
+        std::optional<Stmt> rows;
+        try {
+            rows.emplace(d.connection.prepare(walkSql + std::to_string(wanted)));
+        } catch (const Error&) {
+            walkSql.clear();  // SQLite refused the walk (a file without the list's element index)
+            return false;
+        }
+        for (std::size_t i = 0; i < binds.size(); ++i) rows->bind(static_cast<int>(i + 1), binds[i]);
+        rows->bind(static_cast<int>(binds.size() + 1), bound);
+        while (rows->step()) firstIds.push_back(rows->int64(0));
+    } catch (const Error&) {
+        firstIds.clear();
+        return false;
+    }
+    // Above the bound every row of the order is walked; when they hold fewer than the wanted
+    // ones, the rest lie below it and the list is read whole.
+    if (firstIds.size() < wanted) {
+        firstIds.clear();
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
     const std::size_t wanted = firstRows();
     if (!idsCurrent() && db && distinct.empty() && index < wanted && compile()) {
@@ -494,7 +574,10 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
                         windowSql.clear();  // the conditions need more than the window's columns
                     }
                 }
-                if (matchSql.empty() && (windowSql.empty() || firstIds.size() < wanted)) read(selectSql + " LIMIT ");
+                const bool walked = matchSql.empty() && !walkSql.empty() && walkFirstRows(wanted);
+                if (!walked && matchSql.empty() && (windowSql.empty() || firstIds.size() < wanted)) {
+                    read(selectSql + " LIMIT ");
+                }
             } catch (const Error& e) {
                 error = e.what();
                 firstIds.clear();

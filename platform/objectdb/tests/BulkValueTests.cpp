@@ -2,6 +2,11 @@
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
+#include "objectdb/RecordReads.hpp"
+
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace kartova::db::test {
 namespace {
@@ -99,6 +104,48 @@ TEST_F(BulkValues, OneColumnOfAResultInItsOrder) {
               (std::vector<Value>{Value(std::string("Name p4"))}));
     EXPECT_TRUE(columnValues(all.filter("noSuchProperty == 1").core(), "productId").empty());
     EXPECT_THROW(columnValues(cases[0].results, "productVariants"), Error);
+}
+
+// A result's column read by another connection of the process at the file's commit count
+// answers an equal query here without a statement (the screens of a launch each ask for the same
+// shelf's ids); other bound values, or a commit since, are read anew.
+TEST_F(BulkValues, AResultsColumnReadElsewhereAnswersAnEqualQueryUntilTheNextCommit) {
+    mustWrite([&] {
+        for (int i = 0; i < 5; ++i) {
+            Product p = product("p" + std::to_string(i), "Name", "A", 1, static_cast<double>(i % 3));
+            p.set("productIsActive", i != 2);
+            db->add(p);
+        }
+    });
+    const auto shelf = [](Database& database, bool active) {
+        return database.objects<Product>().filter("productIsActive == %@", active).sorted("productRank", false).core();
+    };
+    const auto ids = [](const std::vector<Value>& values) {
+        std::vector<std::string> out;
+        for (const auto& value : values) out.push_back(value.asString());
+        return out;
+    };
+    std::vector<Value> elsewhere;
+    std::thread worker([&, config = db->configuration()] {
+        auto own = Database::open(config);
+        elsewhere = columnValues(shelf(*own, true), "productId");
+    });
+    worker.join();
+    EXPECT_EQ(ids(elsewhere), (std::vector<std::string>{"p1", "p4", "p0", "p3"}));
+
+    auto statements = statementsRunOnThisThread();
+    EXPECT_EQ(columnValues(shelf(*db, true), "productId"), elsewhere);
+    EXPECT_EQ(statementsRunOnThisThread() - statements, 0u) << "read again";
+
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(ids(columnValues(shelf(*db, false), "productId")), (std::vector<std::string>{"p2"})) << "other values";
+    EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
+
+    mustWrite([&] { db->object<Product>("p3")->set("productRank", 10.0); });
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(ids(columnValues(shelf(*db, true), "productId")), (std::vector<std::string>{"p3", "p1", "p4", "p0"}))
+        << "after a commit";
+    EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
 }
 
 }  // namespace

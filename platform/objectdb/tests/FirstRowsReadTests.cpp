@@ -10,9 +10,11 @@
 #include "objectdb/StopReads.hpp"
 #include "objectdb/Error.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kartova::db::test {
@@ -327,6 +329,130 @@ TEST_F(FirstRowsRead, ACountAnotherThreadReadAnswersAnEqualQueryUntilTheNextComm
     statements = statementsRunOnThisThread();
     EXPECT_EQ(here(true), expected + 1) << "after a commit";
     EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
+}
+
+// A shelf of the items: a list that holds most of them, or a few.
+class ItemShelf : public Record<ItemShelf> {
+public:
+    using Record::Record;
+    static const ObjectSchema& schema() {
+        static const ObjectSchema s = ObjectSchema::Builder("ItemShelf")
+                                          .string("shelfId").primaryKey()
+                                          .linkList("shelfItems", "ShelfItem")
+                                          .build();
+        return s;
+    }
+};
+
+// The item i's rank, brand and flags, as the long list's fixture writes them.
+double longListRank(int i) { return static_cast<double>((i * 7919) % 1000); }  // ties of five
+bool longListAvailable(int i) { return i % 9 != 0; }
+bool longListActive(int i) { return i % 50 != 0; }
+
+// A list's first rows in descending rank order, ties in list order, however they are read: a
+// list that holds most of the items has them found along the rank index, a few rows passed;
+// one with few, or a filter few of its items meet, reads the list.
+class LongListFirstRows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& main = dispatch::DispatchQueue::main();
+        main.bindToCurrentThread();
+        main.setClock(std::make_shared<dispatch::ManualClock>());
+        auto config = configurationAt("long-list.kdb", recordTypes<ShelfItem, ItemShelf>());
+        Database::deleteFiles(config.file);
+        std::string error;
+        db = Database::open(config, &error);
+        ASSERT_NE(db, nullptr) << error;
+        // Most items in a scrambled order (ties apart from the rows' order), a few of them twice;
+        // and a tenth of them.
+        for (int k = 0; k < kItems; ++k) {
+            const int i = (k * 3001) % kItems;
+            if (i % 7 != 3) most.push_back(i);
+            if (k % 500 == 0) most.push_back(i);
+            if (i % 10 == 4) tenth.push_back(i);
+        }
+        auto written = db->write([&] {
+            std::vector<ShelfItem> items;
+            for (int i = 0; i < kItems; ++i) {
+                ShelfItem item;
+                item.set("itemId", "i" + std::to_string(i));
+                item.set("itemBrand", "b" + std::to_string(i % 40));
+                item.set("itemRank", longListRank(i));
+                item.set("itemPrice", i * 0.5);
+                item.set("itemActive", longListActive(i));
+                item.set("itemAvailable", longListAvailable(i));
+                db->add(item);
+                items.push_back(item);
+            }
+            for (const auto& [id, members] : {std::pair{"most", &most}, std::pair{"tenth", &tenth}}) {
+                ItemShelf shelf;
+                shelf.set("shelfId", std::string(id));
+                db->add(shelf);
+                for (const int i : *members) shelf.list<ShelfItem>("shelfItems").append(items[static_cast<std::size_t>(i)]);
+            }
+        });
+        ASSERT_FALSE(written.has_value()) << *written;
+    }
+    void TearDown() override {
+        db.reset();
+        dispatch::DispatchQueue::main().reset();
+    }
+
+    // The first `count` items of the shelf that `holds`, by rank and then list position.
+    static std::vector<std::string> expectedFirst(const std::vector<int>& members, const std::function<bool(int)>& holds,
+                                                  std::size_t count) {
+        std::vector<std::pair<double, std::size_t>> order;
+        for (std::size_t pos = 0; pos < members.size(); ++pos) {
+            if (holds(members[pos])) order.emplace_back(-longListRank(members[pos]), pos);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<std::string> ids;
+        for (std::size_t k = 0; k < order.size() && k < count; ++k) ids.push_back("i" + std::to_string(members[order[k].second]));
+        return ids;
+    }
+
+    std::vector<int> most;
+    std::vector<int> tenth;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(LongListFirstRows, AreTheListsFirstInRankOrderTiesInListOrderAndALongListsPassFewRows) {
+    const auto available = [](int i) { return longListAvailable(i) && longListActive(i); };
+    struct Case {
+        const char* name;
+        const char* shelf;
+        const char* filter;
+        std::function<bool(int)> holds;
+        bool fewSteps;  // found along the rank index, a few rows passed
+    };
+    const std::vector<Case> cases = {
+        {"most items, available", "most", "itemAvailable == true AND itemActive == true", available, true},
+        {"most items, unfiltered", "most", "TRUEPREDICATE", [](int) { return true; }, true},
+        {"most items, a filter few meet", "most", "itemBrand == 'b3'", [](int i) { return i % 40 == 3; }, false},
+        {"a tenth of the items", "tenth", "itemAvailable == true AND itemActive == true", available, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto members = std::string(c.shelf) == "most" ? most : tenth;
+        const auto results = db->object<ItemShelf>(std::string(c.shelf))
+                                 ->list<ShelfItem>("shelfItems")
+                                 .filter(c.filter)
+                                 .sorted({{"itemRank", false}});
+        const auto steps = queryStepsOnThisThread();
+        const auto first = firstRowIds(results.core(), 32);
+        const auto taken = queryStepsOnThisThread() - steps;
+        std::vector<std::string> ids;
+        for (std::size_t k = 0; k < first.size(); ++k) ids.push_back(results[k].get<std::string>("itemId"));
+        EXPECT_EQ(ids, expectedFirst(members, c.holds, 32));
+        // Joined from the list, every element is stepped through some ten times over.
+        if (c.fewSteps) {
+            EXPECT_LT(taken, members.size()) << "the first rows took " << taken << " steps";
+        }
+        // Read whole, past the first rows, the order is the same.
+        std::vector<std::string> whole;
+        for (std::size_t k = 0; k < 40 && k < results.count(); ++k) whole.push_back(results[k].get<std::string>("itemId"));
+        EXPECT_EQ(whole, expectedFirst(members, c.holds, 40));
+    }
 }
 
 }  // namespace

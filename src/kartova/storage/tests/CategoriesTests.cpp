@@ -210,6 +210,40 @@ TEST_F(CategoryImagesTest, StopsAtCountAndSkipsProductsWithoutVariant) {
     EXPECT_EQ(urls->front().shadowURL, "/products/p1-v1/medium/shadow/1?");
 }
 
+// A tile shows the pictures of the category's first available products in rank order, equal
+// ranks in the category's own order (not the order the products were written in), whether the
+// category holds a few products or most of a large catalogue.
+TEST_F(CategoryImagesTest, ShowTheFirstAvailableProductsByRankTiesInTheCategorysOrder) {
+    for (const int fillers : {0, 1500}) {
+        SCOPED_TRACE(std::to_string(fillers) + " more products");
+        std::vector<std::string> ids;
+        const auto written = db().write([&] {
+            for (int i = 0; i < fillers; ++i) {
+                const std::string id = "filler" + std::to_string(fillers) + "-" + std::to_string(i);
+                db().create("Product",
+                            {{"productId", id},
+                             {"productRank", 9.0 - 0.001 * i},
+                             {"productVariants", Json::array({{{"productVariantId", id + "-v1"}}})}},
+                            db::UpdatePolicy::modified);
+                ids.push_back(id);
+            }
+        });
+        ASSERT_FALSE(written.has_value()) << *written;
+        const std::string tag = std::to_string(fillers);
+        product("a" + tag, {{"productRank", 50.0}});
+        product("b" + tag, {{"productRank", 50.0}});
+        product("c" + tag, {{"productRank", 50.0}});
+        product("bare" + tag, {{"productRank", 55.0}}, {});
+        product("out" + tag, {{"productRank", 50.0}}, {{{"productVariantInventoryAvailable", false}}});
+        product("top" + tag, {{"productRank", 60.0}});
+        const std::vector<std::string> named = {"out" + tag, "c" + tag, "bare" + tag, "a" + tag, "b" + tag, "top" + tag};
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(ids.size() / 2), named.begin(), named.end());
+        category("C" + tag, ids);
+        EXPECT_THAT(addresses(*collect("C" + tag, 3, CategoryImagesType::regular)),
+                    ElementsAre("top" + tag + "-v1", "c" + tag + "-v1", "a" + tag + "-v1"));
+    }
+}
+
 // The first rows are read alone; when they hold too few pictures, the rest of the list is read
 // in the same order, to its end.
 TEST_F(CategoryImagesTest, LooksPastTheFirstRowsWhenTheyHoldTooFewPictures) {
