@@ -8,11 +8,30 @@
 // the profile API layer until the backend's answer is stored: the main thread's longest turn
 // (`longest_turn_ms`, held to the 16 ms of one frame) beside scaling and encoding the request's
 // picture alone (`encode_ms`, what the main thread did at the start before).
+//
+// `BM_ReorderToShelf`: an order of four lines added to a new basket from over the home page, as
+// the order's "add to a new basket" does, until the new shelf shows that basket's panel laid out:
+// the main thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1`
+// is the action's road (the shelf built a part per turn behind the screen, then shown);
+// `inParts:0` its peer, the same basket and shelf built and shown in the tap's turn.
 #include "AppLaunch.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartAPILayerProtocol.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/CartsServiceProtocol.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/carts/DefaultOrdersAPILayer.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/orders/OrderHistoryAction.hpp"
+#include "kartova/common/ScreenStates.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/backend/ProfileAPILayerProtocol.hpp"
@@ -277,9 +296,91 @@ void BM_AvatarUpload(benchmark::State& state) {
     stopApplication();
 }
 
+/// The order the re-order road adds: four of the catalogue's products, two of them twice.
+Order reorderBenchOrder() {
+    Json lines = Json::array();
+    for (const char* id : {"100001", "100002", "100003", "100004"}) lines.push_back({{"productId", id}, {"availableQuantity", "2"}});
+    const auto order = DefaultOrdersAPILayer::createOrder(
+        {{"orderId", "1"}, {"createdAt", "Sat Dec 19 10:00:00 UTC 2026"}, {"products", lines}});
+    if (!order) throw std::runtime_error("the order did not parse");
+    return *order;
+}
+
+/// The road before: the basket made and the new shelf built and shown in the tap's own turn.
+void reorderWholeInOneTurn(const Order& order) {
+    auto manager = CartsManager::current();
+    if (!manager || !manager->service()) return;
+    const auto cart = manager->service()->createCartLocally();
+    if (auto api = manager->apiUtility()) api->create(cart).start();
+    for (std::size_t i = 0; i < order.products().count(); ++i) {
+        const auto line = order.products()[i];
+        const auto quantity = DefaultOrderHistoryAction::basketQuantity(line, std::nullopt);
+        if (quantity) manager->addCartProduct(line.productId(), cart, static_cast<std::int64_t>(*quantity));
+    }
+    DefaultActivationService().setActive(cart);
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(
+        ui::ScreenRegistry::shared().instantiateViewController("KartovaMain", "MainNavigation"));
+    if (!navigation) return;
+    appDelegate()->changeRootViewController(navigation, true, [](bool) {
+        foundation::NotificationCenter::defaultCenter().post("OpenCartNotification");
+    });
+}
+
+bool basketPanelShown() {
+    auto* shelf = shownScreen<ShelfViewController>();
+    if (!shelf || shelf->currentState() != ShelfViewControllerState::cartViewState) return false;
+    window()->layoutIfNeeded();
+    return true;
+}
+
+void BM_ReorderToShelf(benchmark::State& state) {
+    constexpr double kFrameMs = 16.0;
+    const bool inParts = state.range(0) != 0;
+    const auto order = reorderBenchOrder();
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool home = onHomePage();
+        state.ResumeTiming();
+        if (!home) {
+            stopApplication();
+            state.SkipWithError("the launch did not reach the home page");
+            break;
+        }
+        double last = threadCpuMs(), turn = 0;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const double now = threadCpuMs();
+            turn = std::max(turn, now - last);
+            last = now;
+        });
+        if (inParts) {
+            DefaultOrderHistoryAction().addToBasket(order);
+        } else {
+            reorderWholeInOneTurn(order);
+        }
+        const bool shown = host::DemoWalk::pumpUntil(basketPanelShown, 10, 60);
+        turn = std::max(turn, threadCpuMs() - last);
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the new basket's shelf never showed its panel");
+            break;
+        }
+        longest = std::max(longest, turn);
+        if (inParts && turn > kFrameMs) {
+            state.SkipWithError(("the re-order took " + std::to_string(turn) + " ms of the main thread in one turn").c_str());
+            break;
+        }
+    }
+    state.counters["longest_turn_ms"] = longest;
+}
+
 BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
 BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
 BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ReorderToShelf)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

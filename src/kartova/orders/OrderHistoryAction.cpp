@@ -18,9 +18,11 @@
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/SimpleWebViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "net/RequestAdapter.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/app/Application.hpp"
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace kartova {
 
@@ -65,6 +68,36 @@ ui::ViewController* windowTop() {
     auto shell = appDelegate();
     auto window = shell ? shell->window() : nullptr;
     return window ? topViewController(*window) : nullptr;
+}
+
+/// The re-ordered basket's shelf while it is built: a second tap meanwhile makes no second basket.
+std::weak_ptr<ui::NavigationController>& orderHistoryShelfOnItsWay() {
+    static std::weak_ptr<ui::NavigationController> building;
+    return building;
+}
+
+/// Puts the re-ordered basket's shelf on screen once its parts are built, then opens its basket.
+void orderHistoryShowWhenBuilt(const std::shared_ptr<ui::NavigationController>& navigation,
+                               const std::shared_ptr<ShelfViewController>& shelf) {
+    const auto again = [navigation, shelf] {
+        dispatch::MainQueue::shared().async([navigation, shelf] { orderHistoryShowWhenBuilt(navigation, shelf); });
+    };
+    if (shelf && !shelf->isViewLoaded()) {
+        shelf->loadViewInParts();
+        return again();
+    }
+    if (shelf && shelf->isLoadingInParts()) return again();
+    // Its first products (the strip filled) in a turn of their own, before it appears.
+    if (shelf && !shelf->alreadySet) {
+        shelf->setInitialShelfData();
+        return again();
+    }
+    orderHistoryShelfOnItsWay().reset();
+    const auto shell = appDelegate();
+    if (!shell) return;
+    shell->changeRootViewController(navigation, true, [](bool) {
+        foundation::NotificationCenter::defaultCenter().post("OpenCartNotification");
+    });
 }
 
 }  // namespace
@@ -140,7 +173,7 @@ std::optional<double> DefaultOrderHistoryAction::basketQuantity(const OrderProdu
 
 void DefaultOrderHistoryAction::addToBasket(const Order& order) {
     auto manager = CartsManager::current();
-    if (!manager || !manager->service()) return;
+    if (!manager || !manager->service() || !orderHistoryShelfOnItsWay().expired()) return;
     const auto cart = manager->service()->createCartLocally();
     if (auto api = manager->apiUtility()) api->create(cart).start();
     for (std::size_t i = 0; i < order.products().count(); ++i) {
@@ -155,11 +188,14 @@ void DefaultOrderHistoryAction::addToBasket(const Order& order) {
     DefaultActivationService().setActive(cart);
     auto main = ui::ScreenRegistry::shared().instantiateViewController("KartovaMain", "MainNavigation");
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(main);
-    auto shell = appDelegate();
-    if (!navigation || !shell) return;
-    shell->changeRootViewController(navigation, true, [](bool) {
-        foundation::NotificationCenter::defaultCenter().post("OpenCartNotification");
-    });
+    if (!navigation || !appDelegate()) return;
+    // The new shelf is built a part per turn behind this screen, then shown: built and shown in
+    // the tap's own turn it held the main thread for several frames.
+    const auto shelf = navigation->viewControllers().empty()
+                           ? nullptr
+                           : std::dynamic_pointer_cast<ShelfViewController>(navigation->viewControllers().front());
+    orderHistoryShelfOnItsWay() = navigation;
+    dispatch::MainQueue::shared().async([navigation, shelf] { orderHistoryShowWhenBuilt(navigation, shelf); });
 }
 
 void DefaultOrderHistoryAction::openReciept(const Order& order) {

@@ -407,6 +407,34 @@ TEST_F(OrderDetailsScreenTest, OrderAgainFillsANewActiveBasketAndOpensIt) {
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(OrderDetailsScreenTest, ASecondOrderAgainWhileTheNewShelfIsOnItsWayMakesNoSecondBasket) {
+    // The new basket's shelf comes on screen turns after the tap; a second tap before it does
+    // (both here in one turn) must not make another basket.
+    const auto order = stored("PROVIDED_TO_CUSTOMER");
+    auto screen = open(order);
+    int opened = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter().addObserver(std::string(OpenCartNotification),
+                                                                                 [&](const foundation::Notification&) { ++opened; });
+    ui::ScreenRegistry::shared().registerScreen("KartovaMain", "MainNavigation",
+                                                [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+    const auto baskets = Manager::getLocalDB(true)->objects<Cart>().count();
+    DefaultOrderHistoryAction().addToBasket(order);
+    DefaultOrderHistoryAction().addToBasket(order);
+    EXPECT_TRUE(shell->roots.empty()) << "shown once built, not in the tap's turn";
+    settle();
+    EXPECT_EQ(Manager::getLocalDB(true)->objects<Cart>().count(), baskets + 1);
+    const auto active = DefaultActivationService().findActive();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(CartsManager::current()->productsArray(*active).size(), order.products().count());
+    EXPECT_EQ(shell->roots.size(), 1u);
+    EXPECT_EQ(opened, 1);
+    // Once it is shown, the order can be added again.
+    DefaultOrderHistoryAction().addToBasket(order);
+    settle();
+    EXPECT_EQ(Manager::getLocalDB(true)->objects<Cart>().count(), baskets + 2);
+    EXPECT_EQ(shell->roots.size(), 2u);
+}
+
 TEST_F(OrderDetailsScreenTest, OrderAgainOfAPlacedOrderKeepsEachLinesAmount) {
     // A placed order names amounts (0.3 kg of a weighed product, two packs); ordering it again must
     // put the same amounts in the basket, not one kilogram or one pack of each.
