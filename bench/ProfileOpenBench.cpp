@@ -14,12 +14,26 @@
 // the main thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1`
 // is the action's road (the shelf built a part per turn behind the screen, then shown);
 // `inParts:0` its peer, the same basket and shelf built and shown in the tap's turn.
+//
+// `BM_PlaceOrder`: a started order of four lines placed from the checkout over the opened shelf,
+// from the call to the finish state shown with the shelf reset and its basket told: the main
+// thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1` is the
+// placement's road (shelf strip, then search, categories and finish state, then the basket, each
+// in a turn of its own); `inParts:0` its peer, the whole aftermath in the answer's turn.
 #include "AppLaunch.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
+#include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/Cart.hpp"
+#include "kartova/carts/OrderAPILayerProtocol.hpp"
+#include "kartova/carts/TimeSlot.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
@@ -47,6 +61,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "net/TransfersInFlight.hpp"
 #include "objectdb/RecordReads.hpp"
+#include "reactive/Scheduler.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +69,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -377,10 +393,136 @@ void BM_ReorderToShelf(benchmark::State& state) {
     state.counters["longest_turn_ms"] = longest;
 }
 
+/// The shelf opened from the home page with its opening animations over, as before the basket's
+/// checkout is reached.
+ShelfViewController* shelfOpenedFromHome() {
+    auto* button = onHomePage() ? goShoppingButton() : nullptr;
+    if (!button) return nullptr;
+    ui::TouchDriver touch(window());
+    touch.tap(*button);
+    if (!host::DemoWalk::pumpUntil(shelfShown, 10, 60)) return nullptr;
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);
+    return shownScreen<ShelfViewController>();
+}
+
+/// A checkout of the active basket with four lines, home delivery to the shopper's first address
+/// in a slot reserved on the backend, started there: what the summary's accept button places.
+std::shared_ptr<DefaultPurchaseCustomizationLayer> startedCheckout() {
+    const auto manager = CartsManager::current();
+    const auto cart = manager ? manager->fetchActiveCart() : std::nullopt;
+    const auto purchase = DefaultPurchaseCustomizationLayer::current();
+    const auto api = ActiveSlots::apiCustomizationLayer();
+    const auto orders = api ? api->orderAPILayer() : nullptr;
+    if (!cart || !purchase || !orders) return nullptr;
+    for (const char* id : {"100001", "100002", "100003", "100004"}) manager->addCartProduct(id, *cart, 2);
+    purchase->createPurchaseObject();
+    const auto model = purchase->checkoutModel();
+    if (!model || !model->shippingDetails) return nullptr;
+    UserAddress address;
+    address.set("addressId", std::int64_t{4101});
+    address.set("city", db::Value("Tel Aviv"));
+    address.set("street", db::Value("Dizengoff"));
+    model->shippingDetails->activeAddress = address;
+    std::optional<std::vector<Json>> slots;
+    const auto asked = orders->getTimeSlots(DeliveryMethods::homeDelivery, "4101")
+                           .startWithResult([&](const rx::Result<std::vector<Json>, KovaError>& result) {
+                               slots = result.isSuccess() ? result.value() : std::vector<Json>{};
+                           });
+    if (!host::DemoWalk::pumpUntil([&] { return slots.has_value(); }, 10, 60) || slots->empty()) return nullptr;
+    const Json first = slots->front();
+    std::optional<bool> reserved;
+    const auto reserving = orders->reserve(first).startWithResult(
+        [&](const rx::Result<db::Date, KovaError>& result) { reserved = result.isSuccess(); });
+    if (!host::DemoWalk::pumpUntil([&] { return reserved.has_value(); }, 10, 60) || !*reserved) return nullptr;
+    auto slot = TimeSlot::fromTimeSlotParams(first);
+    model->shippingDetails->timeslots = {slot};
+    model->shippingDetails->activeTimeslot = slot;
+    model->creditCard = ActivationUtility::findActive<UserCreditCard>();
+    std::optional<bool> started;
+    purchase->startOrder().start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { started = false; },
+        .completed = [&] { started = true; },
+    }));
+    if (!host::DemoWalk::pumpUntil([&] { return started.has_value(); }, 10, 60) || !*started) return nullptr;
+    return purchase;
+}
+
+/// The placement before: the shelf reset, the finish state and the basket's new list all in the
+/// turn that took the backend's answer.
+void placeWholeInOneTurn(const std::shared_ptr<DefaultPurchaseCustomizationLayer>& purchase,
+                         const std::shared_ptr<bool>& placed) {
+    const auto api = ActiveSlots::apiCustomizationLayer();
+    const auto orders = api ? api->orderAPILayer() : nullptr;
+    if (!orders) return;
+    orders->continueOrder(purchase->checkoutModel()->orderBody())
+        .observeOn(rx::QueueScheduler::main())
+        .start(rx::Observer<rx::Unit, KovaError>({
+            .completed =
+                [purchase, placed] {
+                    purchase->resetShelf();
+                    purchase->initOrderProccessor();
+                    purchase->showFinishView(FinishViewState::success);
+                    purchase->updateCartSharing(Cart::ShareStatus::order);
+                    foundation::NotificationCenter::defaultCenter().post("PurchasedProductsInList");
+                    *placed = true;
+                },
+        }));
+}
+
+void BM_PlaceOrder(benchmark::State& state) {
+    constexpr double kFrameMs = 16.0;
+    const bool inParts = state.range(0) != 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto* shelf = shelfOpenedFromHome();
+        const auto purchase = shelf ? startedCheckout() : nullptr;
+        state.ResumeTiming();
+        if (!purchase) {
+            stopApplication();
+            state.SkipWithError("the checkout over the shelf did not start its order");
+            break;
+        }
+        double last = threadCpuMs(), turn = 0;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const double now = threadCpuMs();
+            turn = std::max(turn, now - last);
+            last = now;
+        });
+        const auto placed = std::make_shared<bool>(false);
+        if (inParts) {
+            purchase->placeOrder();
+        } else {
+            placeWholeInOneTurn(purchase, placed);
+        }
+        const bool finished = host::DemoWalk::pumpUntil(
+            [&] {
+                return (inParts ? !purchase->isPlacingOrder().value() : *placed) && purchase->isFinishViewShown().value();
+            },
+            10, 60);
+        turn = std::max(turn, threadCpuMs() - last);
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+        if (!finished) {
+            state.SkipWithError("the placed order never showed its finish state");
+            break;
+        }
+        longest = std::max(longest, turn);
+        if (inParts && turn > kFrameMs) {
+            state.SkipWithError(("the placement took " + std::to_string(turn) + " ms of the main thread in one turn").c_str());
+            break;
+        }
+    }
+    state.counters["longest_turn_ms"] = longest;
+}
+
 BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
 BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
 BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReorderToShelf)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

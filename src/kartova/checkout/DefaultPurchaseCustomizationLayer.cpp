@@ -1,5 +1,6 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
@@ -191,26 +192,51 @@ void DefaultPurchaseCustomizationLayer::placeOrder() {
                 },
             .completed =
                 [weak, ended] {
-                    if (const auto self = weak.lock()) {
-                        self->resetShelf();
-                        self->initOrderProccessor();
-                        self->showFinishView(FinishViewState::success);
-                        self->updateCartSharing(Cart::ShareStatus::order);
-                        foundation::NotificationCenter::defaultCenter().post("PurchasedProductsInList");
-                    }
-                    ended();
+                    // The placed order's aftermath is three turns of the main queue, so no frame
+                    // waits on all of it; the placement ends (and a new one may start) after the last.
+                    const auto self = weak.lock();
+                    if (!self) return ended();
+                    self->resetShelfStrip();
+                    dispatch::MainQueue::shared().async([weak, ended] {
+                        if (const auto self = weak.lock()) {
+                            self->resetShelfSearchAndCategories();
+                            self->initOrderProccessor();
+                            self->showFinishView(FinishViewState::success);
+                            self->updateCartSharing(Cart::ShareStatus::order);
+                        }
+                        dispatch::MainQueue::shared().async([weak, ended] {
+                            if (weak.lock()) foundation::NotificationCenter::defaultCenter().post("PurchasedProductsInList");
+                            ended();
+                        });
+                    });
                 },
             .interrupted = ended,
         }));
 }
 
-void DefaultPurchaseCustomizationLayer::resetShelf() {
-    // The shopper comes back to the shelf's start, not to the search or category the order
-    // was gathered from.
+namespace {
+
+std::shared_ptr<ShelfViewController> purchaseShelfBehind() {
     const auto layer = ShelfCustomizationLayer::current();
-    const auto shelf = layer ? layer->shelf() : nullptr;
+    return layer ? layer->shelf() : nullptr;
+}
+
+}  // namespace
+
+// The shopper comes back to the shelf's start, not to the search or category the order was
+// gathered from.
+void DefaultPurchaseCustomizationLayer::resetShelf() {
+    resetShelfStrip();
+    resetShelfSearchAndCategories();
+}
+
+void DefaultPurchaseCustomizationLayer::resetShelfStrip() {
+    if (const auto shelf = purchaseShelfBehind()) shelf->scrollToRootShelf();
+}
+
+void DefaultPurchaseCustomizationLayer::resetShelfSearchAndCategories() {
+    const auto shelf = purchaseShelfBehind();
     if (!shelf) return;
-    shelf->scrollToRootShelf();
     shelf->clearSearchField();
     if (shelf->categoriesVC) shelf->categoriesVC->resetCategoryView();
 }

@@ -97,8 +97,8 @@ public:
     /// Sends "orders/start" with the order body and keeps the answered order's id and prices;
     /// main queue. A failure is sent on and also told to the shopper (orderMessages()).
     virtual rx::SignalProducer<rx::Unit, KovaError> startOrder();
-    /// Sends "orders/continue" for the started order; on success resets the finish state and
-    /// tells the shelf. Ignored while a placement is under way. A failure is told to the
+    /// Sends "orders/continue" for the started order; on success resets the shelf, shows the
+    /// finish state and tells the shelf's basket, in successive turns of the main queue. Ignored while a placement is under way. A failure is told to the
     /// shopper and leaves everything as it was.
     virtual void placeOrder();
     /// True while "orders/continue" runs: the summary page's loading state.
@@ -109,6 +109,10 @@ public:
     /// After an order: the shelf screen of the shelf layer back at its root shelf, with an
     /// empty search field and the category browser at its root; nothing without a shelf.
     virtual void resetShelf();
+    /// The two halves of resetShelf, which a placed order runs in turns of their own: the
+    /// strip back at the root shelf, then the search field and category browser.
+    void resetShelfStrip();
+    void resetShelfSearchAndCategories();
 
     // --- Leaving the checkout ---------------------------------------------------------------
     /// Whether the checkout's quantities differ from its basket's live lines; products the

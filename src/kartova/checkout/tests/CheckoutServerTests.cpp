@@ -2,6 +2,7 @@
 // record, starting and placing the order, leaving with changes, and the calendar reminder.
 #include "CheckoutTest.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace kartova {
@@ -309,6 +311,33 @@ TEST_F(CheckoutServerTest, StartedThenPlacedOnceEvenWhenSentAgain) {
     const auto history = apitest::runAndWait(orders().history());
     EXPECT_EQ(history.completed, 1);
     EXPECT_EQ(Manager::getLocalDB(true)->objects<Order>().count(), 1u);
+}
+
+// The placed order's aftermath does not run in one turn: the basket hears of the order in a turn
+// after the one that shows the finish state, and the placement lasts until it has.
+TEST_F(CheckoutServerTest, APlacedOrderTellsTheBasketAfterTheFinishStateTurn) {
+    item("a", 30.0);
+    line("a", 2);
+    auto layer = purchase();
+    model->shippingDetails->activeAddress = address();
+    model->shippingDetails->activeTimeslot = reservedSlot(DeliveryMethods::homeDelivery, "12");
+    std::size_t notified = 0;
+    const auto observer = foundation::NotificationCenter::defaultCenter().addObserver(
+        "PurchasedProductsInList", nullptr, nullptr, [&](const foundation::Notification&) { ++notified; });
+    std::optional<std::size_t> notifiedByTheNextTurn;
+    std::optional<bool> placingWhenShown;
+    const auto watching = layer->isFinishViewShown().signal().observeValues([&](bool shown) {
+        if (!shown) return;
+        placingWhenShown = layer->isPlacingOrder().value();
+        dispatch::MainQueue::shared().async([&] { notifiedByTheNextTurn = notified; });
+    });
+    ASSERT_TRUE(start(*layer));
+
+    place(*layer);
+    EXPECT_EQ(placingWhenShown, std::optional<bool>(true));
+    EXPECT_EQ(notifiedByTheNextTurn, std::optional<std::size_t>(0));
+    EXPECT_EQ(notified, 1u);
+    EXPECT_TRUE(layer->isFinishViewShown().value());
 }
 
 TEST_F(CheckoutServerTest, AFailedPlacementIsToldAndChangesNothing) {
