@@ -73,36 +73,36 @@ void DefaultRequestRetrier::handleSessionError(const net::Request& request, cons
         completion(net::RetryDecision::doNotRetry());
         return;
     }
-    {
-        // A renewal ended while this request was on its way: it goes again on the renewed
-        // session instead of renewing a second time. A renewal still running answers it below.
-        std::unique_lock lock(signIn_->mutex);
-        const auto sent = response.metrics.lastAttemptStartUptime;
-        if (!signIn_->running && sent > 0 && sent < signIn_->lastRenewalUptime) {
-            lock.unlock();
-            completion(net::RetryDecision::retry());
-            return;
-        }
-    }
-    handleExpiredSession(std::move(completion));
+    handleExpiredSession(response.metrics.lastAttemptStartUptime, std::move(completion));
 }
 
-void DefaultRequestRetrier::handleExpiredSession(Completion completion) {
+void DefaultRequestRetrier::handleExpiredSession(double sentUptime, Completion completion) {
     auto& keychain = Manager::getKeychain();
     const auto token = keychain.get(kUserToken);
     const auto secretCode = keychain.get(kSecretCode);
+    bool late = false;
+    {
+        // One lock over the check and the joining: a renewal ending between them would leave this
+        // request to start a second renewal, throwing the first one's session away.
+        std::lock_guard lock(signIn_->mutex);
+        // A renewal ended while this request was on its way: it goes again on the renewed
+        // session instead of renewing a second time. A renewal still running answers it below.
+        late = !signIn_->running && sentUptime > 0 && sentUptime < signIn_->lastRenewalUptime;
+        if (!late && token && secretCode) {
+            signIn_->waiting.push_back(std::move(completion));
+            if (signIn_->running) return;  // the running renewal answers this request too
+            signIn_->running = true;
+        }
+    }
+    if (late) {
+        completion(net::RetryDecision::retry());
+        return;
+    }
     if (!token || !secretCode) {
         keychain.remove(kSecretCode);
         scheduleLogout();
         completion(net::RetryDecision::doNotRetry());
         return;
-    }
-
-    {
-        std::lock_guard lock(signIn_->mutex);
-        signIn_->waiting.push_back(std::move(completion));
-        if (signIn_->running) return;  // the running renewal answers this request too
-        signIn_->running = true;
     }
 
     // Answers every waiting request once, whichever event of the renewal comes first.

@@ -37,7 +37,7 @@ private:
 
     void handleSessionError(const net::Request& request, const net::Response& response, int attemptCount,
                             Completion completion);
-    void handleExpiredSession(Completion completion);
+    void handleExpiredSession(double sentUptime, Completion completion);
     static void handleRevokedToken();
     static void handleRevokedSession(const Completion& completion);
 
