@@ -1239,7 +1239,9 @@ std::optional<std::string> developerTextIn(std::string_view raw, const std::vect
                             std::all_of(letters.begin(), letters.end(), [](char32_t c) {
                                 return (c >= 'a' && c <= 'z') || c == ' ' || c == '-' || c == ':';
                             });
-    if (lowerWords) return "a caption written in lower case";
+    // A rate ("per kg", "per litre") is written in lower case, as English writes it after an amount.
+    static const std::regex rate(R"(^per [a-z]+$)");
+    if (lowerWords && !std::regex_match(inner, rate)) return "a caption written in lower case";
     return std::nullopt;
 }
 
