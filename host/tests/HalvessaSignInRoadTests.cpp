@@ -166,12 +166,15 @@ TEST_F(HalvessaSignInRoadTest, TheGuestOfTheBuildWalksFromTheShelfThroughTheEMai
     EXPECT_EQ(ExtractedLogic::platformID(), PlatformId::halvessa);
 
     // The start signs the shopper in as a guest and opens the application on the shelf. The shelf
-    // can show before the guest's answer is stored, so wait for both before the guest taps.
+    // can show before the guest's answer is stored (the loaded catalogue opens it too, and a local
+    // user stands there before the guest's sign-in has gone out), so wait for the guest's sign-in
+    // to have ended, its sign-up type stored after the application opened, before the guest taps.
     ShelfViewController* shelf = nullptr;
     ASSERT_TRUE(runUntilShown([&] {
         shelf = dynamic_cast<ShelfViewController*>(top());
         return shelf && CustomizationLayer::current()->launchManager()->currentAppState() == State::inapp &&
-               Manager::DBGetCurrentUser(false);
+               Manager::DBGetCurrentUser(false) &&
+               Manager::defaultsGetString("UserSignupType", DataStorageIdentificators::data, false) == "anonymous";
     })) << "showing " << showing();
     EXPECT_EQ(backend->requests("/backend/app-config/10197").size(), 1u) << "the build's own configuration";
     EXPECT_EQ(backend->requests("/backend/auth/signin/guest").size(), 1u);
