@@ -162,7 +162,11 @@ void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion)
         // The smart shelf's count, read here off the main thread and first of all: the first shelf
         // the shopper opens finds it known until the catalogue's next commit, however long the
         // walk below takes.
-        database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
+        const std::uint64_t countedAt = db::fileChangeCount(*database);
+        const auto countSmartShelf = [&database] {
+            database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
+        };
+        countSmartShelf();
         // Whether the root holds special promotions and promotions, which the category browser's
         // root asks on the main thread: a catalogue without them reads every product to tell.
         if (const auto root = DBGetRootCategory(database.get()); root.isManaged()) {
@@ -182,6 +186,9 @@ void runStageTwo(int deep, bool unlessCurrent, std::function<void()> completion)
             std::lock_guard lock(assembly().mutex);
             if (assembly().generation == generation) assembly().last = LastRun{file, changes, deep, generation, ids};
         }
+        // A commit meanwhile (a launch's stock update lands during the walk) left the count read
+        // above stale: read again here, the shelf opened next does not count on the main thread.
+        if (db::fileChangeCount(*database) != countedAt) countSmartShelf();
     }
     dispatch::DispatchQueue::main().async([ids = std::move(ids), install = std::move(install), block = std::move(block), found,
                                            completion = std::move(completion)] {

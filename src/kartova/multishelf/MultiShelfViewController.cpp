@@ -35,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova {
@@ -85,13 +86,15 @@ void MultiShelfViewController::viewDidLoad() {
     initNavigationBar();
     setupUI();
     setPanGesture();
-    loadData(0, 0);
+    // A build in parts places the rows in a turn of their own.
+    if (!deferRows_) loadData(0, 0);
     if (const auto events = KovaEventManager::current()) {
         for (const auto& receiver : events->delegates()) receiver->sendScreenName(Json{{"screenName", kScreenName}});
     }
 }
 
 void MultiShelfViewController::viewWillAppear(bool animated) {
+    finishPreparingParts();
     KovaViewController::viewWillAppear(animated);
     updateCityNameAtTitle();
     if (isFromProfile) {
@@ -104,6 +107,7 @@ void MultiShelfViewController::viewWillAppear(bool animated) {
 
 void MultiShelfViewController::viewDidAppear(bool animated) {
     firstLoad = false;
+    placedInParts_.reset();
     KovaViewController::viewDidAppear(animated);
     if (walkThroughViewModel) walkThroughViewModel->startCounting();
     if (!finishSegueingForRegisteredUser()) {
@@ -121,6 +125,10 @@ void MultiShelfViewController::viewDidLayoutSubviews() {
     KovaViewController::viewDidLayoutSubviews();
     // Until the screen is first shown the table only now has its final size: place the rows again.
     if (!firstLoad || !tableView) return;
+    // A build in parts places the rows itself; the rows it placed stand at the size it placed them.
+    if (isPreparingInParts()) return;
+    if (placedInParts_ && *placedInParts_ == tableView->bounds().size) return;
+    placedInParts_.reset();
     static thread_local bool placing = false;
     if (placing) return;
     placing = true;
@@ -333,8 +341,15 @@ std::shared_ptr<ui::TableViewCell> MultiShelfViewController::cellForIndex(const 
         if (const auto self = weakSelf.lock()) self->rowProductsArrived(id);
     });
     row->setLoading(!ready);
-    row->setPrds(ready ? MultiShelfHelper::rowProducts(category)
-                       : std::vector<std::string>{std::string(emptyStringID), std::string(emptyStringID)});
+    auto products = ready ? MultiShelfHelper::rowProducts(category)
+                          : std::vector<std::string>{std::string(emptyStringID), std::string(emptyStringID)};
+    if (deferStrips_ && ready) {
+        // The build in parts fills the strip with its tiles in a turn of its own.
+        row->setPrds({});
+        stripsLeft_.push_back(DeferredStrip{row, category.categoryId(), std::move(products)});
+    } else {
+        row->setPrds(std::move(products));
+    }
     row->indexPathRow = indexPath.row();
     row->initCategoryNameLabel(category.categoryName());
     row->scrollToTarget();
@@ -361,6 +376,89 @@ void MultiShelfViewController::loadData(int, int) {
     const auto activation = ActivationService::current();
     currentBasket = activation ? activation->findActive() : std::nullopt;
     scrollToTarget(focusedPRD, focusedCategory, false);
+}
+
+// --- Building before showing --------------------------------------------------------------------
+
+void MultiShelfViewController::prepareInParts(ui::Rect bounds, std::function<void()> ready) {
+    ++partsGeneration_;
+    partsStage_ = PartsStage::views;
+    partsBounds_ = bounds;
+    partsReady_ = std::move(ready);
+    stripsLeft_.clear();
+    placedInParts_.reset();
+    queuePreparePart();
+}
+
+void MultiShelfViewController::queuePreparePart() {
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    dispatch::MainQueue::shared().async([weakSelf, generation = partsGeneration_] {
+        const auto self = weakSelf.lock();
+        if (!self || self->partsGeneration_ != generation || !self->isPreparingInParts()) return;
+        self->runPreparePart();
+        if (self->partsGeneration_ != generation) return;
+        if (self->isPreparingInParts()) {
+            self->queuePreparePart();
+        } else if (auto ready = std::exchange(self->partsReady_, nullptr)) {
+            ready();
+        }
+    });
+}
+
+void MultiShelfViewController::runPreparePart() {
+    switch (partsStage_) {
+        case PartsStage::none: return;
+        case PartsStage::views:
+            // Rows the table lays out now are placed again next: their strips stay empty.
+            deferStrips_ = true;
+            if (!isViewLoaded()) {
+                deferRows_ = true;
+                loadViewIfNeeded();
+                deferRows_ = false;
+            } else {
+                MultiShelfHelper::isHeroEnabled() = true;
+                initNavigationBar();
+                setupUI();
+                setPanGesture();
+            }
+            // At the size it will be shown at, so that the rows placed next stand.
+            view().setFrame(partsBounds_);
+            view().layoutIfNeeded();
+            deferStrips_ = false;
+            partsStage_ = PartsStage::rows;
+            return;
+        case PartsStage::rows:
+            stripsLeft_.clear();
+            deferStrips_ = true;
+            loadData(0, 0);
+            deferStrips_ = false;
+            partsStage_ = PartsStage::strips;
+            break;
+        case PartsStage::strips:
+            while (!stripsLeft_.empty()) {
+                auto next = std::move(stripsLeft_.front());
+                stripsLeft_.erase(stripsLeft_.begin());
+                // A row bound anew meanwhile (another category, or its strip filled) keeps what it shows.
+                const auto row = next.row.lock();
+                if (!row || row->categoryID != next.categoryId || !row->prds().empty()) continue;
+                row->setPrds(std::move(next.products));
+                break;
+            }
+            break;
+    }
+    if (partsStage_ == PartsStage::strips && stripsLeft_.empty()) {
+        // The centred row's tiles came after the identifiers were set.
+        recalculateIdentifiers();
+        partsStage_ = PartsStage::none;
+        if (tableView) placedInParts_ = tableView->bounds().size;
+    }
+}
+
+void MultiShelfViewController::finishPreparingParts() {
+    if (!isPreparingInParts()) return;
+    ++partsGeneration_;
+    partsReady_ = nullptr;
+    while (isPreparingInParts()) runPreparePart();
 }
 
 void MultiShelfViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {

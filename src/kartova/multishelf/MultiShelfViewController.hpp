@@ -11,10 +11,12 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
+#include "ui/core/Geometry.hpp"
 #include "ui/core/UiForward.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +124,17 @@ public:
     void setPanGesture();
     void didReciveDeltaUpdate();
 
+    // --- Building before showing ------------------------------------------------------------
+    /// Builds the screen for its next showing at `bounds`, a part per turn of the main queue so
+    /// that no turn holds the whole build: its views, then its rows placed with empty strips, then
+    /// one row's strip a turn; `ready` runs in the turn of the last part. A new call starts over;
+    /// appearing finishes at once what is left (and drops `ready`).
+    void prepareInParts(ui::Rect bounds, std::function<void()> ready);
+    /// True while a build in parts still has parts to run.
+    bool isPreparingInParts() const { return partsStage_ != PartsStage::none; }
+    /// Runs at once what a build in parts left, without its `ready`.
+    void finishPreparingParts();
+
     // --- Rows ------------------------------------------------------------------------------
     /// Reloads the table and centres the focused product's row; the arguments are not used.
     void loadData(int depth, int targetPrd);
@@ -181,6 +194,16 @@ public:
     void setLogoPlatformButton(std::shared_ptr<ui::ImageView> logo) override { logoPlatformButton_ = std::move(logo); }
 
 private:
+    enum class PartsStage { none, views, rows, strips };
+    /// A row whose strip the build in parts fills in a later turn.
+    struct DeferredStrip {
+        std::weak_ptr<MultiShelfTableViewCell> row;
+        std::string categoryId;
+        std::vector<std::string> products;
+    };
+    void runPreparePart();
+    void queuePreparePart();
+
     std::shared_ptr<MultiShelfViewController> sharedSelf();
     long rowCount() const;
     void resetScrollState();
@@ -212,6 +235,15 @@ private:
     Utilities::CancelCallback pushDelay_;
     rx::DisposablePtr avatarDownload_;
     foundation::NotificationObserver deltaObserver_;
+    PartsStage partsStage_ = PartsStage::none;
+    std::uint64_t partsGeneration_ = 0;
+    ui::Rect partsBounds_{};
+    std::function<void()> partsReady_;
+    bool deferRows_ = false;
+    bool deferStrips_ = false;
+    std::vector<DeferredStrip> stripsLeft_;
+    // The table's size when the parts placed the rows: the first layout at it places nothing anew.
+    std::optional<ui::Size> placedInParts_;
 };
 
 }  // namespace kartova

@@ -166,21 +166,21 @@ void ShelfViewController::showMultiShelf() {
     MultiShelfHelper::catToProdTarget()[categoryId] = hideDifferentProducts(padded, false);
     if (strip) strip->viewFor(strip->centerProductIndex)->prepareHeroAsCenter();
     const bool closedMode = returnToNormalState();
-    if (multiShelfVC->tableView) {
-        MultiShelfHelper::isHeroEnabled() = true;
-        multiShelfVC->initNavigationBar();
-        multiShelfVC->setupUI();
-        multiShelfVC->setPanGesture();
-        multiShelfVC->loadData(0, 0);
-    }
     std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
     std::weak_ptr<MultiShelfViewController> weakMulti = multiShelfVC;
-    pushAfter(closedMode ? kMultiShelfPushAfterModeClosed : kMultiShelfPushDirect, multiShelfVC, [weakSelf, weakMulti] {
-        Utilities::delay(kMultiShelfAvatarDelay, [weakSelf, weakMulti] {
-            const auto self = weakSelf.lock();
-            const auto multi = weakMulti.lock();
-            if (!self || !multi) return;
-            multi->updateUserAvatarAtNavBar(self->userProfileImageView ? self->userProfileImageView->image() : nullptr, true);
+    // The stacked shelves are built a part per turn behind the shelf, then pushed.
+    const double pushDelay = closedMode ? kMultiShelfPushAfterModeClosed : kMultiShelfPushDirect;
+    multiShelfVC->prepareInParts(view().bounds(), [weakSelf, weakMulti, pushDelay] {
+        const auto self = weakSelf.lock();
+        const auto multi = weakMulti.lock();
+        if (!self || !multi) return;
+        self->pushAfter(pushDelay, multi, [weakSelf, weakMulti] {
+            Utilities::delay(kMultiShelfAvatarDelay, [weakSelf, weakMulti] {
+                const auto self = weakSelf.lock();
+                const auto multi = weakMulti.lock();
+                if (!self || !multi) return;
+                multi->updateUserAvatarAtNavBar(self->userProfileImageView ? self->userProfileImageView->image() : nullptr, true);
+            });
         });
     });
     const auto provider = createShelfProvider(ShelfProviderType::Category, padded, categoryId);

@@ -8,8 +8,11 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerStageTwoRows.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductPredicates.hpp"
 
 #include "objectdb/Database.hpp"
+#include "objectdb/Predicate.hpp"
+#include "objectdb/RecordReads.hpp"
 #include "support/KartovaTest.hpp"
 
 #include <gtest/gtest.h>
@@ -157,6 +160,28 @@ TEST_F(StageTwoRunsTest, WalksAgainOnlyAfterACommitAnotherDepthOrAnotherAssembly
     runStageTwo();
     EXPECT_EQ(assembled_, 7);
     EXPECT_EQ(installed_.back(), (Rows{"a1", "a2"}));
+}
+
+// A commit while the walk runs (a launch's stock update lands then) leaves the smart shelf's
+// count read before the walk stale: the run reads it again, so the shelf opened next counts
+// nothing on the main thread, and its count is the catalogue's after the commit.
+TEST_F(StageTwoRunsTest, ACommitDuringTheWalkLeavesTheSmartShelfsCountKnownAsItIsThen) {
+    const auto inactive = catalog_.products[4].id;
+    Manager::setStageTwoAssembly([inactive](const Manager::StageTwoIds&, db::Database& database) -> std::function<void()> {
+        if (auto product = database.object<Product>(db::Value(inactive))) {
+            database.write([&] { product->set("productIsActive", false); });
+        }
+        return [] {};
+    });
+    bool done = false;
+    Manager::loadStageTwo([&done] { done = true; });
+    ASSERT_TRUE(runUntil([&done] { return done; }));
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto before = db::statementsRunOnThisThread();
+    const auto count = database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
+    EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "the count is known: the main thread reads nothing";
+    EXPECT_EQ(count, catalog_.products.size() - 1) << "every product but the one made inactive during the walk";
 }
 
 double threadCpuSeconds() {

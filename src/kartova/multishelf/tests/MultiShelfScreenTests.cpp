@@ -49,6 +49,7 @@
 
 #include "kartova/util/Reachability.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "net/Reachability.hpp"
 #include "objectdb/Database.hpp"
@@ -550,6 +551,84 @@ TEST_F(MultiShelfScreenTest, ASecondOpeningKeepsOneOfEachRecogniserAndTarget) {
     touch().tap(*second->multiShelfRightButton);
     settle();
     EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion) << "one tap, one switch";
+}
+
+// The rows on screen whose strips show their tiles, and whether each shows the products its row
+// category holds (the padded list with the shelf's centre product).
+struct MultiShelfFilledStrips {
+    int filled = 0;
+    int wrong = 0;
+};
+MultiShelfFilledStrips multiShelfFilledStrips(MultiShelfViewController& multi) {
+    MultiShelfFilledStrips counted;
+    if (!multi.isViewLoaded() || !multi.tableView) return counted;
+    for (auto* cell : multi.tableView->visibleCells()) {
+        auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell);
+        if (!row || row->prds().empty() || row->collectionView->visibleCells().empty()) continue;
+        ++counted.filled;
+        const auto& list = MultiShelfHelper::platformCategories();
+        const auto category = std::find_if(list.begin(), list.end(), [&](const Categories& c) { return c.categoryId() == row->categoryID; });
+        if (category == list.end() || row->prds() != MultiShelfHelper::rowProducts(*category)) ++counted.wrong;
+    }
+    return counted;
+}
+
+// The button's road builds the stacked shelves behind the shelf a part per turn before pushing
+// them: nothing of them in the button's turn, never more than one row's strip filled in a turn,
+// and on top every row on screen shows its category's products, centred on the shelf's product.
+TEST_F(MultiShelfScreenTest, TheButtonBuildsTheStackedShelvesAPartPerTurnBeforePushingThem) {
+    shelf = shelfOn("c2-1");
+    const auto focused = shelf->getCentralProductID();
+    const auto multi = shelf->multiShelfVC;
+    ASSERT_TRUE(multi);
+    ASSERT_FALSE(multi->isViewLoaded());
+    shelf->showHideMultiShelf();
+    EXPECT_FALSE(multi->isViewLoaded()) << "the button's turn builds nothing of them";
+    EXPECT_EQ(navigation()->topViewController(), shelf.get());
+    int before = 0;
+    int mostInATurn = 0;
+    int turnsFilling = 0;
+    const auto watch = dispatch::MainQueue::shared().addTurnObserver([&] {
+        const int now = multiShelfFilledStrips(*multi).filled;
+        mostInATurn = std::max(mostInATurn, now - before);
+        turnsFilling += now > before ? 1 : 0;
+        before = now;
+    });
+    settle(1.5);
+    dispatch::MainQueue::shared().removeTurnObserver(watch);
+    ASSERT_EQ(navigation()->topViewController(), multi.get()) << "pushed once built";
+    const auto shown = multiShelfFilledStrips(*multi);
+    EXPECT_GE(shown.filled, 4) << "the rows on screen";
+    EXPECT_EQ(shown.wrong, 0) << "each row shows its category's products";
+    EXPECT_EQ(mostInATurn, 1) << "one row's strip a turn";
+    EXPECT_GE(turnsFilling, shown.filled);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->categoryID, "c2-1");
+    EXPECT_EQ(middleProduct(*row), focused);
+    EXPECT_EQ(row->categyNameLabel->accessibilityIdentifier(), "MultiShelfTableViewCell_title");
+}
+
+// Shown while its build in parts is under way, the screen finishes the build at once: every row
+// on screen shows its products in that turn, and the build's own push never comes.
+TEST_F(MultiShelfScreenTest, AppearingFinishesAtOnceWhatTheBuildInPartsLeft) {
+    shelf = shelfOn("c2-1");
+    const auto multi = shelf->multiShelfVC;
+    ASSERT_TRUE(multi);
+    multi->focusedCategory = "c2-1";
+    multi->focusedPRD = shelf->getCentralProductID();
+    int readyCalls = 0;
+    multi->prepareInParts(shelf->view().bounds(), [&readyCalls] { ++readyCalls; });
+    EXPECT_TRUE(multi->isPreparingInParts());
+    navigation()->pushViewController(multi, false);
+    navigation()->view().layoutIfNeeded();
+    EXPECT_FALSE(multi->isPreparingInParts());
+    const auto shown = multiShelfFilledStrips(*multi);
+    EXPECT_GE(shown.filled, 4);
+    EXPECT_EQ(shown.wrong, 0);
+    settle(1);
+    EXPECT_EQ(readyCalls, 0);
+    EXPECT_EQ(navigation()->topViewController(), multi.get());
 }
 
 // Voice search: the trimmed words find products; the table scrolls to the first product's row
