@@ -756,6 +756,29 @@ bool holdsPackedOrder(Database& database, std::string_view className, std::strin
     return kept && kept->usable;
 }
 
+namespace {
+
+// The type's last row id, which bounds the whole order's slots.
+std::int64_t lastRowOf(DatabaseImpl& d, const ObjectSchema& schema) {
+    Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(schema).table);
+    return last.step() && !last.isNull(0) ? last.int64(0) : 0;
+}
+
+}  // namespace
+
+bool ordersFromWholePackedOrder(Database& database, std::string_view className, std::string_view column,
+                                bool ascending, std::size_t rows) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const auto name = orderName(className, column);
+    if (d.inWrite || rows == 0 || !registeredNamed(name)) return false;
+    const ObjectSchema* schema = d.schemaFor(className);
+    const Property* property = schema ? schema->property(column) : nullptr;
+    if (!property || !isNumberColumn(*property)) return false;
+    if (const auto* kept = currentKeptOrder(d, name, ascending)) return kept->usable;
+    return static_cast<std::int64_t>(rows) * kKeptOrderShare >= lastRowOf(d, *schema);
+}
+
 std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
                                                            std::string_view column, bool ascending,
                                                            const std::vector<std::int64_t>& rows) {
@@ -773,8 +796,7 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             // Read before the chunks: bytes packed meanwhile are kept under the older count,
             // which the next read finds gone.
             const auto changes = packedRowsChangeCount(d.path, name);
-            Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(*schema).table);
-            const std::int64_t lastRow = last.step() && !last.isNull(0) ? last.int64(0) : 0;
+            const std::int64_t lastRow = lastRowOf(d, *schema);
             if (static_cast<std::int64_t>(rows.size()) * kKeptOrderShare >= lastRow) {
                 auto& slot = d.keptOrders[{name, ascending}];
                 slot = readWholeOrder(database, name, ascending, lastRow, changes);
