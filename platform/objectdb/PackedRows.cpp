@@ -656,14 +656,21 @@ DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& na
         // Most chunks hold a number of one kind in every row: their keys are read in one pass.
         constexpr auto kRows = static_cast<std::size_t>(kChunkRows);
         constexpr std::size_t kFullBytes = kHeaderBytes + kRows * kOrderKeyBytes;
-        if (bytes.size() == kFullBytes && offsetAt(bytes, 0) == kHeaderBytes && offsetAt(bytes, kRows) == kFullBytes) {
+        // Such a chunk's offsets are those of every full chunk: compared at once, not decoded
+        // one by one (which took most of reading a large catalogue's order).
+        static const std::string fullOffsets = [] {
+            std::string offsets(kHeaderBytes, '\0');
+            for (std::size_t slot = 0; slot <= kRows; ++slot) {
+                putOffset(offsets, slot, static_cast<std::uint32_t>(kHeaderBytes + slot * kOrderKeyBytes));
+            }
+            return offsets;
+        }();
+        if (bytes.size() == kFullBytes && std::memcmp(bytes.data(), fullOffsets.data(), kHeaderBytes) == 0) {
             const char* const packed = bytes.data() + kHeaderBytes;
             const auto rowKind = static_cast<OrderKey::Kind>(packed[0]);
             const bool number = rowKind == OrderKey::Kind::integer || rowKind == OrderKey::Kind::real;
             bool same = number && (kindHere == OrderKey::Kind::null || kindHere == rowKind);
-            for (std::size_t slot = 1; same && slot < kRows; ++slot) {
-                same = packed[slot * kOrderKeyBytes] == packed[0] && offsetAt(bytes, slot) == kHeaderBytes + slot * kOrderKeyBytes;
-            }
+            for (std::size_t slot = 1; same && slot < kRows; ++slot) same = packed[slot * kOrderKeyBytes] == packed[0];
             if (same) {
                 OrderKey key;
                 key.kind = rowKind;
