@@ -656,14 +656,21 @@ DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& na
         // Most chunks hold a number of one kind in every row: their keys are read in one pass.
         constexpr auto kRows = static_cast<std::size_t>(kChunkRows);
         constexpr std::size_t kFullBytes = kHeaderBytes + kRows * kOrderKeyBytes;
-        if (bytes.size() == kFullBytes && offsetAt(bytes, 0) == kHeaderBytes && offsetAt(bytes, kRows) == kFullBytes) {
+        // Such a chunk's offsets are those of every full chunk: compared at once, not decoded
+        // one by one (which took most of reading a large catalogue's order).
+        static const std::string fullOffsets = [] {
+            std::string offsets(kHeaderBytes, '\0');
+            for (std::size_t slot = 0; slot <= kRows; ++slot) {
+                putOffset(offsets, slot, static_cast<std::uint32_t>(kHeaderBytes + slot * kOrderKeyBytes));
+            }
+            return offsets;
+        }();
+        if (bytes.size() == kFullBytes && std::memcmp(bytes.data(), fullOffsets.data(), kHeaderBytes) == 0) {
             const char* const packed = bytes.data() + kHeaderBytes;
             const auto rowKind = static_cast<OrderKey::Kind>(packed[0]);
             const bool number = rowKind == OrderKey::Kind::integer || rowKind == OrderKey::Kind::real;
             bool same = number && (kindHere == OrderKey::Kind::null || kindHere == rowKind);
-            for (std::size_t slot = 1; same && slot < kRows; ++slot) {
-                same = packed[slot * kOrderKeyBytes] == packed[0] && offsetAt(bytes, slot) == kHeaderBytes + slot * kOrderKeyBytes;
-            }
+            for (std::size_t slot = 1; same && slot < kRows; ++slot) same = packed[slot * kOrderKeyBytes] == packed[0];
             if (same) {
                 OrderKey key;
                 key.kind = rowKind;
@@ -756,6 +763,29 @@ bool holdsPackedOrder(Database& database, std::string_view className, std::strin
     return kept && kept->usable;
 }
 
+namespace {
+
+// The type's last row id, which bounds the whole order's slots.
+std::int64_t lastRowOf(DatabaseImpl& d, const ObjectSchema& schema) {
+    Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(schema).table);
+    return last.step() && !last.isNull(0) ? last.int64(0) : 0;
+}
+
+}  // namespace
+
+bool ordersFromWholePackedOrder(Database& database, std::string_view className, std::string_view column,
+                                bool ascending, std::size_t rows) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const auto name = orderName(className, column);
+    if (d.inWrite || rows == 0 || !registeredNamed(name)) return false;
+    const ObjectSchema* schema = d.schemaFor(className);
+    const Property* property = schema ? schema->property(column) : nullptr;
+    if (!property || !isNumberColumn(*property)) return false;
+    if (const auto* kept = currentKeptOrder(d, name, ascending)) return kept->usable;
+    return static_cast<std::int64_t>(rows) * kKeptOrderShare >= lastRowOf(d, *schema);
+}
+
 std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, std::string_view className,
                                                            std::string_view column, bool ascending,
                                                            const std::vector<std::int64_t>& rows) {
@@ -773,8 +803,7 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             // Read before the chunks: bytes packed meanwhile are kept under the older count,
             // which the next read finds gone.
             const auto changes = packedRowsChangeCount(d.path, name);
-            Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(*schema).table);
-            const std::int64_t lastRow = last.step() && !last.isNull(0) ? last.int64(0) : 0;
+            const std::int64_t lastRow = lastRowOf(d, *schema);
             if (static_cast<std::int64_t>(rows.size()) * kKeptOrderShare >= lastRow) {
                 auto& slot = d.keptOrders[{name, ascending}];
                 slot = readWholeOrder(database, name, ascending, lastRow, changes);

@@ -82,4 +82,9 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
 /// earlier rowsInPackedOrder of a large set), so any set of the rows is ordered with no read.
 bool holdsPackedOrder(Database& database, std::string_view className, std::string_view column, bool ascending);
 
+/// Whether rowsInPackedOrder orders a set of `rows` rows with no record read: the connection
+/// holds the whole order, or the set is large enough that it reads and keeps it.
+bool ordersFromWholePackedOrder(Database& database, std::string_view className, std::string_view column,
+                                bool ascending, std::size_t rows);
+
 }  // namespace kartova::db

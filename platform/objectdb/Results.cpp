@@ -535,12 +535,15 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
                 };
                 if (!matchSql.empty()) {
                     // Along the sort's order, the first rows that match; when the window holds
-                    // too few, or the connection holds the sort's whole order (which orders any
-                    // set with no read), the matches are ordered whole.
+                    // too few, or the sort's packed order orders the set with no record read (the
+                    // connection holds the whole order, or reads it for a set this large, as the
+                    // whole set's read would next), the matches are ordered whole: the walk
+                    // would only come before that read.
                     const auto& rows = matchedRows();
                     const bool orderedWhole =
                         !matchedOrderColumn.empty() &&
-                        holdsPackedOrder(*db, schema->className(), matchedOrderColumn, matchedOrderAscending);
+                        ordersFromWholePackedOrder(*db, schema->className(), matchedOrderColumn, matchedOrderAscending,
+                                                   rows.size());
                     if (!orderedWhole && !orderSql.empty() && rows.size() >= wanted) {
                         std::vector<bool> isMatch(static_cast<std::size_t>(*std::max_element(rows.begin(), rows.end())) + 1);
                         for (const auto row : rows) {

@@ -7,6 +7,7 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Internal.hpp"
 #include "objectdb/PackedRows.hpp"
+#include "objectdb/RecordReads.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -213,6 +214,45 @@ TEST_F(PackedOrder, TheWholeOrderOfManyRowsIsTheOrderSqlGives) {
         }
     }
     expectEveryOrder("many rows");
+}
+
+// On a connection that holds no whole order yet (as after a launch), the first rows of a lone
+// search whose set is large enough that ordering it reads the whole order come with the whole
+// set, from that order: nothing is read for the rest. A set too small for it is ordered from its
+// own chunks, and the connection keeps no order.
+TEST_F(PackedOrder, TheFirstRowsOfALargeSetOnAFreshConnectionComeWithTheWholeSet) {
+    ASSERT_FALSE(db->write([&] {
+        const Rows every = rowIds(db->objects("OrderedNote"));
+        for (const std::size_t i : {5, 700, 1400}) {
+            objectWithRowId(*db, "OrderedNote", every[i]).setValue("noteTitle", Value(std::string("n lone")));
+        }
+    }));
+    struct Case {
+        const char* word;
+        bool wholeOrderRead;
+    };
+    // "rare" is in 38 of 1,500 rows (a set a whole order is read for), "lone" in 3.
+    for (const auto& c : {Case{"common", true}, Case{"rare", true}, Case{"lone", false}}) {
+        SCOPED_TRACE(c.word);
+        const auto search = Predicate::format("noteTitle CONTAINS[c] %@", std::string(c.word));
+        const Rows expected = rowIds(db->objects("OrderedNote")
+                                         .filter(search)
+                                         .filter(Predicate::format("noteActive == true OR noteActive == false"))
+                                         .sorted({{"noteRank", false}}));
+        ASSERT_FALSE(expected.empty());
+        std::thread([&] {
+            auto fresh = Database::open(config);
+            ASSERT_NE(fresh, nullptr);
+            ASSERT_FALSE(holdsPackedOrder(*fresh, "OrderedNote", "noteRank", false));
+            const auto lone = fresh->objects("OrderedNote").filter(search).sorted({{"noteRank", false}});
+            const Rows first = firstRowIds(lone, 2);
+            EXPECT_EQ(first, Rows(expected.begin(), expected.begin() + 2));
+            EXPECT_EQ(holdsPackedOrder(*fresh, "OrderedNote", "noteRank", false), c.wholeOrderRead);
+            const auto before = statementsRunOnThisThread();
+            EXPECT_EQ(rowIds(lone), expected);
+            EXPECT_EQ(statementsRunOnThisThread(), before) << "the whole set read after the first rows";
+        }).join();
+    }
 }
 
 TEST_F(PackedOrder, RowsAreOrderedAsSqlOrdersThemAndRowsNoRecordIsLeftOut) {

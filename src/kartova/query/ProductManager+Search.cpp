@@ -75,22 +75,26 @@ double rankPoints(const std::string& w, const std::string& t) {
 // The names of the own categories of products a search scored, valid until a commit writes
 // categories (their lists, counts or names decide each product's own one): a shopper's searches
 // score many of the same products again, and reading the categories took a tenth of a search.
+// The catalogue's few categories are kept too (each one's leaf count and name), so a product
+// not scored before costs only the read of the lists that hold it, not its categories' records.
 class ScoredCategoryNames {
 public:
     using Names = std::vector<std::optional<std::string>>;
 
     Names of(db::Database& database, const std::vector<std::int64_t>& rows) {
         // Inside a write the file may already differ from what was committed.
-        if (database.isInWriteTransaction()) return read(database, rows);
+        if (database.isInWriteTransaction()) return read(database, rows, nullptr);
         const auto& file = database.configuration().file;
         const auto changes = db::typeChangeCount(database, "Categories");
         Names names(rows.size());
         std::vector<std::int64_t> unknown;
         std::vector<std::size_t> at;
+        std::unordered_map<std::int64_t, Category> categories;
         {
             std::lock_guard lock(mutex_);
             if (file_ != file || changes_ != changes) {
                 names_.clear();
+                categories_.clear();
                 file_ = file;
                 changes_ = changes;
             }
@@ -103,12 +107,14 @@ public:
                     at.push_back(i);
                 }
             }
+            if (!unknown.empty()) categories = categories_;
         }
         if (unknown.empty()) return names;
-        auto found = read(database, unknown);
+        auto found = read(database, unknown, &categories);
         std::lock_guard lock(mutex_);
         const bool keep = file_ == file && changes_ == changes;
         if (keep && names_.size() + found.size() > kKept) names_.clear();
+        if (keep) categories_ = std::move(categories);
         for (std::size_t j = 0; j < unknown.size(); ++j) {
             if (keep) names_[unknown[j]] = found[j];
             names[at[j]] = std::move(found[j]);
@@ -119,11 +125,31 @@ public:
 private:
     static constexpr std::size_t kKept = 20000;
 
-    static Names read(db::Database& database, const std::vector<std::int64_t>& rows) {
+    // What a product's own category is chosen by, and what the score reads of it.
+    struct Category {
+        std::optional<std::size_t> leafCount;
+        std::string name;
+    };
+
+    // Each product's own category's name; the categories in `known` (by row) are not read again,
+    // and those read are added to it.
+    static Names read(db::Database& database, const std::vector<std::int64_t>& rows,
+                      std::unordered_map<std::int64_t, Category>* known) {
+        std::unordered_map<std::int64_t, Category> local;
+        auto& categories = known ? *known : local;
+        const auto own = productCategoryRowsOf(database, rows, [&](std::int64_t row) {
+            auto it = categories.find(row);
+            if (it == categories.end()) {
+                Categories category(db::objectWithRowId(database, "Categories", row));
+                const auto count = leafCategoryProductCount(category, database);
+                // A parent is never a product's own category: its name is not read.
+                it = categories.emplace(row, Category{count, count ? category.categoryName() : std::string()}).first;
+            }
+            return it->second.leafCount;
+        });
         Names names(rows.size());
-        const auto categories = productCategoriesOf(database, rows);
-        for (std::size_t i = 0; i < rows.size() && i < categories.size(); ++i) {
-            if (categories[i]) names[i] = categories[i]->categoryName();
+        for (std::size_t i = 0; i < rows.size() && i < own.size(); ++i) {
+            if (own[i]) names[i] = categories.at(*own[i]).name;
         }
         return names;
     }
@@ -132,6 +158,7 @@ private:
     std::filesystem::path file_;
     std::uint64_t changes_ = 0;
     std::unordered_map<std::int64_t, std::optional<std::string>> names_;
+    std::unordered_map<std::int64_t, Category> categories_;
 };
 
 ScoredCategoryNames& scoredCategoryNames() {

@@ -309,6 +309,12 @@ TEST_F(SearchRun, ASearchCancelledWhenItsIdsAreHandedOverReadsNoMatchSet) {
         ~Restore() { searchWholeMatchSetFirstUpTo = kept; }
     } restore;
     searchWholeMatchSetFirstUpTo = 0;
+    // With the rank order packed, one word's match set is put in order with its first rows (it
+    // costs no read of a record), and nothing is left to stop: without it the set is read after.
+    struct KeepOrder {
+        ~KeepOrder() { db::keepPackedOrder("Product", "productRank"); }
+    } keepOrder;
+    db::forgetPackedRows("Product.productRank.order");
     // The statements each run takes once its ids are handed over (the match set past the
     // scored hundred, and what ending the run costs).
     std::map<bool, std::uint64_t> afterIds;

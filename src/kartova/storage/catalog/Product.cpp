@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -298,28 +299,46 @@ std::optional<Categories> Product::productCategory() const {
     return productCategoriesOf(*database(), {db::rowIdOf(*this)}).front();
 }
 
-std::vector<std::optional<Categories>> productCategoriesOf(db::Database& database,
-                                                           const std::vector<std::int64_t>& productRows) {
+std::vector<std::optional<std::int64_t>> productCategoryRowsOf(
+    db::Database& database, const std::vector<std::int64_t>& productRows,
+    const std::function<std::optional<std::size_t>(std::int64_t categoryRow)>& leafCount) {
     // The categories listing each product (in row order, as its backlinks are), each category
-    // looked at once for all the products it lists.
+    // asked about once for all the products it lists; a product's own one is the leaf listing
+    // it with the fewest products (the first of equals).
     const auto owners = db::listOwnerRowIds(database, "Categories", "categoryProducts", productRows);
-    std::unordered_map<std::int64_t, std::pair<Categories, std::optional<std::size_t>>> categories;
-    std::vector<std::optional<Categories>> own(productRows.size());
-    for (std::size_t i = 0; i < owners.size(); ++i) {
+    std::unordered_map<std::int64_t, std::optional<std::size_t>> counts;
+    std::vector<std::optional<std::int64_t>> own(productRows.size());
+    for (std::size_t i = 0; i < owners.size() && i < own.size(); ++i) {
         std::optional<std::size_t> fewestProducts;
         for (const auto row : owners[i]) {
-            auto it = categories.find(row);
-            if (it == categories.end()) {
-                Categories category(db::objectWithRowId(database, "Categories", row));
-                const auto products = leafCounts().of(category, database);
-                it = categories.emplace(row, std::make_pair(std::move(category), products)).first;
-            }
-            const auto& [category, products] = it->second;
+            auto it = counts.find(row);
+            if (it == counts.end()) it = counts.emplace(row, leafCount(row)).first;
+            const auto& products = it->second;
             if (!products) continue;
             if (fewestProducts && *products >= *fewestProducts) continue;
-            own[i] = category;
+            own[i] = row;
             fewestProducts = products;
         }
+    }
+    return own;
+}
+
+std::optional<std::size_t> leafCategoryProductCount(Categories& category, db::Database& database) {
+    return leafCounts().of(category, database);
+}
+
+std::vector<std::optional<Categories>> productCategoriesOf(db::Database& database,
+                                                           const std::vector<std::int64_t>& productRows) {
+    std::unordered_map<std::int64_t, Categories> categories;
+    const auto rows = productCategoryRowsOf(database, productRows, [&](std::int64_t row) {
+        Categories category(db::objectWithRowId(database, "Categories", row));
+        const auto products = leafCounts().of(category, database);
+        categories.emplace(row, std::move(category));
+        return products;
+    });
+    std::vector<std::optional<Categories>> own(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]) own[i] = categories.at(*rows[i]);
     }
     return own;
 }
