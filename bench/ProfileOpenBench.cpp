@@ -15,6 +15,11 @@
 // is the action's road (the shelf built a part per turn behind the screen, then shown);
 // `inParts:0` its peer, the same basket and shelf built and shown in the tap's turn.
 //
+// `BM_OpenCheckout`: the buy action on the opened shelf with a basket of four lines, to the
+// checkout page shown priced with its suggestions in: the main thread's longest turn
+// (`longest_turn_ms`). `inParts:1` is the action's road (the purchase screen's data a turn before
+// its push, once the shelf has faded); `inParts:0` its peer, the screen made and pushed in one turn.
+//
 // `BM_PlaceOrder`: a started order of four lines placed from the checkout over the opened shelf,
 // from the call to the finish state shown with the shelf reset and its basket told: the main
 // thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1` is the
@@ -31,6 +36,8 @@
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
@@ -45,6 +52,7 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/PageViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
@@ -518,10 +526,83 @@ void BM_PlaceOrder(benchmark::State& state) {
     state.counters["longest_turn_ms"] = longest;
 }
 
+/// The checkout page shown over the shelf, priced, with every answer its opening asked for in.
+bool checkoutPageShown() {
+    auto* pager = shownScreen<PurchaseMainViewController>();
+    if (!pager || !pager->pageController || pager->pageController->viewControllers().empty()) return false;
+    auto* page = dynamic_cast<PurchaseCheckoutViewController*>(pager->pageController->viewControllers().front().get());
+    const auto model = page ? page->currentPurchase() : nullptr;
+    if (!model || model->isCalculating() || !model->prices || !answered()) return false;
+    window()->layoutIfNeeded();
+    return true;
+}
+
+/// The road before: the purchase screen made, loaded and pushed over the shelf in one turn.
+void openCheckoutInOneTurn(ShelfViewController& shelf) {
+    const auto layer = CustomizationLayer::current();
+    auto checkout = layer ? layer->getPurchaseViewController() : nullptr;
+    if (auto* navigation = shelf.navigationController(); navigation && checkout) navigation->pushViewController(checkout, true);
+}
+
+void BM_OpenCheckout(benchmark::State& state) {
+    const bool inParts = state.range(0) != 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* shelf = shelfOpenedFromHome();
+        const auto manager = CartsManager::current();
+        const auto cart = manager ? manager->fetchActiveCart() : std::nullopt;
+        if (shelf && cart) {
+            for (const char* id : {"100001", "100002", "100003", "100004"}) manager->addCartProduct(id, *cart, 2);
+        }
+        // The checkout's store outlives a launch in this process: each run starts it empty, as a
+        // new process does.
+        std::make_shared<DefaultCheckoutDataModel>()->clearRealm();
+        // The buy action sends a shopper it does not know yet as signed in to the sign-in screen.
+        const bool signedIn = host::DemoWalk::pumpUntil([] {
+            const auto user = Manager::DBGetCurrentUser(false);
+            return user && !user->anonymous();
+        }, 10, 30);
+        state.ResumeTiming();
+        if (!shelf || !cart || !signedIn) {
+            stopApplication();
+            state.SkipWithError("the shelf with a basket did not open for the signed-in shopper");
+            break;
+        }
+        double last = threadCpuMs(), turn = 0;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const double now = threadCpuMs();
+            turn = std::max(turn, now - last);
+            last = now;
+        });
+        if (inParts) {
+            shelf->goToMultiPurchase();
+        } else {
+            openCheckoutInOneTurn(*shelf);
+        }
+        // The page and the answers that come in once it shows (its suggestions) are the opening's.
+        const bool shown = host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60) &&
+                           (host::DemoWalk::pumpUntil([] { return false; }, 1, 30),
+                            host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60));
+        turn = std::max(turn, threadCpuMs() - last);
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the purchase screen did not show the priced checkout page");
+            break;
+        }
+        longest = std::max(longest, turn);
+    }
+    state.counters["longest_turn_ms"] = longest;
+}
+
 BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
 BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
 BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReorderToShelf)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenCheckout)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/Value.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,14 +19,30 @@ namespace kartova {
 
 namespace {
 
-// The ones of `ids` in the promotion's buy range: the range is asked for those few, not read
-// whole (on a large catalogue it holds thousands of variants, and each was looked up in the
-// basket with a query of its own).
+// The ones of `ids` in the promotion's buy range. Each id's variant is looked up and its own
+// few promotions read: the promotion's range (thousands of variants on a large catalogue, a
+// list that grows with it) is never walked.
 std::set<std::string> inBuyRange(const Promotion& promotion, const std::vector<std::string>& ids) {
     std::set<std::string> found;
     if (ids.empty() || promotion.isNull() || promotion.isInvalidated() || !promotion.isManaged()) return found;
-    for (const auto& variant : promotion.promotionProductVariants().filter("productVariantId IN %@", ids)) {
-        found.insert(variant.productVariantId());
+    auto* database = promotion.database();
+    if (!database) return found;
+    std::vector<std::string> variantIds;
+    std::vector<std::int64_t> variantRows;
+    for (const auto& id : ids) {
+        const auto variant = database->object<ProductVariant>(db::Value(id));
+        if (!variant) continue;
+        variantIds.push_back(id);
+        variantRows.push_back(db::rowIdOf(*variant));
+    }
+    if (variantRows.empty()) return found;
+    const auto wanted = db::rowIdOf(promotion);
+    const auto promotions = db::listRowIds(*database, ProductVariant::schema().className(), variantRows,
+                                           "productVariantInventoryPromotions");
+    for (std::size_t i = 0; i < variantIds.size() && i < promotions.size(); ++i) {
+        if (std::find(promotions[i].begin(), promotions[i].end(), wanted) != promotions[i].end()) {
+            found.insert(variantIds[i]);
+        }
     }
     return found;
 }

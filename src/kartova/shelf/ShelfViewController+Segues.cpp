@@ -12,6 +12,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
+#include "kartova/slots/PreparedBeforeView.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/api/SDKManager.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
@@ -25,6 +26,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Reachability.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "reactive/Property.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -328,12 +330,20 @@ void ShelfViewController::segueToMultiPurchase() {
     segueDelay_ = Utilities::delay(Constants::animationDuration, [weakSelf, checkout = std::move(checkout)] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        self->view().setUserInteractionEnabled(true);
         if (const auto bubbles = self->bubblesView.lock()) bubbles->hideBubbles(true);
         self->hideElementsBeforeTransition(0.01, false);
-        if (auto* navigation = self->navigationController(); navigation && checkout) {
-            navigation->pushViewController(checkout, true);
-        }
+        // The purchase screen's data is made in this turn and the screen is pushed (its view
+        // loaded) in the next, so no frame waits on both; the shelf stays in its transition (a
+        // second buy is refused) and a shelf gone meanwhile pushes nothing.
+        if (auto* ahead = dynamic_cast<PreparedBeforeView*>(checkout.get())) ahead->prepareBeforeView();
+        dispatch::MainQueue::shared().async([weakSelf, checkout] {
+            const auto shelf = weakSelf.lock();
+            if (!shelf) return;
+            shelf->view().setUserInteractionEnabled(true);
+            if (auto* navigation = shelf->navigationController(); navigation && checkout) {
+                navigation->pushViewController(checkout, true);
+            }
+        });
     });
 }
 

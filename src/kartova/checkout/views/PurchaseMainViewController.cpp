@@ -23,6 +23,8 @@
 #include "ui/app/Window.hpp"
 #include "ui/text/Label.hpp"
 
+#include <utility>
+
 namespace kartova {
 
 // The finish card's delegate: the pager's reminder choice, held weakly so the card does not
@@ -78,7 +80,7 @@ void PurchaseMainViewController::viewDidLoad() {
     calendarChoice_ = std::make_shared<CalendarChoice>(*this, alive_);
     finishPopupChoice_ = std::make_shared<FinishPopupChoice>(*this, alive_);
     if (customLayer) customLayer->controllVC = std::static_pointer_cast<PurchaseMainViewController>(shared_from_this());
-    if (customLayer) customLayer->createPurchaseObject();
+    if (customLayer && !std::exchange(purchasePrepared_, false)) customLayer->createPurchaseObject();
     initPageViewController();
     auto& registry = ui::ScreenRegistry::shared();
     checkoutVC = registry.instantiateViewController(PurchaseCheckoutViewController::storyboardName,
@@ -112,6 +114,12 @@ void PurchaseMainViewController::viewDidLoad() {
     });
     showPage();
     setShouldRecieveMaintenanceModeNotifications(true);
+}
+
+void PurchaseMainViewController::prepareBeforeView() {
+    if (isViewLoaded() || purchasePrepared_ || !customLayer) return;
+    customLayer->createPurchaseObject();
+    purchasePrepared_ = true;
 }
 
 void PurchaseMainViewController::viewWillAppear(bool animated) {

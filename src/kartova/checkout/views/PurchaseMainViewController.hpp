@@ -3,6 +3,7 @@
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "reactive/Disposable.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "kartova/slots/PreparedBeforeView.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <functional>
@@ -16,7 +17,7 @@ class DefaultPurchaseCustomizationLayer;
 /// order summary, as the purchase layer turns them, and the finish card over both once the
 /// order is placed. All decisions are the purchase layer's. As every base screen it shows the
 /// maintenance banner. Main queue only.
-class PurchaseMainViewController : public KovaViewController {
+class PurchaseMainViewController : public KovaViewController, public PreparedBeforeView {
 public:
     static constexpr const char* identifier = "PurchaseMainViewController";
     static constexpr const char* summaryIdentifier = "BrenmoorSummaryViewController";
@@ -34,6 +35,8 @@ public:
     std::shared_ptr<DefaultFinishView> finishView;
 
     void viewDidLoad() override;
+    /// The checkout's data, made before the view loads.
+    void prepareBeforeView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     /// The purchase theme's own status-bar style ("Purchase.StatusbarColor").
@@ -48,6 +51,7 @@ public:
     void confirmInfoViewButtonAction();
 
 private:
+    bool purchasePrepared_ = false;
     class CalendarChoice;
     class FinishPopupChoice;
     void showPage();

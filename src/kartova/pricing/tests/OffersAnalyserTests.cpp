@@ -90,5 +90,20 @@ TEST_F(PricingOffersTest, CheckoutSkipsProblematicProducts) {
     EXPECT_EQ(ProductOffersAnalizator::resolveQuantity(p, std::nullopt), 0);
 }
 
+TEST_F(PricingOffersTest, OnlyVariantsCarryingThePromotionCount) {
+    Promotion p = promotion(2, R"({"units": 5})", 5);
+    // C carries a promotion of its own, D carries both: only A and D are in p's range.
+    const Json other = {{"promotionId", "q"}, {"promotionType", 2}, {"promotionAttributes", R"({"units": 2})"}};
+    const Json again = {{"promotionId", "p"}};
+    product("C", {}, {Json{{"productVariantId", "C"}, {"productVariantInventoryPromotions", {other}}}});
+    product("D", {}, {Json{{"productVariantId", "D"}, {"productVariantInventoryPromotions", {other, again}}}});
+    const std::vector<ProductOffersAnalizator::CheckoutProduct> products{
+        {"A", 1, false}, {"C", 3, false}, {"D", 2, false}, {"Z", 7, false}};
+    EXPECT_EQ(ProductOffersAnalizator::commonProducts(products, p), 3);
+    EXPECT_EQ(ProductOffersAnalizator::resolveQuantity(p, products), 2);
+    Promotion q = *db().object<Promotion>(db::Value("q"));
+    EXPECT_EQ(ProductOffersAnalizator::commonProducts(products, q), 5);
+}
+
 }  // namespace
 }  // namespace kartova

@@ -1,6 +1,9 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/slots/PreparedBeforeView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,6 +168,93 @@ TEST_F(ShelfSeguesTest, OfflineTapsAndBuysTellTheShopper) {
     EXPECT_EQ(message->bodyLabel().text(), "Offline mode");
     EXPECT_FALSE(shelf->isTransitioning);
     EXPECT_EQ(screens(), 1u);
+}
+
+// A purchase screen that notes, each time its data is made, whether its view had loaded and
+// whether it was on the navigation stack.
+class PreparedPurchaseScreen : public ui::ViewController, public PreparedBeforeView {
+public:
+    void prepareBeforeView() override {
+        preparedWithView.push_back(isViewLoaded());
+        preparedOnStack.push_back(navigationController() != nullptr);
+        if (onPrepare) onPrepare();
+    }
+    std::function<void()> onPrepare;
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        loadedAfterData = preparedWithView.size();
+    }
+    std::vector<bool> preparedWithView;
+    std::vector<bool> preparedOnStack;
+    std::size_t loadedAfterData = 0;
+};
+
+// The buy action readies the purchase screen's data in one turn and pushes the screen in the
+// next: the data once, before the view; a second buy meanwhile changes nothing.
+TEST_F(ShelfSeguesTest, TheBuyActionMakesThePurchaseDataATurnBeforeThePush) {
+    std::vector<std::shared_ptr<PreparedPurchaseScreen>> made;
+    ui::ScreenRegistry::shared().registerScreen("Purchase", "PurchaseMainViewController", [&made] {
+        made.push_back(std::make_shared<PreparedPurchaseScreen>());
+        return made.back();
+    });
+    storeShopper(true);
+    db::Object basket;
+    localRealmWriterWithRealm([&](db::Database& database) {
+        basket = database.create("Cart",
+                                 {{"uniqLocalId", 1},
+                                  {"cartId", 1},
+                                  {"status", "cart"},
+                                  {"products", {{{"uniqLocalID", 1}, {"productId", "A"}, {"quantity", 2}}}}},
+                                 db::UpdatePolicy::modified);
+    });
+    DefaultActivationService().setActive(Cart(basket));
+    auto shelf = showShelf();
+    shelf->goToMultiPurchase();
+    shelf->goToMultiPurchase();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->preparedWithView.empty()) << "nothing is made before the shelf has faded";
+    advance(0.3);
+    settle();
+    ASSERT_EQ(made.size(), 1u) << "the second buy made no second screen";
+    EXPECT_EQ(made[0]->preparedWithView, std::vector<bool>{false});
+    EXPECT_EQ(made[0]->preparedOnStack, std::vector<bool>{false});
+    EXPECT_EQ(made[0]->loadedAfterData, 1u) << "the view loads once its data is made";
+    EXPECT_EQ(screens(), 2u);
+    EXPECT_EQ(navigation()->topViewController(), made[0].get());
+}
+
+// A shelf gone between the data's turn and the push's pushes nothing.
+TEST_F(ShelfSeguesTest, AShelfGoneBeforeThePushPushesNoPurchaseScreen) {
+    std::vector<std::shared_ptr<PreparedPurchaseScreen>> made;
+    ui::ScreenRegistry::shared().registerScreen("Purchase", "PurchaseMainViewController", [&made] {
+        made.push_back(std::make_shared<PreparedPurchaseScreen>());
+        return made.back();
+    });
+    storeShopper(true);
+    db::Object basket;
+    localRealmWriterWithRealm([&](db::Database& database) {
+        basket = database.create("Cart",
+                                 {{"uniqLocalId", 1},
+                                  {"cartId", 1},
+                                  {"status", "cart"},
+                                  {"products", {{{"uniqLocalID", 1}, {"productId", "A"}, {"quantity", 2}}}}},
+                                 db::UpdatePolicy::modified);
+    });
+    DefaultActivationService().setActive(Cart(basket));
+    std::weak_ptr<ShelfViewController> shelf = showShelf();
+    shelf.lock()->goToMultiPurchase();
+    ASSERT_EQ(made.size(), 1u);
+    // The shelf leaves in the data's turn, before the push's.
+    made[0]->onPrepare = [this] {
+        navigation()->setViewControllers({}, false);
+        shelf_.reset();
+    };
+    advance(0.3);
+    settle();
+    EXPECT_TRUE(shelf.expired());
+    EXPECT_EQ(made[0]->preparedWithView, std::vector<bool>{false});
+    EXPECT_EQ(screens(), 0u);
+    EXPECT_FALSE(made[0]->isViewLoaded());
 }
 
 TEST_F(ShelfSeguesTest, CheckoutAfterSignInIsResumedOnlyOnce) {
