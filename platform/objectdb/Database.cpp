@@ -884,6 +884,7 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
         }
     }
     createSearchTables(schema);
+    std::set<std::string> composite;
     for (const auto& columns : schema.compositeIndexes()) {
         std::string name = schema.className() + ".idx";
         std::string keys;
@@ -893,7 +894,25 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
             keys += quoteIdentifier(column);
         }
         connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + t + " (" + keys + ")");
+        composite.insert(std::move(name));
     }
+    // A composite index the type no longer declares (one a wider index replaced) would only
+    // slow every write: it goes. Names of one property ("<type>.idx.<property>") are not
+    // composite.
+    std::vector<std::string> superseded;
+    {
+        const std::string prefix = schema.className() + ".idx.";
+        Stmt indexes = connection.prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND substr(name, 1, length(?2)) = ?2");
+        indexes.bindText(1, schema.className());
+        indexes.bindText(2, prefix);
+        while (indexes.step()) {
+            std::string name = indexes.text(0);
+            if (name.find('.', prefix.size()) == std::string::npos || composite.count(name)) continue;
+            superseded.push_back(std::move(name));
+        }
+    }
+    for (const auto& name : superseded) connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(name));
 }
 
 void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
