@@ -413,6 +413,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
             c.exec("BEGIN IMMEDIATE");
             try {
                 for (const auto* t : d.types) d.createTables(*t);
+                d.dropSupersededIndexes();
                 for (const auto* t : d.types) d.keepColumns(*t);
                 Stmt meta = c.prepare("UPDATE _kartova_meta SET value = ?1 WHERE key = 'schema'");
                 meta.bindText(1, fingerprint);
@@ -444,6 +445,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         d.inWrite = true;
         try {
             for (const auto* t : d.types) d.createTables(*t);
+            d.dropSupersededIndexes();
             for (const auto* t : d.types) d.keepColumns(*t);
             if (d.config.migrationBlock) {
                 Migration migration(d.self_, storedVersion);
@@ -884,7 +886,6 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
         }
     }
     createSearchTables(schema);
-    std::set<std::string> composite;
     for (const auto& columns : schema.compositeIndexes()) {
         std::string name = schema.className() + ".idx";
         std::string keys;
@@ -894,22 +895,32 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
             keys += quoteIdentifier(column);
         }
         connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + t + " (" + keys + ")");
-        composite.insert(std::move(name));
     }
-    // A composite index the type no longer declares (one a wider index replaced) would only
-    // slow every write: it goes. Names of one property ("<type>.idx.<property>") are not
-    // composite.
+}
+
+void DatabaseImpl::dropSupersededIndexes() {
+    // A composite index a type no longer declares (one a wider index replaced) would only slow
+    // every write: it goes. Names of one property ("<type>.idx.<property>") are not composite.
+    std::set<std::string> declared;
+    for (const auto* type : types) {
+        for (const auto& columns : type->compositeIndexes()) {
+            std::string name = type->className() + ".idx";
+            for (const auto& column : columns) name += "." + column;
+            declared.insert(std::move(name));
+        }
+    }
     std::vector<std::string> superseded;
     {
-        const std::string prefix = schema.className() + ".idx.";
-        Stmt indexes = connection.prepare(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND substr(name, 1, length(?2)) = ?2");
-        indexes.bindText(1, schema.className());
-        indexes.bindText(2, prefix);
+        Stmt indexes = connection.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%.idx.%.%'");
         while (indexes.step()) {
             std::string name = indexes.text(0);
-            if (name.find('.', prefix.size()) == std::string::npos || composite.count(name)) continue;
-            superseded.push_back(std::move(name));
+            const auto at = name.find(".idx.");
+            if (at == std::string::npos || declared.count(name)) continue;
+            const std::string className = name.substr(0, at);
+            const bool ofAType = std::any_of(types.begin(), types.end(), [&](const ObjectSchema* type) {
+                return type->className() == className;
+            });
+            if (ofAType) superseded.push_back(std::move(name));
         }
     }
     for (const auto& name : superseded) connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(name));
