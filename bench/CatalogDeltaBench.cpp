@@ -31,6 +31,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 #include <filesystem>
@@ -95,6 +96,12 @@ void freshCopy(const std::filesystem::path& from) {
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 double median(std::vector<double> values) {
@@ -265,23 +272,32 @@ void BM_DeltaUpdate(benchmark::State& state) {
     prepare(products);
     std::vector<double> oursMs;
     std::vector<double> floorMs;
+    std::vector<double> oursCpuMs;
+    std::vector<double> floorCpuMs;
     for (auto _ : state) {
         freshCopy(packed > 0 ? onDevice(products) : pristine(products));
         auto start = Clock::now();
+        double cpuStart = processCpuMs();
         if (!runUpdateManager(products, packed)) state.SkipWithError("delta update failed");
         oursMs.push_back(millisecondsSince(start));
+        oursCpuMs.push_back(processCpuMs() - cpuStart);
         // The catalogue's connections let go of the file before it is replaced.
         Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
         freshCopy(pristine(products));
         start = Clock::now();
+        cpuStart = processCpuMs();
         if (runBareUpsert(products) != kDeltaRows) state.SkipWithError("not every row was written");
         floorMs.push_back(millisecondsSince(start));
+        floorCpuMs.push_back(processCpuMs() - cpuStart);
     }
     const double o = median(oursMs);
     const double f = median(floorMs);
     state.counters["ours_ms"] = o;
     state.counters["floor_ms"] = f;
     state.counters["ratio"] = f > 0 ? o / f : 0;
+    // CPU time of the whole process meanwhile: less swayed by other programs than the wall time.
+    state.counters["ours_cpu_ms"] = median(oursCpuMs);
+    state.counters["floor_cpu_ms"] = median(floorCpuMs);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDeltaRows));
 }
 BENCHMARK(BM_DeltaUpdate)

@@ -413,6 +413,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
             c.exec("BEGIN IMMEDIATE");
             try {
                 for (const auto* t : d.types) d.createTables(*t);
+                d.dropSupersededIndexes();
                 for (const auto* t : d.types) d.keepColumns(*t);
                 Stmt meta = c.prepare("UPDATE _kartova_meta SET value = ?1 WHERE key = 'schema'");
                 meta.bindText(1, fingerprint);
@@ -444,6 +445,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         d.inWrite = true;
         try {
             for (const auto* t : d.types) d.createTables(*t);
+            d.dropSupersededIndexes();
             for (const auto* t : d.types) d.keepColumns(*t);
             if (d.config.migrationBlock) {
                 Migration migration(d.self_, storedVersion);
@@ -894,6 +896,34 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
         }
         connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + t + " (" + keys + ")");
     }
+}
+
+void DatabaseImpl::dropSupersededIndexes() {
+    // A composite index a type no longer declares (one a wider index replaced) would only slow
+    // every write: it goes. Names of one property ("<type>.idx.<property>") are not composite.
+    std::set<std::string> declared;
+    for (const auto* type : types) {
+        for (const auto& columns : type->compositeIndexes()) {
+            std::string name = type->className() + ".idx";
+            for (const auto& column : columns) name += "." + column;
+            declared.insert(std::move(name));
+        }
+    }
+    std::vector<std::string> superseded;
+    {
+        Stmt indexes = connection.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE '%.idx.%.%'");
+        while (indexes.step()) {
+            std::string name = indexes.text(0);
+            const auto at = name.find(".idx.");
+            if (at == std::string::npos || declared.count(name)) continue;
+            const std::string className = name.substr(0, at);
+            const bool ofAType = std::any_of(types.begin(), types.end(), [&](const ObjectSchema* type) {
+                return type->className() == className;
+            });
+            if (ofAType) superseded.push_back(std::move(name));
+        }
+    }
+    for (const auto& name : superseded) connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(name));
 }
 
 void DatabaseImpl::keepColumns(const ObjectSchema& schema) {

@@ -417,6 +417,9 @@ public:
 
     std::string setUp();  // creates or migrates; returns an error message or ""
     void createTables(const ObjectSchema& schema);
+    // Drops the composite indexes of the file's types that the types no longer declare (a file
+    // brought up to date as it opens).
+    void dropSupersededIndexes();
     /// The triggers that keep the type's kept Booleans current, and their values (after every
     /// type's tables exist: they read other types' tables).
     void keepColumns(const ObjectSchema& schema);

@@ -106,6 +106,7 @@ struct KeyedRowWriter::State {
     // key of another type than the key property's (found with the plain look-up first).
     std::optional<detail::Stmt> byKey;
     std::optional<detail::Stmt> byRow;
+    std::optional<detail::Stmt> rowOfKey;  // "_id" alone of the row with a key (?1)
     // The UPDATE of each set of changed properties (element k: properties[k]) seen so far.
     std::unordered_map<std::vector<bool>, detail::Stmt> updates;
     // Of the row being written, reused from row to row.
@@ -119,6 +120,16 @@ struct KeyedRowWriter::State {
         }
         return sql + " FROM " + table + " WHERE " + where + " = ?1";
     }
+
+    bool keyOfItsType(const Value& primaryKey) const {
+        const Property& key = *schema->primaryKey();
+        return (key.type == PropertyType::string && primaryKey.is<std::string>()) ||
+               (key.type == PropertyType::integer && primaryKey.is<std::int64_t>());
+    }
+
+    // The stored values read by `read` (stepped to its row) compared with the given ones, the
+    // differing ones written.
+    Outcome compareAndWrite(detail::Stmt& read, const std::vector<std::optional<Value>>& values);
 
     detail::Stmt& update() {
         auto it = updates.find(changed);
@@ -192,63 +203,90 @@ KeyedRowWriter::Outcome KeyedRowWriter::write(const Value& primaryKey, const std
     State& s = *state_;
     detail::DatabaseImpl& d = *s.d;
     d.requireWrite();
-    const Property& key = *s.schema->primaryKey();
-    detail::Stmt* read = nullptr;
-    if ((key.type == PropertyType::string && primaryKey.is<std::string>()) ||
-        (key.type == PropertyType::integer && primaryKey.is<std::int64_t>())) {
-        if (!s.byKey) s.byKey.emplace(d.connection.prepare(s.selectSql(detail::quoteIdentifier(key.name))));
-        read = &*s.byKey;
-        read->bind(1, primaryKey);
-    } else {
-        const std::int64_t row = d.rowIdForPrimaryKey(*s.schema, primaryKey);
-        if (row == 0) return {};
-        if (!s.byRow) s.byRow.emplace(d.connection.prepare(s.selectSql("_id")));
-        read = &*s.byRow;
-        read->bindInt(1, row);
+    if (!s.keyOfItsType(primaryKey)) return writeRow(d.rowIdForPrimaryKey(*s.schema, primaryKey), values);
+    if (!s.byKey) s.byKey.emplace(d.connection.prepare(s.selectSql(detail::quoteIdentifier(s.schema->primaryKey()->name))));
+    s.byKey->bind(1, primaryKey);
+    return s.compareAndWrite(*s.byKey, values);
+}
+
+std::int64_t KeyedRowWriter::rowOf(const Value& primaryKey) {
+    State& s = *state_;
+    detail::DatabaseImpl& d = *s.d;
+    d.assertOwner();
+    if (!s.keyOfItsType(primaryKey)) return d.rowIdForPrimaryKey(*s.schema, primaryKey);
+    if (!s.rowOfKey) {
+        s.rowOfKey.emplace(d.connection.prepare("SELECT _id FROM " + s.table + " WHERE " +
+                                                detail::quoteIdentifier(s.schema->primaryKey()->name) + " = ?1"));
     }
+    detail::Stmt& q = *s.rowOfKey;
+    q.bind(1, primaryKey);
+    std::int64_t row = 0;
+    try {
+        if (q.step()) row = q.int64(0);
+    } catch (...) {
+        sqlite3_reset(q.handle());
+        throw;
+    }
+    sqlite3_reset(q.handle());
+    return row;
+}
+
+KeyedRowWriter::Outcome KeyedRowWriter::writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values) {
+    State& s = *state_;
+    detail::DatabaseImpl& d = *s.d;
+    d.requireWrite();
+    if (rowId == 0) return {};
+    if (!s.byRow) s.byRow.emplace(d.connection.prepare(s.selectSql("_id")));
+    s.byRow->bindInt(1, rowId);
+    return s.compareAndWrite(*s.byRow, values);
+}
+
+KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read,
+                                                               const std::vector<std::optional<Value>>& values) {
+    detail::DatabaseImpl& d = *this->d;
     Outcome outcome;
     std::int64_t rowId = 0;
-    s.changed.assign(s.properties.size(), false);
-    s.changes.clear();
+    changed.assign(properties.size(), false);
+    changes.clear();
     try {
-        if (!read->step()) {
-            sqlite3_reset(read->handle());
+        if (!read.step()) {
+            sqlite3_reset(read.handle());
             return outcome;
         }
         outcome.found = true;
         detail::countRecordsRead(1);
-        rowId = read->int64(0);
-        const auto& properties = s.schema->properties();
-        const std::size_t count = std::min(values.size(), s.properties.size());
+        rowId = read.int64(0);
+        const auto& all = schema->properties();
+        const std::size_t count = std::min(values.size(), properties.size());
         for (std::size_t k = 0; k < count; ++k) {
             if (!values[k]) continue;
-            const int index = s.properties[k];
-            const Property& p = properties[static_cast<std::size_t>(index)];
+            const int index = properties[k];
+            const Property& p = all[static_cast<std::size_t>(index)];
             // Converted only when it is not of the property's type already: an unchanged text
             // is compared without a copy.
             const Value& given = *values[k];
             std::optional<Value> converted;
-            if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *s.schema);
+            if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *schema);
             const Value& v = converted ? *converted : given;
-            if (storedEquals(*read, static_cast<int>(k + 1), p, v)) continue;
-            s.changed[k] = true;
-            s.changes.emplace_back(index, converted ? std::move(*converted) : given);
+            if (storedEquals(read, static_cast<int>(k + 1), p, v)) continue;
+            changed[k] = true;
+            changes.emplace_back(index, converted ? std::move(*converted) : given);
         }
     } catch (...) {
-        sqlite3_reset(read->handle());
+        sqlite3_reset(read.handle());
         throw;
     }
-    sqlite3_reset(read->handle());
-    if (s.changes.empty()) return outcome;
-    detail::Stmt& update = s.update();
+    sqlite3_reset(read.handle());
+    if (changes.empty()) return outcome;
+    detail::Stmt& statement = update();
     int slot = 0;
-    for (const auto& change : s.changes) update.bind(++slot, change.second);
-    update.bindInt(slot + 1, rowId);
-    update.run();
-    sqlite3_reset(update.handle());
-    auto& modified = d.pending.tables[s.schema->className()].modified[rowId];
-    for (const auto& change : s.changes) modified.insert(change.first);
-    outcome.written = s.changes.size();
+    for (const auto& change : changes) statement.bind(++slot, change.second);
+    statement.bindInt(slot + 1, rowId);
+    statement.run();
+    sqlite3_reset(statement.handle());
+    auto& modified = d.pending.tables[schema->className()].modified[rowId];
+    for (const auto& change : changes) modified.insert(change.first);
+    outcome.written = changes.size();
     return outcome;
 }
 

@@ -43,6 +43,12 @@ public:
     /// one, or one past the end, leaves the stored value. A key of no record writes nothing.
     Outcome write(const Value& primaryKey, const std::vector<std::optional<Value>>& values);
 
+    /// The row id of the record with the key (0 for none), read from the key's index alone: a
+    /// file's rows looked up first can be written in the order they are stored.
+    std::int64_t rowOf(const Value& primaryKey);
+    /// As write(), for the record of a row id rowOf() gave.
+    Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -150,6 +150,26 @@ TEST_F(ObjectValuesTest, KeyedRowsAreWrittenOnlyWhereTheyDiffer) {
     EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value("Two"));
     EXPECT_EQ(db->object("Store", Value(2)).value("storeRating"), Value(1.5f));
 
+    // Keys looked up first and their rows written afterwards, in another order, as a file's rows
+    // are written in the order they are stored.
+    ASSERT_FALSE(db->write([&] {
+        KeyedRowWriter writer(*db, "Store", properties);
+        const std::int64_t one = writer.rowOf(Value("1"));  // a text for the integer key
+        const std::int64_t two = writer.rowOf(Value(2));
+        EXPECT_NE(one, 0);
+        EXPECT_NE(two, 0);
+        EXPECT_NE(one, two);
+        EXPECT_EQ(writer.rowOf(Value(9)), 0) << "no record has the key";
+        const auto second = writer.writeRow(two, {Value("Second")});
+        EXPECT_TRUE(second.found);
+        EXPECT_EQ(second.written, 1u);
+        EXPECT_EQ(writer.writeRow(one, {Value("B"), Value(5)}).written, 0u) << "as it is stored";
+        EXPECT_FALSE(writer.writeRow(0, {Value("None")}).found);
+    }));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value("Second"));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeRating"), Value(1.5f));
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("B"));
+
     KeyedRowWriter outside(*db, "Store", properties);
     EXPECT_THROW(outside.write(Value(1), {Value("x")}), Error) << "outside a write";
     EXPECT_THROW(KeyedRowWriter(*db, "Store", {index("storeZones")}), Error) << "a list";

@@ -451,6 +451,54 @@ TEST_F(SearchTableTest, AnIndexOfOnePropertyIsLayoutToo) {
     ASSERT_NE(Database::open(config), nullptr);  // and opens again as it is
 }
 
+// A composite index widened (one more column read from it alone) replaces the narrower one as
+// the file opens: the narrower one is dropped, an index of one property is kept.
+TEST_F(SearchTableTest, AWiderCompositeIndexReplacesTheNarrowerOne) {
+    db.reset();
+    static const ObjectSchema narrow = ObjectSchema::Builder("Note")
+                                           .string("noteId").primaryKey()
+                                           .string("noteTitle").indexed()
+                                           .doubleValue("noteRank")
+                                           .boolean("noteActive")
+                                           .index({"noteRank", "noteActive"})
+                                           .build();
+    static const ObjectSchema wide = ObjectSchema::Builder("Note")
+                                         .string("noteId").primaryKey()
+                                         .string("noteTitle").indexed()
+                                         .doubleValue("noteRank")
+                                         .boolean("noteActive")
+                                         .index({"noteRank", "noteActive", "noteId"})
+                                         .build();
+    auto old = configurationAt("widened-notes.kdb", {&narrow}, 3);
+    Database::deleteFiles(old.file);
+    {
+        auto before = Database::open(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_FALSE(before->write([&] {
+            for (const char* id : {"1", "2", "3"}) {
+                Object o(narrow);
+                o.setValue("noteId", Value(id));
+                o.setValue("noteTitle", Value(std::string("Title ") + id));
+                o.setValue("noteRank", Value(std::stod(id)));
+                o.setValue("noteActive", Value(std::string(id) != "2"));
+                before->add(o);
+            }
+        }));
+    }
+    config = configurationAt("widened-notes.kdb", {&wide}, 3);
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Note.idx.noteRank.noteActive'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteRank.noteActive.noteId')"), 3);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteTitle')"), 1);
+    // The stored records are in it, and the order read along it is the rank order.
+    EXPECT_EQ(rawCount("SELECT count(*) FROM Note INDEXED BY \"Note.idx.noteRank.noteActive.noteId\" WHERE noteRank > 0"), 3);
+    EXPECT_EQ(ids("Note", Predicate::format("noteActive == true")), (Ids{"1", "3"}));
+    db.reset();
+    ASSERT_NE(Database::open(config), nullptr);  // and opens again as it is
+}
+
 TEST_F(SearchTableTest, AnIndexOverSeveralColumnsKeepsTheirOrder) {
     EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteActive.noteRank')"), 2);
     EXPECT_EQ(rawCount("SELECT seqno FROM pragma_index_info('Note.idx.noteActive.noteRank') WHERE name = 'noteRank'"), 1);

@@ -16,6 +16,7 @@
 #include "objectdb/Results.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -218,16 +219,40 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         std::map<std::string, db::Object> pending;  // new records by key text, until added
         std::vector<db::Object> created;
         std::map<std::string, std::map<std::string, std::string>> links;
-        for (const Row& row : rows) {
+        const auto keepLinks = [&](const Row& row, UpsertResult& result) {
+            // Rows of a key apply in file order: a later row's link cell replaces an earlier one.
+            if (result.links.empty()) return;
+            auto& rowLinks = links[row.front()];
+            for (auto& [column, text] : result.links) rowLinks[column] = std::move(text);
+        };
+        // Every key looked up first, from the key's index alone; the stored records are then
+        // read and written in the order they are stored (rows of one key in file order): the
+        // table's pages are visited in turn instead of at random, which a large catalogue's
+        // page cache does not hold.
+        std::vector<std::pair<std::int64_t, std::size_t>> stored;  // row id, place in the file
+        std::vector<std::optional<db::Value>> newKeys(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
             if (cell::rowAction(row) == "delete") continue;
-            auto result = upsertRow(row, columns, writer, pending);
-            if (!result) continue;
-            if (result->isNew) created.push_back(result->object);
-            // Rows apply in file order: a later row's link cell replaces an earlier one.
-            if (!result->links.empty()) {
-                auto& rowLinks = links[row.front()];
-                for (auto& [column, text] : result->links) rowLinks[column] = std::move(text);
+            auto key = rowKey(row, columns);
+            if (!key) continue;
+            if (const std::int64_t rowId = writer.rowOf(*key)) {
+                stored.emplace_back(rowId, i);
+            } else {
+                newKeys[i] = std::move(key);
             }
+        }
+        std::sort(stored.begin(), stored.end());
+        for (const auto& [rowId, place] : stored) {
+            UpsertResult result = readCells(rows[place], columns);
+            writer.writeRow(rowId, columns.values);
+            keepLinks(rows[place], result);
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!newKeys[i]) continue;
+            UpsertResult result = newRecordRow(rows[i], *newKeys[i], columns, pending);
+            if (result.isNew) created.push_back(result.object);
+            keepLinks(rows[i], result);
         }
         // Their keys were looked up when their rows came and found nowhere: each is inserted
         // without a second look-up (a key stored since would fail the insert).
@@ -297,18 +322,20 @@ void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& hea
                      " objects");
 }
 
-std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& row, const FileColumns& columns,
-                                                                    db::KeyedRowWriter& writer,
-                                                                    std::map<std::string, db::Object>& pending) {
+std::optional<db::Value> UpdateManager::rowKey(const Row& row, const FileColumns& columns) const {
     const db::ObjectSchema& schema = *columns.schema;
-    const db::Property& keyProperty = *columns.key;
     auto key = getRightObjectPrimaryKeyValue(
         schema, row.empty() ? std::nullopt : std::optional<std::string_view>(row.front()));
     if (!key) {
         Utilities::print("⚡ DELTAS: can't update " + schema.className() + " unknow primary key type " +
-                         db::toString(keyProperty.type));
-        return std::nullopt;
+                         db::toString(columns.key->type));
     }
+    return key;
+}
+
+UpdateManager::UpsertResult UpdateManager::readCells(const Row& row, const FileColumns& columns) {
+    const db::ObjectSchema& schema = *columns.schema;
+    const db::Property& keyProperty = *columns.key;
     UpsertResult result;
     // Each cell read as its property's value (a later cell of a column replaces an earlier one);
     // a cell that names no scalar is a link, kept for the one-to-one pass (the action is none).
@@ -326,20 +353,24 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
         }
         if (value && columns.slot[i] >= 0) values[static_cast<std::size_t>(columns.slot[i])] = std::move(value);
     }
-    // A stored record is read with its key and written only where its cells differ: an
-    // unchanged row writes nothing.
-    if (writer.write(*key, values).found) return result;
+    return result;
+}
+
+UpdateManager::UpsertResult UpdateManager::newRecordRow(const Row& row, const db::Value& key, const FileColumns& columns,
+                                                        std::map<std::string, db::Object>& pending) {
+    UpsertResult result = readCells(row, columns);
     // A key repeated within one file updates the record its first row made, as it would a
     // stored one: the last value of each cell wins.
-    const std::string canonical = cell::keyText(*key);
+    const std::string canonical = cell::keyText(key);
     auto known = pending.find(canonical);
     if (known == pending.end()) {
-        db::Object record(schema);
-        record.setValue(keyProperty.name, *key);
+        db::Object record(*columns.schema);
+        record.setValue(columns.key->name, key);
         known = pending.emplace(canonical, std::move(record)).first;
         result.isNew = true;
     }
     result.object = known->second;
+    const auto& values = columns.values;
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (values[k]) result.object.setValue(columns.scalars[k], *values[k]);
     }

@@ -299,6 +299,9 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
         // shelf's, the search's and the promotions filter's two (rank and price order) indexes,
         // five triggers keeping availability and seven keeping promotion.
         ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 4u + 5u + 7u)));
+        // The search's rank index as the previous version made it, before it held the smart
+        // shelf's columns.
+        drops.push_back("CREATE INDEX \"Product.idx.productRank.productIsActive\" ON Product (productRank, productIsActive)");
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantAvailable");
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantPromoted");
         for (const auto& sql : drops) {
@@ -342,7 +345,10 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
     EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == true").count(), 0u);
     EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == false").count(), 0u);
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 4);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.idx.productRank.productIsActive'"), 1);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = "
+                       "'Product.idx.productRank.productIsActive.anyVariantAvailable.productId'"),
+              1);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.idx.productRank.productIsActive'"), 0);
     const auto products = static_cast<std::int64_t>(generated().products.size());
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.1\""), products);
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.3\""), products);

@@ -208,8 +208,11 @@ const db::ObjectSchema& Product::schema() {
                                           .index({"productBrand", "productIsActive", "anyVariantAvailable",
                                                   "productSortPrice"})
                                           // The search's rank order: a search's first rows are
-                                          // found along it without reading the products.
-                                          .index({"productRank", "productIsActive"})
+                                          // found along it without reading the products. The
+                                          // smart shelf's ids (active, available, in rank order)
+                                          // are read from it alone too.
+                                          .index({"productRank", "productIsActive", "anyVariantAvailable",
+                                                  "productId"})
                                           // The promotions filter's shape: promoted and available
                                           // in rank order, the age limit read from the index too
                                           // (no product row is read).
