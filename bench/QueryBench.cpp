@@ -380,8 +380,16 @@ void changeCatalogue(db::Database& database) {
     Manager::catalogueChanged();
 }
 
+// What a launch starts without: the process's caches of the catalogue's categories (the search's
+// scored names, leaf counts). A commit that writes a category, its values unchanged, makes them
+// stale, as a new process has none.
+void forgetCategories(db::Database& database) {
+    auto category = database.objects<Categories>().first();
+    database.write([&] { category->setValue("categoryName", db::Value(category->categoryName())); });
+}
+
 // The first search after the catalogue changed (a delta: a commit to the file; with `launch`,
-// also no connection of an earlier search is left, as after a launch): nothing is rebuilt, the
+// also no connection of an earlier search is left and no category is known, as after a launch): nothing is rebuilt, the
 // search tables are in the file. On a new worker thread, as each search has; the best way opens
 // a connection of its own on its own thread each time. Both sides read the whole match set and
 // the best hundred: ours_ms is until our search has both (the filter tree's products follow on
@@ -420,7 +428,10 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         // from the search before.
         word = info->words[++iteration % info->words.size()];
         changeCatalogue(*db);
-        if (launch) db::closeIdleConnections();
+        if (launch) {
+            forgetCategories(*db);
+            db::closeIdleConnections();
+        }
         auto start = Clock::now();
         search();
         oursMs.push_back(millisecondsSince(start));
