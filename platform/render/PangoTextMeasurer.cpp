@@ -8,6 +8,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace kartova::render {
 
@@ -26,6 +30,41 @@ GObjectPtr<PangoLayout> lineLayout(PangoContext* context, std::string_view utf8,
     pango_layout_set_text(layout.get(), utf8.data(), int(utf8.size()));
     return layout;
 }
+
+/// Metrics by resolved face and size, for every measurer of the process: an application started
+/// again in the process measures the same faces, and Pango's metrics cost a shaping each.
+struct SharedPangoMetrics {
+    struct Entry {
+        FontRegistry::Face face;
+        ui::Float pointSize;
+        ui::FontMetrics metrics;
+    };
+    std::mutex mutex;
+    std::uint64_t fontSet = 0;
+    std::vector<Entry> entries;
+
+    static SharedPangoMetrics& shared() {
+        static auto* instance = new SharedPangoMetrics;  // measurers may outlive static destruction
+        return *instance;
+    }
+
+    std::optional<ui::FontMetrics> find(const FontRegistry::Face& face, ui::Float pointSize, std::uint64_t generation) {
+        std::lock_guard lock(mutex);
+        if (fontSet != generation) {
+            entries.clear();
+            fontSet = generation;
+        }
+        for (const auto& entry : entries) {
+            if (entry.pointSize == pointSize && entry.face == face) return entry.metrics;
+        }
+        return std::nullopt;
+    }
+
+    void add(FontRegistry::Face face, ui::Float pointSize, std::uint64_t generation, const ui::FontMetrics& metrics) {
+        std::lock_guard lock(mutex);
+        if (fontSet == generation) entries.push_back({std::move(face), pointSize, metrics});
+    }
+};
 
 /// Height of the ink of `glyph` above the baseline.
 double inkAboveBaseline(PangoContext* context, const char* glyph, const ui::Font& font) {
@@ -51,6 +90,20 @@ ui::FontMetrics PangoTextMeasurer::metrics(const ui::Font& font) const {
             if (f == font) return m;
         }
     }
+    auto& shared = SharedPangoMetrics::shared();
+    const std::uint64_t fontSet = FontRegistry::shared().fontSetGeneration();
+    const FontRegistry::Face face = FontRegistry::shared().resolve(font);
+    auto known = shared.find(face, font.pointSize, fontSet);
+    if (!known) {
+        known = measuredMetrics(font);
+        shared.add(face, font.pointSize, fontSet, *known);
+    }
+    std::lock_guard lock(mutex_);
+    if (cacheGeneration_ == generation) metricsCache_.emplace_back(font, *known);
+    return *known;
+}
+
+ui::FontMetrics PangoTextMeasurer::measuredMetrics(const ui::Font& font) {
     ui::FontMetrics result;
     {
         auto fonts = FontAccess::acquire();
@@ -66,8 +119,6 @@ ui::FontMetrics PangoTextMeasurer::metrics(const ui::Font& font) const {
         result.capHeight = inkAboveBaseline(fonts.context, "H", font);
         result.xHeight = inkAboveBaseline(fonts.context, "x", font);
     }
-    std::lock_guard lock(mutex_);
-    if (cacheGeneration_ == generation) metricsCache_.emplace_back(font, result);
     return result;
 }
 

@@ -23,6 +23,8 @@ public:
     ui::Size measure(const ui::AttributedString& text, const ui::Font& defaultFont) const override;
 
 private:
+    static ui::FontMetrics measuredMetrics(const ui::Font& font);
+
     mutable std::mutex mutex_;
     mutable std::vector<std::pair<ui::Font, ui::FontMetrics>> metricsCache_;
     /// The font registry's generation the cache was filled in.
