@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,24 @@ struct SharedPangoMetrics {
     }
 };
 
+// Unhinted metrics grow in proportion to the size. A label fitting its text tries sizes between
+// half points (a 64th of a point apart), each of which would load the face anew in Pango: those
+// are scaled from the face's own at this size instead.
+constexpr ui::Float kReferencePointSize = 64;
+
+bool onHalfPoints(ui::Float size) { return std::abs(size * 2 - std::round(size * 2)) < 1e-9; }
+
+ui::FontMetrics scaledMetrics(const ui::FontMetrics& reference, ui::Float factor) {
+    ui::FontMetrics out = reference;
+    out.ascender *= factor;
+    out.descender *= factor;
+    out.leading *= factor;
+    out.lineHeight = out.ascender - out.descender + out.leading;
+    out.capHeight *= factor;
+    out.xHeight *= factor;
+    return out;
+}
+
 /// Height of the ink of `glyph` above the baseline.
 double inkAboveBaseline(PangoContext* context, const char* glyph, const ui::Font& font) {
     auto layout = lineLayout(context, glyph, font);
@@ -89,6 +108,12 @@ ui::FontMetrics PangoTextMeasurer::metrics(const ui::Font& font) const {
         for (const auto& [f, m] : metricsCache_) {
             if (f == font) return m;
         }
+    }
+    if (font.pointSize > 0 && !onHalfPoints(font.pointSize)) {
+        const auto scaled = scaledMetrics(metrics(font.withSize(kReferencePointSize)), font.pointSize / kReferencePointSize);
+        std::lock_guard lock(mutex_);
+        if (cacheGeneration_ == generation) metricsCache_.emplace_back(font, scaled);
+        return scaled;
     }
     auto& shared = SharedPangoMetrics::shared();
     const std::uint64_t fontSet = FontRegistry::shared().fontSetGeneration();

@@ -431,6 +431,28 @@ TEST_F(PangoMeasurerTest, MetricsAreTheFontsOwn) {
     EXPECT_NEAR(measurer.metrics(ui::Font::system(40)).ascender, 2 * m.ascender, 0.1);
 }
 
+// The sizes a label tries while fitting its text, between half points, measure as the face's own
+// at that size: in proportion to the sizes around them, for every face and style.
+TEST_F(PangoMeasurerTest, SizesBetweenHalfPointsMeasureInProportion) {
+    const PangoTextMeasurer measurer;
+    for (const ui::Font& base : {ui::Font::system(12), ui::Font::named("DejaVu Serif", 12).withWeight(ui::FontWeight::bold),
+                                 ui::Font::italicSystem(12)}) {
+        for (const double size : {8.015625, 13.390625, 16.984375, 31.5078125}) {
+            const auto below = measurer.metrics(base.withSize(std::floor(size * 2) / 2));
+            const auto above = measurer.metrics(base.withSize(std::ceil(size * 2) / 2));
+            const auto between = measurer.metrics(base.withSize(size));
+            const double t = (size - std::floor(size * 2) / 2) * 2;
+            SCOPED_TRACE(base.family + " at " + std::to_string(size));
+            EXPECT_NEAR(between.ascender, below.ascender + t * (above.ascender - below.ascender), 0.01);
+            EXPECT_NEAR(between.descender, below.descender + t * (above.descender - below.descender), 0.01);
+            EXPECT_NEAR(between.lineHeight, below.lineHeight + t * (above.lineHeight - below.lineHeight), 0.01);
+            EXPECT_NEAR(between.capHeight, below.capHeight + t * (above.capHeight - below.capHeight), 0.01);
+            EXPECT_NEAR(between.xHeight, below.xHeight + t * (above.xHeight - below.xHeight), 0.01);
+            EXPECT_NEAR(between.lineHeight, between.ascender - between.descender + between.leading, 1e-9);
+        }
+    }
+}
+
 TEST_F(PangoMeasurerTest, AdvancesFollowUtf16UnitsAndKern) {
     const PangoTextMeasurer measurer;
     const ui::Font font = ui::Font::system(20);
