@@ -148,6 +148,45 @@ ui::FontMetrics PangoTextMeasurer::measuredMetrics(const ui::Font& font) {
 }
 
 std::vector<ui::Float> PangoTextMeasurer::advances(std::string_view utf8, const ui::Font& font, ui::Float kern) const {
+    if (utf8.empty() || font.pointSize <= 0 || onHalfPoints(font.pointSize)) return shapedAdvances(utf8, font, kern);
+    // A size between half points is one a fitting tries: the text's advances at the reference
+    // size, scaled; a cluster's start takes the kern even where its width is nothing.
+    const std::uint64_t generation = FontRegistry::shared().generation();
+    std::shared_ptr<const KeptAdvances> reference;
+    {
+        std::lock_guard lock(mutex_);
+        if (advancesGeneration_ != generation) {
+            advancesCache_.clear();
+            advancesGeneration_ = generation;
+        }
+        for (const auto& kept : advancesCache_) {
+            if (kept->font == font.withSize(kReferencePointSize) && kept->text == utf8) reference = kept;
+        }
+    }
+    if (!reference) {
+        auto shaped = std::make_shared<KeptAdvances>();
+        shaped->text = std::string(utf8);
+        shaped->font = font.withSize(kReferencePointSize);
+        shaped->advances = shapedAdvances(utf8, shaped->font, 0, &shaped->starts);
+        reference = shaped;
+        std::lock_guard lock(mutex_);
+        if (advancesGeneration_ == generation) {
+            // A fitting measures a text at a dozen sizes in a row: a few recent texts are enough.
+            if (advancesCache_.size() >= 8) advancesCache_.erase(advancesCache_.begin());
+            advancesCache_.push_back(reference);
+        }
+    }
+    const ui::Float factor = font.pointSize / kReferencePointSize;
+    std::vector<ui::Float> out;
+    out.reserve(reference->advances.size());
+    for (std::size_t i = 0; i < reference->advances.size(); ++i) {
+        out.push_back(reference->starts[i] ? reference->advances[i] * factor + kern : 0);
+    }
+    return out;
+}
+
+std::vector<ui::Float> PangoTextMeasurer::shapedAdvances(std::string_view utf8, const ui::Font& font, ui::Float kern,
+                                                         std::vector<bool>* starts) {
     std::vector<ui::Float> out;
     if (utf8.empty()) return out;
     // Width of each cluster by the byte its characters start at.
@@ -175,7 +214,11 @@ std::vector<ui::Float> PangoTextMeasurer::advances(std::string_view utf8, const 
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         out.push_back(clusterStart[i] ? double(clusterWidth[i]) / PANGO_SCALE + kern : 0);
-        if (n == 4) out.push_back(0);
+        if (starts) starts->push_back(clusterStart[i]);
+        if (n == 4) {
+            out.push_back(0);
+            if (starts) starts->push_back(false);
+        }
         i += n;
     }
     return out;

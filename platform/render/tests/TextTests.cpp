@@ -453,6 +453,29 @@ TEST_F(PangoMeasurerTest, SizesBetweenHalfPointsMeasureInProportion) {
     }
 }
 
+TEST_F(PangoMeasurerTest, AdvancesBetweenHalfPointsAreInProportionWithTheKernOnClusterStarts) {
+    const PangoTextMeasurer measurer;
+    const std::string text = "Wa\xF0\x9F\x8D\x8E" "fi office \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // red apple, a ligature, Hebrew
+    for (const ui::Font& base : {ui::Font::system(12), ui::Font::named("DejaVu Serif", 12).withWeight(ui::FontWeight::bold)}) {
+        for (const double size : {9.015625, 14.984375}) {
+            const auto below = measurer.advances(text, base.withSize(std::floor(size * 2) / 2));
+            const auto above = measurer.advances(text, base.withSize(std::ceil(size * 2) / 2));
+            const auto between = measurer.advances(text, base.withSize(size), 1.5);
+            const double t = (size - std::floor(size * 2) / 2) * 2;
+            SCOPED_TRACE(base.family + " at " + std::to_string(size));
+            ASSERT_EQ(between.size(), below.size());
+            ASSERT_EQ(between.size(), above.size());
+            for (std::size_t i = 0; i < between.size(); ++i) {
+                if (below[i] == 0 && above[i] == 0) {
+                    EXPECT_TRUE(between[i] == 0 || between[i] == 1.5) << "unit " << i;
+                    continue;
+                }
+                EXPECT_NEAR(between[i] - 1.5, below[i] + t * (above[i] - below[i]), 0.01) << "unit " << i;
+            }
+        }
+    }
+}
+
 TEST_F(PangoMeasurerTest, AdvancesFollowUtf16UnitsAndKern) {
     const PangoTextMeasurer measurer;
     const ui::Font font = ui::Font::system(20);
