@@ -9,6 +9,14 @@
 // (`longest_turn_ms`, held to the 16 ms of one frame) beside scaling and encoding the request's
 // picture alone (`encode_ms`, what the main thread did at the start before).
 //
+// `BM_SecondLaunchToOrderDetails`: a launch over the first one's files, then the shopper's road
+// to an order: the home page's go-shopping button, the avatar on the shelf, the profile's orders
+// tab and a tap on the order on top, until its details show: the main thread's longest turn after
+// the launch's own (`longest_turn_ms`, held to the 16 ms of one frame). `fontsChanged:0` is a
+// launch that registers the theme font files the last one did; `fontsChanged:1` its peer, the same
+// launch after the files changed on disk, so every face and its metrics are loaded anew (as every
+// launch in the process did before the registry kept them).
+//
 // `BM_ReorderToShelf`: an order of four lines added to a new basket from over the home page, as
 // the order's "add to a new basket" does, until the new shelf shows that basket's panel laid out:
 // the main thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1`
@@ -48,6 +56,12 @@
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/orders/OrderHistoryAction.hpp"
+#include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/elements/reusable/ScalledView.hpp"
+#include "kartova/profile/PageViewController.hpp"
+#include "foundation/FileLocations.hpp"
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "foundation/NotificationCenter.hpp"
@@ -75,8 +89,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -401,6 +417,110 @@ void BM_ReorderToShelf(benchmark::State& state) {
     state.counters["longest_turn_ms"] = longest;
 }
 
+/// The profile's tab of that key opened by its bottom-bar button; its page, or null.
+ui::ViewController* openProfileTab(ui::TouchDriver& touch, ProfileViewController& profile, const std::string& key) {
+    const auto items = profile.bottomBar->profileItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->accessibilityIdentifier() != key) continue;
+        touch.tap(*profile.bottomBar->buttons()[i]);
+        const bool opened = host::DemoWalk::pumpUntil([&] {
+            const auto& pages = profile.pageControll->viewControllers();
+            return profile.bottomBar->selectedIndex() == static_cast<long>(i) && !pages.empty() && pages.front() == profile.reorderVC[i];
+        }, 5, 30);
+        return opened ? profile.pageControll->viewControllers().front().get() : nullptr;
+    }
+    return nullptr;
+}
+
+/// The second launch's road from the home page to the details of the order on top; why it
+/// stopped short, or empty.
+std::string homeToOrderDetails() {
+    auto* button = goShoppingButton();
+    if (!button) return "the home page offers no go-shopping button";
+    ui::TouchDriver touch(window());
+    touch.tap(*button);
+    if (!host::DemoWalk::pumpUntil(shelfShown, 10, 60)) return "the shelf did not open from the home page";
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);
+    auto* shelf = shownScreen<ShelfViewController>();
+    if (!shelf || !shelf->leftButtonWindow) return "the shelf has no avatar";
+    tapAvatar(touch, *shelf);
+    if (!host::DemoWalk::pumpUntil(profileShown, 10, 60)) return "the avatar did not open the profile";
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);  // its opening animations end
+    auto* profile = shownScreen<ProfileViewController>();
+    auto* list = dynamic_cast<OrderViewController*>(openProfileTab(touch, *profile, "orders"));
+    if (!list) {
+        std::string keys;
+        for (const auto& item : profile->bottomBar->profileItems()) keys += item->accessibilityIdentifier() + " ";
+        return "the profile has no orders tab (" + keys + ")";
+    }
+    if (!host::DemoWalk::pumpUntil([&] { return list->orderList && list->orderList->count() > 0 && answered(); }, 10, 60)) {
+        return "the orders tab lists " + std::string(list->orderList ? std::to_string(list->orderList->count()) : "no") + " orders";
+    }
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);  // the carousel comes to rest
+    std::shared_ptr<ReusebleCell> card;
+    const auto& carousel = *list->scalledCollection->collectionView;
+    for (const auto& cell : carousel.visibleCells) {
+        if (cell->index == carousel.centerIndex) card = cell;
+    }
+    if (!card) return "no order card in the middle of the orders tab";
+    touch.tap(*card);
+    const bool details = host::DemoWalk::pumpUntil([] {
+        auto* shown = shownScreen<OrderHistoryViewController>();
+        return shown && shown->orderObject && answered();
+    }, 10, 60);
+    return details ? "" : "a tap on the order's card opened nothing";
+}
+
+/// Marks the theme's font files changed, as new files would be.
+void touchFontFiles() {
+    std::error_code ec;
+    const auto folder = foundation::FileLocations::caches() / "Fonts";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::filesystem::last_write_time(entry.path(), std::filesystem::file_time_type::clock::now(), ec);
+    }
+}
+
+void BM_SecondLaunchToOrderDetails(benchmark::State& state) {
+    constexpr double kFrameMs = 16.0;
+    const bool fontsChanged = state.range(0) != 0;
+    launched();
+    std::vector<double> turns;
+    for (auto _ : state) {
+        if (fontsChanged) touchFontFiles();
+        startApplication();
+        // The launch's own turn comes before its first frame: the turns are counted from there.
+        double last = threadCpuMs(), turn = 0;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const double now = threadCpuMs();
+            turn = std::max(turn, now - last);
+            last = now;
+        });
+        std::string failed;
+        if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && answered(); }, 60, 60)) {
+            failed = "the launch did not reach the home page";
+        } else {
+            failed = homeToOrderDetails();
+        }
+        turn = std::max(turn, threadCpuMs() - last);
+        dispatch::MainQueue::shared().removeTurnObserver(observer);
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        turns.push_back(turn);
+    }
+    if (turns.empty()) return;
+    std::sort(turns.begin(), turns.end());
+    state.counters["longest_turn_ms"] = turns[turns.size() / 2];
+    if (!fontsChanged && turns[turns.size() / 2] > kFrameMs) {
+        state.SkipWithError(("the road to the order took " + std::to_string(turns[turns.size() / 2]) +
+                             " ms of the main thread in one turn").c_str());
+    }
+}
+
 /// The shelf opened from the home page with its opening animations over, as before the basket's
 /// checkout is reached.
 ShelfViewController* shelfOpenedFromHome() {
@@ -603,6 +723,7 @@ BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
 BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ReorderToShelf)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenCheckout)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SecondLaunchToOrderDetails)->ArgName("fontsChanged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

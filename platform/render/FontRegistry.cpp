@@ -147,7 +147,14 @@ struct FontRegistry::State {
         std::string name;
     };
     std::map<std::string, Registered> registeredFiles;
+    /// Files registered before the last reset: still loaded in fontconfig and Pango, so a new
+    /// launch registering the same files finds their faces and metrics ready, but hidden from
+    /// every lookup until registered again.
+    std::map<std::string, Registered> retiredFiles;
+    /// Retired files not yet checked against the disk since the reset.
+    bool retiredUnchecked = false;
     std::atomic<std::uint64_t> generation{0};
+    std::atomic<std::uint64_t> fontSetGeneration{0};
 
     ~State() {
         drop();
@@ -164,6 +171,68 @@ struct FontRegistry::State {
         fontMap = nullptr;
         resolved.clear();
         registeredFiles.clear();
+        retiredFiles.clear();
+        retiredUnchecked = false;
+        ++fontSetGeneration;
+    }
+
+    // Under fontsMutex.
+    bool retired(FcPattern* p) const {
+        return !retiredFiles.empty() && retiredFiles.contains(stringOf(p, FC_FILE));
+    }
+
+    // Under fontsMutex: the first face of `set` that is not retired.
+    FcPattern* firstShown(const FcFontSet* set) const {
+        for (int i = 0; set && i < set->nfont; ++i) {
+            if (!retired(set->fonts[i])) return set->fonts[i];
+        }
+        return nullptr;
+    }
+
+    // Under pangoMutex and fontsMutex: drops the retired files from fontconfig, keeping the
+    // registered ones, and tells Pango its fonts changed.
+    void purgeRetired() {
+        if (retiredFiles.empty()) return;
+        retiredFiles.clear();
+        retiredUnchecked = false;
+        if (!config) return;
+        FcConfigAppFontClear(config);
+        for (auto it = registeredFiles.begin(); it != registeredFiles.end();) {
+            const bool added = [&] {
+                UncheckedAllocations unchecked;
+                return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(it->first.c_str())) != FcFalse;
+            }();
+            it = added ? std::next(it) : registeredFiles.erase(it);
+        }
+        resolved.clear();
+        ++generation;
+        fontsChanged();
+    }
+
+    // Under pangoMutex.
+    void fontsChanged() {
+        ++fontSetGeneration;
+        if (fontMap) {
+            pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));
+            pango_context_changed(context);
+        }
+    }
+
+    // Under pangoMutex (takes fontsMutex itself): a retired file gone or changed on disk since
+    // its registration is dropped before Pango could fall back to it for a glyph.
+    void checkRetired() {
+        std::lock_guard fonts(fontsMutex);
+        if (!retiredUnchecked) return;
+        retiredUnchecked = false;
+        for (const auto& [file, registered] : retiredFiles) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(file, ec);
+            const auto changed = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+            if (ec || size != registered.size || changed != registered.changed) {
+                purgeRetired();
+                return;
+            }
+        }
     }
 
     // Under fontsMutex.
@@ -177,6 +246,7 @@ struct FontRegistry::State {
 
     // Under pangoMutex (takes fontsMutex itself).
     void ensurePango() {
+        if (retiredUnchecked) checkRetired();
         if (context) return;
         FcConfig* fc = nullptr;
         {
@@ -207,13 +277,15 @@ struct FontRegistry::State {
     std::optional<Found> lookup(const std::string& name) const {
         if (auto it = resolved.find(name); it != resolved.end()) return it->second;
         std::optional<Found> found;
-        if (const FontSetPtr set = listFonts(config, FC_FAMILY, name); set && set->nfont > 0) {
-            found = Found{{familyMatching(set->fonts[0], name), 400, false}, true};
+        const FontSetPtr set = listFonts(config, FC_FAMILY, name);
+        if (FcPattern* face = firstShown(set.get())) {
+            found = Found{{familyMatching(face, name), 400, false}, true};
         } else {
             for (const char* object : {FC_POSTSCRIPT_NAME, FC_FULLNAME}) {
                 const FontSetPtr named = listFonts(config, object, name);
-                if (!named || named->nfont == 0) continue;
-                found = Found{faceOf(named->fonts[0]), false};
+                FcPattern* shown = firstShown(named.get());
+                if (!shown) continue;
+                found = Found{faceOf(shown), false};
                 break;
             }
         }
@@ -256,6 +328,19 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
             !ec && known != state_->registeredFiles.end() && known->second.size == size && known->second.changed == changed) {
             return known->second.name;
         }
+        // Registered before the last reset and unchanged: shown again as it was loaded.
+        if (const auto retired = state_->retiredFiles.find(file); !ec && retired != state_->retiredFiles.end() &&
+                                                                  retired->second.size == size &&
+                                                                  retired->second.changed == changed) {
+            const auto registered = state_->registeredFiles.insert_or_assign(file, retired->second).first;
+            state_->retiredFiles.erase(retired);
+            state_->resolved.clear();
+            ++state_->generation;
+            return registered->second.name;
+        }
+        // Fonts change anyway: the retired ones go with this change, so Pango never falls back
+        // to a font the application no longer registers.
+        state_->purgeRetired();
         const bool added = [&] {
             UncheckedAllocations unchecked;
             return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())) != FcFalse;
@@ -273,10 +358,7 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
                                                            path.filename().string());
         return std::nullopt;
     }
-    if (state_->fontMap) {
-        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(state_->fontMap));
-        pango_context_changed(state_->context);
-    }
+    state_->fontsChanged();
     return name;
 }
 
@@ -311,7 +393,9 @@ std::vector<std::string> FontRegistry::familyNames() const {
     std::lock_guard fonts(state_->fontsMutex);
     const FontSetPtr set = listFonts(state_->ensureConfig(), nullptr, {});
     std::set<std::string> names;
-    for (int i = 0; set && i < set->nfont; ++i) names.insert(stringOf(set->fonts[i], FC_FAMILY));
+    for (int i = 0; set && i < set->nfont; ++i) {
+        if (!state_->retired(set->fonts[i])) names.insert(stringOf(set->fonts[i], FC_FAMILY));
+    }
     names.erase(std::string());
     return {names.begin(), names.end()};
 }
@@ -320,7 +404,9 @@ std::vector<std::string> FontRegistry::fontNames(std::string_view family) const 
     std::lock_guard fonts(state_->fontsMutex);
     const FontSetPtr set = listFonts(state_->ensureConfig(), FC_FAMILY, std::string(family));
     std::set<std::string> names;
-    for (int i = 0; set && i < set->nfont; ++i) names.insert(stringOf(set->fonts[i], FC_POSTSCRIPT_NAME));
+    for (int i = 0; set && i < set->nfont; ++i) {
+        if (!state_->retired(set->fonts[i])) names.insert(stringOf(set->fonts[i], FC_POSTSCRIPT_NAME));
+    }
     names.erase(std::string());
     return {names.begin(), names.end()};
 }
@@ -361,13 +447,21 @@ FontRegistry::Face FontRegistry::resolve(const ui::Font& font) const {
 void FontRegistry::reset() {
     std::lock_guard pango(state_->pangoMutex);
     std::lock_guard fonts(state_->fontsMutex);
-    state_->drop();
+    // The registered files are retired, not unloaded: an application started again in this
+    // process registers the same ones, and reloading every face and its metrics would cost
+    // its first screen a long turn.
+    for (auto& [file, registered] : state_->registeredFiles) state_->retiredFiles.insert_or_assign(file, std::move(registered));
+    state_->registeredFiles.clear();
+    state_->retiredUnchecked = !state_->retiredFiles.empty();
+    state_->resolved.clear();
     state_->fallback = kDefaultFallbackFamily;
     state_->loggedMissing.clear();
     ++state_->generation;
 }
 
 std::uint64_t FontRegistry::generation() const { return state_->generation.load(); }
+
+std::uint64_t FontRegistry::fontSetGeneration() const { return state_->fontSetGeneration.load(); }
 
 namespace detail {
 

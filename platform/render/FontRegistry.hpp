@@ -62,8 +62,14 @@ public:
     /// Changes whenever fonts are registered or the registry is reset, so caches of metrics
     /// know when to drop what they hold.
     std::uint64_t generation() const;
+    /// Changes whenever the font files text is drawn from change (not when a reset only hides
+    /// them), so metrics cached by resolved face know when to drop what they hold.
+    std::uint64_t fontSetGeneration() const;
 
-    /// Forgets registered fonts, the fallback family and logged names (test isolation).
+    /// Forgets registered fonts, the fallback family and logged names (test isolation, an
+    /// application started again in the process). The files stay loaded but hidden: the same
+    /// file registered again is shown as it was loaded; another file registered, or a hidden
+    /// one changed on disk, unloads the hidden ones.
     void reset();
 
     FontRegistry(const FontRegistry&) = delete;

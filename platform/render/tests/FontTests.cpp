@@ -3,11 +3,15 @@
 #include "foundation/FileLocations.hpp"
 #include "foundation/Log.hpp"
 #include "render/FontRegistry.hpp"
+#include "render/PangoTextMeasurer.hpp"
 #include "render/detail/CairoSupport.hpp"
 #include "render/detail/TextEngine.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace kartova::render {
 
@@ -58,6 +62,36 @@ protected:
             replaceAll(data, utf16be(from), utf16be(to));
         }
         return data;
+    }
+
+    /// The same font drawn twice as large: its em square halved (the 'head' table's units per em).
+    static std::string twiceAsLarge(std::string font) {
+        const auto u16 = [&font](std::size_t at) {
+            return static_cast<unsigned>(static_cast<unsigned char>(font[at])) << 8 | static_cast<unsigned char>(font[at + 1]);
+        };
+        const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+        const unsigned tables = u16(4);
+        for (unsigned i = 0; i < tables; ++i) {
+            const std::size_t record = 12 + 16 * std::size_t{i};
+            if (font.compare(record, 4, "head") != 0) continue;
+            const std::size_t unitsPerEm = u32(record + 8) + 18;
+            const unsigned halved = u16(unitsPerEm) / 2;
+            font[unitsPerEm] = static_cast<char>(halved >> 8);
+            font[unitsPerEm + 1] = static_cast<char>(halved & 0xff);
+            return font;
+        }
+        ADD_FAILURE() << "no head table in the test font";
+        return font;
+    }
+
+    static std::vector<std::uint8_t> drawn(const ui::Font& font) {
+        ui::TextDrawStyle style;
+        style.font = font;
+        detail::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 30));
+        detail::CairoPtr cr(cairo_create(surface.get()));
+        detail::drawText(cr.get(), ui::AttributedString("Hamburg"), {0, 0, 120, 30}, style);
+        cr.reset();
+        return detail::imageFromSurface(surface.get(), 1)->pixels();
     }
 
     std::filesystem::path writeFile(const std::string& name, const std::string& bytes) {
@@ -173,6 +207,76 @@ TEST_F(FontRegistryTest, ResetForgetsRegisteredFontsAndTheFallback) {
     // The file registered before the reset is registered anew, not taken for known.
     EXPECT_EQ(fonts.registerFontFile(path), "PantrySerif");
     EXPECT_TRUE(fonts.hasFont("Pantry Serif"));
+}
+
+// An application started again in the process registers the fonts of its first start: they come
+// back as they were loaded, without Pango loading every face and its metrics again.
+TEST_F(FontRegistryTest, TheSameFileAfterAResetComesBackAsLoaded) {
+    const auto path = writeFile("pantry.ttf", renamedSerif());
+    ASSERT_EQ(fonts.registerFontFile(path), "PantrySerif");
+    const ui::Font pantry = ui::Font::named("Pantry Serif", 20);
+    const auto before = PangoTextMeasurer().metrics(pantry);
+    const auto picture = drawn(pantry);
+    const auto loaded = fonts.fontSetGeneration();
+
+    fonts.reset();
+    EXPECT_FALSE(fonts.hasFont("Pantry Serif"));
+    EXPECT_FALSE(fonts.hasFont("PantrySerif"));
+    EXPECT_TRUE(fonts.fontNames("Pantry Serif").empty());
+    const auto families = fonts.familyNames();
+    EXPECT_EQ(std::find(families.begin(), families.end(), "Pantry Serif"), families.end());
+    EXPECT_EQ(fonts.resolve(pantry).family, FontRegistry::kDefaultFallbackFamily);
+    EXPECT_NE(drawn(pantry), picture) << "a forgotten font is drawn with the fallback";
+
+    EXPECT_EQ(fonts.registerFontFile(path), "PantrySerif");
+    EXPECT_TRUE(fonts.hasFont("Pantry Serif"));
+    EXPECT_EQ(fonts.resolve(pantry), (FontRegistry::Face{"Pantry Serif", 400, false}));
+    EXPECT_EQ(fonts.fontSetGeneration(), loaded) << "the loaded fonts were kept";
+    const auto after = PangoTextMeasurer().metrics(pantry);
+    EXPECT_EQ(after.ascender, before.ascender);
+    EXPECT_EQ(after.lineHeight, before.lineHeight);
+    EXPECT_EQ(after.capHeight, before.capHeight);
+    EXPECT_EQ(drawn(pantry), picture);
+}
+
+// A start that registers other files under the same family name measures and draws those, not
+// what the first start had loaded.
+TEST_F(FontRegistryTest, AnotherFileAfterAResetReplacesTheOldFace) {
+    const std::string serif = renamedSerif();
+    ASSERT_EQ(fonts.registerFontFile(writeFile("pantry.ttf", serif)), "PantrySerif");
+    const ui::Font pantry = ui::Font::named("Pantry Serif", 20);
+    const auto small = PangoTextMeasurer().metrics(pantry);
+    const auto smallPicture = drawn(pantry);
+    ASSERT_GT(small.ascender, 0);
+
+    fonts.reset();
+    ASSERT_EQ(fonts.registerFontFile(writeFile("pantry-large.ttf", twiceAsLarge(serif))), "PantrySerif");
+    EXPECT_EQ(fonts.fontNames("Pantry Serif"), std::vector<std::string>{"PantrySerif"}) << "one face, the new one";
+    const auto large = PangoTextMeasurer().metrics(pantry);
+    EXPECT_NEAR(large.ascender, 2 * small.ascender, 0.5);
+    EXPECT_NEAR(large.lineHeight, 2 * small.lineHeight, 1.0);
+    EXPECT_NE(drawn(pantry), smallPicture);
+
+    // And the first file again, after another reset, is the small face once more.
+    fonts.reset();
+    ASSERT_EQ(fonts.registerFontFile(root() / "pantry.ttf"), "PantrySerif");
+    EXPECT_NEAR(PangoTextMeasurer().metrics(pantry).ascender, small.ascender, 0.01);
+    EXPECT_EQ(drawn(pantry), smallPicture);
+}
+
+// A file of a former start gone from the disk is let go before Pango could reach for it.
+TEST_F(FontRegistryTest, AFileDeletedAfterAResetIsLetGo) {
+    const auto path = writeFile("pantry.ttf", renamedSerif());
+    ASSERT_EQ(fonts.registerFontFile(path), "PantrySerif");
+    (void)drawn(ui::Font::named("Pantry Serif", 20));
+    fonts.reset();
+    std::filesystem::remove(path);
+    const auto kept = fonts.fontSetGeneration();
+    const auto plain = drawn(ui::Font::system(16));
+    EXPECT_NE(fonts.fontSetGeneration(), kept) << "the deleted file stayed loaded";
+    EXPECT_EQ(drawn(ui::Font::system(16)), plain);
+    EXPECT_FALSE(fonts.hasFont("Pantry Serif"));
+    EXPECT_EQ(logCount(), 0u);
 }
 
 }  // namespace

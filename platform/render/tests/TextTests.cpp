@@ -431,6 +431,51 @@ TEST_F(PangoMeasurerTest, MetricsAreTheFontsOwn) {
     EXPECT_NEAR(measurer.metrics(ui::Font::system(40)).ascender, 2 * m.ascender, 0.1);
 }
 
+// The sizes a label tries while fitting its text, between half points, measure as the face's own
+// at that size: in proportion to the sizes around them, for every face and style.
+TEST_F(PangoMeasurerTest, SizesBetweenHalfPointsMeasureInProportion) {
+    const PangoTextMeasurer measurer;
+    for (const ui::Font& base : {ui::Font::system(12), ui::Font::named("DejaVu Serif", 12).withWeight(ui::FontWeight::bold),
+                                 ui::Font::italicSystem(12)}) {
+        for (const double size : {8.015625, 13.390625, 16.984375, 31.5078125}) {
+            const auto below = measurer.metrics(base.withSize(std::floor(size * 2) / 2));
+            const auto above = measurer.metrics(base.withSize(std::ceil(size * 2) / 2));
+            const auto between = measurer.metrics(base.withSize(size));
+            const double t = (size - std::floor(size * 2) / 2) * 2;
+            SCOPED_TRACE(base.family + " at " + std::to_string(size));
+            EXPECT_NEAR(between.ascender, below.ascender + t * (above.ascender - below.ascender), 0.01);
+            EXPECT_NEAR(between.descender, below.descender + t * (above.descender - below.descender), 0.01);
+            EXPECT_NEAR(between.lineHeight, below.lineHeight + t * (above.lineHeight - below.lineHeight), 0.01);
+            EXPECT_NEAR(between.capHeight, below.capHeight + t * (above.capHeight - below.capHeight), 0.01);
+            EXPECT_NEAR(between.xHeight, below.xHeight + t * (above.xHeight - below.xHeight), 0.01);
+            EXPECT_NEAR(between.lineHeight, between.ascender - between.descender + between.leading, 1e-9);
+        }
+    }
+}
+
+TEST_F(PangoMeasurerTest, AdvancesBetweenHalfPointsAreInProportionWithTheKernOnClusterStarts) {
+    const PangoTextMeasurer measurer;
+    const std::string text = "Wa\xF0\x9F\x8D\x8E" "fi office \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";  // red apple, a ligature, Hebrew
+    for (const ui::Font& base : {ui::Font::system(12), ui::Font::named("DejaVu Serif", 12).withWeight(ui::FontWeight::bold)}) {
+        for (const double size : {9.015625, 14.984375}) {
+            const auto below = measurer.advances(text, base.withSize(std::floor(size * 2) / 2));
+            const auto above = measurer.advances(text, base.withSize(std::ceil(size * 2) / 2));
+            const auto between = measurer.advances(text, base.withSize(size), 1.5);
+            const double t = (size - std::floor(size * 2) / 2) * 2;
+            SCOPED_TRACE(base.family + " at " + std::to_string(size));
+            ASSERT_EQ(between.size(), below.size());
+            ASSERT_EQ(between.size(), above.size());
+            for (std::size_t i = 0; i < between.size(); ++i) {
+                if (below[i] == 0 && above[i] == 0) {
+                    EXPECT_TRUE(between[i] == 0 || between[i] == 1.5) << "unit " << i;
+                    continue;
+                }
+                EXPECT_NEAR(between[i] - 1.5, below[i] + t * (above[i] - below[i]), 0.01) << "unit " << i;
+            }
+        }
+    }
+}
+
 TEST_F(PangoMeasurerTest, AdvancesFollowUtf16UnitsAndKern) {
     const PangoTextMeasurer measurer;
     const ui::Font font = ui::Font::system(20);
