@@ -96,10 +96,17 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         EXPECT_EQ(shelf->categoriesVC, nullptr);
         EXPECT_EQ(shelf->richContentVC, nullptr);
 
-        // After each turn: whether the browser and the rich content panel were built by then.
-        std::vector<std::pair<bool, bool>> builtByTurn;
-        const auto observer = dispatch::MainQueue::shared().addTurnObserver(
-            [&] { builtByTurn.emplace_back(shelf->categoriesVC != nullptr, shelf->richContentVC != nullptr); });
+        // After each turn: which of the browser, the search field, the product panel, the rich
+        // content panel's pages and the panel on the screen were built by then.
+        struct Built {
+            bool browser, search, productPanel, richContentPages, richContent;
+        };
+        std::vector<Built> builtByTurn;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            builtByTurn.push_back({shelf->categoriesVC != nullptr, shelf->searchField != nullptr,
+                                   shelf->productInfoView != nullptr, shelf->richContentLoaded_ != nullptr,
+                                   shelf->richContentVC != nullptr});
+        });
         if (finishAtOnce) shelf->finishLoadingParts();
         EXPECT_EQ(shelf->isLoadingInParts(), !finishAtOnce);
         const auto* browser = shelf->categoriesVC.get();
@@ -112,13 +119,25 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         EXPECT_EQ(shelf->searchField->accessibilityIdentifier(), "searchField");
         EXPECT_EQ(shelf->view().subviews().size(), wholeSubviews);
         EXPECT_EQ(shelf->view().constraints().size(), wholeConstraints);
-        const bool browserBeforePanel = std::any_of(builtByTurn.begin(), builtByTurn.end(),
-                                                    [](const auto& built) { return built.first && !built.second; });
+        const auto someTurn = [&](bool (*apart)(const Built&)) {
+            return std::any_of(builtByTurn.begin(), builtByTurn.end(), apart);
+        };
+        const bool browserBeforePanel = someTurn([](const Built& b) { return b.browser && !b.richContent; });
+        const bool browserBeforeSearch = someTurn([](const Built& b) { return b.browser && !b.search; });
+        const bool productPanelBeforeRichContent =
+            someTurn([](const Built& b) { return b.productPanel && !b.richContentPages && !b.richContent; });
+        const bool richContentPagesBeforePlacing =
+            someTurn([](const Built& b) { return b.richContentPages && !b.richContent; });
         if (finishAtOnce) {
             EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
             EXPECT_FALSE(browserBeforePanel);
+            EXPECT_FALSE(productPanelBeforeRichContent);
+            EXPECT_FALSE(richContentPagesBeforePlacing);
         } else {
             EXPECT_TRUE(browserBeforePanel) << "the browser and the rich content panel came in one turn";
+            EXPECT_TRUE(browserBeforeSearch) << "the browser and the search field came in one turn";
+            EXPECT_TRUE(productPanelBeforeRichContent) << "the product panel and the rich content panel came in one turn";
+            EXPECT_TRUE(richContentPagesBeforePlacing) << "the rich content pages were made in the turn that placed them";
         }
     }
 }
