@@ -163,14 +163,20 @@ void ShelfViewController::setStripCanDragItem(bool canDrag) {
 
 // ---- Building ------------------------------------------------------------------------------------
 
-void ShelfViewController::loadRichContentPanel() {
+void ShelfViewController::prepareRichContentPages() {
     if (!richContentView.lock() || richContentVC || richContentLoaded_) return;
     auto panel = std::make_shared<RichContentViewController>();
     richContentDelegate_ = std::make_shared<ShelfRichContentHost>(sharedSelf());
     panel->delegate = richContentDelegate_;
     panel->analyticsContext = AnalyticsContext{AnalyticsEvent::Screen::smartShelf};
-    panel->loadViewIfNeeded();
+    panel->preparePages();
     richContentLoaded_ = std::move(panel);
+}
+
+void ShelfViewController::loadRichContentPanel() {
+    if (!richContentView.lock() || richContentVC) return;
+    prepareRichContentPages();
+    if (richContentLoaded_) richContentLoaded_->loadViewIfNeeded();
 }
 
 void ShelfViewController::initRichContentView() {

@@ -96,6 +96,7 @@ void ShelfViewController::viewDidLoad() {
                              &Self::initLabels,
                              &Self::configureProductInfoViewContainer,
                              &Self::setupProductInfoView,
+                             &Self::prepareRichContentPages,
                              &Self::loadRichContentPanel,
                              &Self::initRichContentView,
                              &Self::configureStrip,

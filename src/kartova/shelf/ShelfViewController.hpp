@@ -981,11 +981,12 @@ public:
     Utilities::CancelCallback animationDelayClosure;
     /// The pan's last vertical movement (positive downward).
     double previousPointY = 0;
-    /// The panel loadRichContentPanel made, until initRichContentView places it.
+    /// The panel prepareRichContentPages made, until initRichContentView places it.
     std::shared_ptr<RichContentViewController> richContentLoaded_;
     void initRichContentView();
-    /// Makes the rich content panel's controller and loads its pages, not yet placed on this
-    /// screen: a part of its own when the shelf loads in parts.
+    /// Makes the rich content panel's controller with its pages, then loads its view, not yet
+    /// placed on this screen: a part each when the shelf loads in parts.
+    void prepareRichContentPages();
     void loadRichContentPanel();
     void showHideArrowButton();
     void scrollShelfFromRichContent(const std::vector<Product>& products, const std::string& titleText,

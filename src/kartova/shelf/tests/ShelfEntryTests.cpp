@@ -8,6 +8,7 @@
 #include "kartova/multishelf/MultiShelfTableViewCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelfparts/strip/ShelfScrollView.hpp"
@@ -97,15 +98,16 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         EXPECT_EQ(shelf->richContentVC, nullptr);
 
         // After each turn: which of the browser, the search field, the product panel, the rich
-        // content panel's pages and the panel on the screen were built by then.
+        // content panel's pages, its loaded view and the panel on the screen were built by then.
         struct Built {
-            bool browser, search, productPanel, richContentPages, richContent;
+            bool browser, search, productPanel, richContentPages, richContentView, richContent;
         };
         std::vector<Built> builtByTurn;
         const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const auto& loading = shelf->richContentLoaded_;
             builtByTurn.push_back({shelf->categoriesVC != nullptr, shelf->searchField != nullptr,
-                                   shelf->productInfoView != nullptr, shelf->richContentLoaded_ != nullptr,
-                                   shelf->richContentVC != nullptr});
+                                   shelf->productInfoView != nullptr, loading && loading->vcArray.size() == RichContentViewController::kPoolSize,
+                                   loading && loading->isViewLoaded(), shelf->richContentVC != nullptr});
         });
         if (finishAtOnce) shelf->finishLoadingParts();
         EXPECT_EQ(shelf->isLoadingInParts(), !finishAtOnce);
@@ -126,18 +128,22 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         const bool browserBeforeSearch = someTurn([](const Built& b) { return b.browser && !b.search; });
         const bool productPanelBeforeRichContent =
             someTurn([](const Built& b) { return b.productPanel && !b.richContentPages && !b.richContent; });
+        const bool richContentPagesBeforeItsView =
+            someTurn([](const Built& b) { return b.richContentPages && !b.richContentView && !b.richContent; });
         const bool richContentPagesBeforePlacing =
-            someTurn([](const Built& b) { return b.richContentPages && !b.richContent; });
+            someTurn([](const Built& b) { return b.richContentPages && b.richContentView && !b.richContent; });
         if (finishAtOnce) {
             EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
             EXPECT_FALSE(browserBeforePanel);
             EXPECT_FALSE(productPanelBeforeRichContent);
+            EXPECT_FALSE(richContentPagesBeforeItsView);
             EXPECT_FALSE(richContentPagesBeforePlacing);
         } else {
             EXPECT_TRUE(browserBeforePanel) << "the browser and the rich content panel came in one turn";
             EXPECT_TRUE(browserBeforeSearch) << "the browser and the search field came in one turn";
             EXPECT_TRUE(productPanelBeforeRichContent) << "the product panel and the rich content panel came in one turn";
-            EXPECT_TRUE(richContentPagesBeforePlacing) << "the rich content pages were made in the turn that placed them";
+            EXPECT_TRUE(richContentPagesBeforeItsView) << "the rich content pages were made in the turn that loaded its view";
+            EXPECT_TRUE(richContentPagesBeforePlacing) << "the rich content panel was loaded in the turn that placed it";
         }
     }
 }
