@@ -72,7 +72,7 @@ void RichContentViewController::viewDidLoad() {
     // The pages are as tall as the screen; a host shows as much of them as its container has.
     view().setClipsToBounds(true);
     const auto f = view().frame();
-    setupReusedVCs();
+    if (!pagesPrepared_) setupReusedVCs();
     setupTopBar(f);
     setupPager();
     setupFakeView();
@@ -138,6 +138,12 @@ void RichContentViewController::setupEmptyView() {
                                     emptyView->rightAnchor().constraintEqualTo(view().rightAnchor()),
                                     emptyView->heightAnchor().constraintEqualToConstant(
                                         LayoutConstants::richContentViewMinimalHeight() - bar)});
+}
+
+void RichContentViewController::preparePages() {
+    if (pagesPrepared_ || isViewLoaded()) return;
+    setupReusedVCs();
+    pagesPrepared_ = true;
 }
 
 void RichContentViewController::setupReusedVCs() {

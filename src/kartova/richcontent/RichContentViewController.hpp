@@ -63,6 +63,9 @@ public:
 
     const char* typeName() const override { return "RichContentViewController"; }
     void viewDidLoad() override;
+    /// Makes the pool of pages with the stored content ahead of the view's load, which then keeps
+    /// them (a host may build the panel over several turns).
+    void preparePages();
     /// The bar across the top and the pager under it, whatever size a host gives the view.
     void viewDidLayoutSubviews() override;
     ui::StatusBarStyle preferredStatusBarStyle() const override;
@@ -117,6 +120,7 @@ public:
     void closeRichContent() override;
 
 private:
+    bool pagesPrepared_ = false;
     void setupReusedVCs();
     void setupTopBar(const ui::Rect& frame);
     void setupPager();

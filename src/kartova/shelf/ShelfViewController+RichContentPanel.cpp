@@ -29,6 +29,7 @@
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/app/Window.hpp"
 
+#include <utility>
 #include <cmath>
 #include <memory>
 
@@ -67,15 +68,21 @@ public:
         if (const auto s = shelf_.lock()) s->share(content);
     }
     void changeImageToMinimize() override {
-        const auto s = shelf_.lock();
-        if (s && s->richContentVC && s->richContentVC->topBar) s->richContentVC->topBar->changeImageToMinimize();
+        if (const auto panel = this->panel()) panel->topBar->changeImageToMinimize();
     }
     void changeImageToMaximize() override {
-        const auto s = shelf_.lock();
-        if (s && s->richContentVC && s->richContentVC->topBar) s->richContentVC->topBar->changeImageToMaximize();
+        if (const auto panel = this->panel()) panel->topBar->changeImageToMaximize();
     }
 
 private:
+    /// The shelf's panel with its top bar, placed or still loading (its first page is set as it loads).
+    std::shared_ptr<RichContentViewController> panel() const {
+        const auto s = shelf_.lock();
+        if (!s) return nullptr;
+        auto panel = s->richContentVC ? s->richContentVC : s->richContentLoaded_;
+        return panel && panel->topBar ? panel : nullptr;
+    }
+
     std::weak_ptr<ShelfViewController> shelf_;
 };
 
@@ -156,18 +163,32 @@ void ShelfViewController::setStripCanDragItem(bool canDrag) {
 
 // ---- Building ------------------------------------------------------------------------------------
 
+void ShelfViewController::prepareRichContentPages() {
+    if (!richContentView.lock() || richContentVC || richContentLoaded_) return;
+    auto panel = std::make_shared<RichContentViewController>();
+    richContentDelegate_ = std::make_shared<ShelfRichContentHost>(sharedSelf());
+    panel->delegate = richContentDelegate_;
+    panel->analyticsContext = AnalyticsContext{AnalyticsEvent::Screen::smartShelf};
+    panel->preparePages();
+    richContentLoaded_ = std::move(panel);
+}
+
+void ShelfViewController::loadRichContentPanel() {
+    if (!richContentView.lock() || richContentVC) return;
+    prepareRichContentPages();
+    if (richContentLoaded_) richContentLoaded_->loadViewIfNeeded();
+}
+
 void ShelfViewController::initRichContentView() {
     const auto container = richContentView.lock();
     if (!container || richContentVC) return;
+    loadRichContentPanel();
     auto& root = view();
     container->setHidden(false);
     if (bottomBarContainer) root.insertSubviewBelow(container, bottomBarContainer.get());
     root.sendSubviewToBack(container.get());
 
-    richContentVC = std::make_shared<RichContentViewController>();
-    richContentDelegate_ = std::make_shared<ShelfRichContentHost>(sharedSelf());
-    richContentVC->delegate = richContentDelegate_;
-    richContentVC->analyticsContext = AnalyticsContext{AnalyticsEvent::Screen::smartShelf};
+    richContentVC = std::exchange(richContentLoaded_, nullptr);
     addChild(richContentVC);
     richContentVC->view().setFrame({0, 0, container->frame().size.width, richContentFullPosition()});
     richContentVC->view().setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);

@@ -87,9 +87,21 @@ void ShelfViewController::viewDidLoad() {
     if (loadsInParts_) {
         loadsInParts_ = false;
         using Self = ShelfViewController;
-        loadingPartsLeft_ = {&Self::configureLayers, &Self::initBarsAndButtons, &Self::initBrowserAndSearch,
-                             &Self::initLabels,      &Self::initPanels,         &Self::configureStrip,
-                             &Self::configureConstraints, &Self::finishLoading};
+        // The browser, the search input and each panel come in parts of their own: together
+        // they took more than a frame.
+        loadingPartsLeft_ = {&Self::configureLayers,
+                             &Self::initBarsAndButtons,
+                             &Self::initCategoryView,
+                             &Self::initSearchInput,
+                             &Self::initLabels,
+                             &Self::configureProductInfoViewContainer,
+                             &Self::setupProductInfoView,
+                             &Self::prepareRichContentPages,
+                             &Self::loadRichContentPanel,
+                             &Self::initRichContentView,
+                             &Self::configureStrip,
+                             &Self::configureConstraints,
+                             &Self::finishLoading};
         std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
         dispatch::MainQueue::shared().async([weakSelf] {
             if (const auto self = weakSelf.lock()) self->buildNextLoadingPart();

@@ -981,7 +981,13 @@ public:
     Utilities::CancelCallback animationDelayClosure;
     /// The pan's last vertical movement (positive downward).
     double previousPointY = 0;
+    /// The panel prepareRichContentPages made, until initRichContentView places it.
+    std::shared_ptr<RichContentViewController> richContentLoaded_;
     void initRichContentView();
+    /// Makes the rich content panel's controller with its pages, then loads its view, not yet
+    /// placed on this screen: a part each when the shelf loads in parts.
+    void prepareRichContentPages();
+    void loadRichContentPanel();
     void showHideArrowButton();
     void scrollShelfFromRichContent(const std::vector<Product>& products, const std::string& titleText,
                                     ShelfScrollVector vector);

@@ -8,6 +8,7 @@
 #include "kartova/multishelf/MultiShelfTableViewCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelfparts/strip/ShelfScrollView.hpp"
@@ -96,10 +97,18 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         EXPECT_EQ(shelf->categoriesVC, nullptr);
         EXPECT_EQ(shelf->richContentVC, nullptr);
 
-        // After each turn: whether the browser and the rich content panel were built by then.
-        std::vector<std::pair<bool, bool>> builtByTurn;
-        const auto observer = dispatch::MainQueue::shared().addTurnObserver(
-            [&] { builtByTurn.emplace_back(shelf->categoriesVC != nullptr, shelf->richContentVC != nullptr); });
+        // After each turn: which of the browser, the search field, the product panel, the rich
+        // content panel's pages, its loaded view and the panel on the screen were built by then.
+        struct Built {
+            bool browser, search, productPanel, richContentPages, richContentView, richContent;
+        };
+        std::vector<Built> builtByTurn;
+        const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+            const auto& loading = shelf->richContentLoaded_;
+            builtByTurn.push_back({shelf->categoriesVC != nullptr, shelf->searchField != nullptr,
+                                   shelf->productInfoView != nullptr, loading && loading->vcArray.size() == RichContentViewController::kPoolSize,
+                                   loading && loading->isViewLoaded(), shelf->richContentVC != nullptr});
+        });
         if (finishAtOnce) shelf->finishLoadingParts();
         EXPECT_EQ(shelf->isLoadingInParts(), !finishAtOnce);
         const auto* browser = shelf->categoriesVC.get();
@@ -112,13 +121,29 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
         EXPECT_EQ(shelf->searchField->accessibilityIdentifier(), "searchField");
         EXPECT_EQ(shelf->view().subviews().size(), wholeSubviews);
         EXPECT_EQ(shelf->view().constraints().size(), wholeConstraints);
-        const bool browserBeforePanel = std::any_of(builtByTurn.begin(), builtByTurn.end(),
-                                                    [](const auto& built) { return built.first && !built.second; });
+        const auto someTurn = [&](bool (*apart)(const Built&)) {
+            return std::any_of(builtByTurn.begin(), builtByTurn.end(), apart);
+        };
+        const bool browserBeforePanel = someTurn([](const Built& b) { return b.browser && !b.richContent; });
+        const bool browserBeforeSearch = someTurn([](const Built& b) { return b.browser && !b.search; });
+        const bool productPanelBeforeRichContent =
+            someTurn([](const Built& b) { return b.productPanel && !b.richContentPages && !b.richContent; });
+        const bool richContentPagesBeforeItsView =
+            someTurn([](const Built& b) { return b.richContentPages && !b.richContentView && !b.richContent; });
+        const bool richContentPagesBeforePlacing =
+            someTurn([](const Built& b) { return b.richContentPages && b.richContentView && !b.richContent; });
         if (finishAtOnce) {
             EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
             EXPECT_FALSE(browserBeforePanel);
+            EXPECT_FALSE(productPanelBeforeRichContent);
+            EXPECT_FALSE(richContentPagesBeforeItsView);
+            EXPECT_FALSE(richContentPagesBeforePlacing);
         } else {
             EXPECT_TRUE(browserBeforePanel) << "the browser and the rich content panel came in one turn";
+            EXPECT_TRUE(browserBeforeSearch) << "the browser and the search field came in one turn";
+            EXPECT_TRUE(productPanelBeforeRichContent) << "the product panel and the rich content panel came in one turn";
+            EXPECT_TRUE(richContentPagesBeforeItsView) << "the rich content pages were made in the turn that loaded its view";
+            EXPECT_TRUE(richContentPagesBeforePlacing) << "the rich content panel was loaded in the turn that placed it";
         }
     }
 }
