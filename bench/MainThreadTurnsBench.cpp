@@ -290,7 +290,7 @@ void BM_Turns200k_SmartShelfIdsRead(benchmark::State& state) {
 }
 
 // The shelf strip's move to a new list, as the smart shelf's reset after an order, a search and a
-// category pick make it: from a 100-product list centred on its seventh tile to the smart shelf of
+// category pick make it: from a 100-product list centred on its 61st tile to the smart shelf of
 // every available product at its second tile (`to_smart_shelf_ms`), then back to another such
 // list (`to_list_ms`), medians of the rounds, the animation to the start tile played out between
 // the moves. The move's own turn, where its tiles are bound to the new list; the longest of them
@@ -343,7 +343,7 @@ void BM_Turns200k_ShelfStripMove(benchmark::State& state) {
     const auto counter = std::make_shared<TurnsBenchBindingCounter>(ActivationService::current());
     ActivationService::set(counter);
     for (auto _ : state) {
-        strip->scrollToIndex(6, false, false, 0.3);
+        strip->scrollToIndex(60, false, false, 0.3);
         auto root = std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
                                                     nullptr, std::nullopt, "", "");
         counter->bindings = 0;
