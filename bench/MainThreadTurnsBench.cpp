@@ -16,15 +16,19 @@
 // - a barcode read against the catalogue (the look-up's own time, on its thread: the variants'
 //   barcode index finds it);
 // - the smart shelf's ids as the shelf's reader reads them on its thread, beside the set's row ids
-//   alone (`ours_ms`, `floor_ms`).
+//   alone (`ours_ms`, `floor_ms`);
+// - the shelf strip's move from a short list to the smart shelf and back, its tiles bound to the
+//   new list in the move's turn.
 //
 // `longest_turn_ms` is the main thread's CPU time of the longest of those turns; a run over a
 // frame is an error. The Time column is the wall time until the main thread has what it waited for.
+#include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/shelfparts/MultiShelfHelper.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
 #include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
@@ -285,11 +289,100 @@ void BM_Turns200k_SmartShelfIdsRead(benchmark::State& state) {
     state.counters["ids"] = static_cast<double>(read);
 }
 
+// The shelf strip's move to a new list, as the smart shelf's reset after an order, a search and a
+// category pick make it: from a 100-product list centred on its 61st tile to the smart shelf of
+// every available product at its second tile (`to_smart_shelf_ms`), then back to another such
+// list (`to_list_ms`), medians of the rounds, the animation to the start tile played out between
+// the moves. The move's own turn, where its tiles are bound to the new list; the longest of them
+// is `longest_turn_ms`; `tile_bindings` counts the tile bindings of the move to the smart shelf.
+// Each binding of a strip tile to a product asks for the active basket: counted, then answered
+// by the service the process had.
+class TurnsBenchBindingCounter : public ActivationServiceProtocol {
+public:
+    explicit TurnsBenchBindingCounter(std::shared_ptr<ActivationServiceProtocol> inner) : inner_(std::move(inner)) {}
+    int bindings = 0;
+    void setActive(const Cart& cart) override { inner_->setActive(cart); }
+    std::optional<Cart> findActive() override {
+        ++bindings;
+        return inner_->findActive();
+    }
+    std::optional<Cart> findDefaultActive(const std::optional<Cart>& excluding) override {
+        return inner_->findDefaultActive(excluding);
+    }
+    bool isActive(const UserAddress& address) override { return inner_->isActive(address); }
+    bool isActive(const UserCreditCard& card) override { return inner_->isActive(card); }
+    bool isActive(const Cart& cart) override { return inner_->isActive(cart); }
+
+private:
+    std::shared_ptr<ActivationServiceProtocol> inner_;
+};
+
+void BM_Turns200k_ShelfStripMove(benchmark::State& state) {
+    const auto database = turnsBenchCatalogue();
+    Turns turns;
+    bool prepared = false;
+    Manager::loadStageTwo([&prepared] { prepared = true; });
+    if (!pumpUntil([&] { return prepared; })) state.SkipWithError("the catalogue's preparation never ended");
+    const auto all = smartShelf(*database);
+    std::size_t listStart = 1000;
+    const auto nextList = [&] {
+        std::vector<Product> list;
+        for (std::size_t i = listStart; i < listStart + 100 && i < all.count(); ++i) list.push_back(all[i]);
+        listStart += 7919;
+        return std::make_shared<ShelfProvider>(ShelfProviderType::Search, std::move(list), std::nullopt, nullptr,
+                                               std::nullopt, "", "Bench");
+    };
+    ShelfViewControllerDataManager data;
+    data.setProducts(nextList(), false);
+    auto strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 216});
+    strip->setup(data);
+    const auto playOut = [&] { dispatch::MainQueue::shared().runUntil([] { return false; }, 0.5); };
+    std::vector<double> toRootMs;
+    std::vector<double> toListMs;
+    std::vector<double> bindings;
+    const auto counter = std::make_shared<TurnsBenchBindingCounter>(ActivationService::current());
+    ActivationService::set(counter);
+    for (auto _ : state) {
+        strip->scrollToIndex(60, false, false, 0.3);
+        auto root = std::make_shared<ShelfProvider>(ShelfProviderType::SmartShelf, smartShelf(*database), std::nullopt,
+                                                    nullptr, std::nullopt, "", "");
+        counter->bindings = 0;
+        const double toRoot = turns.time(state, "the strip's move to the smart shelf", [&] {
+            strip->makeTransitionToProductsWithScrollIndex(root, 1, ShelfScrollVector::fromRightToLeft, true, false);
+        });
+        bindings.push_back(counter->bindings);
+        toRootMs.push_back(toRoot);
+        playOut();
+        if (strip->centerProductIndex != 1 || data.itemsCount() != static_cast<std::int64_t>(all.count())) {
+            state.SkipWithError("the strip did not come to the smart shelf's second tile");
+            break;
+        }
+        auto list = nextList();
+        const double toList = turns.time(state, "the strip's move to a list", [&] {
+            strip->makeTransitionToProductsWithScrollIndex(list, 0, ShelfScrollVector::fromLeftToRight, true, false);
+        });
+        toListMs.push_back(toList);
+        playOut();
+        if (turns.failed()) break;
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    ActivationService::set(nullptr);
+    state.counters["to_smart_shelf_ms"] = median(toRootMs);
+    state.counters["tile_bindings"] = median(bindings);
+    state.counters["to_list_ms"] = median(toListMs);
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+
 BENCHMARK(BM_Turns200k_FirstIndexOnTheSmartShelf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_SmartShelfAfterAnUnchangedPriceAnswer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_MultiShelfRowNotPrepared)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Turns200k_BarcodeLookUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Turns200k_SmartShelfIdsRead)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Turns200k_ShelfStripMove)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
 }  // namespace
 

@@ -13,11 +13,15 @@
 // shelf behind them moves to the aisle (`behind_ms`) and of the jump button's road back until the
 // shelf shows the row it came back on and its delayed steps ran (`back_ms`), both the shelf
 // strip's own move to a new list.
+//
+// `BM_ShelfRootResetBehindTheCheckout`: on the same catalogues, the shelf's reset to the smart
+// shelf behind a screen pushed over it, as a placed order makes it, and the way back to the shelf.
 #include "CatalogGenerator.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
@@ -26,6 +30,7 @@
 #include "kartova/shelfparts/ShelfProvider.hpp"
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelfparts/MultiShelfHelper.hpp"
+#include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -267,6 +272,84 @@ void BM_MultiShelfRoadLongestTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MultiShelfRoadLongestTurn)
+    ->ArgName("products")
+    ->Arg(5000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// The shelf's reset behind the purchase screen once an order is placed, at 5,000 and 200,000
+// products: the shelf moved to an aisle (where the shopper filled the basket), a screen pushed
+// over it, then the placed order's strip reset and, a second later, the screen popped: the main
+// thread's CPU time in its longest turn from the reset until the shelf is back on top and its
+// strip has settled (`longest_turn_ms`, held to the 16 ms of one frame), of it the longest turn of
+// the second behind the screen (`reset_ms`) and of the way back (`back_ms`). A shelf that is not
+// then on the smart shelf's second tile is an error.
+void BM_ShelfRootResetBehindTheCheckout(benchmark::State& state) {
+    if (!roadCatalogue(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the catalogue's preparation never ended");
+        return;
+    }
+    const auto& aisles = MultiShelfHelper::platformCategories();
+    if (aisles.empty()) {
+        state.SkipWithError("the catalogue has no aisle");
+        return;
+    }
+    const std::string aisle = aisles.front().categoryId();
+    RoadLongestTurn reset;
+    RoadLongestTurn back;
+    const auto pause = [](double seconds) { dispatch::MainQueue::shared().runUntil([] { return false; }, seconds); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<RoadShelfStack>();
+        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        stack->settle();
+        KartovaService::main().showSmartShelf(false);
+        stack->settle();
+        pause(1.0);
+        KartovaService::main().showCategory(aisle, std::nullopt, {}, false);
+        const bool onAisle =
+            dispatch::MainQueue::shared().runUntil([&] { return stack->providerIs(ShelfProviderType::DeepLink); }, 30.0);
+        pause(1.0);
+        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        stack->settle();
+        const auto purchase = DefaultPurchaseCustomizationLayer::current();
+        state.ResumeTiming();
+        if (!onAisle || !purchase) {
+            state.SkipWithError(!purchase ? "no purchase layer" : "the shelf did not move to the aisle");
+            break;
+        }
+        reset.start();
+        purchase->resetShelfStrip();
+        pause(1.0);
+        reset.stop();
+        back.start();
+        stack->navigation->popViewController(true);
+        pause(1.0);
+        stack->window->layoutIfNeeded();
+        back.stop();
+        const auto strip = stack->shelf->shelfView.lock();
+        const bool atRoot = stack->navigation->topViewController() == stack->shelf.get() &&
+                            stack->providerIs(ShelfProviderType::SmartShelf) && strip && strip->centerProductIndex == 1;
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+        if (!atRoot) {
+            state.SkipWithError("the shelf did not show the smart shelf's second tile");
+            break;
+        }
+    }
+    const double longest = std::max(reset.longestMs(), back.longestMs());
+    state.counters["reset_ms"] = reset.longestMs();
+    state.counters["back_ms"] = back.longestMs();
+    state.counters["longest_turn_ms"] = longest;
+    if (longest > kRoadFrameMs) {
+        state.SkipWithError(("a turn took " + std::to_string(longest) + " ms of the main thread").c_str());
+    }
+}
+BENCHMARK(BM_ShelfRootResetBehindTheCheckout)
     ->ArgName("products")
     ->Arg(5000)
     ->Arg(200000)

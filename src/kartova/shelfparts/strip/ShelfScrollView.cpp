@@ -311,6 +311,7 @@ void ShelfScrollView::configureViews(bool changeCenter) {
         auto tile = dequeueRecycledView(i);
         tile->setHidden(true);
         configureImage(*tile, i, true);
+        if (swapBoundTiles_) swapBoundTiles_->push_back(tile);
         tile->setBackgroundColor(ui::Color::clear());
         addSubview(tile);
         visibleViews_.push_back(tile);
@@ -640,6 +641,8 @@ void ShelfScrollView::makeTransitionToProductsWithScrollIndex(std::shared_ptr<Sh
         return;
     }
     shelfScrollViewTransitionInProgress = true;
+    // Each tile is bound to the new list once: by the layout that adds it, or after the layouts.
+    swapBoundTiles_.emplace();
     stopDeceleration();
     if (n >= 3) {
         int pre = 1;
@@ -648,13 +651,28 @@ void ShelfScrollView::makeTransitionToProductsWithScrollIndex(std::shared_ptr<Sh
         }
         pre = std::max(0, pre);
         scrollToIndex(pre, false, false, Constants::animationDuration);
-        reloadDataInVisibleViews();
+        bindTilesKeptBySwap();
         interpolateScrollToIndex(startItemIndex < n ? startItemIndex : 0, Constants::animationDuration);
         return;
     }
+    swapBoundTiles_.reset();
     stopDeceleration();
     reloadData(true);
     scrollToIndex(lastOrStart, false, false, Constants::animationDuration);
+}
+
+void ShelfScrollView::bindTilesKeptBySwap() {
+    const auto bound = swapBoundTiles_ ? std::move(*swapBoundTiles_) : std::vector<std::shared_ptr<ProductView>>{};
+    swapBoundTiles_.reset();
+    // Commits that moved the shelf lay the strip out anew on them.
+    if (followCatalogueCommits()) return;
+    setContentSize(contentSizeForStripScrollView());
+    const auto tiles = visibleViews_;
+    for (const auto& tile : tiles) {
+        tile->setAlpha(1);
+        if (std::find(bound.begin(), bound.end(), tile) != bound.end()) continue;
+        configureImage(*tile, static_cast<int>(tile->index), false);
+    }
 }
 
 bool ShelfScrollView::scrollToProduct(const Product& product, bool animated) {

@@ -240,6 +240,9 @@ private:
     void zoomInAnimationForProduct(ShelfInsertPosition atPosition);
     void toggle(ui::GestureRecognizer& recognizer);
     void animateScrollLayout();
+    /// Binds the tiles a content swap's layouts kept from the old list to the new one; the tiles
+    /// those layouts added are bound already.
+    void bindTilesKeptBySwap();
 
     bool scrollingEnabled_ = true;
     ui::Point initialContentOffset_{130, 0};
@@ -268,6 +271,8 @@ private:
     /// Counts drags, so a finished cancel's late completion leaves a newer drag alone.
     std::uint64_t dragGeneration_ = 0;
     bool toggling_ = false;
+    /// While a content swap lays the strip out: the tiles its layouts bound to the new list.
+    std::optional<std::vector<std::shared_ptr<ProductView>>> swapBoundTiles_;
     /// Survives the strip for delayed steps and animation completions.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -329,6 +329,9 @@ void ProductView::setProduct(const Product& product, bool isMagnitigication, con
     }
     insertPromoView();
     insertFavoriteView();
+    // The basket state sets the weight caption only for a product that has one: another
+    // product's must not stay.
+    clearBoundText(*averageWeightLabel_);
     canRemove = configureProduct(inBasket);
     if (!inTransition) {
         setImageAsync(product);

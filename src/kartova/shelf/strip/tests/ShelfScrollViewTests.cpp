@@ -1,5 +1,6 @@
 #include "ShelfStripTest.hpp"
 
+#include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
@@ -274,6 +275,60 @@ TEST_F(ShelfScrollViewTest, AnAnimatedSwapSlidesOneStepIntoTheStartTile) {
     EXPECT_EQ(recorder().only("willBegin"), (std::vector<std::string>{"willBegin 1"}));
     EXPECT_EQ(shelf.centerProductIndex, 1);
     EXPECT_DOUBLE_EQ(shelf.contentOffset().x, shelf.kObjectXDistance());
+}
+
+// Every binding of a tile to a product asks for the active basket (its quantity caption): the
+// asks count the bindings. No basket is active.
+class StripBindingCounter : public ActivationServiceProtocol {
+public:
+    int bindings = 0;
+    void setActive(const Cart&) override {}
+    std::optional<Cart> findActive() override {
+        ++bindings;
+        return std::nullopt;
+    }
+    std::optional<Cart> findDefaultActive(const std::optional<Cart>&) override { return std::nullopt; }
+    bool isActive(const UserAddress&) override { return false; }
+    bool isActive(const UserCreditCard&) override { return false; }
+    bool isActive(const Cart&) override { return false; }
+};
+
+TEST_F(ShelfScrollViewTest, AnAnimatedSwapBindsEachTileToTheNewListOnce) {
+    auto& shelf = showStrip(12, kNeutralHeight);
+    const auto counter = std::make_shared<StripBindingCounter>();
+    ActivationService::set(counter);
+    struct Case {
+        int centre;
+        int count;
+        int start;
+        ShelfScrollVector vector;
+    };
+    // From far along the old list, near its start, and onto a list shorter than the old centre.
+    const std::vector<Case> cases = {
+        {9, 20, 0, ShelfScrollVector::fromRightToLeft}, {9, 20, 4, ShelfScrollVector::fromLeftToRight},
+        {2, 20, 6, ShelfScrollVector::fromRightToLeft}, {9, 5, 1, ShelfScrollVector::fromRightToLeft},
+    };
+    int first = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.centre) + " to " + std::to_string(c.start) + " of " + std::to_string(c.count));
+        centre(std::min(c.centre, shelf.productCount() - 1));
+        auto fresh = provider(makeProducts(c.count, first), ShelfProviderType::Search);
+        counter->bindings = 0;
+        shelf.makeTransitionToProductsWithScrollIndex(fresh, c.start, c.vector, true, false);
+        int shown = 0;
+        for (const auto& tile : shelf.visibleProductViews()) {
+            if (tile->index >= c.count) continue;
+            ++shown;
+            EXPECT_EQ(tile->prdID, "p" + std::to_string(first + tile->index)) << "tile " << tile->index;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(counter->bindings, shown);
+        settle();
+        EXPECT_EQ(shelf.centerProductIndex, c.start);
+        EXPECT_EQ(shelf.viewFor(c.start)->prdID, "p" + std::to_string(first + c.start));
+        first += 100;
+    }
+    ActivationService::set(nullptr);
 }
 
 TEST_F(ShelfScrollViewTest, InsertionKeepsTheOldCentreProductInTheMiddle) {

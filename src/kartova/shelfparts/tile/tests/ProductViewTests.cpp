@@ -87,6 +87,30 @@ TEST_F(ProductViewTest, ACaptionOfTheProductShownBeforeNeverComesBack) {
     EXPECT_EQ(view->averageWeightLabel()->text(), "");
 }
 
+// A recycled tile bound straight to a product of the basket that is sold by the unit: its
+// quantity shows, the weighed product's weight caption does not.
+TEST_F(ProductViewTest, AWeightCaptionDoesNotStayOnATileRecycledForAProductInTheBasket) {
+    const auto cart = basket(1);
+    auto weighed = product("w", Json{{"productMeasure", 1},
+                                     {"productAttributes", Json::array({attribute(1, "avg", "300", "isAverageWeightAvailable")})}},
+                           noPicture());
+    auto unit = product("u", Json{{"productMeasure", 0}, {"productSaleStep", 1}}, noPicture());
+    line(cart, "w", 2);
+    line(cart, "u", 3);
+    for (const bool recycled : {true, false}) {
+        SCOPED_TRACE(recycled ? "recycled" : "bound again");
+        auto view = tile();
+        view->setProduct(weighed, false, cart, false, false);
+        drain();
+        ASSERT_NE(view->averageWeightLabel()->text(), "");
+        if (recycled) view->prepareToReuse();
+        view->setProduct(unit, false, cart, false, false);
+        drain();
+        EXPECT_EQ(view->countLabel->text(), "3");
+        EXPECT_EQ(view->averageWeightLabel()->text(), "");
+    }
+}
+
 TEST_F(ProductViewTest, RemovalIsOfferedForTheCentreTileWithUnitsOrWhileDraggingIt) {
     const auto cart = basket(1);
     auto inBasket = product("in", Json{{"productSaleStep", 0.5}}, noPicture());
