@@ -23,6 +23,15 @@
 // is the action's road (the shelf built a part per turn behind the screen, then shown);
 // `inParts:0` its peer, the same basket and shelf built and shown in the tap's turn.
 //
+// `BM_SecondLaunchReorder`: the second launch's road to the details of the order on top (as
+// `BM_SecondLaunchToOrderDetails`), then a tap on its "add to a new basket", until the new shelf
+// shows that basket's panel and its opening has ended: the main thread's longest turn
+// (`longest_turn_ms`, median of five, held to the 16 ms of one frame), and that of the turns
+// before the new shelf's view is on the window (`build_turn_ms`: its build behind the details)
+// and from then on (`shown_turn_ms`: the swap, the dissolve's end, the basket's opening).
+// `inParts:1` is the action's road; `inParts:0` its peer, the same basket and shelf built and
+// shown in one turn.
+//
 // `BM_OpenCheckout`: the buy action on the opened shelf with a basket of four lines, to the
 // checkout page shown priced with its suggestions in: the main thread's longest turn
 // (`longest_turn_ms`). `inParts:1` is the action's road (the purchase screen's data a turn before
@@ -55,6 +64,8 @@
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/carts/DefaultOrdersAPILayer.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/orders/Action.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 #include "kartova/orders/OrderHistoryAction.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
@@ -68,6 +79,8 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/PageViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/backend/ProfileAPILayerProtocol.hpp"
@@ -521,6 +534,90 @@ void BM_SecondLaunchToOrderDetails(benchmark::State& state) {
     }
 }
 
+/// The order action of that kind on the details' strip, as a tap finds it: its cell.
+ui::View* orderActionCell(OrderHistoryViewController& details, OrderHistoryActionType::Kind kind) {
+    if (!details.orderHistoryHeader || !details.orderHistoryHeader->actionsView) return nullptr;
+    auto& strip = *details.orderHistoryHeader->actionsView->collectionView;
+    strip.layoutIfNeeded();
+    for (long item = 0; item < strip.numberOfItems(0); ++item) {
+        auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
+        const auto action = cell ? std::dynamic_pointer_cast<OrderHistoryAction>(cell->action()) : nullptr;
+        if (action && action->actionType.kind == kind) return strip.cellForItem({item, 0});
+    }
+    return nullptr;
+}
+
+void BM_SecondLaunchReorder(benchmark::State& state) {
+    constexpr double kFrameMs = 16.0;
+    const bool inParts = state.range(0) != 0;
+    launched();
+    // Per run: the longest turn, and that of the turns before the new root's view is on the
+    // window (the shelf's build behind the details) and from then on (its swap and after).
+    std::vector<double> turns, built, shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startApplication();
+        std::string failed;
+        if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && answered(); }, 60, 60)) {
+            failed = "the launch did not reach the home page";
+        } else {
+            failed = homeToOrderDetails();
+        }
+        auto* details = failed.empty() ? shownScreen<OrderHistoryViewController>() : nullptr;
+        if (details) host::DemoWalk::pumpUntil([] { return false; }, 1.0, 30);  // its opening ends
+        auto* again = details ? orderActionCell(*details, OrderHistoryActionType::Kind::addToBasket) : nullptr;
+        if (failed.empty() && !again) failed = "the order's details offer no \"add to a new basket\"";
+        state.ResumeTiming();
+        double building = 0, showing = 0;
+        if (failed.empty()) {
+            const auto shownWindow = window();
+            const ui::View* topBefore = shownWindow->subviews().empty() ? nullptr : shownWindow->subviews().back().get();
+            double last = threadCpuMs();
+            const auto turnEnded = [&] {
+                const double now = threadCpuMs();
+                const bool swapped = !shownWindow->subviews().empty() && shownWindow->subviews().back().get() != topBefore;
+                double& longest = swapped ? showing : building;
+                longest = std::max(longest, now - last);
+                last = now;
+            };
+            const auto observer = dispatch::MainQueue::shared().addTurnObserver(turnEnded);
+            if (inParts) {
+                ui::TouchDriver(shownWindow).tap(*again);
+            } else {
+                reorderWholeInOneTurn(*details->orderObject);
+            }
+            if (!host::DemoWalk::pumpUntil(basketPanelShown, 10, 60)) failed = "the new basket's shelf never showed its panel";
+            // The dissolve and the panel's opening run to their end.
+            host::DemoWalk::pumpUntil([] { return false; }, 1.0, 30);
+            turnEnded();
+            dispatch::MainQueue::shared().removeTurnObserver(observer);
+        }
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        turns.push_back(std::max(building, showing));
+        built.push_back(building);
+        shown.push_back(showing);
+    }
+    if (turns.empty()) return;
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double longest = median(turns);
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["build_turn_ms"] = median(built);
+    state.counters["shown_turn_ms"] = median(shown);
+    if (inParts && longest > kFrameMs) {
+        state.SkipWithError(("the re-order from the order's details took " + std::to_string(longest) +
+                             " ms of the main thread in one turn").c_str());
+    }
+}
+
 /// The shelf opened from the home page with its opening animations over, as before the basket's
 /// checkout is reached.
 ShelfViewController* shelfOpenedFromHome() {
@@ -724,6 +821,7 @@ BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRea
 BENCHMARK(BM_ReorderToShelf)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenCheckout)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_SecondLaunchToOrderDetails)->ArgName("fontsChanged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SecondLaunchReorder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "kartova/common/AppearanceDirections.hpp"
 
 #include "kartova/util/Utilities.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
@@ -36,7 +37,11 @@ void ExtractedLogic::changeRootViewController(std::shared_ptr<ui::ViewController
 
     resetAppearanceDirections();
     if (auto* navigation = dynamic_cast<ui::NavigationController*>(oldRoot)) {
+        // Its screens are freed in a turn of their own: freeing a stack of them in the swap's
+        // turn held the main thread past a frame.
+        auto screens = navigation->viewControllers();
         navigation->setViewControllers({}, false);
+        dispatch::MainQueue::shared().async([screens = std::move(screens)] {});
     }
     viewController->view().setFrame(shown->bounds());
     // The old root is torn down once the new one is in place: presented screens dismissed at

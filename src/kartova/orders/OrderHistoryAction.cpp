@@ -29,6 +29,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -95,8 +96,17 @@ void orderHistoryShowWhenBuilt(const std::shared_ptr<ui::NavigationController>& 
     orderHistoryShelfOnItsWay().reset();
     const auto shell = appDelegate();
     if (!shell) return;
-    shell->changeRootViewController(navigation, true, [](bool) {
-        foundation::NotificationCenter::defaultCenter().post("OpenCartNotification");
+    std::weak_ptr<ui::NavigationController> shown = navigation;
+    shell->changeRootViewController(navigation, true, [shown](bool) {
+        // The basket opens in a turn after the swap's end (with it, past a frame), and only on
+        // the shelf still shown then.
+        dispatch::MainQueue::shared().async([shown] {
+            const auto navigation = shown.lock();
+            const auto shell = appDelegate();
+            const auto window = shell ? shell->window() : nullptr;
+            if (!navigation || !window || ui::rootViewController(*window) != navigation.get()) return;
+            foundation::NotificationCenter::defaultCenter().post("OpenCartNotification");
+        });
     });
 }
 

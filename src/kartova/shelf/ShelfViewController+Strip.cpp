@@ -19,13 +19,21 @@
 
 namespace kartova {
 
-void ShelfViewController::configureShelf() {
+void ShelfViewController::setUpStrip() {
     currentCategoryID = Manager::DBGetRootCategory().categoryId();
     auto strip = shelfView.lock();
     if (!strip) return;
     strip->visibleItems = static_cast<ui::Float>(shelfVisibleItemsForNormalState());
     strip->setup(dataManager);
-    strip->reloadData(true);
+}
+
+void ShelfViewController::fillStrip() {
+    if (auto strip = shelfView.lock()) strip->reloadData(true);
+}
+
+void ShelfViewController::centreStrip() {
+    auto strip = shelfView.lock();
+    if (!strip) return;
     strip->canDragItem = true;
     showRootShelf();
     if (auto gestures = shelfFakeGesturesView.lock()) {

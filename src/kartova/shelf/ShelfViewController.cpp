@@ -87,8 +87,8 @@ void ShelfViewController::viewDidLoad() {
     if (loadsInParts_) {
         loadsInParts_ = false;
         using Self = ShelfViewController;
-        // The browser, the search input and each panel come in parts of their own: together
-        // they took more than a frame.
+        // The browser, the search input, each panel and the strip's three steps come in parts
+        // of their own: together they took more than a frame.
         loadingPartsLeft_ = {&Self::configureLayers,
                              &Self::initBarsAndButtons,
                              &Self::initCategoryView,
@@ -99,7 +99,9 @@ void ShelfViewController::viewDidLoad() {
                              &Self::prepareRichContentPages,
                              &Self::loadRichContentPanel,
                              &Self::initRichContentView,
-                             &Self::configureStrip,
+                             &Self::setUpStrip,
+                             &Self::fillStrip,
+                             &Self::placeStrip,
                              &Self::configureConstraints,
                              &Self::finishLoading};
         std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
@@ -181,7 +183,13 @@ void ShelfViewController::configureLayers() {
 }
 
 void ShelfViewController::configureStrip() {
-    configureShelf();
+    setUpStrip();
+    fillStrip();
+    placeStrip();
+}
+
+void ShelfViewController::placeStrip() {
+    centreStrip();
     setExclusiveTouch();
     if (currentTransitionState_ != ShelfViewControllerTransitionState::multiShelfTransition) hideButtonsLabelsAndBubbles();
 }

@@ -357,7 +357,11 @@ public:
     std::shared_ptr<ProductView> getCenterShelfView() const override;
     std::string getLeftProductID() const;
     std::string getRightProductID() const;
-    void configureShelf();
+    // The strip's set-up in three steps, each a part of a load in parts: the scroll view and its
+    // gestures, its tiles laid out, then centred with its indicator.
+    void setUpStrip();
+    void fillStrip();
+    void centreStrip();
     void setupIndicatorView();
     void subscribeToNotifications();
     void stopTrackingProduct();
@@ -457,6 +461,7 @@ private:
     void initLabels();
     void initPanels();
     void configureStrip();
+    void placeStrip();
     void finishLoading();
     void buildNextLoadingPart();
     bool loadsInParts_ = false;

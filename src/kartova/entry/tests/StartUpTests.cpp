@@ -277,6 +277,30 @@ TEST_F(StartUpTest, AnAnimatedRootChangeCompletesAfterThreeTenthsOfASecond) {
     EXPECT_EQ(old->view().superview(), nullptr);
 }
 
+TEST_F(StartUpTest, AnAnimatedRootChangeOverANavigationLeavesNothingOfTheOldRootBehind) {
+    // The old stack's screens are let go of in a turn after the one that puts the new root up;
+    // once it has run, nothing of the old root is on the window or kept alive.
+    ExtractedLogic logic(&shell, loopback(), PlatformId::brenmoor, LoginCustomization{});
+    auto first = std::make_shared<NamedScreen>("home");
+    auto second = std::make_shared<NamedScreen>("details");
+    const std::weak_ptr<ui::ViewController> firstGone = first, secondGone = second;
+    auto old = std::make_shared<ui::NavigationController>(first);
+    old->pushViewController(second, false);
+    first.reset();
+    second.reset();
+    ui::setRootViewController(*shell.window(), old);
+    drain();
+    const auto next = std::make_shared<NamedScreen>("next");
+    logic.changeRootViewController(next, true, nullptr);
+    EXPECT_TRUE(old->viewControllers().empty());
+    advance(0.3);
+    drain();
+    EXPECT_EQ(shownScreen(*shell.window()), "next");
+    EXPECT_EQ(old->view().superview(), nullptr);
+    EXPECT_TRUE(firstGone.expired()) << "the old stack's first screen was kept alive";
+    EXPECT_TRUE(secondGone.expired()) << "the old stack's top screen was kept alive";
+}
+
 TEST_F(StartUpTest, ReturningToTheForegroundRefreshesContactsAndOffersTheVisibleScreen) {
     const auto delegate = std::make_shared<AppDelegate>();
     delegate->applicationWillEnterForeground();  // nothing installed: nothing to do

@@ -46,10 +46,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kartova {
@@ -66,9 +68,12 @@ public:
         roots.push_back(controller);
         ui::setRootViewController(*window_, std::move(controller));
         if (completion) completion(true);
+        if (afterChange) std::exchange(afterChange, nullptr)();
     }
     std::shared_ptr<ui::Window> window() const override { return window_; }
     std::vector<std::shared_ptr<ui::ViewController>> roots;
+    /// Runs once, in the turn of the next change, after its completion.
+    std::function<void()> afterChange;
 
 private:
     std::shared_ptr<ui::Window> window_;
@@ -433,6 +438,29 @@ TEST_F(OrderDetailsScreenTest, ASecondOrderAgainWhileTheNewShelfIsOnItsWayMakesN
     settle();
     EXPECT_EQ(Manager::getLocalDB(true)->objects<Cart>().count(), baskets + 2);
     EXPECT_EQ(shell->roots.size(), 2u);
+}
+
+TEST_F(OrderDetailsScreenTest, TheNewBasketOpensOnlyOnTheShelfStillShownAfterTheSwap) {
+    // The basket opens a turn after the new shelf came on screen; a screen that replaced the
+    // shelf meanwhile (a sign-out, say) must not have a basket opened over it.
+    const auto order = stored("PROVIDED_TO_CUSTOMER");
+    auto screen = open(order);
+    int opened = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter().addObserver(std::string(OpenCartNotification),
+                                                                                 [&](const foundation::Notification&) { ++opened; });
+    ui::ScreenRegistry::shared().registerScreen("KartovaMain", "MainNavigation",
+                                                [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+    const auto other = std::make_shared<ui::ViewController>();
+    shell->afterChange = [&] { ui::setRootViewController(*windowPtr(), other); };
+    tapAction(*screen, "Order again");
+    settle();
+    ASSERT_EQ(shell->roots.size(), 1u) << "the new shelf came on screen";
+    EXPECT_EQ(ui::rootViewController(*windowPtr()), other.get());
+    EXPECT_EQ(opened, 0) << "the basket was opened over the screen that replaced the shelf";
+    // The basket itself was made whole, with every line of the order.
+    const auto active = DefaultActivationService().findActive();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(CartsManager::current()->productsArray(*active).size(), order.products().count());
 }
 
 TEST_F(OrderDetailsScreenTest, OrderAgainOfAPlacedOrderKeepsEachLinesAmount) {

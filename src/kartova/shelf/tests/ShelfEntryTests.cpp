@@ -99,15 +99,20 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
 
         // After each turn: which of the browser, the search field, the product panel, the rich
         // content panel's pages, its loaded view and the panel on the screen were built by then.
+        // Then whether the strip was set up (its gestures made) and centred (its delegate and
+        // indicator given).
         struct Built {
-            bool browser, search, productPanel, richContentPages, richContentView, richContent;
+            bool browser, search, productPanel, richContentPages, richContentView, richContent, stripSetUp, stripCentred;
         };
         std::vector<Built> builtByTurn;
         const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
             const auto& loading = shelf->richContentLoaded_;
+            const auto strip = shelf->shelfView.lock();
             builtByTurn.push_back({shelf->categoriesVC != nullptr, shelf->searchField != nullptr,
                                    shelf->productInfoView != nullptr, loading && loading->vcArray.size() == RichContentViewController::kPoolSize,
-                                   loading && loading->isViewLoaded(), shelf->richContentVC != nullptr});
+                                   loading && loading->isViewLoaded(), shelf->richContentVC != nullptr,
+                                   strip && strip->tapGesture() != nullptr,
+                                   strip && strip->shelfDelegate != nullptr && shelf->shelfIndicatorView != nullptr});
         });
         if (finishAtOnce) shelf->finishLoadingParts();
         EXPECT_EQ(shelf->isLoadingInParts(), !finishAtOnce);
@@ -132,18 +137,21 @@ TEST_F(ShelfEntryTest, ALoadInPartsBuildsTheRestInLaterTurnsAndEndsAsAWholeLoad)
             someTurn([](const Built& b) { return b.richContentPages && !b.richContentView && !b.richContent; });
         const bool richContentPagesBeforePlacing =
             someTurn([](const Built& b) { return b.richContentPages && b.richContentView && !b.richContent; });
+        const bool stripSetUpBeforeCentred = someTurn([](const Built& b) { return b.stripSetUp && !b.stripCentred; });
         if (finishAtOnce) {
             EXPECT_EQ(shelf->categoriesVC.get(), browser) << "the turns left built the browser again";
             EXPECT_FALSE(browserBeforePanel);
             EXPECT_FALSE(productPanelBeforeRichContent);
             EXPECT_FALSE(richContentPagesBeforeItsView);
             EXPECT_FALSE(richContentPagesBeforePlacing);
+            EXPECT_FALSE(stripSetUpBeforeCentred);
         } else {
             EXPECT_TRUE(browserBeforePanel) << "the browser and the rich content panel came in one turn";
             EXPECT_TRUE(browserBeforeSearch) << "the browser and the search field came in one turn";
             EXPECT_TRUE(productPanelBeforeRichContent) << "the product panel and the rich content panel came in one turn";
             EXPECT_TRUE(richContentPagesBeforeItsView) << "the rich content pages were made in the turn that loaded its view";
             EXPECT_TRUE(richContentPagesBeforePlacing) << "the rich content panel was loaded in the turn that placed it";
+            EXPECT_TRUE(stripSetUpBeforeCentred) << "the strip was set up in the turn that centred it";
         }
     }
 }
