@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace kartova {
 namespace {
@@ -130,7 +132,7 @@ CountriesPopUp::CountriesPopUp(const ui::Rect& frame, bool superviewPresentedMod
     navigationBar_->setItems({navigationItem_.get()});
     addSubview(navigationBar_);
 
-    allCountries_ = countryNamesByCode();
+    allCountries_ = *countriesIn(Constants::userPreferredLanguageCode());
     filteredCountries_ = allCountries_;
     const double below = navigationBar_->frame().maxY();
     tableView_ = ui::View::make<ui::TableView>(ui::Rect{0, below, width, std::max(0.0, height - below)});
@@ -175,8 +177,21 @@ void CountriesPopUp::initSearchTextFiled(ui::View& header) {
     header.addSubview(searchTextFiled_);
 }
 
-std::vector<Country> CountriesPopUp::countryNamesByCode() {
-    const icu::Locale language(Constants::userPreferredLanguageCode().c_str());
+std::vector<Country> CountriesPopUp::countryNamesByCode() { return countryNamesByCode(Constants::userPreferredLanguageCode()); }
+
+std::shared_ptr<const std::vector<Country>> CountriesPopUp::countriesIn(const std::string& languageCode) {
+    // Made under the lock: a second asker waits for the list the first is making. The phone
+    // numbers' data and ICU's names it reads are loaded the first time, which is costly.
+    static std::mutex made;
+    static std::map<std::string, std::shared_ptr<const std::vector<Country>>> byLanguage;
+    const std::lock_guard lock(made);
+    auto& list = byLanguage[languageCode];
+    if (!list) list = std::make_shared<const std::vector<Country>>(countryNamesByCode(languageCode));
+    return list;
+}
+
+std::vector<Country> CountriesPopUp::countryNamesByCode(const std::string& languageCode) {
+    const icu::Locale language(languageCode.c_str());
     auto& phone = *i18n::phonenumbers::PhoneNumberUtil::GetInstance();
     std::vector<Country> countries;
     for (const char* const* code = icu::Locale::getISOCountries(); code && *code; ++code) {

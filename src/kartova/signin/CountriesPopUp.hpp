@@ -77,8 +77,13 @@ public:
     ~CountriesPopUp() override;
     const char* typeName() const override { return "CountriesPopUp"; }
 
-    /// Every country the picker offers, in the platform's order of regions.
+    /// Every country the picker offers, named and sorted in the shopper's language.
     static std::vector<Country> countryNamesByCode();
+    /// The same in `language` (an ISO 639 code); any thread.
+    static std::vector<Country> countryNamesByCode(const std::string& language);
+    /// countryNamesByCode(language), made once per language and kept: the first asker on any
+    /// thread makes it, and a later one waits for it rather than making it again.
+    static std::shared_ptr<const std::vector<Country>> countriesIn(const std::string& language);
     /// The countries of `countries` whose name or dialling code contains `text`, ignoring case
     /// (all of them for an empty text), in their order.
     static std::vector<Country> filterCountries(const std::vector<Country>& countries, const std::string& text);

@@ -1,5 +1,9 @@
 #include "kartova/signin/LoginPhoneScreen.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "kartova/common/Constants.hpp"
+
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
@@ -246,7 +250,7 @@ void LoginPhoneScreen::setupUI() {
     ThemeBindings::set_textColor(*middleLabel, std::string(LoginPhoneThemes::middleLabelTextColor));
     ThemeBindings::set_font(*middleLabel, std::string(LoginPhoneThemes::middleLabelTextFont));
     configureNumberField();
-    configurePicker();
+    preparePicker();
     ThemeBindings::set_text(*helperTextLabel, std::string(LoginPhoneTexts::numberFieldInfoText));
     ThemeBindings::set_textColor(*helperTextLabel, std::string(LoginPhoneThemes::helperLabelTextColor));
     ThemeBindings::set_font(*helperTextLabel, std::string(LoginPhoneThemes::helperLadelTextFont));
@@ -447,6 +451,21 @@ void LoginPhoneScreen::selectCountry(const std::string& formattedCountryCode,
     validateNumber(countryCode_ + loginPhoneDigits(numberField->text()));
 }
 
+void LoginPhoneScreen::preparePicker() {
+    // The list of countries takes the phone numbers' data and ICU's names, costly to load the
+    // first time: it is made on another thread, and the picker in a turn of its own once the
+    // page is up, at the page's size.
+    const auto language = Constants::userPreferredLanguageCode();
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([weak, language] {
+        (void)CountriesPopUp::countriesIn(language);
+        dispatch::DispatchQueue::main().async([weak] {
+            const auto page = std::dynamic_pointer_cast<LoginPhoneScreen>(weak.lock());
+            if (page && !page->countriesSelectionPopup) page->configurePicker();
+        });
+    });
+}
+
 void LoginPhoneScreen::configurePicker() {
     const auto bounds = view().bounds();
     countriesSelectionPopup =
@@ -465,9 +484,11 @@ void LoginPhoneScreen::dockContinueView(bool docked) {
 }
 
 void LoginPhoneScreen::showCountryPicker() {
-    if (!countriesSelectionPopup) return;
-    // Made before the page had its size: made again at the page's size, just below it.
-    if (countriesSelectionPopup->frame().size.width != view().bounds().width()) {
+    // Asked for before it was made: made now.
+    if (!countriesSelectionPopup) {
+        configurePicker();
+    } else if (countriesSelectionPopup->frame().size.width != view().bounds().width()) {
+        // Made before the page had its size: made again at the page's size, just below it.
         countriesSelectionPopup->removeFromSuperview();
         configurePicker();
     }

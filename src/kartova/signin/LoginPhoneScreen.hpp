@@ -108,6 +108,8 @@ public:
 private:
     void configureNumberField();
     void configureAreaCode();
+    /// Makes the countries' list off the main thread, then the picker in a later turn.
+    void preparePicker();
     void configurePicker();
     /// Docks the continue bar again, or takes it away while the picker shows.
     void dockContinueView(bool docked);

@@ -14,6 +14,10 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/controls/Control.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Keyboard.hpp"
@@ -270,6 +274,37 @@ TEST_F(LoginPhoneScreenTest, ACountryChosenInThePickerChangesTheCode) {
     EXPECT_EQ(page->countryISO3(), "FRA");
     EXPECT_TRUE(continueEnabled());
     EXPECT_TRUE(page->numberField->isFirstResponder());
+    EXPECT_TRUE(page->view().isUserInteractionEnabled());
+}
+
+// The picker is made in a turn after the page's; a shopper quicker than that still gets it, and
+// the one made later does not take its place.
+TEST_F(LoginPhoneScreenTest, TheCountryButtonTappedAsThePageComesUpOpensThePickerAndItStays) {
+    page = ui::ScreenRegistry::shared().instantiate<LoginPhoneScreen>("LoginPhoneScreen", "LoginPhoneScreen");
+    ASSERT_NE(page, nullptr);
+    page->setupUI();
+    page->setDelegate(walkThrough, CustomizationLayer::current()->loginViewsCustomizationLayer());
+    ui::setRootViewController(window(), page);
+    window().layoutIfNeeded();
+    // No turn of the main queue has run since the page was set up.
+    page->selectCountryButton->sendActionsForControlEvents(ui::touchUpInside);
+    const auto picker = page->countriesSelectionPopup;
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isShow);
+    EXPECT_GT(picker->allCountries().size(), 200u);
+    // The list the page asked for on another thread is in, and its turn has run.
+    ASSERT_TRUE(foundation::finishBackgroundWork(30));
+    settle();
+    EXPECT_EQ(page->countriesSelectionPopup, picker);
+    EXPECT_TRUE(picker->isShow);
+    touch().tap(*picker->searchTextFiled());
+    keyboard().type("france");
+    settle();
+    touch().tap(find<ui::View>("Country_0"));
+    settle();
+    EXPECT_FALSE(picker->isShow);
+    EXPECT_EQ(page->areaCodeText->text(), "+33");
+    EXPECT_EQ(page->countryISO3(), "FRA");
     EXPECT_TRUE(page->view().isUserInteractionEnabled());
 }
 
