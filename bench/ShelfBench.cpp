@@ -10,7 +10,8 @@
 // smart shelf; the shelf the home page builds behind itself, then the touch that brings it
 // forward; the home page's strip cell on an aisle's link; and the category tiles' pictures on the
 // home page (beside their peer at 5,000 products), and the smart shelf's ids read by three
-// threads at once beside one alone. The CPU column is the main thread's time
+// threads at once beside one alone, and the smart shelf opened and left undragged beside its first
+// drag. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
