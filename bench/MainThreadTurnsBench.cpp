@@ -135,12 +135,15 @@ void BM_Turns200k_FirstIndexOnTheSmartShelf(benchmark::State& state) {
     if (!pumpUntil([&] { return prepared; })) state.SkipWithError("the catalogue's preparation never ended");
     for (auto _ : state) {
         ShelfViewControllerDataManager manager;
-        manager.setReadsProductIdsAhead(true);
         std::string tile;
         std::string deep;
         const double set = turns.time(state, "setting the smart shelf", [&] { setSmartShelf(manager, tile); });
         state.counters["set_shelf_ms"] = std::max(state.counters["set_shelf_ms"].value, set);
-        turns.time(state, "the first drag's index", [&] { benchmark::DoNotOptimize(manager.indexOfProductWithPrdID(tile)); });
+        // The first drag starts the set's ids on their way and asks for the dragged tile's index.
+        turns.time(state, "the first drag's index", [&] {
+            manager.readProductIdsSoon();
+            benchmark::DoNotOptimize(manager.indexOfProductWithPrdID(tile));
+        });
         if (!pumpUntil([&] { return manager.productIdsRead(); })) {
             state.SkipWithError("the smart shelf's ids never arrived");
             break;

@@ -10,7 +10,8 @@
 // smart shelf; the shelf the home page builds behind itself, then the touch that brings it
 // forward; the home page's strip cell on an aisle's link; and the category tiles' pictures on the
 // home page (beside their peer at 5,000 products), and the smart shelf's ids read by three
-// threads at once beside one alone. The CPU column is the main thread's time
+// threads at once beside one alone, and the smart shelf opened and left undragged beside its first
+// drag. The CPU column is the main thread's time
 // (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,7 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
@@ -639,6 +641,64 @@ void BM_Open200k_SmartShelfIdsReadAtOnce(benchmark::State& state) {
     state.counters["process_cpu_ms"] = 1000 * cpuSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Open200k_SmartShelfIdsReadAtOnce)->ArgName("readers")->Arg(1)->Arg(3)->Apply(largeRuns);
+
+// The smart shelf opened on screen after a commit to the catalogue and settled (its deferred
+// requests run, the query threads idle), then left undragged (`dragged:0`) or given the first drag (`dragged:1`, its peer: the
+// set's ids read once off the main thread). `id_reads` counts the reads of the set's whole ids a
+// round started (none without a drag); `process_cpu_ms` is every thread's CPU time per round
+// from the touch that opens the shelf until it is settled.
+void BM_Open200k_SmartShelfOpenedNotDragged(benchmark::State& state) {
+    largeCatalogue();
+    const bool dragged = state.range(0) != 0;
+    const auto processCpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    std::size_t reads = 0;
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A commit first, as the launch's catalogue update leaves one: nothing read before answers.
+        {
+            const auto database = db::Database::open();
+            auto product = database->objects<Product>().first();
+            const auto rank = product->get<double>("productRank");
+            if (const auto written = database->write([&] { product->set("productRank", rank); })) {
+                state.SkipWithError(written->c_str());
+                return;
+            }
+        }
+        auto stack = std::make_unique<ShelfStack>();
+        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        stack->settle();
+        dispatch::waitUntilBackgroundIdle(60);
+        state.ResumeTiming();
+        const double cpuStart = processCpuSeconds();
+        KartovaService::main().showSmartShelf(false);
+        stack->window->layoutIfNeeded();
+        stack->settle();
+        auto& data = stack->shelf->dataManager;
+        if (dragged) {
+            data.readProductIdsSoon();
+            if (!dispatch::MainQueue::shared().runUntil([&] { return data.productIdsRead(); }, 60.0)) {
+                state.SkipWithError("the smart shelf's ids never arrived");
+                return;
+            }
+        }
+        // What the opening left running on the query threads counts too.
+        dispatch::waitUntilBackgroundIdle(60);
+        stack->settle();
+        cpuSeconds += processCpuSeconds() - cpuStart;
+        reads = data.productIdReadsStarted();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["id_reads"] = static_cast<double>(reads);
+    state.counters["process_cpu_ms"] = 1000 * cpuSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Open200k_SmartShelfOpenedNotDragged)->ArgName("dragged")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 // Last: its catalogue replaces the one above.
 void BM_Open5k_HomeTilePictures(benchmark::State& state) {

@@ -15,6 +15,10 @@
 #include "kartova/util/Utilities.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 // The two taps of the add-more banner.
 
@@ -89,7 +93,21 @@ std::optional<double> KovaMessagesManager::bringPromotionProductOnShelf(const Pr
     return 2 * Constants::animationDuration;
 }
 
+void KovaMessagesManager::onceShelfKnowsProduct(const std::string& productId, std::function<void()> then) {
+    const auto tap = ++shelfProductTaps_;
+    std::weak_ptr<int> alive = lifetime_;
+    shelfData.indexOfProductWhenKnown(productId, [this, alive, tap, then = std::move(then)](std::int64_t) {
+        if (!alive.expired() && tap == shelfProductTaps_) then();
+    });
+}
+
 void KovaMessagesManager::didTapOnMorePromo() {
+    const auto& last = lastMessage();
+    if (!canActOnPromotionTap(shelfViewController, last)) return;
+    onceShelfKnowsProduct(last->product->productId(), [this] { addMoreOfPromotionProduct(); });
+}
+
+void KovaMessagesManager::addMoreOfPromotionProduct() {
     auto* shelf = shelfViewController;
     const auto& last = lastMessage();
     if (!canActOnPromotionTap(shelf, last)) return;
@@ -160,10 +178,13 @@ std::optional<Product> KovaMessagesManager::findOrShowProduct(const std::string&
 }
 
 void KovaMessagesManager::transitionToProduct(const Product& promoProduct) {
-    const auto found = findOrShowProduct(promoProduct.productId());
-    if (!found || !shelfViewController) return;
-    if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
-    shelfViewController->setPromoTriggered(true);
+    const auto productId = promoProduct.productId();
+    onceShelfKnowsProduct(productId, [this, productId] {
+        const auto found = findOrShowProduct(productId);
+        if (!found || !shelfViewController) return;
+        if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
+        shelfViewController->setPromoTriggered(true);
+    });
 }
 
 void KovaMessagesManager::wasTappedOnPromoCell(const std::any& object) {
@@ -172,10 +193,12 @@ void KovaMessagesManager::wasTappedOnPromoCell(const std::any& object) {
         Utilities::print("ProductId is nil");
         return;
     }
-    const auto found = findOrShowProduct(*id);
-    if (!shelfViewController || *id == shelfViewController->getCentralProductID()) return;
-    if (found)
-        if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
+    onceShelfKnowsProduct(*id, [this, productId = *id] {
+        const auto found = findOrShowProduct(productId);
+        if (!shelfViewController || productId == shelfViewController->getCentralProductID()) return;
+        if (found)
+            if (const auto strip = shelfViewController->shelfStrip()) strip->scrollToProduct(*found, true);
+    });
 }
 
 }  // namespace kartova

@@ -73,6 +73,11 @@ protected:
     void transitionToProduct(const Product& promoProduct);
 
 private:
+    /// Runs `then` once the shelf tells the product's place without reading its whole set's ids
+    /// on the main thread (at once when it can); of taps answered late only the last runs.
+    void onceShelfKnowsProduct(const std::string& productId, std::function<void()> then);
+    void addMoreOfPromotionProduct();
+    std::uint64_t shelfProductTaps_ = 0;
     std::vector<std::function<void(bool)>> promoDelays_;
     // Scheduled work checks it, so nothing runs into a manager that is gone.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

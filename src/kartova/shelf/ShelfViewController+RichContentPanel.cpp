@@ -401,6 +401,17 @@ void ShelfViewController::scrollShelfFromRichContent(const std::vector<Product>&
 }
 
 void ShelfViewController::scrollToRichContentProduct(const std::string& prdID) {
+    // A product deep in a large set is found once the set's ids are read elsewhere; of taps
+    // made meanwhile only the last moves the strip.
+    const auto tap = ++richContentProductTaps_;
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    dataManager.indexOfProductWhenKnown(prdID, [weak, tap, prdID](std::int64_t) {
+        const auto self = std::static_pointer_cast<ShelfViewController>(weak.lock());
+        if (self && tap == self->richContentProductTaps_) self->scrollToRichContentProductNow(prdID);
+    });
+}
+
+void ShelfViewController::scrollToRichContentProductNow(const std::string& prdID) {
     const auto index = dataManager.indexOfProductWithPrdID(prdID);
     const auto strip = shelfView.lock();
     if (index >= 0) {

@@ -187,6 +187,10 @@ void ShelfViewController::shelfDidScroll(ShelfScrollView& /*shelf*/) {
 }
 
 void ShelfViewController::shelfDidBeginScroll(ShelfScrollView& /*shelf*/) {
+    // A shopper who drags the strip may next tap a product deep in the set (a promotion, a rich
+    // content's product): its ids are read meanwhile, off the main thread (a large catalogue's
+    // take a worker a tenth of a second), and a shelf never dragged reads none.
+    dataManager.readProductIdsSoon();
     shelfScrollingCancel(promoDelay_);
     shelfScrollingCancel(gifDelay_);
     shelfScrollingCancel(bubblesDelay_);

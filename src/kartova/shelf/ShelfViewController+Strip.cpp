@@ -164,6 +164,8 @@ void ShelfViewController::stripMakeCenterViewBigger() {
 }
 
 bool ShelfViewController::shelfCanDragItem(const Product& product) {
+    // A tile dragged to the basket is the first drag too.
+    dataManager.readProductIdsSoon();
     return shelfCanDragItem(dataManager.indexOfProductWithPrdID(product.productId()));
 }
 

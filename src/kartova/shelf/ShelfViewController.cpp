@@ -79,9 +79,6 @@ double ShelfViewController::nowMilliseconds() const {
 // --- Loading ----------------------------------------------------------------------------------
 
 void ShelfViewController::viewDidLoad() {
-    // A shelf loaded behind another screen reads its set's ids once it comes on screen (a large
-    // catalogue's take a second of a worker), not for a drag that cannot come yet.
-    dataManager.setReadsProductIdsAhead(false);
     buildViews();
     KovaViewController::viewDidLoad();
     if (loadsInParts_) {
@@ -246,7 +243,6 @@ void ShelfViewController::initMultiShelfButtonGesture() {
 void ShelfViewController::viewWillAppear(bool animated) {
     finishLoadingParts();
     KovaViewController::viewWillAppear(animated);
-    dataManager.setReadsProductIdsAhead(true);
     view().setUserInteractionEnabled(false);
     setInitialShelfData();
     isTransitioning = false;
@@ -362,7 +358,6 @@ void ShelfViewController::viewWillDisappear(bool animated) {
 
 void ShelfViewController::viewDidDisappear(bool animated) {
     KovaViewController::viewDidDisappear(animated);
-    dataManager.setReadsProductIdsAhead(false);
     stopWalkThroughTimer();
     ui::BannerPresenter::shared().hide(true);
     if (promoIsShowing) {

@@ -1023,6 +1023,9 @@ private:
     void doAutoMove();
     void updateNavigationBarPosition();
     void setStripCanDragItem(bool canDrag);
+    void scrollToRichContentProductNow(const std::string& prdID);
+    // Counts the rich content's product taps: one answered late acts only if it was the last.
+    std::uint64_t richContentProductTaps_ = 0;
     std::shared_ptr<class RichContentViewDelegate> richContentDelegate_;
     std::shared_ptr<MultiShelfDelegate> multiShelfDelegate_;
     std::shared_ptr<ui::ViewControllerTransitioningDelegate> panoramaTransitions_;

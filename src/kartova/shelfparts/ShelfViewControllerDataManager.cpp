@@ -45,7 +45,6 @@ ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
     auto& instance = shelfDataManagerInstance();
     if (!instance) {
         instance = std::make_unique<ShelfViewControllerDataManager>();
-        instance->setReadsProductIdsAhead(true);
         // A fresh start (a test's, a drawing's) begins without the last shelf's content: a
         // screen shown after it would otherwise read that shelf's provider as its own.
         foundation::registerSharedInstanceReset("kartova.ShelfViewControllerDataManager", [] { resetShared(); });
@@ -56,30 +55,51 @@ ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
 // Emptied in place: screens hold the shared manager by reference.
 void ShelfViewControllerDataManager::resetShared() {
     shared() = ShelfViewControllerDataManager();
-    shared().setReadsProductIdsAhead(true);
 }
 
-void ShelfViewControllerDataManager::setReadsProductIdsAhead(bool ahead) {
-    readsIdsAhead_ = ahead;
+void ShelfViewControllerDataManager::readProductIdsSoon() { readProductIdsInBackground(); }
+
+void ShelfViewControllerDataManager::whenProductIdsRead(std::function<void()> then) {
+    if (!idsPending_) {
+        then();
+        return;
+    }
+    idsWaiters_.push_back(std::move(then));
     readProductIdsInBackground();
 }
 
+// A turn of its own: the caller setting a content is not re-entered.
+void ShelfViewControllerDataManager::answerWaitersSoon() {
+    std::weak_ptr<bool> alive = alive_.token;
+    dispatch::DispatchQueue::main().async([this, alive] {
+        // A content set meanwhile whose ids are to come answers them when they arrive.
+        if (alive.expired() || idsPending_) return;
+        for (auto& waiter : std::exchange(idsWaiters_, {})) waiter();
+    });
+}
+
 void ShelfViewControllerDataManager::readProductIdsInBackground() {
-    if (!readsIdsAhead_ || !idsPending_ || !products || !products->results()) return;
+    if (!idsPending_ || !products || !products->results()) return;
     if (idsReadFor_ == idsGeneration_) return;  // already on their way
     auto read = productIdsReader();
     std::weak_ptr<bool> alive = alive_.token;
     const auto generation = idsGeneration_;
     idsReadFor_ = generation;
+    ++idsReadsStarted_;
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([this, alive, generation, read = std::move(read)] {
         auto ids = read();
         dispatch::DispatchQueue::main().async([this, alive, generation, ids = std::move(ids)]() mutable {
             // A reset instance or a newer content drops them.
             if (alive.expired()) return;
             if (idsReadFor_ == generation) idsReadFor_.reset();
-            if (generation != idsGeneration_ || !idsPending_) return;
-            cachedSortedProductsIds_ = std::move(ids);
-            idsPending_ = false;
+            if (generation != idsGeneration_) return;
+            // Read on the main thread meanwhile, they are kept as read there.
+            if (idsPending_) {
+                cachedSortedProductsIds_ = std::move(ids);
+                idsPending_ = false;
+            }
+            // A waiter may set another content: the list is taken first.
+            for (auto& waiter : std::exchange(idsWaiters_, {})) waiter();
         });
     });
 }
@@ -121,11 +141,17 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     const bool same = type == currentDataType_;
     currentDataType_ = std::move(type);
     shelfProvider_ = shelfProvider;
-    // The first drag asks for an index on the whole set: its ids are read meanwhile elsewhere.
-    readProductIdsInBackground();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Utilities::print("Time to set products: " + std::to_string(elapsed.count()));
     if (!same) previousItemsCount_ = 0;
+    // What waited for the outgoing content's ids is answered on this one.
+    if (!idsWaiters_.empty()) {
+        if (idsPending_) {
+            readProductIdsInBackground();
+        } else {
+            answerWaitersSoon();
+        }
+    }
     return !same;
 }
 
@@ -161,7 +187,8 @@ bool ShelfViewControllerDataManager::followCatalogueCommits() {
         cachedSortedProductsIds_.clear();
         idsPending_ = true;
         ++idsGeneration_;
-        readProductIdsInBackground();
+        // Read again only for what waits: the rows changed under the read on its way.
+        if (!idsWaiters_.empty()) readProductIdsInBackground();
     }
     return true;
 }
@@ -178,26 +205,43 @@ std::string ShelfViewControllerDataManager::getProductID(std::int64_t atIndex) c
     return (*products)[static_cast<std::size_t>(atIndex)].productId();
 }
 
-std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID) const {
+std::optional<std::int64_t> ShelfViewControllerDataManager::indexWithoutReadingIds(std::string_view prdID) const {
     if (!products) return -1;
     if (products->results()) {
-        if (idsPending_) {
-            // A tile on screen is among the rows the strip has read.
-            const auto product = Manager::DBGetProductByID(prdID);
-            if (!product) return -1;
-            if (const auto at = products->indexAmongReadRows(*product)) return static_cast<std::int64_t>(*at);
-            // A product outside the set is told by its own row, without the set's ids.
-            if (products->results()->filter("productId == %@", std::string(prdID)).isEmpty()) return -1;
+        if (!idsPending_) {
+            const auto found = std::find(cachedSortedProductsIds_.begin(), cachedSortedProductsIds_.end(), prdID);
+            return found == cachedSortedProductsIds_.end() ? -1 : static_cast<std::int64_t>(found - cachedSortedProductsIds_.begin());
         }
-        // The ids alone, not every record of the shelf.
-        const auto& ids = cachedSortedProductsIds();
-        const auto found = std::find(ids.begin(), ids.end(), prdID);
-        return found == ids.end() ? -1 : static_cast<std::int64_t>(found - ids.begin());
+        // A tile on screen is among the rows the strip has read.
+        const auto product = Manager::DBGetProductByID(prdID);
+        if (!product) return -1;
+        if (const auto at = products->indexAmongReadRows(*product)) return static_cast<std::int64_t>(*at);
+        // A product outside the set is told by its own row, without the set's ids.
+        if (products->results()->filter("productId == %@", std::string(prdID)).isEmpty()) return -1;
+        return std::nullopt;
     }
     if (currentDataType_.kind() == ShelfDataType::Kind::stringArray) {
         return shelfDataManagerIndexInIds(cachedSortedProductsIds_, prdID);
     }
     return shelfDataManagerIndexById(*products, prdID);
+}
+
+std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID) const {
+    if (const auto known = indexWithoutReadingIds(prdID)) return *known;
+    // The ids alone, not every record of the shelf.
+    const auto& ids = cachedSortedProductsIds();
+    const auto found = std::find(ids.begin(), ids.end(), prdID);
+    return found == ids.end() ? -1 : static_cast<std::int64_t>(found - ids.begin());
+}
+
+void ShelfViewControllerDataManager::indexOfProductWhenKnown(std::string_view prdID,
+                                                             std::function<void(std::int64_t)> answer) {
+    if (const auto known = indexWithoutReadingIds(prdID)) {
+        answer(*known);
+        return;
+    }
+    // The waiters are this instance's own: they go with it.
+    whenProductIdsRead([this, id = std::string(prdID), answer = std::move(answer)] { answer(indexOfProductWithPrdID(id)); });
 }
 
 bool ShelfViewControllerDataManager::productsContaince(std::string_view prdID) const {

@@ -5,6 +5,7 @@
 
 #include "objectdb/Database.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,15 +60,25 @@ public:
     Product getProduct(std::int64_t atIndex) const;
     /// "-999" outside the list.
     std::string getProductID(std::int64_t atIndex) const;
-    /// -1 when absent. A result set whose ids are still being read elsewhere answers a product
-    /// among the rows the strip has read without reading the rest.
+    /// -1 when absent. A result set whose ids are not read yet answers a product among the rows
+    /// the strip has read, or one outside the set, without them; any other product of the set
+    /// reads them here, on the main thread (see `indexOfProductWhenKnown`).
     std::int64_t indexOfProductWithPrdID(std::string_view prdID) const;
+    /// The same index for a tap that may wait: answered at once when it is known without the
+    /// set's ids, else on the main thread once they have been read elsewhere (on the content then
+    /// on the shelf, when another came meanwhile).
+    void indexOfProductWhenKnown(std::string_view prdID, std::function<void(std::int64_t)> answer);
     /// True once a result set's ids are at hand.
     bool productIdsRead() const { return !idsPending_; }
-    /// Whether a result set's ids are read off the main thread as soon as it is set: the shelf
-    /// screen's (`shared()`) does, for its first drag, while the shelf is on screen; a strip that
-    /// takes no drag need not. Turned on, it starts the read of a set whose ids are still to come.
-    void setReadsProductIdsAhead(bool ahead);
+    /// Starts reading a result set's ids off the main thread, unless they are at hand or on their
+    /// way: the shelf asks on the shopper's first drag, before a tap needs them. A shelf that is
+    /// never dragged, and asked for no index deep in the set, reads none.
+    void readProductIdsSoon();
+    /// Runs `then` on the main thread once the ids of the content on the shelf are at hand (at
+    /// once when they are), reading a set's off the main thread meanwhile.
+    void whenProductIdsRead(std::function<void()> then);
+    /// The reads of a set's whole ids this manager has started off the main thread.
+    std::size_t productIdReadsStarted() const { return idsReadsStarted_; }
     bool productsContaince(std::string_view prdID) const;
 
     // --- Any collection --------------------------------------------------------------------
@@ -84,13 +95,18 @@ private:
     /// Reads a result set's ids on a background queue and keeps them if the content is still
     /// the same when they arrive.
     void readProductIdsInBackground();
+    /// The index when it is told without the set's ids; none when they are needed.
+    std::optional<std::int64_t> indexWithoutReadingIds(std::string_view prdID) const;
+    void answerWaitersSoon();
 
     mutable std::vector<std::string> cachedSortedProductsIds_;
     // Moves with every new content or followed commit: late ids of an older one are dropped.
     std::uint64_t idsGeneration_ = 0;
-    // The generation whose ids are on their way, so turning the read on again starts no second one.
+    // The generation whose ids are on their way, so a second ask starts no second read.
     std::optional<std::uint64_t> idsReadFor_;
-    bool readsIdsAhead_ = false;
+    std::size_t idsReadsStarted_ = 0;
+    // What waits for the ids of the content now on the shelf.
+    std::vector<std::function<void()>> idsWaiters_;
     // Each instance's own: a copy or an assignment leaves the ids on their way to the old one.
     struct Liveness {
         std::shared_ptr<bool> token = std::make_shared<bool>(true);

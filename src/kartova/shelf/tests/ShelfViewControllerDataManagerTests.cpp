@@ -185,9 +185,9 @@ TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
     EXPECT_EQ(ShelfViewControllerDataManager::getProductsAsIds(set), expected);
 }
 
-// The whole set's ids (asked for by the first drag, the first index on the shelf) are read off
-// the main thread as soon as the set is on the shelf; until they arrive a tile the strip has
-// laid out is found among the rows it read. Ids of a content the shelf has left are dropped.
+// The whole set's ids are read off the main thread once the first drag asks for them; until they
+// arrive a tile the strip has laid out is found among the rows it read. Ids of a content the
+// shelf has left are dropped.
 TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     const auto expected = smartShelfIds();
     ASSERT_GT(expected.size(), 100u);
@@ -212,6 +212,7 @@ TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     EXPECT_FALSE(manager().productIdsRead()) << "the set's ids are still on their way";
 
     before = db::statementsRunOnThisThread();
+    manager().readProductIdsSoon();
     ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
     const auto deep = expected.size() - 5;
     EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), static_cast<std::int64_t>(deep));
@@ -222,8 +223,10 @@ TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     // Another content before the first one's ids arrive: they do not become its ids.
     ShelfViewControllerDataManager::resetShared();
     ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    manager().readProductIdsSoon();
     const std::vector<std::string> few{"100011", "100003", "100007"};
     ASSERT_TRUE(manager().setProducts(provider(resultOf(few)), false));
+    manager().readProductIdsSoon();
     ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
     ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
     drain();
@@ -231,23 +234,78 @@ TEST_F(ShelfDataManager, AResultSetsIdsAreReadOffTheMainThread) {
     EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), -1);
 }
 
-// A shelf that is not on screen (built behind the home page, or covered) leaves a set's ids
-// unread; once it reads ahead again, they are read off the main thread.
-TEST_F(ShelfDataManager, AResultSetsIdsWaitUntilTheShelfReadsAhead) {
+// A shelf that is never dragged leaves its set's ids unread, whatever it shows, counts or
+// follows; the first drag reads them off the main thread, once however often it asks.
+TEST_F(ShelfDataManager, AResultSetsIdsWaitForTheFirstDrag) {
     const auto expected = smartShelfIds();
-    manager().setReadsProductIdsAhead(false);
     ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    EXPECT_EQ(manager().itemsCount(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(manager().getProductID(1), expected[1]);
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[1]), 1);
+    EXPECT_TRUE(manager().productsContaince(expected[expected.size() - 3]));
+    // A catalogue commit the shelf follows.
+    const auto first = *db().objects<Product>().filter("productId == %@", expected.front()).first();
+    ASSERT_FALSE(db().write([&] {
+        auto product = first;
+        product.set("productName", std::string("Renamed before a drag"));
+    }));
+    EXPECT_TRUE(manager().followCatalogueCommits());
     ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
     drain();
     EXPECT_FALSE(manager().productIdsRead());
-    EXPECT_EQ(manager().getProductID(1), expected[1]);
+    EXPECT_EQ(manager().productIdReadsStarted(), 0u) << "a shelf never dragged reads no ids";
 
     const auto before = db::statementsRunOnThisThread();
-    manager().setReadsProductIdsAhead(true);
-    manager().setReadsProductIdsAhead(true);
+    manager().readProductIdsSoon();
+    manager().readProductIdsSoon();
     ASSERT_TRUE(runUntil([this] { return manager().productIdsRead(); }));
+    EXPECT_EQ(manager().productIdReadsStarted(), 1u);
     EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
     EXPECT_EQ(db::statementsRunOnThisThread() - before, 0u) << "the main thread read no id of the set";
+}
+
+// A tap that needs a product deep in the set (past the rows the strip read) is answered once the
+// ids have been read elsewhere, not on the main thread; one the strip read, or one outside the
+// set, is answered at once. A content set meanwhile gets the question instead.
+TEST_F(ShelfDataManager, AnIndexDeepInTheSetIsAnsweredOnceItsIdsArrive) {
+    const auto expected = smartShelfIds();
+    ASSERT_GT(expected.size(), 150u);
+    const auto deep = expected.size() - 40;
+    ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    EXPECT_EQ(manager().getProductID(2), expected[2]);
+
+    struct Case {
+        const char* name;
+        std::string id;
+        std::int64_t index;
+        bool atOnce;
+    };
+    const std::vector<Case> cases{
+        {"a tile the strip read", expected[2], 2, true},
+        {"no product", "no-such-product", -1, true},
+        {"deep in the set", expected[deep], static_cast<std::int64_t>(deep), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::int64_t> answer;
+        const auto before = db::statementsRunOnThisThread();
+        manager().indexOfProductWhenKnown(c.id, [&answer](std::int64_t index) { answer = index; });
+        EXPECT_EQ(answer.has_value(), c.atOnce);
+        EXPECT_LE(db::statementsRunOnThisThread() - before, 3u) << "the set's ids are not read here";
+        ASSERT_TRUE(runUntil([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.index);
+    }
+    EXPECT_EQ(manager().productIdReadsStarted(), 1u);
+
+    // Another content before the ids arrive: the question is answered on it.
+    ShelfViewControllerDataManager::resetShared();
+    ASSERT_TRUE(manager().setProducts(provider(smartShelf()), false));
+    std::optional<std::int64_t> answer;
+    manager().indexOfProductWhenKnown(expected[deep], [&answer](std::int64_t index) { answer = index; });
+    ASSERT_FALSE(answer);
+    ASSERT_TRUE(manager().setProducts(provider(std::vector<std::string>{"100011", expected[deep]}), false));
+    ASSERT_TRUE(runUntil([&answer] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, 1);
 }
 
 // The strip and the labels ask for the same tiles many times while a shelf opens: a product is

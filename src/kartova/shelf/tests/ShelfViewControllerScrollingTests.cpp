@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,29 @@ TEST_F(ShelfCatalogueTest, CentredProductBeforeTheFirstShowing) {
 namespace kartova::test {
 namespace {
 
-class ShelfScrolling : public ShelfScreenTest {};
+class ShelfScrolling : public ShelfScreenTest {
+protected:
+    struct ShownSmartShelf {
+        std::shared_ptr<ShelfViewController> shelf;
+        std::vector<std::string> ids;
+    };
+    /// The smart shelf of the small catalogue on the screen: every available, active product,
+    /// best ranked first, as a set the database counts and the strip reads where it looks.
+    ShownSmartShelf showSmartShelf() {
+        auto catalogue = db::Database::open();
+        const auto set = catalogue->objects<Product>()
+                             .filter("anyVariantAvailable == true AND productIsActive == true")
+                             .sorted({{"productRank", false}});
+        ShownSmartShelf shown;
+        for (const auto& product : set) shown.ids.push_back(product.productId());
+        shown.shelf = std::make_shared<ShelfViewController>();
+        shown.shelf->alreadySet = true;
+        shown.shelf->dataManager.setProducts(
+            shown.shelf->createShelfProvider(ShelfProviderType::SmartShelf, ShelfProducts(set)), false);
+        show(shown.shelf);
+        return shown;
+    }
+};
 
 // A scroll that comes to rest makes the product in the middle the centred one: the screen's
 // answers follow the strip, a new stay starts, and the tile is enlarged half a second later.
@@ -104,6 +127,46 @@ TEST_F(ShelfScrolling, AHandDragComesToRestAndTheStripTakesTapsAgain) {
     EXPECT_DOUBLE_EQ(strip->contentOffset().x, strip->centerProductIndex * strip->kObjectXDistance());
     EXPECT_FALSE(strip->isScroll());
     EXPECT_TRUE(strip->tapGesture()->isEnabled());
+}
+
+// A shelf the shopper looks at and taps but never drags reads none of its set's ids.
+TEST_F(ShelfScrolling, ASmartShelfNeverDraggedReadsNoIds) {
+    auto shown = showSmartShelf();
+    settle(3);
+    auto strip = shown.shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    ASSERT_GT(shown.ids.size(), 150u);
+    EXPECT_EQ(shown.shelf->getCentralProductID(), shown.ids[1]);
+    strip->scrollToIndex(3, true, false, 0.3);
+    settle(2);
+    EXPECT_EQ(shown.shelf->getCentralProductID(), shown.ids[3]);
+    EXPECT_EQ(shown.shelf->dataManager.productIdReadsStarted(), 0u);
+    EXPECT_FALSE(shown.shelf->dataManager.productIdsRead());
+}
+
+// Hand drags carry the strip past the rows it read first: the tile in the middle is the set's
+// product at that place, and the first drag read the set's ids once, off the main thread.
+TEST_F(ShelfScrolling, HandDragsReachProductsPastTheFirstRows) {
+    auto shown = showSmartShelf();
+    settle(2);
+    auto strip = shown.shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    const auto centre = ui::TouchDriver::centerOf(*strip);
+    const double reach = strip->bounds().size.width * 0.45;
+    constexpr int kPastTheFirstRows = 80;
+    for (int drag = 0; drag < 200 && strip->centerProductIndex < kPastTheFirstRows; ++drag) {
+        touch().fling({centre.x + reach, centre.y}, {centre.x - reach, centre.y}, 0.05);
+        settle(2);
+    }
+    const int at = strip->centerProductIndex;
+    ASSERT_GE(at, kPastTheFirstRows);
+    ASSERT_LT(at, static_cast<int>(shown.ids.size()));
+    EXPECT_EQ(shown.shelf->getCentralProductID(), shown.ids[static_cast<std::size_t>(at)]);
+    ASSERT_TRUE(shown.shelf->getCenterShelfView());
+    EXPECT_EQ(shown.shelf->getCenterShelfView()->prdID, shown.ids[static_cast<std::size_t>(at)]);
+    EXPECT_EQ(shown.shelf->dataManager.productIdReadsStarted(), 1u);
+    EXPECT_TRUE(shown.shelf->dataManager.productIdsRead());
+    EXPECT_EQ(shown.shelf->dataManager.indexOfProductWithPrdID(shown.ids[static_cast<std::size_t>(at)]), at);
 }
 
 TEST_F(ShelfScrolling, EndsOfTheShelfHaveNoNeighbour) {
