@@ -187,6 +187,26 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
     return lists;
 }
 
+std::vector<std::size_t> listLengths(Database& database, std::string_view className,
+                                     const std::vector<std::int64_t>& owners, std::string_view listProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::vector<std::size_t> lengths(owners.size());
+    if (owners.empty()) return lengths;
+    // SQLite counts along the list's index: no element is read out, where loading a large list
+    // to take its size read every one.
+    Stmt q = d.connection.prepare("SELECT j.key, (SELECT count(*) FROM " + listTableName(schema, property) +
+                                  " l WHERE l.owner = j.value) FROM json_each(?1) j");
+    q.bindText(1, jsonIds(owners));
+    while (q.step()) {
+        const auto at = static_cast<std::size_t>(q.int64(0));
+        if (at < lengths.size()) lengths[at] = static_cast<std::size_t>(q.int64(1));
+    }
+    return lengths;
+}
+
 std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::string_view className,
                                                        std::string_view listProperty,
                                                        const std::vector<std::int64_t>& targets) {
