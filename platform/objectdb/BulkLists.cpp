@@ -214,12 +214,22 @@ std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
     const Property& property = listOf(schema, className, listProperty);
+    // Each target looked up in the list's element index in ascending order, its owners put in
+    // order and made unique here: SQL that did both kept a temporary b-tree of every pair.
+    std::vector<std::int64_t> asked = targets;
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> byTarget;
-    if (!targets.empty()) {
-        Stmt q = d.connection.prepare("SELECT DISTINCT value, owner FROM " + listTableName(schema, property) +
-                                      " WHERE value IN (SELECT value FROM json_each(?1)) ORDER BY value, owner");
-        q.bindText(1, jsonIds(targets));
+    if (!asked.empty()) {
+        Stmt q = d.connection.prepare("SELECT j.value, l.owner FROM json_each(?1) j JOIN " +
+                                      listTableName(schema, property) + " l ON l.value = j.value");
+        q.bindText(1, jsonIds(asked));
         while (q.step()) byTarget[q.int64(0)].push_back(q.int64(1));
+        for (auto& entry : byTarget) {
+            auto& rows = entry.second;
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        }
     }
     std::vector<std::vector<std::int64_t>> owners;
     owners.reserve(targets.size());

@@ -87,6 +87,45 @@ TEST_F(BulkLists, ListLengthsAreTheLoadedListsCounts) {
     EXPECT_THROW(listLengths(*db, "Product", rows, "productName"), Error);
 }
 
+// The backlinks of many records in one read: for each target as asked, the owners whose list
+// holds it, ascending and each once however often their list holds it.
+TEST_F(BulkLists, ListOwnersOfManyRecordsAreAscendingAndEachOnce) {
+    Promotion a;
+    Promotion b;
+    Promotion c;
+    Product p1;
+    Product p2;
+    Product p3;
+    mustWrite([&] {
+        for (auto [promotion, id] : {std::pair{&a, "A"}, std::pair{&b, "B"}, std::pair{&c, "C"}}) {
+            promotion->set("promotionId", std::string(id));
+            db->add(*promotion);
+        }
+        // Written in an order that is not their rows' order.
+        p3 = product("p3", "Three", "X", 1, 1);
+        p1 = product("p1", "One", "X", 1, 1);
+        p2 = product("p2", "Two", "X", 1, 1);
+        for (Product* p : {&p3, &p1, &p2}) db->add(*p);
+        for (const auto* promotion : {&b, &a, &b}) p2.list<Promotion>("productPromotions").append(*promotion);
+        p3.list<Promotion>("productPromotions").append(a);
+    });
+    const auto owners =
+        listOwnerRowIds(*db, "Product", "productPromotions", {rowIdOf(b), rowIdOf(a), rowIdOf(c), rowIdOf(b)});
+    ASSERT_EQ(owners.size(), 4u);
+    const auto idsOf = [&](const std::vector<std::int64_t>& rows) {
+        std::vector<std::string> ids;
+        for (const auto row : rows) ids.push_back(Product(objectWithRowId(*db, "Product", row)).get<std::string>("productId"));
+        return ids;
+    };
+    EXPECT_EQ(idsOf(owners[0]), (std::vector<std::string>{"p2"}));
+    EXPECT_EQ(idsOf(owners[1]), (std::vector<std::string>{"p3", "p2"}));  // p3 was written first
+    EXPECT_TRUE(std::is_sorted(owners[1].begin(), owners[1].end()));
+    EXPECT_TRUE(owners[2].empty());
+    EXPECT_EQ(owners[3], owners[0]);
+    EXPECT_TRUE(listOwnerRowIds(*db, "Product", "productPromotions", {}).empty());
+    EXPECT_THROW(listOwnerRowIds(*db, "Product", "productName", {rowIdOf(a)}), Error);
+}
+
 TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
     mustWrite([&] {
         Promotion a;
