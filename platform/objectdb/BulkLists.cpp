@@ -187,6 +187,26 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
     return lists;
 }
 
+std::vector<std::size_t> listLengths(Database& database, std::string_view className,
+                                     const std::vector<std::int64_t>& owners, std::string_view listProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::vector<std::size_t> lengths(owners.size());
+    if (owners.empty()) return lengths;
+    // SQLite counts along the list's index: no element is read out, where loading a large list
+    // to take its size read every one.
+    Stmt q = d.connection.prepare("SELECT j.key, (SELECT count(*) FROM " + listTableName(schema, property) +
+                                  " l WHERE l.owner = j.value) FROM json_each(?1) j");
+    q.bindText(1, jsonIds(owners));
+    while (q.step()) {
+        const auto at = static_cast<std::size_t>(q.int64(0));
+        if (at < lengths.size()) lengths[at] = static_cast<std::size_t>(q.int64(1));
+    }
+    return lengths;
+}
+
 std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::string_view className,
                                                        std::string_view listProperty,
                                                        const std::vector<std::int64_t>& targets) {
@@ -194,12 +214,22 @@ std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
     const Property& property = listOf(schema, className, listProperty);
+    // Each target looked up in the list's element index in ascending order, its owners put in
+    // order and made unique here: SQL that did both kept a temporary b-tree of every pair.
+    std::vector<std::int64_t> asked = targets;
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> byTarget;
-    if (!targets.empty()) {
-        Stmt q = d.connection.prepare("SELECT DISTINCT value, owner FROM " + listTableName(schema, property) +
-                                      " WHERE value IN (SELECT value FROM json_each(?1)) ORDER BY value, owner");
-        q.bindText(1, jsonIds(targets));
+    if (!asked.empty()) {
+        Stmt q = d.connection.prepare("SELECT j.value, l.owner FROM json_each(?1) j JOIN " +
+                                      listTableName(schema, property) + " l ON l.value = j.value");
+        q.bindText(1, jsonIds(asked));
         while (q.step()) byTarget[q.int64(0)].push_back(q.int64(1));
+        for (auto& entry : byTarget) {
+            auto& rows = entry.second;
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        }
     }
     std::vector<std::vector<std::int64_t>> owners;
     owners.reserve(targets.size());

@@ -47,6 +47,12 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty);
 
+/// For each owner row of `className`, in the given order, how many records its list of records
+/// `listProperty` holds (a record held twice counts twice), counted with no element read.
+/// Throws Error as listRowIds() does.
+std::vector<std::size_t> listLengths(Database& database, std::string_view className,
+                                     const std::vector<std::int64_t>& owners, std::string_view listProperty);
+
 /// For each record row in `targets`, in the given order, the rows of `className` whose list of
 /// records `listProperty` holds it, ascending and each once (the backlinks of many records in one
 /// read). Throws Error as listRowIds() does.

@@ -672,18 +672,26 @@ DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& na
             bool same = number && (kindHere == OrderKey::Kind::null || kindHere == rowKind);
             for (std::size_t slot = 1; same && slot < kRows; ++slot) same = packed[slot * kOrderKeyBytes] == packed[0];
             if (same) {
-                OrderKey key;
-                key.kind = rowKind;
-                for (std::size_t slot = 0; slot < kRows; ++slot) {
-                    const char* const at = packed + slot * kOrderKeyBytes + 1;
-                    if (rowKind == OrderKey::Kind::real) {
-                        std::memcpy(&key.real, at, sizeof key.real);
-                    } else {
-                        std::memcpy(&key.integer, at, sizeof key.integer);
+                // sortableKey's bits, one loop per kind with no branch per key: a large
+                // catalogue's first search after a launch reads every key of the file.
+                constexpr std::uint64_t kSign = std::uint64_t(1) << 63;
+                const std::uint64_t direction = ascending ? 0 : ~std::uint64_t(0);
+                if (rowKind == OrderKey::Kind::real) {
+                    for (std::size_t slot = 0; slot < kRows; ++slot) {
+                        std::uint64_t bits = 0;
+                        std::memcpy(&bits, packed + slot * kOrderKeyBytes + 1, sizeof bits);
+                        bits = bits == kSign ? 0 : bits;  // -0 equals 0
+                        const auto negative = static_cast<std::uint64_t>(static_cast<std::int64_t>(bits) >> 63);
+                        keys[slot] = (bits ^ (negative | kSign)) ^ direction;
                     }
-                    slots[slot] = Slot::number;
-                    keys[slot] = sortableKey(key, ascending);
+                } else {
+                    for (std::size_t slot = 0; slot < kRows; ++slot) {
+                        std::uint64_t bits = 0;
+                        std::memcpy(&bits, packed + slot * kOrderKeyBytes + 1, sizeof bits);
+                        keys[slot] = (bits ^ kSign) ^ direction;
+                    }
                 }
+                std::fill(slots, slots + kRows, Slot::number);
                 kind = rowKind;
                 any = true;
                 return;

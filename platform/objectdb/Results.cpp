@@ -306,9 +306,11 @@ bool ResultsState::compile() const {
     }
     // SQLite may still refuse a query that compiled (too deep, too many terms): such a result is
     // empty with the error, like one whose predicate failed. The statement stays in the
-    // connection's cache for the first read.
+    // connection's cache for the first read. A lone text search reads its rows through its
+    // lookup alone, which is what SQLite could refuse of it: only the lookup is prepared (a fresh
+    // connection's first search spent a tenth of a millisecond on a statement it never ran).
     try {
-        db->impl().connection.prepare(selectSql);
+        db->impl().connection.prepare(matchSql.empty() ? selectSql : matchSql);
     } catch (const Error& e) {
         error = e.what();
         return false;

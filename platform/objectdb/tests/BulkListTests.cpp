@@ -54,6 +54,78 @@ TEST_F(BulkLists, ListsOfManyRecordsInOneRead) {
     EXPECT_TRUE(rowIds(db->objects<Product>().filter("productId == %@", std::string("none")).core()).empty());
 }
 
+// A list's length counted without reading it is the count the loaded list gives: a record held
+// twice counts twice, a removed element not at all (its position left unused), an empty list and
+// a row that is no record count nothing.
+TEST_F(BulkLists, ListLengthsAreTheLoadedListsCounts) {
+    Product p1;
+    Product p2;
+    Product p3;
+    mustWrite([&] {
+        Promotion a;
+        a.set("promotionId", std::string("A"));
+        Promotion b;
+        b.set("promotionId", std::string("B"));
+        p1 = product("p1", "One", "X", 1, 1);
+        for (const auto* promotion : {&a, &b, &a, &b}) p1.list<Promotion>("productPromotions").append(*promotion);
+        p2 = product("p2", "Two", "X", 1, 1);
+        p3 = product("p3", "Three", "X", 1, 1);
+        p3.list<Promotion>("productPromotions").append(b);
+        for (Product* p : {&p1, &p2, &p3}) db->add(*p);
+    });
+    mustWrite([&] { p1.list<Promotion>("productPromotions").remove(1); });
+    const std::vector<std::int64_t> rows = {rowIdOf(p3), rowIdOf(p1), rowIdOf(p2), rowIdOf(p1) + 1000};
+    EXPECT_EQ(listLengths(*db, "Product", rows, "productPromotions"), (std::vector<std::size_t>{1, 3, 0, 0}));
+    EXPECT_EQ(p1.list<Promotion>("productPromotions").count(), 3u);
+    // Inside a write, the lengths follow what it wrote.
+    db->beginWrite();
+    p2.list<Promotion>("productPromotions").append(p1.list<Promotion>("productPromotions")[0]);
+    EXPECT_EQ(listLengths(*db, "Product", {rowIdOf(p2)}, "productPromotions"), (std::vector<std::size_t>{1}));
+    db->cancelWrite();
+
+    EXPECT_TRUE(listLengths(*db, "Product", {}, "productPromotions").empty());
+    EXPECT_THROW(listLengths(*db, "Product", rows, "productName"), Error);
+}
+
+// The backlinks of many records in one read: for each target as asked, the owners whose list
+// holds it, ascending and each once however often their list holds it.
+TEST_F(BulkLists, ListOwnersOfManyRecordsAreAscendingAndEachOnce) {
+    Promotion a;
+    Promotion b;
+    Promotion c;
+    Product p1;
+    Product p2;
+    Product p3;
+    mustWrite([&] {
+        for (auto [promotion, id] : {std::pair{&a, "A"}, std::pair{&b, "B"}, std::pair{&c, "C"}}) {
+            promotion->set("promotionId", std::string(id));
+            db->add(*promotion);
+        }
+        // Written in an order that is not their rows' order.
+        p3 = product("p3", "Three", "X", 1, 1);
+        p1 = product("p1", "One", "X", 1, 1);
+        p2 = product("p2", "Two", "X", 1, 1);
+        for (Product* p : {&p3, &p1, &p2}) db->add(*p);
+        for (const auto* promotion : {&b, &a, &b}) p2.list<Promotion>("productPromotions").append(*promotion);
+        p3.list<Promotion>("productPromotions").append(a);
+    });
+    const auto owners =
+        listOwnerRowIds(*db, "Product", "productPromotions", {rowIdOf(b), rowIdOf(a), rowIdOf(c), rowIdOf(b)});
+    ASSERT_EQ(owners.size(), 4u);
+    const auto idsOf = [&](const std::vector<std::int64_t>& rows) {
+        std::vector<std::string> ids;
+        for (const auto row : rows) ids.push_back(Product(objectWithRowId(*db, "Product", row)).get<std::string>("productId"));
+        return ids;
+    };
+    EXPECT_EQ(idsOf(owners[0]), (std::vector<std::string>{"p2"}));
+    EXPECT_EQ(idsOf(owners[1]), (std::vector<std::string>{"p3", "p2"}));  // p3 was written first
+    EXPECT_TRUE(std::is_sorted(owners[1].begin(), owners[1].end()));
+    EXPECT_TRUE(owners[2].empty());
+    EXPECT_EQ(owners[3], owners[0]);
+    EXPECT_TRUE(listOwnerRowIds(*db, "Product", "productPromotions", {}).empty());
+    EXPECT_THROW(listOwnerRowIds(*db, "Product", "productName", {rowIdOf(a)}), Error);
+}
+
 TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
     mustWrite([&] {
         Promotion a;

@@ -127,7 +127,8 @@ private:
 
     // What a product's own category is chosen by, and what the score reads of it.
     struct Category {
-        std::optional<std::size_t> leafCount;
+        bool leaf = false;
+        std::optional<std::size_t> products;  // read only where a product is listed by several leaves
         std::string name;
     };
 
@@ -137,16 +138,27 @@ private:
                       std::unordered_map<std::int64_t, Category>* known) {
         std::unordered_map<std::int64_t, Category> local;
         auto& categories = known ? *known : local;
-        const auto own = productCategoryRowsOf(database, rows, [&](std::int64_t row) {
+        const auto categoryAt = [&](std::int64_t row) -> Category& {
             auto it = categories.find(row);
             if (it == categories.end()) {
                 Categories category(db::objectWithRowId(database, "Categories", row));
-                const auto count = leafCategoryProductCount(category, database);
+                const bool leaf = isLeafCategory(category, database);
                 // A parent is never a product's own category: its name is not read.
-                it = categories.emplace(row, Category{count, count ? category.categoryName() : std::string()}).first;
+                it = categories.emplace(row, Category{leaf, std::nullopt, leaf ? category.categoryName() : std::string()})
+                         .first;
             }
-            return it->second.leafCount;
-        });
+            return it->second;
+        };
+        const auto own = productCategoryRowsOf(
+            database, rows, [&](std::int64_t row) { return categoryAt(row).leaf; },
+            [&](std::int64_t row) {
+                auto& entry = categoryAt(row);
+                if (!entry.products) {
+                    Categories category(db::objectWithRowId(database, "Categories", row));
+                    entry.products = leafCategoryProductCount(category, database).value_or(0);
+                }
+                return *entry.products;
+            });
         Names names(rows.size());
         for (std::size_t i = 0; i < rows.size() && i < own.size(); ++i) {
             if (own[i]) names[i] = categories.at(*own[i]).name;

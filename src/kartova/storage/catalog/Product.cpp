@@ -69,42 +69,55 @@ ImagesCache& cachedImages() {
     return cache;
 }
 
-// The product counts of leaf categories (none for a parent), valid until the next commit that
-// writes categories: finding a product's own category compares the counts of its categories, and
-// a search asks that for a hundred products of the same few large categories (counting them
-// anew after every commit made the first search after any change count whole shelves).
+// Whether each category is a leaf, and the product counts of leaves, valid until the next commit
+// that writes categories: finding a product's own category compares the counts of its leaf
+// categories, and a search asks that for a hundred products of the same few large categories
+// (counting them anew after every commit made the first search after any change count whole
+// shelves). A count is read only when a product is listed by more than one leaf.
 class LeafCounts {
 public:
-    std::optional<std::size_t> of(Categories& category, db::Database& database) {
+    bool isLeaf(Categories& category, db::Database& database) {
+        return known(category, database, &Known::leaf, [&] { return category.categoryChildren().isEmpty(); });
+    }
+
+    std::size_t products(Categories& category, db::Database& database) {
+        return known(category, database, &Known::products, [&] {
+            if (!category.isManaged()) return category.categoryProducts().count();
+            return db::listLengths(database, "Categories", {db::rowIdOf(category)}, "categoryProducts").front();
+        });
+    }
+
+private:
+    struct Known {
+        std::optional<bool> leaf;
+        std::optional<std::size_t> products;
+    };
+
+    template <class T, class Read>
+    T known(Categories& category, db::Database& database, std::optional<T> Known::*field, Read&& read) {
         // Inside a write the file may already differ from what was committed.
-        if (database.isInWriteTransaction()) return countOf(category);
+        if (database.isInWriteTransaction()) return read();
         const auto id = category.categoryId();
         const auto changes = db::typeChangeCount(database, "Categories");
         {
             std::lock_guard lock(mutex_);
             if (file_ != database.configuration().file || changes_ != changes) {
-                counts_.clear();
+                known_.clear();
                 file_ = database.configuration().file;
                 changes_ = changes;
             }
-            if (auto it = counts_.find(id); it != counts_.end()) return it->second;
+            if (auto it = known_.find(id); it != known_.end() && it->second.*field) return *(it->second.*field);
         }
-        const auto count = countOf(category);
+        const T value = read();
         std::lock_guard lock(mutex_);
-        if (changes_ == changes) counts_[id] = count;
-        return count;
-    }
-
-private:
-    static std::optional<std::size_t> countOf(Categories& category) {
-        if (!category.categoryChildren().isEmpty()) return std::nullopt;
-        return category.categoryProducts().count();
+        if (changes_ == changes) known_[id].*field = value;
+        return value;
     }
 
     std::mutex mutex_;
     std::filesystem::path file_;
     std::uint64_t changes_ = 0;
-    std::unordered_map<std::string, std::optional<std::size_t>> counts_;
+    std::unordered_map<std::string, Known> known_;
 };
 
 LeafCounts& leafCounts() {
@@ -304,41 +317,59 @@ std::optional<Categories> Product::productCategory() const {
 
 std::vector<std::optional<std::int64_t>> productCategoryRowsOf(
     db::Database& database, const std::vector<std::int64_t>& productRows,
-    const std::function<std::optional<std::size_t>(std::int64_t categoryRow)>& leafCount) {
+    const std::function<bool(std::int64_t categoryRow)>& isLeaf,
+    const std::function<std::size_t(std::int64_t categoryRow)>& leafProducts) {
     // The categories listing each product (in row order, as its backlinks are), each category
     // asked about once for all the products it lists; a product's own one is the leaf listing
-    // it with the fewest products (the first of equals).
+    // it with the fewest products (the first of equals), a product's only leaf whatever its count.
     const auto owners = db::listOwnerRowIds(database, "Categories", "categoryProducts", productRows);
-    std::unordered_map<std::int64_t, std::optional<std::size_t>> counts;
+    std::unordered_map<std::int64_t, bool> leaves;
+    std::unordered_map<std::int64_t, std::size_t> counts;
     std::vector<std::optional<std::int64_t>> own(productRows.size());
+    std::vector<std::int64_t> leavesHere;
     for (std::size_t i = 0; i < owners.size() && i < own.size(); ++i) {
-        std::optional<std::size_t> fewestProducts;
+        leavesHere.clear();
         for (const auto row : owners[i]) {
+            auto it = leaves.find(row);
+            if (it == leaves.end()) it = leaves.emplace(row, isLeaf(row)).first;
+            if (it->second) leavesHere.push_back(row);
+        }
+        std::optional<std::size_t> fewestProducts;
+        for (const auto row : leavesHere) {
+            if (leavesHere.size() == 1) {
+                own[i] = row;
+                break;
+            }
             auto it = counts.find(row);
-            if (it == counts.end()) it = counts.emplace(row, leafCount(row)).first;
-            const auto& products = it->second;
-            if (!products) continue;
-            if (fewestProducts && *products >= *fewestProducts) continue;
+            if (it == counts.end()) it = counts.emplace(row, leafProducts(row)).first;
+            if (fewestProducts && it->second >= *fewestProducts) continue;
             own[i] = row;
-            fewestProducts = products;
+            fewestProducts = it->second;
         }
     }
     return own;
 }
 
+bool isLeafCategory(Categories& category, db::Database& database) { return leafCounts().isLeaf(category, database); }
+
 std::optional<std::size_t> leafCategoryProductCount(Categories& category, db::Database& database) {
-    return leafCounts().of(category, database);
+    if (!leafCounts().isLeaf(category, database)) return std::nullopt;
+    return leafCounts().products(category, database);
 }
 
 std::vector<std::optional<Categories>> productCategoriesOf(db::Database& database,
                                                            const std::vector<std::int64_t>& productRows) {
     std::unordered_map<std::int64_t, Categories> categories;
-    const auto rows = productCategoryRowsOf(database, productRows, [&](std::int64_t row) {
-        Categories category(db::objectWithRowId(database, "Categories", row));
-        const auto products = leafCounts().of(category, database);
-        categories.emplace(row, std::move(category));
-        return products;
-    });
+    const auto categoryOf = [&](std::int64_t row) -> Categories& {
+        auto it = categories.find(row);
+        if (it == categories.end()) {
+            it = categories.emplace(row, Categories(db::objectWithRowId(database, "Categories", row))).first;
+        }
+        return it->second;
+    };
+    const auto rows = productCategoryRowsOf(
+        database, productRows, [&](std::int64_t row) { return leafCounts().isLeaf(categoryOf(row), database); },
+        [&](std::int64_t row) { return leafCounts().products(categoryOf(row), database); });
     std::vector<std::optional<Categories>> own(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i]) own[i] = categories.at(*rows[i]);

@@ -17,12 +17,18 @@ namespace kartova {
 std::vector<std::optional<Categories>> productCategoriesOf(db::Database& database,
                                                            const std::vector<std::int64_t>& productRows);
 
-/// The same as category rows (nullopt where a product has none), with the leaf categories'
-/// product counts (nullopt for a parent) from `leafCount`, asked once per category: a caller
-/// that keeps what it knows of the catalogue's few categories reads only the lists.
+/// The same as category rows (nullopt where a product has none), with whether a category is a
+/// leaf from `isLeaf` and a leaf's product count from `leafProducts`, each asked once per category
+/// and the count only where a product is listed by several leaves: a caller that keeps what it
+/// knows of the catalogue's few categories reads only the lists.
 std::vector<std::optional<std::int64_t>> productCategoryRowsOf(
     db::Database& database, const std::vector<std::int64_t>& productRows,
-    const std::function<std::optional<std::size_t>(std::int64_t categoryRow)>& leafCount);
+    const std::function<bool(std::int64_t categoryRow)>& isLeaf,
+    const std::function<std::size_t(std::int64_t categoryRow)>& leafProducts);
+
+/// Whether a category has no children (only a leaf is a product's own category), kept until a
+/// commit writes categories.
+bool isLeafCategory(Categories& category, db::Database& database);
 
 /// The product count of a leaf category (nullopt for a parent), as productCategoriesOf compares
 /// them, kept until a commit writes categories.

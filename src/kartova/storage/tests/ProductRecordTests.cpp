@@ -127,6 +127,25 @@ TEST_F(ProductRecordTest, ProductCategoryFollowsCategoryWritesAndOutlivesOthers)
     EXPECT_EQ(p1.productCategory()->categoryId(), "B");
 }
 
+// A product's only leaf is its own whatever its size; once that leaf gets a child it is a parent,
+// and the product's own category is the other leaf listing it.
+TEST_F(ProductRecordTest, ProductCategoryFollowsALeafBecomingAParent) {
+    product("p1");
+    product("p2");
+    product("p3");
+    category("A", {"p1", "p2", "p3"});
+    category("B", {"p2"});
+    category("P", {"p1"});
+    addChildren("P", {"B"});
+    EXPECT_EQ(db().object<Product>(db::Value("p1"))->productCategory()->categoryId(), "A");
+    addChildren("A", {"B"});
+    ASSERT_EQ(db().object<Categories>(db::Value("A"))->categoryProducts().count(), 3u);
+    const auto p1 = *db().object<Product>(db::Value("p1"));
+    EXPECT_EQ(p1.productCategory(), std::nullopt);
+    EXPECT_EQ(db().object<Product>(db::Value("p2"))->productCategory()->categoryId(), "B");
+    EXPECT_EQ(db().object<Product>(db::Value("p3"))->productCategory(), std::nullopt);
+}
+
 TEST_F(ProductRecordTest, EqualLeavesKeepBacklinkOrder) {
     product("p1");
     product("p2");
