@@ -1,15 +1,19 @@
 #include "DeltaFixture.hpp"
 
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Error.hpp"
 #include "objectdb/List.hpp"
 #include "objectdb/Notifications.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova::test {
@@ -299,6 +303,86 @@ TEST_F(DeltaTest, SkipsEmptyRowsUnreadableKeysAndKeylessTables) {
     EXPECT_EQ(realm().objects("Keyless").count(), 0u);
     EXPECT_THAT(logText(), HasSubstr("can\\'t update Shelf unknow primary key type"));
     EXPECT_THAT(logText(), HasSubstr("can\\'t update Keyless with out primary key"));
+}
+
+// Packed bytes of shelves ("<name>|<price>") kept while it lives: the chunks a write leaves
+// unnoted read stale bytes, which a fresh pack of the records shows.
+class PackedShelves {
+public:
+    static constexpr const char* kName = "Shelf.deltaTest";
+    PackedShelves() {
+        db::PackedRows rows;
+        rows.name = kName;
+        rows.className = "Shelf";
+        rows.columns = {"name", "price"};
+        rows.pack = pack;
+        db::keepPackedRows(std::move(rows));
+    }
+    ~PackedShelves() { db::forgetPackedRows(kName); }
+    PackedShelves(const PackedShelves&) = delete;
+    PackedShelves& operator=(const PackedShelves&) = delete;
+
+    static std::vector<std::pair<std::int64_t, std::string>> pack(db::Database& database, std::int64_t low,
+                                                                 std::int64_t high) {
+        std::vector<std::pair<std::int64_t, std::string>> out;
+        for (const auto& [row, values] : db::rowValuesBetween(database, "Shelf", low, high, {"name", "price"})) {
+            out.emplace_back(row, values[0].asString() + "|" + values[1].description());
+        }
+        return out;
+    }
+    // Every shelf's packed bytes beside a pack of its record now, "(none)" where none is read.
+    static std::vector<std::pair<std::string, std::string>> packedAndFresh(db::Database& database) {
+        std::vector<std::int64_t> rows;
+        const auto all = database.objects("Shelf").sorted("shelfId");
+        for (std::size_t i = 0; i < all.count(); ++i) rows.push_back(db::rowIdOf(all.at(i)));
+        std::sort(rows.begin(), rows.end());
+        const auto read = db::readPackedRows(database, kName, rows);
+        const auto fresh = pack(database, rows.front(), rows.back() + 1);
+        std::vector<std::pair<std::string, std::string>> out;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            out.emplace_back(read.rows[i].empty() ? std::string("(none)") : std::string(read.rows[i]), fresh.at(i).second);
+        }
+        return out;
+    }
+};
+
+// A delta writes many rows of few chunks and leaves them to the next commit to pack: after it,
+// the packed bytes of every row are those a pack of its record gives, rows the delta left alone
+// and rows written outside it included.
+TEST_F(DeltaTest, PackedRowsAfterADeltaAreAFreshPackOfTheRecords) {
+    const PackedShelves packed;
+    // 600 shelves: three chunks of 256 rows.
+    seed([](db::Database& d) {
+        for (std::int64_t id = 1; id <= 600; ++id) {
+            d.create("Shelf", {{"shelfId", id}, {"name", "Shelf " + std::to_string(id)}, {"capacity", 3},
+                               {"price", 0.5 * static_cast<double>(id)}});
+        }
+    });
+    const auto stored = [&](std::int64_t id) { return PackedShelves::packedAndFresh(realm()).at(static_cast<std::size_t>(id - 1)); };
+    ASSERT_EQ(stored(2).first, "Shelf 2|1");
+    writeFile("Shelf.csv",
+              "shelfId,name,capacity,price,action\n"
+              "2,Shelf 2,3,7.25,update\n"          // a price, in the first chunk
+              "3,Renamed 3,3,1.5,update\n"         // a name, in the same chunk
+              "300,Shelf 300,4,150,update\n"       // a column the bytes are not made of
+              "599,Moved 599,3,9.75,update\n"      // both, in the last chunk
+              "601,New 601,3,2,update\n"           // new rows past the last chunk
+              "602,New 602,3,2.5,update\n");
+    ASSERT_TRUE(runUpdate().success);
+    // Left stale by the delta: read from the records until a commit packs them.
+    EXPECT_EQ(stored(2).first, "(none)");
+    EXPECT_EQ(stored(599).first, "(none)");
+    EXPECT_EQ(stored(600).first, "(none)") << "a row of a chunk the delta wrote";
+    // A write outside the delta, to a chunk the delta did not touch, is packed with them.
+    seed([](db::Database& d) { d.object("Shelf", db::Value(300)).setValue("price", db::Value(1.0)); });
+    const auto after = PackedShelves::packedAndFresh(realm());
+    ASSERT_EQ(after.size(), 602u);
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].first, after[i].second) << "shelf " << i + 1;
+    EXPECT_EQ(after[1].first, "Shelf 2|7.25");
+    EXPECT_EQ(after[2].first, "Renamed 3|1.5");
+    EXPECT_EQ(after[299].first, "Shelf 300|1");
+    EXPECT_EQ(after[598].first, "Moved 599|9.75");
+    EXPECT_EQ(after[601].first, "New 602|2.5");
 }
 
 TEST_F(DeltaTest, ListLinkRowsAddAndRemove) {
