@@ -75,11 +75,11 @@ public:
     bool shouldRotateCategoryArrow() const override;
     bool shouldHideBottomBarWhenRichContentOpen() const override;
 
-    // ---- 19.109-19.110 (bubbles of the centred product, labels) ----
+    // ---- bubbles of the centred product, labels ----
     void showBubbles(const std::optional<Product>& product, bool ratingUpdate) override;
     void didSelectBubble(int index) override;
     std::optional<std::string> getNameForUserReactionBubbleImage(int rating) const override;
-    // ---- end 19.109-19.110 ----
+    // ---- end of the bubbles and labels ----
 
     // ---- Bubble kinds a retailer's layer changes (the shelf's list asks these) ----
     /// The average rating's bubble: from 3.5 up (not for a rating that is no number), first in

@@ -7,9 +7,9 @@
 
 namespace kartova {
 
-// ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
+// ---- search, deep links, plus/minus, customization ----
 
-// ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
+// ---- bubbles, labels, back stack, categories, navigation bar, segues, analytics ----
 
 
 // ---- Parts outside this issue ----

@@ -106,7 +106,7 @@ public:
     ~ShelfViewController() override;
     const char* typeName() const override { return "ShelfViewController"; }
 
-    // ---- 19.201 the controller (life cycle, notifications, set-up) ----------------------------
+    // ---- the controller (life cycle, notifications, set-up) ----------------------------
     // Outlets: product labels.
     std::weak_ptr<TopAlignedLabel> productNameLabel;
     std::weak_ptr<ui::Label> productBrandLabel;
@@ -301,7 +301,7 @@ public:
     void showMessageForMaintenanceMode(bool animated) override;
     void hideMessageForMaintenanceMode(bool animated) override;
 
-    // ---- 19.221 layout tables (by the layout class of the screen) ----
+    // ---- layout tables (by the layout class of the screen) ----
     /// Offset of the name, the price and the basket from the strip's top, in points.
     static double topOffset(DeviceTypes type);
     static double carouselHeightFactor(DeviceTypes type);
@@ -315,7 +315,7 @@ public:
     /// Whether the retailer is Halvessa (its build's platform, or an unknown build whose stored
     /// platform id is Halvessa's).
 
-    // ---- 19.202 states ---------------------------------------------------------------------
+    // ---- states ---------------------------------------------------------------------
     ShelfViewControllerState currentState() const override { return currentState_; }
     void setCurrentState(ShelfViewControllerState state);
     ShelfViewControllerState previousState() const { return previousState_; }
@@ -337,7 +337,7 @@ public:
     /// Runs the preparation of a transition state for the shelf's views.
     void prepareForTransition(ShelfViewControllerTransitionState state);
 
-    // ---- 19.101 providers, bubbles gate, availability labels --------------------------------
+    // ---- providers, bubbles gate, availability labels --------------------------------
     std::shared_ptr<ShelfProvider> createShelfProvider(ShelfProviderType type, ShelfProducts products,
                                                        std::optional<std::string> categoryId = std::nullopt,
                                                        std::shared_ptr<CategoryViewProtocol> categoryViewProtocol = nullptr,
@@ -351,7 +351,7 @@ public:
     void refreshMaximumQuantityLabelText();
     void hideMaximumQuantityLabel();
 
-    // ---- 19.204 applying data (above) and 19.205 scrolling, the centred product ----------------
+    // ---- applying data (above) and scrolling, the centred product ----------------
     std::string getCentralProductID() const override;
     std::optional<Product> getCentralProduct() const override;
     std::shared_ptr<ProductView> getCenterShelfView() const override;
@@ -383,7 +383,7 @@ public:
     /// The id last treated as centred while scrolling (kept for the process).
     static std::string& previousCenterPrdID();
 
-    // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
+    // ---- search, deep links, plus/minus, customization ----
     void detectWord(const std::string& word, bool ifFromVoice, bool ignoreDiacritics,
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
@@ -469,7 +469,7 @@ private:
 
 public:
 
-    // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
+    // ---- bubbles, labels, back stack, categories, navigation bar, segues, analytics ----
     void initBubblesView();
     void bubbleViewDidSelectBubble(int atIndex) override;
     void setLabels();
@@ -596,7 +596,7 @@ public:
     void cancelLayerBasketCalculation();
     void layerDidSelectBubble(int atIndex);
 
-    // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
+    // ---- basket (adding to and removing from the basket on the shelf) ----
     /// Whether the centred product may be added; sets the strip's permission and the labels.
     void canEditProduct(const std::optional<Product>& product);
     bool shelfCanDragItem(std::int64_t index);
@@ -906,7 +906,7 @@ public:
 
 private:
     std::shared_ptr<CategoriesControllerDelegate> categoryBrowserDelegate_;
-    // ---- 19.208 product info drawer (h/info) ----
+    // ---- product info drawer (h/info) ----
 public:
     std::shared_ptr<KovaProductInfoView> productInfoView;
     /// Binds the container's colours, adds its pan gesture and the handle; then the drawer
@@ -938,7 +938,7 @@ private:
     std::shared_ptr<ui::PanGestureRecognizer> productInfoPanGesture_;
     /// The product the drawer shows, which the open and close reports carry.
     std::string productInfoShownProductId_;
-    // ---- end 19.208 ----
+    // ---- end of the product info drawer ----
     // ---- launch and first-run hand hint (h/launch) ----
 public:
     /// Counts the shopper's shelf time for the hand hint; the multi-shelf shares it.

@@ -69,11 +69,11 @@ public:
     virtual bool shouldHideBottomBarWhenRichContentOpen() const = 0;
     virtual void addRightViewToSearchBar() = 0;
 
-    // ---- 19.109-19.110 (bubbles of the centred product, labels) ----
+    // ---- bubbles of the centred product, labels ----
     virtual void showBubbles(const std::optional<Product>& product, bool ratingUpdate) = 0;
     virtual void didSelectBubble(int index) = 0;
     virtual std::optional<std::string> getNameForUserReactionBubbleImage(int rating) const = 0;
-    // ---- end 19.109-19.110 ----
+    // ---- end of the bubbles and labels ----
 
     /// The shelf screen this layer serves (set by the shelf when it configures itself).
     virtual std::shared_ptr<ShelfViewController> shelf() const = 0;
@@ -83,7 +83,7 @@ public:
     /// shelf: the basic one for the layer's shelf unless a retailer supplies its own.
     virtual std::shared_ptr<KovaMessagesManager> getMessagesManagerView();
 
-    // ---- 19.208 product info drawer (h/info) ----
+    // ---- product info drawer (h/info) ----
     /// The shelf's drawer: the default drawer of this build unless a retailer supplies its own.
     virtual std::shared_ptr<KovaProductInfoView> getCustomProductInfoView();
     /// The layer that builds a drawer price cell's price view: the default one here.
