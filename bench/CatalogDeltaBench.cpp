@@ -274,6 +274,10 @@ void BM_DeltaUpdate(benchmark::State& state) {
     std::vector<double> floorMs;
     std::vector<double> oursCpuMs;
     std::vector<double> floorCpuMs;
+    // Each run's two sides follow each other: their ratio is taken while the machine runs at
+    // the same pace, which a busy machine's changing pace between runs does not sway.
+    std::vector<double> pairedRatios;
+    std::vector<double> pairedCpuRatios;
     for (auto _ : state) {
         freshCopy(packed > 0 ? onDevice(products) : pristine(products));
         auto start = Clock::now();
@@ -289,6 +293,8 @@ void BM_DeltaUpdate(benchmark::State& state) {
         if (runBareUpsert(products) != kDeltaRows) state.SkipWithError("not every row was written");
         floorMs.push_back(millisecondsSince(start));
         floorCpuMs.push_back(processCpuMs() - cpuStart);
+        if (floorMs.back() > 0) pairedRatios.push_back(oursMs.back() / floorMs.back());
+        if (floorCpuMs.back() > 0) pairedCpuRatios.push_back(oursCpuMs.back() / floorCpuMs.back());
     }
     const double o = median(oursMs);
     const double f = median(floorMs);
@@ -298,6 +304,8 @@ void BM_DeltaUpdate(benchmark::State& state) {
     // CPU time of the whole process meanwhile: less swayed by other programs than the wall time.
     state.counters["ours_cpu_ms"] = median(oursCpuMs);
     state.counters["floor_cpu_ms"] = median(floorCpuMs);
+    state.counters["paired_ratio"] = median(pairedRatios);
+    state.counters["paired_cpu_ratio"] = median(pairedCpuRatios);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDeltaRows));
 }
 BENCHMARK(BM_DeltaUpdate)

@@ -15,7 +15,7 @@ int run(const std::uint8_t* data, std::size_t size) {
         const std::size_t columns = reader.headerRow().size();
         while (auto row = reader.next()) {
             (void)kartova::cell::isEmptyRow(*row);
-            (void)kartova::cell::rowAction(*row);
+            (void)kartova::cell::isDeleteRow(*row);
             for (const auto& field : *row) {
                 (void)kartova::cell::parseInteger(field);
                 (void)kartova::cell::parseDouble(field);

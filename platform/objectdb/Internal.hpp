@@ -6,13 +6,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -250,8 +251,53 @@ struct ResultsState {
 
 // --- Notifications ---------------------------------------------------------------------------
 
+// The property indexes a write touched, in ascending order: a bit each, the first 64 without
+// an allocation (a catalogue delta notes one set per written row).
+class PropertySet {
+public:
+    void insert(int index) {
+        const auto word = static_cast<std::size_t>(index) / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
+        if (word == 0) {
+            low_ |= bit;
+            return;
+        }
+        if (high_.size() < word) high_.resize(word);
+        high_[word - 1] |= bit;
+    }
+    void insert(const PropertySet& other) {
+        low_ |= other.low_;
+        if (high_.size() < other.high_.size()) high_.resize(other.high_.size());
+        for (std::size_t w = 0; w < other.high_.size(); ++w) high_[w] |= other.high_[w];
+    }
+    bool contains(int index) const {
+        const auto word = static_cast<std::size_t>(index) / 64;
+        const std::uint64_t bits = word == 0 ? low_ : word <= high_.size() ? high_[word - 1] : 0;
+        return (bits >> (static_cast<unsigned>(index) % 64)) & 1u;
+    }
+    bool empty() const {
+        return low_ == 0 && std::all_of(high_.begin(), high_.end(), [](std::uint64_t w) { return w == 0; });
+    }
+    /// The indexes, ascending.
+    std::vector<int> indexes() const {
+        std::vector<int> out;
+        for (std::size_t word = 0; word <= high_.size(); ++word) {
+            std::uint64_t bits = word == 0 ? low_ : high_[word - 1];
+            while (bits) {
+                out.push_back(static_cast<int>(word * 64) + std::countr_zero(bits));
+                bits &= bits - 1;
+            }
+        }
+        return out;
+    }
+
+private:
+    std::uint64_t low_ = 0;
+    std::vector<std::uint64_t> high_;  // word w + 1 of the bits
+};
+
 struct TableChanges {
-    std::unordered_map<std::int64_t, std::set<int>> modified;  // row -> property indexes
+    std::unordered_map<std::int64_t, PropertySet> modified;  // row -> property indexes
     std::unordered_set<std::int64_t> deleted;
 };
 

@@ -26,7 +26,7 @@ namespace detail {
 void ChangeSet::merge(const ChangeSet& other) {
     for (const auto& [name, changes] : other.tables) {
         auto& mine = tables[name];
-        for (const auto& [row, props] : changes.modified) mine.modified[row].insert(props.begin(), props.end());
+        for (const auto& [row, props] : changes.modified) mine.modified[row].insert(props);
         mine.deleted.insert(changes.deleted.begin(), changes.deleted.end());
         for (auto row : changes.deleted) mine.modified.erase(row);
     }
@@ -223,7 +223,7 @@ void DatabaseImpl::deliver() {
             auto row = it->second.modified.find(s.rowId);
             if (row == it->second.modified.end()) continue;
             ObjectChange change;
-            for (int index : row->second)
+            for (int index : row->second.indexes())
                 change.changedProperties.push_back(s.schema->properties()[static_cast<std::size_t>(index)].name);
             if (r->objectCallback) r->objectCallback(change);
             continue;

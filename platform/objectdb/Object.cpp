@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -163,6 +164,20 @@ Value valueFromText(const Property& p, std::string_view text) {
                     toString(p.type));
     };
     if (text.empty() && p.optional) return Value();
+    // Plain decimal numbers (a catalogue file's every number cell) read without a copy or the C
+    // library's locale-aware parser; anything else (a sign, spaces, hex, out of range) takes the
+    // general path below, which accepts or refuses it as before.
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    if (p.type == PropertyType::integer) {
+        std::int64_t n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (error == std::errc() && end == last) return Value(n);
+    } else if (p.type == PropertyType::floating || p.type == PropertyType::doubleValue) {
+        double n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (error == std::errc() && end == last && (n == 0 || std::isnormal(n))) return Value(n);
+    }
     const std::string t(text);
     Value v;
     switch (p.type) {

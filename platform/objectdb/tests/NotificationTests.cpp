@@ -1,9 +1,13 @@
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/Internal.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include <algorithm>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kartova::db::test {
 namespace {
@@ -375,6 +379,34 @@ TEST_F(NotificationTest, TwoThreadsWriteTheSameFileAndBackgroundObserversHearOnR
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_TRUE(heard[0].initial);
     EXPECT_EQ(heard[1].insertions, Indexes{0});
+}
+
+// The changed properties a commit notes per row: any index (past the first word of bits too),
+// given in any order and more than once, comes back once each in ascending order.
+TEST(PropertySetTest, KeepsEachIndexOnceInOrder) {
+    const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases = {
+        {{}, {}},
+        {{3}, {3}},
+        {{5, 0, 5, 63}, {0, 5, 63}},
+        {{64, 1}, {1, 64}},
+        {{200, 70, 63, 64, 200}, {63, 64, 70, 200}},
+    };
+    for (const auto& [given, expected] : cases) {
+        detail::PropertySet set;
+        for (const int index : given) set.insert(index);
+        EXPECT_EQ(set.indexes(), expected);
+        EXPECT_EQ(set.empty(), expected.empty());
+        for (const int index : {0, 1, 3, 5, 63, 64, 70, 199, 200, 500}) {
+            EXPECT_EQ(set.contains(index), std::find(expected.begin(), expected.end(), index) != expected.end()) << index;
+        }
+    }
+    detail::PropertySet merged;
+    merged.insert(2);
+    detail::PropertySet other;
+    other.insert(130);
+    other.insert(2);
+    merged.insert(other);
+    EXPECT_EQ(merged.indexes(), (std::vector<int>{2, 130}));
 }
 
 }  // namespace

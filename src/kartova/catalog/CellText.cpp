@@ -48,6 +48,10 @@ std::optional<std::int64_t> parseInteger(std::string_view text) {
 
 std::optional<double> parseDouble(std::string_view text) {
     if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    // A plain decimal number without a copy; a sign, hex or a number out of range as strtod reads it.
+    double plain = 0;
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), plain);
+    if (error == std::errc() && last == text.data() + text.size() && (plain == 0 || std::isnormal(plain))) return plain;
     const std::string copy(text);  // strtod needs a terminated text
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
@@ -64,8 +68,13 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-std::string rowAction(const std::vector<std::string>& row) {
-    return row.empty() ? std::string() : lowercased(row.back());
+bool isDeleteRow(const std::vector<std::string>& row) {
+    // Asked of every row several times: compared in place, without a lower-cased copy.
+    constexpr std::string_view action = "delete";
+    if (row.empty() || row.back().size() != action.size()) return false;
+    return std::equal(action.begin(), action.end(), row.back().begin(), [](char wanted, char c) {
+        return std::tolower(static_cast<unsigned char>(c)) == wanted;
+    });
 }
 
 bool isEmptyRow(const std::vector<std::string>& row) {

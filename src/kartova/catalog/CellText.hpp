@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text forms of delta and inventory cells, shared by the update passes.
 namespace kartova::cell {
@@ -18,8 +19,8 @@ std::optional<std::int64_t> parseInteger(std::string_view text);
 /// The whole text as a finite decimal floating-point number (optional sign and exponent).
 std::optional<double> parseDouble(std::string_view text);
 std::string lowercased(std::string_view text);
-/// The action of a delta row: its last cell, lower-cased ("" for a row without cells).
-std::string rowAction(const std::vector<std::string>& row);
+/// Whether a delta row's action (its last cell, in any case) is "delete".
+bool isDeleteRow(const std::vector<std::string>& row);
 /// A row without cells or with only empty cells (an empty line of the file).
 bool isEmptyRow(const std::vector<std::string>& row);
 /// The text of a primary-key value ("12", "abc", "1.5").

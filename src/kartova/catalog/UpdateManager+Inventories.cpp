@@ -148,7 +148,7 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
     std::map<std::string, std::size_t> pending;
     std::vector<std::string> deletes;
     for (const Row& row : rows) {
-        if (cell::rowAction(row) == "delete") {
+        if (cell::isDeleteRow(row)) {
             deletes.push_back(row.front());
             continue;
         }

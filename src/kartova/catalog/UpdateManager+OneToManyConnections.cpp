@@ -88,7 +88,7 @@ void UpdateManager::updateLinkFile(const std::optional<std::filesystem::path>& f
     while (auto row = reader->next()) {
         if (!cell::isEmptyRow(*row)) rows.push_back(std::move(*row));
     }
-    for (const Row& row : rows) updateLinkRow(cell::rowAction(row) == "delete", row, fileName, schema, realm);
+    for (const Row& row : rows) updateLinkRow(cell::isDeleteRow(row), row, fileName, schema, realm);
     Utilities::print("⚡ DELTAS: One To Many Update schema -> " + schema.className() + ": " +
                      std::to_string(secondsSinceStart(begin)));
 }

@@ -16,8 +16,11 @@
 #include "objectdb/Results.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +29,9 @@ namespace kartova {
 namespace {
 
 constexpr const char* kInventoryClass = "Inventory";
+// How many rows ahead of the one being written its cells, then their texts, are fetched.
+constexpr std::size_t kFetchCellsAhead = 12;
+constexpr std::size_t kFetchTextsAhead = 6;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -37,8 +43,9 @@ const foundation::DateFormatter& iso8601Formatter() {
 }
 
 // The value a cell gives a scalar property (none: the property keeps its value); false for a
-// link cell (kept for the one-to-one pass) or a date that does not read.
-bool cellValue(const std::string& value, const db::Property& property, const db::ObjectSchema& schema,
+// link cell (kept for the one-to-one pass) or a date that does not read. A text is moved out of
+// the cell.
+bool cellValue(std::string& value, const db::Property& property, const db::ObjectSchema& schema,
                std::optional<db::Value>& out) {
     const auto fromText = [&] {
         try {
@@ -70,7 +77,7 @@ bool cellValue(const std::string& value, const db::Property& property, const db:
         if (property.optional && cell::isBlank(value)) {
             out.emplace();
         } else {
-            out.emplace(value);
+            out.emplace(std::move(value));
         }
         return true;
     case db::PropertyType::doubleValue:
@@ -199,7 +206,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
 
     std::vector<Row> deletes;
     for (const Row& row : rows) {
-        if (cell::rowAction(row) == "delete") deletes.push_back(row);
+        if (cell::isDeleteRow(row)) deletes.push_back(row);
     }
     if (!deletes.empty()) deleteRows(deletes, schema, realm);
 
@@ -209,7 +216,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         inventoryUpdate(rows, headers, realm);
     } else if (!columns.key) {
         for (const Row& row : rows) {
-            if (cell::rowAction(row) != "delete") {
+            if (!cell::isDeleteRow(row)) {
                 Utilities::print("⚡ DELTAS: can't update " + className + " with out primary key");
             }
         }
@@ -233,7 +240,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         std::vector<std::optional<db::Value>> newKeys(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row& row = rows[i];
-            if (cell::rowAction(row) == "delete") continue;
+            if (cell::isDeleteRow(row)) continue;
             auto key = rowKey(row, columns);
             if (!key) continue;
             if (const std::int64_t rowId = writer.rowOf(*key)) {
@@ -243,7 +250,23 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
             }
         }
         std::sort(stored.begin(), stored.end());
-        for (const auto& [rowId, place] : stored) {
+        // Out of file order, the rows' cells are far apart in memory: those of the rows a few
+        // places ahead are fetched while this one is written (first a row's cells, then their
+        // texts).
+        const auto fetchAhead = [&](std::size_t at) {
+            if (at + kFetchCellsAhead < stored.size()) {
+                const Row& ahead = rows[stored[at + kFetchCellsAhead].second];
+                const char* cells = reinterpret_cast<const char*>(ahead.data());
+                const std::size_t bytes = ahead.size() * sizeof(std::string);
+                for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(cells + offset);
+            }
+            if (at + kFetchTextsAhead < stored.size()) {
+                for (const std::string& text : rows[stored[at + kFetchTextsAhead].second]) __builtin_prefetch(text.data());
+            }
+        };
+        for (std::size_t at = 0; at < stored.size(); ++at) {
+            fetchAhead(at);
+            const auto& [rowId, place] = stored[at];
             UpsertResult result = readCells(rows[place], columns);
             writer.writeRow(rowId, columns.values);
             keepLinks(rows[place], result);
@@ -305,7 +328,7 @@ void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& hea
     std::vector<db::Object> inventories;
     std::map<std::string, std::size_t> pending;  // new inventories by id: a repeated id fills the same one
     for (const Row& row : rows) {
-        if (row.empty() || cell::rowAction(row) == "delete") continue;
+        if (row.empty() || cell::isDeleteRow(row)) continue;
         const auto known = pending.find(row.front());
         if (known != pending.end()) {
             fillInventory(inventories[known->second], row, headers, realm, true);
@@ -333,7 +356,7 @@ std::optional<db::Value> UpdateManager::rowKey(const Row& row, const FileColumns
     return key;
 }
 
-UpdateManager::UpsertResult UpdateManager::readCells(const Row& row, const FileColumns& columns) {
+UpdateManager::UpsertResult UpdateManager::readCells(Row& row, const FileColumns& columns) {
     const db::ObjectSchema& schema = *columns.schema;
     const db::Property& keyProperty = *columns.key;
     UpsertResult result;
@@ -343,7 +366,7 @@ UpdateManager::UpsertResult UpdateManager::readCells(const Row& row, const FileC
     std::fill(values.begin(), values.end(), std::nullopt);
     const std::size_t width = columns.names.size();
     for (std::size_t i = 0; i < width && i < row.size(); ++i) {
-        const std::string& text = row[i];
+        std::string& text = row[i];
         const db::Property* property = columns.property[i];
         if (text == "#" || property == &keyProperty) continue;
         std::optional<db::Value> value;
@@ -356,7 +379,7 @@ UpdateManager::UpsertResult UpdateManager::readCells(const Row& row, const FileC
     return result;
 }
 
-UpdateManager::UpsertResult UpdateManager::newRecordRow(const Row& row, const db::Value& key, const FileColumns& columns,
+UpdateManager::UpsertResult UpdateManager::newRecordRow(Row& row, const db::Value& key, const FileColumns& columns,
                                                         std::map<std::string, db::Object>& pending) {
     UpsertResult result = readCells(row, columns);
     // A key repeated within one file updates the record its first row made, as it would a

@@ -161,10 +161,11 @@ private:
     void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
     // The row's key as its type's primary key takes it (none, logged, when it does not read).
     std::optional<db::Value> rowKey(const Row& row, const FileColumns& columns) const;
-    // The row's scalar cells into columns.values, its link cells into the result.
-    static UpsertResult readCells(const Row& row, const FileColumns& columns);
+    // The row's scalar cells into columns.values (texts moved out of the row: each row is read
+    // once), its link cells into the result.
+    static UpsertResult readCells(Row& row, const FileColumns& columns);
     // A row of a key no record has: the record its key's first row made, its cells set.
-    static UpsertResult newRecordRow(const Row& row, const db::Value& key, const FileColumns& columns,
+    static UpsertResult newRecordRow(Row& row, const db::Value& key, const FileColumns& columns,
                                      std::map<std::string, db::Object>& pending);
 
     // Link passes.

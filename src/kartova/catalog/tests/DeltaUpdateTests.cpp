@@ -269,6 +269,36 @@ TEST_F(DeltaTest, RepeatedKeyInOneFileTakesTheLastRowForCellsAndLinks) {
     EXPECT_EQ(item("old").linkedObject("shelf").value("shelfId"), db::Value(2));
 }
 
+// Rows of a stored key apart in the file apply in turn: each cell its key's last row gives, and
+// observers hear of every property a row wrote.
+TEST_F(DeltaTest, RowsOfAStoredKeyApartInTheFileApplyInTurn) {
+    seed([](db::Database& d) {
+        d.create("Shelf", {{"shelfId", 1}, {"name", "One"}, {"capacity", 3}, {"price", 2.5}});
+        d.create("Shelf", {{"shelfId", 2}, {"name", "Two"}, {"capacity", 5}, {"price", 1.0}});
+    });
+    std::vector<std::vector<std::string>> heard;
+    auto token = shelf(1).observe([&heard](const db::ObjectChange& change) { heard.push_back(change.changedProperties); });
+    writeFile("Shelf.csv",
+              "shelfId,name,capacity,price,action\n"
+              "1,Changed,4,#,update\n"
+              "2,Renamed,#,#,update\n"
+              "1,One,#,1.5,update\n");
+    ASSERT_TRUE(runUpdate().success);
+    ASSERT_TRUE(runUntil([&] {
+        realm();
+        return !heard.empty();
+    }, kBackgroundWait));
+    EXPECT_EQ(shelf(1).value("name"), db::Value("One")) << "the later row's name";
+    EXPECT_EQ(shelf(1).value("capacity"), db::Value(4)) << "the earlier row's capacity, the later gives none";
+    EXPECT_EQ(shelf(1).value("price"), db::Value(1.5));
+    EXPECT_EQ(shelf(2).value("name"), db::Value("Renamed"));
+    EXPECT_EQ(shelf(2).value("capacity"), db::Value(5));
+    ASSERT_EQ(heard.size(), 1u);
+    auto written = heard.front();
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"capacity", "name", "price"}));
+}
+
 TEST_F(DeltaTest, DeletesRunBeforeUpsertsAndNeedReadableKeys) {
     seed([](db::Database& d) {
         d.create("Shelf", {{"shelfId", 5}, {"name", "Before"}, {"capacity", 4}});
