@@ -299,6 +299,24 @@ TEST_F(DeltaTest, RowsOfAStoredKeyApartInTheFileApplyInTurn) {
     EXPECT_EQ(written, (std::vector<std::string>{"capacity", "name", "price"}));
 }
 
+// New records are stored in file order whatever order the stored rows are written in: the
+// records' own order (as an unsorted read gives it) follows the file.
+TEST_F(DeltaTest, NewRecordsAreStoredInFileOrder) {
+    seed([](db::Database& d) { d.create("Shelf", {{"shelfId", 5}, {"name", "Five"}}); });
+    writeFile("Shelf.csv",
+              "shelfId,name,action\n"
+              "9,Nine,insert\n"
+              "5,Fifth,update\n"
+              "7,Seven,insert\n"
+              "8,Eight,insert\n");
+    ASSERT_TRUE(runUpdate().success);
+    std::vector<db::Value> stored;
+    const auto all = realm().objects("Shelf");
+    for (std::size_t i = 0; i < all.count(); ++i) stored.push_back(all.at(i).value("shelfId"));
+    EXPECT_EQ(stored, (std::vector<db::Value>{db::Value(5), db::Value(9), db::Value(7), db::Value(8)}));
+    EXPECT_EQ(shelf(5).value("name"), db::Value("Fifth"));
+}
+
 TEST_F(DeltaTest, DeletesRunBeforeUpsertsAndNeedReadableKeys) {
     seed([](db::Database& d) {
         d.create("Shelf", {{"shelfId", 5}, {"name", "Before"}, {"capacity", 4}});
