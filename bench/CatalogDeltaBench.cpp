@@ -3,8 +3,9 @@
 // transaction over the same rows of the same CSV file that reads each stored row by its key,
 // compares it and writes only the columns that changed (a new row whole), with the same
 // journal, synchronous mode, page cache and file mapping, and the same search tables kept
-// current (the file's triggers note the changed rows for both, and the floor indexes them at
-// once before it commits, as the object database does). Each run starts from a fresh copy of
+// current (the floor's changed rows noted by the file's triggers, the updater's by its writes
+// with the triggers silent; the floor indexes them at once before it commits, as the object
+// database does). Each run starts from a fresh copy of
 // the catalogue file; the ratio is of the medians. The delta updater's copy is the catalogue as
 // a device holds it, with the filter tree's packed product data, which its commit packs again
 // for the changed products; the floor's copy has none (it does less than the updater).

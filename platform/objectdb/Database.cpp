@@ -805,6 +805,7 @@ void DatabaseImpl::assertOwner() const {
 void DatabaseImpl::requireWrite() const {
     assertOwner();
     if (!inWrite) throw Error("Cannot modify managed records outside of a write transaction");
+    if (batchOpen) throw Error("Cannot modify records while a batch of rows is being written");
 }
 
 const ObjectSchema* DatabaseImpl::schemaFor(std::string_view className) const {
@@ -1053,20 +1054,39 @@ void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
     // trigram table costs several times as much.
     connection.exec("CREATE TABLE IF NOT EXISTS " + pending + " (id INTEGER PRIMARY KEY, indexed INTEGER NOT NULL, " +
                     columnList(columns, "", 0) + ")");
+    for (const TableTrigger& trigger : searchTriggers(schema)) {
+        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger.name));
+        connection.exec(trigger.sql);
+    }
+}
+
+std::vector<TableTrigger> searchTriggers(const ObjectSchema& schema) {
+    const std::vector<std::string> columns = searchableColumns(schema);
+    if (columns.empty()) return {};
+    const std::string t = quoteIdentifier(schema.className());
+    const std::string pending = pendingSearchTableName(schema);
     const std::string noteOld = "INSERT OR IGNORE INTO " + pending + " (id, indexed, " + columnList(columns, "", 0) +
                                 ") VALUES (old._id, 1, " + columnList(columns, "old.", 0) + ");";
     std::string changed;
     for (const auto& c : columns) changed += (changed.empty() ? "" : " OR ") + ("old." + c + " IS NOT new." + c);
-    const std::string trigger = schema.className() + ".search";
-    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".insert"));
-    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".insert") + " AFTER INSERT ON " + t +
-                    " BEGIN INSERT OR IGNORE INTO " + pending + " (id, indexed) VALUES (new._id, 0); END");
-    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".delete"));
-    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".delete") + " AFTER DELETE ON " + t + " BEGIN " +
-                    noteOld + " END");
-    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".update"));
-    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".update") + " AFTER UPDATE OF " +
-                    columnList(columns, "", 0) + " ON " + t + " WHEN " + changed + " BEGIN " + noteOld + " END");
+    const std::string name = schema.className() + ".search";
+    const auto create = [](const std::string& trigger, const std::string& body) {
+        return "CREATE TRIGGER " + quoteIdentifier(trigger) + " " + body;
+    };
+    std::vector<TableTrigger> triggers;
+    triggers.push_back({name + ".insert",
+                        create(name + ".insert", "AFTER INSERT ON " + t + " BEGIN INSERT OR IGNORE INTO " + pending +
+                                                     " (id, indexed) VALUES (new._id, 0); END")});
+    triggers.push_back({name + ".delete", create(name + ".delete", "AFTER DELETE ON " + t + " BEGIN " + noteOld + " END")});
+    TableTrigger update{name + ".update", create(name + ".update", "AFTER UPDATE OF " + columnList(columns, "", 0) + " ON " +
+                                                                      t + " WHEN " + changed + " BEGIN " + noteOld + " END")};
+    update.note = TableTrigger::Note::searchTexts;
+    for (const auto& p : schema.properties()) {
+        if (p.searchable) update.columns.push_back(p.name);
+    }
+    update.table = pending;
+    triggers.push_back(std::move(update));
+    return triggers;
 }
 
 bool DatabaseImpl::lacksPendingSearchTables() {
@@ -1121,6 +1141,7 @@ void DatabaseImpl::begin() {
 void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     assertOwner();
     if (!inWrite) throw Error("No write transaction to commit");
+    if (batchOpen) throw Error("Cannot commit while a batch of rows is being written");
     try {
         indexPendingSearches();
         keepPackedRowsCurrent(*this);

@@ -37,6 +37,22 @@ std::string searchTableName(const ObjectSchema& owner, int folding);
 /// up to date, with the texts the tables hold for them.
 std::string pendingSearchTableName(const ObjectSchema& owner);
 
+/// A trigger this build makes on a type's table, and what an UPDATE of the table's columns
+/// makes it note: nothing (it fires on other writes), the row's old searched texts in the
+/// pending searches, or the row's chunk in a packed rows' stale chunks, when one of `columns`
+/// changes.
+struct TableTrigger {
+    enum class Note { none, searchTexts, staleChunk };
+    std::string name;
+    std::string sql;  // as the file's schema holds it
+    Note note = Note::none;
+    std::vector<std::string> columns;  // property names
+    std::string table;                 // the table of the notes, quoted
+    int chunkBits = 0;                 // a stale chunk: the row id shifted right by these
+};
+/// The search tables' triggers on a type's table (none without searchable texts).
+std::vector<TableTrigger> searchTriggers(const ObjectSchema& schema);
+
 class Connection;
 
 /// Adds to the records this thread has read (see recordsReadOnThisThread).
@@ -365,6 +381,8 @@ class DatabaseImpl;
 // Packs the registered packed rows' stale chunks again (see PackedRows.hpp), in the open write
 // transaction; every commit does it before it ends.
 void keepPackedRowsCurrent(DatabaseImpl& d);
+// The triggers of the registered packed rows of a type on its table and its lists' tables.
+std::vector<TableTrigger> packedRowsTriggers(DatabaseImpl& d, const ObjectSchema& schema);
 
 // --- Connections -----------------------------------------------------------------------------
 
@@ -430,6 +448,7 @@ public:
     bool inWrite = false;
     ChangeSet pending;  // changes of the open write transaction
     bool packedRowsLeftStale = false;  // the open transaction's commit leaves packed rows to a later one
+    bool batchOpen = false;            // a keyed writer's batch writes alone (see KeyedRowWriter::Batch)
     std::vector<std::string> packedRowsChanged;  // names of the packed rows the open commit changes
     // The keys of every row of a packed order (by name and direction) as this connection read
     // them, at that packed rows' change count: any set of the rows is put in order from them with

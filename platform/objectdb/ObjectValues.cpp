@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -101,9 +102,12 @@ struct KeyedRowWriter::State {
     detail::DatabaseImpl* d = nullptr;
     const ObjectSchema* schema = nullptr;
     std::vector<int> properties;
+    // Searched texts of the type that are not among the properties: read after them, for the
+    // notes of a batch.
+    std::vector<int> alsoRead;
     std::string table;
-    // "_id" and the properties' columns of the row with a key (?1), or with a row id (?1) for a
-    // key of another type than the key property's (found with the plain look-up first).
+    // "_id", the properties' columns and alsoRead's of the row with a key (?1), or with a row id
+    // (?1) for a key of another type than the key property's (found with the plain look-up first).
     std::optional<detail::Stmt> byKey;
     std::optional<detail::Stmt> byRow;
     std::optional<detail::Stmt> rowOfKey;  // "_id" alone of the row with a key (?1)
@@ -113,9 +117,26 @@ struct KeyedRowWriter::State {
     std::vector<bool> changed;
     std::vector<std::pair<int, Value>> changes;
 
+    // The notes a batch makes for the table's silent update triggers (see Batch), found once.
+    struct Note {
+        detail::TableTrigger::Note kind = detail::TableTrigger::Note::none;
+        std::vector<bool> watched;  // element k: a change of properties[k] makes the note
+        std::string sql;
+        std::vector<int> readColumns;  // a searched texts' note: the read's column of each text
+        int chunkBits = 0;
+        std::unordered_set<std::int64_t> noted;  // a stale chunks' note: the chunks noted in the batch
+        std::optional<detail::Stmt> statement;
+    };
+    std::optional<bool> silenceable;  // every trigger on the table is one this build makes
+    std::vector<Note> notes;
+    bool silent = false;  // in a batch with the triggers silent
+
     std::string selectSql(const std::string& where) const {
         std::string sql = "SELECT _id";
         for (const int index : properties) {
+            sql += ", " + detail::quoteIdentifier(schema->properties()[static_cast<std::size_t>(index)].name);
+        }
+        for (const int index : alsoRead) {
             sql += ", " + detail::quoteIdentifier(schema->properties()[static_cast<std::size_t>(index)].name);
         }
         return sql + " FROM " + table + " WHERE " + where + " = ?1";
@@ -127,9 +148,21 @@ struct KeyedRowWriter::State {
                (key.type == PropertyType::integer && primaryKey.is<std::int64_t>());
     }
 
+    // Whether a batch can silence the table's triggers; the notes it then makes.
+    bool findNotes();
+    Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
     // The stored values read by `read` (stepped to its row) compared with the given ones, the
     // differing ones written.
     Outcome compareAndWrite(detail::Stmt& read, const std::vector<std::optional<Value>>& values);
+    // A silent batch's notes of the written row (its searched texts' note bound already).
+    void makeNotes(std::int64_t rowId);
+    // Whether the row's changes make the note.
+    bool fires(const Note& note) const {
+        for (std::size_t k = 0; k < changed.size(); ++k) {
+            if (changed[k] && note.watched[k]) return true;
+        }
+        return false;
+    }
 
     detail::Stmt& update() {
         auto it = updates.find(changed);
@@ -194,6 +227,13 @@ KeyedRowWriter::KeyedRowWriter(Database& database, std::string_view className, s
         if (p.primaryKey || !p.isColumn()) throw Error("Property '" + p.name + "' is not written by its key");
     }
     s.properties = std::move(properties);
+    const auto& all = s.schema->properties();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (all[i].searchable && std::find(s.properties.begin(), s.properties.end(), index) == s.properties.end()) {
+            s.alsoRead.push_back(index);
+        }
+    }
     s.table = s.d->table(*s.schema).table;
 }
 
@@ -232,13 +272,78 @@ std::int64_t KeyedRowWriter::rowOf(const Value& primaryKey) {
 }
 
 KeyedRowWriter::Outcome KeyedRowWriter::writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values) {
-    State& s = *state_;
-    detail::DatabaseImpl& d = *s.d;
-    d.requireWrite();
+    state_->d->requireWrite();
+    return state_->writeRow(rowId, values);
+}
+
+KeyedRowWriter::Outcome KeyedRowWriter::State::writeRow(std::int64_t rowId,
+                                                        const std::vector<std::optional<Value>>& values) {
     if (rowId == 0) return {};
-    if (!s.byRow) s.byRow.emplace(d.connection.prepare(s.selectSql("_id")));
-    s.byRow->bindInt(1, rowId);
-    return s.compareAndWrite(*s.byRow, values);
+    if (!byRow) byRow.emplace(d->connection.prepare(selectSql("_id")));
+    byRow->bindInt(1, rowId);
+    return compareAndWrite(*byRow, values);
+}
+
+bool KeyedRowWriter::State::findNotes() {
+    if (silenceable) return *silenceable;
+    std::vector<detail::TableTrigger> made = detail::searchTriggers(*schema);
+    for (auto& trigger : detail::packedRowsTriggers(*d, *schema)) made.push_back(std::move(trigger));
+    // The column of the read that holds a property (none when it is not read).
+    const auto readColumnOf = [&](int index) {
+        const auto at = std::find(properties.begin(), properties.end(), index);
+        if (at != properties.end()) return static_cast<int>(at - properties.begin()) + 1;
+        const auto also = std::find(alsoRead.begin(), alsoRead.end(), index);
+        if (also != alsoRead.end()) return static_cast<int>(properties.size() + static_cast<std::size_t>(also - alsoRead.begin())) + 1;
+        return -1;
+    };
+    bool known = true;
+    std::vector<Note> found;
+    {
+        detail::Stmt stored =
+            d->connection.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+        stored.bindText(1, schema->className());
+        while (known && stored.step()) {
+            const std::string name = stored.text(0);
+            const auto it = std::find_if(made.begin(), made.end(), [&](const auto& t) { return t.name == name; });
+            if (it == made.end() || stored.text(1) != it->sql) {
+                known = false;
+                break;
+            }
+            if (it->note == detail::TableTrigger::Note::none) continue;
+            Note note;
+            note.kind = it->note;
+            note.chunkBits = it->chunkBits;
+            note.watched.assign(properties.size(), false);
+            for (std::size_t k = 0; k < properties.size(); ++k) {
+                const std::string& property = schema->properties()[static_cast<std::size_t>(properties[k])].name;
+                note.watched[k] = std::find(it->columns.begin(), it->columns.end(), property) != it->columns.end();
+            }
+            if (note.kind == detail::TableTrigger::Note::searchTexts) {
+                // As the trigger notes them: the row and the texts the search tables hold for it.
+                std::string columns;
+                std::string slots;
+                for (const std::string& column : it->columns) {
+                    const int read = readColumnOf(schema->indexOf(column));
+                    if (read < 0) {
+                        known = false;
+                        break;
+                    }
+                    note.readColumns.push_back(read);
+                    columns += ", " + detail::quoteIdentifier(column);
+                    slots += ", ?" + std::to_string(note.readColumns.size() + 1);
+                }
+                note.sql = "INSERT OR IGNORE INTO " + it->table + " (id, indexed" + columns + ") VALUES (?1, 1" + slots + ")";
+            } else {
+                note.sql = "INSERT OR IGNORE INTO " + it->table + " (chunk) VALUES (?1)";
+            }
+            found.push_back(std::move(note));
+        }
+    }
+    // Silencing costs every prepared statement of the connection a new preparation: only for
+    // triggers that a write of the rows fires.
+    silenceable = known && !found.empty();
+    if (*silenceable) notes = std::move(found);
+    return *silenceable;
 }
 
 KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read,
@@ -272,6 +377,18 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
             changed[k] = true;
             changes.emplace_back(index, converted ? std::move(*converted) : given);
         }
+        if (silent && !changes.empty()) {
+            // The searched texts' note takes the stored texts before the read lets go of them.
+            for (Note& note : notes) {
+                if (note.kind != detail::TableTrigger::Note::searchTexts || !fires(note)) continue;
+                if (!note.statement) note.statement.emplace(d.connection.prepare(note.sql));
+                note.statement->bindInt(1, rowId);
+                for (std::size_t j = 0; j < note.readColumns.size(); ++j) {
+                    sqlite3_bind_value(note.statement->handle(), static_cast<int>(j + 2),
+                                       sqlite3_column_value(read.handle(), note.readColumns[j]));
+                }
+            }
+        }
     } catch (...) {
         sqlite3_reset(read.handle());
         throw;
@@ -284,10 +401,60 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     statement.bindInt(slot + 1, rowId);
     statement.run();
     sqlite3_reset(statement.handle());
+    if (silent) makeNotes(rowId);
     auto& modified = d.pending.tables[schema->className()].modified[rowId];
     for (const auto& change : changes) modified.insert(change.first);
     outcome.written = changes.size();
     return outcome;
+}
+
+void KeyedRowWriter::State::makeNotes(std::int64_t rowId) {
+    for (Note& note : notes) {
+        if (!fires(note)) continue;
+        if (note.kind == detail::TableTrigger::Note::staleChunk && !note.noted.insert(rowId >> note.chunkBits).second) {
+            continue;
+        }
+        if (!note.statement) note.statement.emplace(d->connection.prepare(note.sql));
+        if (note.kind == detail::TableTrigger::Note::staleChunk) note.statement->bindInt(1, rowId >> note.chunkBits);
+        note.statement->run();
+        sqlite3_reset(note.statement->handle());
+    }
+}
+
+namespace {
+
+// Turns the connection's triggers on or off; returns whether they were on.
+bool enableTriggers(sqlite3* db, bool on) {
+    int was = 1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &was);
+    if ((was != 0) != on) sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, on ? 1 : 0, nullptr);
+    return was != 0;
+}
+
+}  // namespace
+
+KeyedRowWriter::Batch::Batch(KeyedRowWriter& writer) : writer_(writer) {
+    State& s = *writer.state_;
+    s.d->requireWrite();
+    // Triggers someone else turned off stay off, and their notes unmade, as without a batch.
+    silent_ = s.findNotes() && enableTriggers(s.d->connection.handle(), false);
+    for (State::Note& note : s.notes) note.noted.clear();
+    s.silent = silent_;
+    s.d->batchOpen = true;
+}
+
+KeyedRowWriter::Batch::~Batch() {
+    State& s = *writer_.state_;
+    s.d->batchOpen = false;
+    s.silent = false;
+    if (silent_) enableTriggers(s.d->connection.handle(), true);
+}
+
+KeyedRowWriter::Outcome KeyedRowWriter::Batch::writeRow(std::int64_t rowId,
+                                                        const std::vector<std::optional<Value>>& values) {
+    State& s = *writer_.state_;
+    s.d->assertOwner();
+    return s.writeRow(rowId, values);
 }
 
 }  // namespace kartova::db

@@ -49,6 +49,29 @@ public:
     /// As write(), for the record of a row id rowOf() gave.
     Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
 
+    /// Many rows written at once. While it is open, the rows it writes go with the table's
+    /// triggers silent and the writer makes their notes itself (the search tables' pending rows,
+    /// the packed rows' stale chunks): a trigger's program run for every row costs more than the
+    /// row's write. Only when each trigger on the table is one this build makes, as it makes it;
+    /// otherwise the triggers run as ever. The database takes no other write while one is open
+    /// (Error), nor a commit.
+    class Batch {
+    public:
+        explicit Batch(KeyedRowWriter& writer);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        /// As KeyedRowWriter::writeRow().
+        Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
+        /// Whether the table's triggers are silent (the writer makes their notes).
+        bool silent() const { return silent_; }
+
+    private:
+        KeyedRowWriter& writer_;
+        bool silent_ = false;
+    };
+
 private:
     struct State;
     std::unique_ptr<State> state_;

@@ -74,6 +74,7 @@ struct Layout {
     std::string table;  // the packed chunks, quoted
     std::string stale;  // the chunks to pack again, quoted
     std::string triggerPrefix;
+    std::string columnsTrigger;  // the one that notes a change of the rows' own columns (if any)
     // Name and body of every trigger.
     std::vector<std::pair<std::string, std::string>> triggers;
 };
@@ -134,6 +135,7 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
             columns += (columns.empty() ? "" : ", ") + quoteIdentifier(name);
             changed += (changed.empty() ? "" : " OR ") + ("old." + quoteIdentifier(name) + " IS NOT new." + quoteIdentifier(name));
         }
+        layout.columnsTrigger = rows.name + ".update";
         add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN (" + changed + ") AND " + unnoted("new._id") +
                           " " + noteUnnoted("new._id"));
     }
@@ -304,6 +306,26 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
         }
         if (changed) d.packedRowsChanged.push_back(rows->name);
     }
+}
+
+std::vector<TableTrigger> packedRowsTriggers(DatabaseImpl& d, const ObjectSchema& schema) {
+    std::vector<TableTrigger> triggers;
+    for (const auto& rows : registered()) {
+        if (rows->className != schema.className()) continue;
+        const Layout layout = layoutOf(d, *rows);
+        if (!layout.schema) continue;
+        for (const auto& [name, body] : layout.triggers) {
+            TableTrigger trigger{name, createTrigger(name, body)};
+            if (name == layout.columnsTrigger) {
+                trigger.note = TableTrigger::Note::staleChunk;
+                trigger.columns = rows->columns;
+                trigger.table = layout.stale;
+                trigger.chunkBits = kChunkBits;
+            }
+            triggers.push_back(std::move(trigger));
+        }
+    }
+    return triggers;
 }
 
 }  // namespace detail

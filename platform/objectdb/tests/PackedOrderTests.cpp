@@ -2,12 +2,16 @@
 // order SQL gives reading the rows (ties by row id, nulls first, -0 equal to 0), whether the
 // chunks are current, left stale by a commit, written in the open transaction or not kept, and
 // whether it comes from the chunks or from the whole order a connection keeps.
+#include "SearchIndexCheck.hpp"
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/PackedRows.hpp"
 #include "objectdb/RecordReads.hpp"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -156,6 +160,61 @@ TEST_F(PackedOrder, AMatchSetTakesTheOrderSqlGivesItInEveryStateOfTheChunks) {
     forgetPackedRows("OrderedNote.noteRank.order");
     EXPECT_FALSE(rowsInPackedOrder(*db, "OrderedNote", "noteRank", false, every));
     expectEveryOrder("not kept");
+}
+
+// Rows written by key in one batch, the table's triggers silent: the notes the writer makes
+// instead leave the search tables and every packed order (the chunks of the rows it wrote, in any
+// order) as the triggers would, and the triggers run again for the writes after it. A table with
+// a trigger of another's making keeps its triggers running through a batch.
+TEST_F(PackedOrder, ABatchOfKeyedRowsLeavesSearchAndOrdersAsItsTriggersWould) {
+    const ObjectSchema& schema = orderedNote();
+    const std::vector<int> properties = {schema.indexOf("noteTitle"), schema.indexOf("noteRank"),
+                                         schema.indexOf("noteCount")};
+    const auto write = [&](bool expectSilent, int round) {
+        db->beginWrite();
+        {
+            KeyedRowWriter writer(*db, "OrderedNote", properties);
+            std::vector<std::pair<std::int64_t, int>> rows;  // row id, row number
+            for (int i = kRows - 1; i >= 0; --i) rows.emplace_back(writer.rowOf(Value(std::to_string(i))), i);
+            KeyedRowWriter::Batch batch(writer);
+            EXPECT_EQ(batch.silent(), expectSilent);
+            for (const auto& [row, i] : rows) {
+                std::vector<std::optional<Value>> values(3);
+                // Titles that gain or lose a searched word, ranks that move past others, counts
+                // cleared; a row in nine of the last chunk's left as it is.
+                if (i % 5 == round) values[0] = Value(std::string(i % 2 ? "n rare" : "n plain"));
+                if (i % 7 == round) values[1] = Value(static_cast<double>(i % 11) * (round ? -1.0 : 1.0));
+                if (i % 13 == round) values[2] = Value();
+                if (i >= 1280 && i % 9 == 0) values = {std::nullopt, std::nullopt, std::nullopt};
+                batch.writeRow(row, values);
+            }
+            // Nothing else writes meanwhile, nor commits.
+            EXPECT_THROW(add(kRows + round), Error);
+            EXPECT_THROW(db->commitWrite(), Error);
+        }
+        add(kRows + round);  // the triggers run for it
+        db->commitWrite();
+        EXPECT_EQ(db->objects("OrderedNote").filter(Predicate::format("noteId == %@", std::to_string(kRows + round))).count(), 1u);
+        for (const int folding : {1, 3}) {
+            EXPECT_EQ(searchIndexDifference(config.file, "OrderedNote", {"noteTitle"}, folding), "") << folding;
+        }
+        expectEveryOrder(expectSilent ? "after a silent batch" : "after a batch with its triggers running");
+    };
+    write(true, 0);
+
+    // A trigger the database did not make: its work is not known, so it runs.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(config.file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TABLE audit (row INTEGER); CREATE TRIGGER audit AFTER UPDATE OF noteRank ON OrderedNote "
+                           "BEGIN INSERT INTO audit VALUES (new._id); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    write(false, 1);
+    auto audited = db->impl().connection.prepare("SELECT count(*) FROM audit");
+    ASSERT_TRUE(audited.step());
+    EXPECT_GT(audited.int64(0), 100) << "the rows whose rank moved";
 }
 
 // A large set ordered once makes the connection keep the column's whole order; it goes with a

@@ -264,12 +264,16 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                 for (const std::string& text : rows[stored[at + kFetchTextsAhead].second]) __builtin_prefetch(text.data());
             }
         };
-        for (std::size_t at = 0; at < stored.size(); ++at) {
-            fetchAhead(at);
-            const auto& [rowId, place] = stored[at];
-            UpsertResult result = readCells(rows[place], columns);
-            writer.writeRow(rowId, columns.values);
-            keepLinks(rows[place], result);
+        {
+            // One batch: the table's triggers make no note per row, the writer does.
+            db::KeyedRowWriter::Batch batch(writer);
+            for (std::size_t at = 0; at < stored.size(); ++at) {
+                fetchAhead(at);
+                const auto& [rowId, place] = stored[at];
+                UpsertResult result = readCells(rows[place], columns);
+                batch.writeRow(rowId, columns.values);
+                keepLinks(rows[place], result);
+            }
         }
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!newKeys[i]) continue;
