@@ -154,8 +154,8 @@ struct KeyedRowWriter::State {
     // The stored values read by `read` (stepped to its row) compared with the given ones, the
     // differing ones written.
     Outcome compareAndWrite(detail::Stmt& read, const std::vector<std::optional<Value>>& values);
-    // A silent batch's notes of the written row (its searched texts' note bound already).
-    void makeNotes(std::int64_t rowId);
+    // A silent batch's notes of the row `read` holds, just written.
+    void makeNotes(const detail::Stmt& read, std::int64_t rowId);
     // Whether the row's changes make the note.
     bool fires(const Note& note) const {
         for (std::size_t k = 0; k < changed.size(); ++k) {
@@ -349,51 +349,35 @@ bool KeyedRowWriter::State::findNotes() {
 KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read,
                                                                const std::vector<std::optional<Value>>& values) {
     detail::DatabaseImpl& d = *this->d;
+    // The read stays on its row until the row is written and noted: a note takes the stored
+    // texts from it without a copy.
+    struct ResetOnExit {
+        sqlite3_stmt* statement;
+        ~ResetOnExit() { sqlite3_reset(statement); }
+    } const resetRead{read.handle()};
     Outcome outcome;
-    std::int64_t rowId = 0;
     changed.assign(properties.size(), false);
     changes.clear();
-    try {
-        if (!read.step()) {
-            sqlite3_reset(read.handle());
-            return outcome;
-        }
-        outcome.found = true;
-        detail::countRecordsRead(1);
-        rowId = read.int64(0);
-        const auto& all = schema->properties();
-        const std::size_t count = std::min(values.size(), properties.size());
-        for (std::size_t k = 0; k < count; ++k) {
-            if (!values[k]) continue;
-            const int index = properties[k];
-            const Property& p = all[static_cast<std::size_t>(index)];
-            // Converted only when it is not of the property's type already: an unchanged text
-            // is compared without a copy.
-            const Value& given = *values[k];
-            std::optional<Value> converted;
-            if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *schema);
-            const Value& v = converted ? *converted : given;
-            if (storedEquals(read, static_cast<int>(k + 1), p, v)) continue;
-            changed[k] = true;
-            changes.emplace_back(index, converted ? std::move(*converted) : given);
-        }
-        if (silent && !changes.empty()) {
-            // The searched texts' note takes the stored texts before the read lets go of them.
-            for (Note& note : notes) {
-                if (note.kind != detail::TableTrigger::Note::searchTexts || !fires(note)) continue;
-                if (!note.statement) note.statement.emplace(d.connection.prepare(note.sql));
-                note.statement->bindInt(1, rowId);
-                for (std::size_t j = 0; j < note.readColumns.size(); ++j) {
-                    sqlite3_bind_value(note.statement->handle(), static_cast<int>(j + 2),
-                                       sqlite3_column_value(read.handle(), note.readColumns[j]));
-                }
-            }
-        }
-    } catch (...) {
-        sqlite3_reset(read.handle());
-        throw;
+    if (!read.step()) return outcome;
+    outcome.found = true;
+    detail::countRecordsRead(1);
+    const std::int64_t rowId = read.int64(0);
+    const auto& all = schema->properties();
+    const std::size_t count = std::min(values.size(), properties.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!values[k]) continue;
+        const int index = properties[k];
+        const Property& p = all[static_cast<std::size_t>(index)];
+        // Converted only when it is not of the property's type already: an unchanged text
+        // is compared without a copy.
+        const Value& given = *values[k];
+        std::optional<Value> converted;
+        if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *schema);
+        const Value& v = converted ? *converted : given;
+        if (storedEquals(read, static_cast<int>(k + 1), p, v)) continue;
+        changed[k] = true;
+        changes.emplace_back(index, converted ? std::move(*converted) : given);
     }
-    sqlite3_reset(read.handle());
     if (changes.empty()) return outcome;
     detail::Stmt& statement = update();
     int slot = 0;
@@ -401,23 +385,40 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     statement.bindInt(slot + 1, rowId);
     statement.run();
     sqlite3_reset(statement.handle());
-    if (silent) makeNotes(rowId);
+    if (silent) makeNotes(read, rowId);
     auto& modified = d.pending.tables[schema->className()].modified[rowId];
     for (const auto& change : changes) modified.insert(change.first);
     outcome.written = changes.size();
     return outcome;
 }
 
-void KeyedRowWriter::State::makeNotes(std::int64_t rowId) {
+void KeyedRowWriter::State::makeNotes(const detail::Stmt& read, std::int64_t rowId) {
     for (Note& note : notes) {
         if (!fires(note)) continue;
-        if (note.kind == detail::TableTrigger::Note::staleChunk && !note.noted.insert(rowId >> note.chunkBits).second) {
-            continue;
-        }
+        const bool stale = note.kind == detail::TableTrigger::Note::staleChunk;
+        if (stale && !note.noted.insert(rowId >> note.chunkBits).second) continue;
         if (!note.statement) note.statement.emplace(d->connection.prepare(note.sql));
-        if (note.kind == detail::TableTrigger::Note::staleChunk) note.statement->bindInt(1, rowId >> note.chunkBits);
+        sqlite3_stmt* h = note.statement->handle();
+        if (stale) {
+            note.statement->bindInt(1, rowId >> note.chunkBits);
+        } else {
+            // The stored texts as they are: the read holds them until it is reset, after this.
+            note.statement->bindInt(1, rowId);
+            for (std::size_t j = 0; j < note.readColumns.size(); ++j) {
+                const int slot = static_cast<int>(j + 2);
+                const int column = note.readColumns[j];
+                if (sqlite3_column_type(read.handle(), column) == SQLITE_TEXT) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.handle(), column));
+                    sqlite3_bind_text(h, slot, text, sqlite3_column_bytes(read.handle(), column), SQLITE_STATIC);
+                } else {
+                    sqlite3_bind_value(h, slot, sqlite3_column_value(read.handle(), column));
+                }
+            }
+        }
         note.statement->run();
-        sqlite3_reset(note.statement->handle());
+        sqlite3_reset(h);
+        // Its texts are the read's: none is left bound past it.
+        if (!stale) sqlite3_clear_bindings(h);
     }
 }
 
