@@ -7,12 +7,12 @@
 // `BM_MultiShelfRoadLongestTurn`: on a catalogue under a root category as the demo's (six
 // departments of three aisles, the stacked shelves' rows read off the main thread as every
 // catalogue load leaves them), at 5,000 and 200,000 products (`products`), from the smart shelf
-// open in a navigation stack: the multi-shelf button's road until the stacked shelves are on top
-// and laid out (`longest_turn_ms`, the main thread's CPU time in its longest turn of the main
-// queue; over the 16 ms of one frame is an error); beside it, not held, the longest turn while the
-// shelf behind them moves to the aisle (`behind_ms`) and of the jump button's road back until the
-// shelf shows the row it came back on and its delayed steps ran (`back_ms`), both the shelf
-// strip's own move to a new list.
+// open in a navigation stack, the main thread's CPU time in its longest turn of the main queue on
+// three legs: the multi-shelf button's road until the stacked shelves are on top and laid out
+// (`longest_turn_ms`), the shelf behind them moving to the aisle (`behind_ms`) and the jump
+// button's road back until the shelf shows the row it came back on and its delayed steps ran
+// (`back_ms`), the last two the shelf strip's own move to a new list. Any of them over the 16 ms
+// of one frame is an error.
 //
 // `BM_ShelfRootResetBehindTheCheckout`: on the same catalogues, the shelf's reset to the smart
 // shelf behind a screen pushed over it, as a placed order makes it, and the way back to the shelf.
@@ -267,8 +267,9 @@ void BM_MultiShelfRoadLongestTurn(benchmark::State& state) {
     state.counters["longest_turn_ms"] = opening.longestMs();
     state.counters["behind_ms"] = behind.longestMs();
     state.counters["back_ms"] = back.longestMs();
-    if (opening.longestMs() > kRoadFrameMs) {
-        state.SkipWithError(("a turn took " + std::to_string(opening.longestMs()) + " ms of the main thread").c_str());
+    const double longest = std::max({opening.longestMs(), behind.longestMs(), back.longestMs()});
+    if (longest > kRoadFrameMs) {
+        state.SkipWithError(("a turn took " + std::to_string(longest) + " ms of the main thread").c_str());
     }
 }
 BENCHMARK(BM_MultiShelfRoadLongestTurn)

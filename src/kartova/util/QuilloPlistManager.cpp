@@ -11,11 +11,16 @@
 #include <nlohmann/json.hpp>
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kartova {
 
@@ -232,7 +237,7 @@ std::optional<Plist> Plist::open(std::string name) {
     if (!destination) return std::nullopt;
     std::error_code error;
     if (fs::exists(*destination, error)) {
-        if (plist.getMutablePlistFile()) return plist;
+        if (plist.root()) return plist;
         // A damaged copy would fail every later start the same way: the bundle's replaces it.
         Utilities::print("[QuilloPlistManager] " + plist.name_ +
                          ".plist in the documents folder cannot be read; copying it again from the main bundle");
@@ -250,12 +255,55 @@ std::optional<Plist> Plist::open(std::string name) {
 
 namespace {
 
-// The last parse of each copy with the bytes it was made from. Launches read the same lists
-// many times, and parsing their XML each time was most of what settings cost; reading the bytes
-// is cheap, and the same bytes always parse the same, whoever wrote them.
+// What a stat tells of a copy: any change of the file moves one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+};
+
+bool operator==(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified == b.modified &&
+           a.changed == b.changed;
+}
+
+FileStamp stampOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+std::chrono::system_clock::time_point timeOf(const timespec& time) {
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
+}
+
+// File systems stamp a change with a coarse clock, so a copy changed twice within one step can
+// keep its stamp. Only a stamp older than this when read is trusted to move with every change.
+constexpr auto kSettleTime = std::chrono::seconds(2);
+
+// The last parse of each copy with the bytes it was made from. Launches and layouts read the
+// same lists many times: a settled copy whose stamp has not moved is not read again, any other
+// is read and its parse reused while the bytes are the same (the same bytes always parse the
+// same, whoever wrote them).
+struct ParsedCopy {
+    std::string bytes;
+    std::shared_ptr<const Json> root;
+    FileStamp stamp;
+    bool settled = false;
+};
+
 struct ParsedCopies {
     std::mutex mutex;
-    std::unordered_map<std::string, std::pair<std::string, Json>> copies;
+    std::unordered_map<std::string, ParsedCopy> copies;
+    QuilloPlistManager::WallClock clock;
+
+    std::chrono::system_clock::time_point now() {
+        std::lock_guard lock(mutex);
+        return clock ? clock() : std::chrono::system_clock::now();
+    }
 };
 
 ParsedCopies& parsedCopies() {
@@ -263,25 +311,91 @@ ParsedCopies& parsedCopies() {
     return *copies;
 }
 
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The whole file and the stamp of what was opened.
+std::error_code readStamped(const fs::path& path, std::string& bytes, FileStamp& stamp) {
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return {errno, std::generic_category()};
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return {errno, std::generic_category()};
+    if (!S_ISREG(info.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    stamp = stampOf(info);
+    bytes.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count == 0) return {};
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return {errno, std::generic_category()};
+        }
+        bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
 }  // namespace
 
-std::optional<Json> Plist::getMutablePlistFile() const {
-    const auto destination = destinationPath();
-    if (!destination) return std::nullopt;
-    std::string bytes;
-    if (readFileContents(*destination, bytes)) return std::nullopt;
+std::optional<fs::path> Plist::copyPath() const { return otherFolder().existingPathForPlist(name_); }
+
+std::shared_ptr<const Json> Plist::root() const {
+    const auto path = copyPath();
+    if (!path) return nullptr;
     auto& cache = parsedCopies();
-    const std::string key = destination->string();
+    const std::string key = path->string();
+    if (struct stat info {}; ::stat(path->c_str(), &info) == 0) {
+        std::lock_guard lock(cache.mutex);
+        const auto found = cache.copies.find(key);
+        if (found != cache.copies.end() && found->second.settled && sameStamp(found->second.stamp, stampOf(info))) {
+            return found->second.root;
+        }
+    }
+    // Taken before the read: a change after it stamps a later time than a settled stamp's.
+    const auto readAt = cache.now();
+    std::string bytes;
+    FileStamp stamp;
+    if (readStamped(*path, bytes, stamp)) return nullptr;
+    const bool settled = timeOf(stamp.changed) < readAt - kSettleTime;
     {
         std::lock_guard lock(cache.mutex);
         const auto found = cache.copies.find(key);
-        if (found != cache.copies.end() && found->second.first == bytes) return found->second.second;
+        if (found != cache.copies.end() && found->second.bytes == bytes) {
+            found->second.stamp = stamp;
+            found->second.settled = settled;
+            return found->second.root;
+        }
     }
     auto parsed = parse(bytes);
-    if (!parsed) return std::nullopt;
+    if (!parsed) return nullptr;
+    auto root = std::make_shared<const Json>(std::move(*parsed));
     std::lock_guard lock(cache.mutex);
-    cache.copies.insert_or_assign(key, std::make_pair(std::move(bytes), *parsed));
-    return parsed;
+    cache.copies.insert_or_assign(key, ParsedCopy{std::move(bytes), root, stamp, settled});
+    return root;
+}
+
+std::optional<Json> Plist::getMutablePlistFile() const {
+    if (auto shared = root()) return *shared;
+    return std::nullopt;
+}
+
+std::shared_ptr<const Json> Plist::openRoot(const std::string& name) {
+    // A copy in place and readable needs neither the lock nor the template's copy.
+    if (Plist plist(name); plist.sourcePath()) {
+        if (auto shared = plist.root()) return shared;
+    }
+    std::optional<Plist> opened;
+    {
+        // Only an opening that copies from the bundle needs the lock: writers replace the file
+        // by renaming, so a reader always sees one whole version.
+        std::lock_guard lock(listMutex(name));
+        opened = open(name);
+    }
+    return opened ? opened->root() : nullptr;
 }
 
 std::optional<Json> Plist::parse(const std::string& bytes) {
@@ -344,7 +458,16 @@ QuilloPlistManager& QuilloPlistManager::shared() {
     return *instance;
 }
 
-void QuilloPlistManager::reset() { logPlistManager_.store(false); }
+void QuilloPlistManager::reset() {
+    logPlistManager_.store(false);
+    setWallClock(nullptr);
+}
+
+void QuilloPlistManager::setWallClock(WallClock clock) {
+    auto& cache = parsedCopies();
+    std::lock_guard lock(cache.mutex);
+    cache.clock = std::move(clock);
+}
 
 void QuilloPlistManager::log(std::string_view message) const { plistLog(message); }
 
@@ -490,14 +613,7 @@ void QuilloPlistManager::save(const Json& value, const std::string& forKey, cons
 
 std::optional<Json> QuilloPlistManager::getValue(const std::string& forKey, const std::string& fromPlistWithName,
                                                  const ValueCompletion& completion, bool debugPrint) {
-    std::optional<Plist> plist;
-    {
-        // Only the first opening (a copy from the bundle) needs the lock: writers replace the
-        // file by renaming, so a reader always sees one whole version.
-        std::lock_guard lock(listMutex(fromPlistWithName));
-        plist = Plist::open(fromPlistWithName);
-    }
-    const auto dictionary = plist ? plist->getMutablePlistFile() : std::nullopt;
+    const auto dictionary = Plist::openRoot(fromPlistWithName);
     if (!dictionary) {
         log("Unable to get '" + fromPlistWithName + ".plist'");
         if (completion) completion(std::nullopt, QuilloPlistManagerError::fileUnavailable);
@@ -515,8 +631,7 @@ bool QuilloPlistManager::keyAlreadyExists(const std::string& key, const std::str
 
 bool QuilloPlistManager::keyExistsUnlocked(const std::string& key, const std::string& name) const {
     const auto plist = Plist::open(name);
-    if (!plist) return false;
-    const auto dictionary = plist->getMutablePlistFile();
+    const auto dictionary = plist ? plist->root() : nullptr;
     if (!dictionary) return false;
     const auto components = Utilities::splitKeyPath(key);
     const Json* current = &*dictionary;

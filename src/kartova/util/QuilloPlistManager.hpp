@@ -3,8 +3,10 @@
 #include "foundation/Json.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,9 @@ public:
     /// Opens the list, copying the template when the writable copy is missing; none when there
     /// is no template or it cannot be copied (logged).
     static std::optional<Plist> open(std::string name);
+    /// The root of the list open() gives. A copy unchanged since a read that found it settled
+    /// costs two stats: nothing is opened, parsed or copied.
+    static std::shared_ptr<const Json> openRoot(const std::string& name);
 
     const std::string& name() const { return name_; }
     /// The template in the SDK's resource bundle, when there is one.
@@ -50,6 +55,8 @@ public:
 
     /// The copy's root dictionary; none when the copy is missing or is not a dictionary.
     std::optional<Json> getMutablePlistFile() const;
+    /// getMutablePlistFile() without the copy: the parse shared by every reader of these bytes.
+    std::shared_ptr<const Json> root() const;
     /// Like getMutablePlistFile(); throws (QuilloPlistManagerException) fileDoesNotExist when the
     /// copy is missing.
     std::optional<Json> getValuesInPlistFile() const;
@@ -61,12 +68,15 @@ public:
 private:
     explicit Plist(std::string name) : name_(std::move(name)) {}
     static std::optional<Json> parse(const std::string& bytes);
+    /// destinationPath() without making the folder.
+    std::optional<std::filesystem::path> copyPath() const;
     std::string name_;
 };
 
 /// A key-value store over named property lists whose roots are dictionaries. Every operation
 /// reads the whole list and writing ones rewrite it whole (a save that changes nothing writes
-/// nothing); a list's parse is reused while its file holds the same bytes. Writers of one
+/// nothing); a list's parse is reused while its file holds the same bytes, and once the file has
+/// been unchanged for a while, while its stat (file, size, times) stays the same. Writers of one
 /// list are serialised, so two of them never lose each other's change. Callbacks run on the
 /// caller's thread before the operation returns.
 ///
@@ -101,8 +111,13 @@ public:
 
     bool logPlistManager() const { return logPlistManager_.load(); }
 
-    /// Back to the state of a fresh process (logging off).
+    /// Back to the state of a fresh process (logging off, the machine's clock).
     void reset();
+
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    /// The clock a copy's age is read on, against the file system's change times; none for the
+    /// machine's. Tests move it on instead of waiting.
+    static void setWallClock(WallClock clock);
 
 private:
     QuilloPlistManager() = default;

@@ -41,13 +41,14 @@ void ResourcesFileManager::createDirectory(std::string_view name) const {
     }
 }
 
-std::optional<fs::path> ResourcesFileManager::destinationForFile(std::string_view name, std::string_view format) const {
+std::optional<fs::path> ResourcesFileManager::destinationForFile(std::string_view name, std::string_view format,
+                                                                 bool makeFolder) const {
     if (!isPlainFileName(name)) {
         Utilities::print(std::string(name) + " refused: a file name may not hold \"/\" or \"..\".");
         return std::nullopt;
     }
     const std::string_view folder = toString(direcotyName);
-    createDirectory(folder);
+    if (makeFolder) createDirectory(folder);
     std::string fileName(name);
     fileName.append(".").append(format);
     return pathForDirectory(savedToDirictory) / folder / fileName;
@@ -55,6 +56,10 @@ std::optional<fs::path> ResourcesFileManager::destinationForFile(std::string_vie
 
 std::optional<fs::path> ResourcesFileManager::destinationPathForPlist(std::string_view name) const {
     return destinationForFile(name, "plist");
+}
+
+std::optional<fs::path> ResourcesFileManager::existingPathForPlist(std::string_view name) const {
+    return destinationForFile(name, "plist", false);
 }
 
 std::optional<fs::path> ResourcesFileManager::destinationPathForJson(std::string_view name) const {

@@ -36,12 +36,15 @@ public:
     std::optional<std::filesystem::path> copyPlistToStorage(
         std::string_view plistName, const std::optional<std::filesystem::path>& inBundle) const;
     std::optional<std::filesystem::path> destinationPathForPlist(std::string_view name) const;
+    /// Where destinationPathForPlist() puts the list, without making the folder: for reads.
+    std::optional<std::filesystem::path> existingPathForPlist(std::string_view name) const;
     std::optional<std::filesystem::path> destinationPathForJson(std::string_view name) const;
 
 private:
     /// <folder>/<name>.<format>, creating the folder. Language files lie directly in
     /// "Languages" (there are no per-language subfolders). Names holding "/" or ".." give none.
-    std::optional<std::filesystem::path> destinationForFile(std::string_view name, std::string_view format) const;
+    std::optional<std::filesystem::path> destinationForFile(std::string_view name, std::string_view format,
+                                                            bool makeFolder = true) const;
 };
 
 }  // namespace kartova

@@ -8,6 +8,7 @@
 #include "support/KartovaTest.hpp"
 
 #include <gmock/gmock.h>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -176,6 +177,33 @@ TEST_F(QuilloPlistManagerTest, ACopyChangedOnDiskIsReadAgainEvenAtTheSameSize) {
     EXPECT_EQ(report([&](auto cb) { store.save("Stale", "title", "Data", cb); }), std::nullopt);
     EXPECT_EQ(store.getValue("title", "Data"), Json("Stale"));
     EXPECT_EQ(store.getValue("config.currency", "Data"), Json("EUR"));
+}
+
+TEST_F(QuilloPlistManagerTest, ASettledCopyIsReadAgainWhenItsFileChanges) {
+    store.start({"Data"}, false);
+    // An hour on, every copy is old enough for its stamp to be trusted.
+    QuilloPlistManager::setWallClock([] { return std::chrono::system_clock::now() + std::chrono::hours(1); });
+    ASSERT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+    ASSERT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+
+    // Replaced by someone else at the same size.
+    auto text = readText(copyOf("Data"));
+    text.replace(text.find("Fresh"), 5, "Fresk");
+    const auto replacement = copyOf("Data").string() + ".new";
+    writeText(replacement, text);
+    fs::rename(replacement, copyOf("Data"));
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Fresk"));
+
+    EXPECT_EQ(report([&](auto cb) { store.save("Stale", "title", "Data", cb); }), std::nullopt);
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Stale"));
+    EXPECT_TRUE(store.keyAlreadyExists("count", "Data"));
+
+    // Gone, then damaged: the bundle's copy comes back each time.
+    fs::remove(copyOf("Data"));
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+    EXPECT_EQ(report([&](auto cb) { store.save("Stale", "title", "Data", cb); }), std::nullopt);
+    writeText(copyOf("Data"), "not a property list");
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Fresh"));
 }
 
 TEST_F(QuilloPlistManagerTest, SaveWarnsAboutAKindChangeWhenLogging) {
