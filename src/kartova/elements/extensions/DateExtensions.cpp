@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kartova::DateExtensions {
 
@@ -34,16 +35,39 @@ std::optional<foundation::Date> parseServerDate(std::string_view text) {
     return foundation::parseISO8601(text);
 }
 
+namespace {
+
+// Every basket line asks the shopper's age, which reads her birth date, and lists print their
+// dates a row at a time: the formatters of the last few patterns are kept per thread rather
+// than opened for each call.
+const foundation::DateFormatter& keptFormatter(std::string_view format, const foundation::TimeZone& zone) {
+    struct Kept {
+        std::string pattern;
+        foundation::TimeZone zone;
+        std::string locale;
+        foundation::DateFormatter formatter;
+    };
+    constexpr std::size_t kKeptFormatters = 8;
+    thread_local std::vector<Kept> kept;
+    auto locale = deviceLocale();
+    for (const auto& entry : kept) {
+        if (entry.pattern == format && entry.zone == zone && entry.locale == locale) return entry.formatter;
+    }
+    if (kept.size() == kKeptFormatters) kept.erase(kept.begin());
+    foundation::DateFormatter formatter(std::string(format), zone, locale);
+    kept.push_back(Kept{std::string(format), zone, std::move(locale), std::move(formatter)});
+    return kept.back().formatter;
+}
+
+}  // namespace
+
 std::optional<foundation::Date> dateFromString(const std::optional<std::string>& text, std::string_view format) {
     if (!text) return std::nullopt;
-    const foundation::DateFormatter formatter(std::string(format), foundation::TimeZone::current(), deviceLocale());
-    return formatter.parse(*text);
+    return keptFormatter(format, foundation::TimeZone::current()).parse(*text);
 }
 
 std::string toString(foundation::Date date, std::string_view format, std::optional<foundation::TimeZone> zone) {
-    const foundation::DateFormatter formatter(std::string(format), zone.value_or(foundation::TimeZone::utc()),
-                                              deviceLocale());
-    return formatter.format(date);
+    return keptFormatter(format, zone.value_or(foundation::TimeZone::utc())).format(date);
 }
 
 std::string removeZerosFromSuffix(double value) {

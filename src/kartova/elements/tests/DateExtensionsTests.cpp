@@ -11,6 +11,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -45,6 +46,35 @@ TEST_F(DateExtensionsTest, PatternsParseInTheDeviceZoneAndPrintInUtcByDefault) {
     ASSERT_TRUE(local);
     EXPECT_EQ(DateExtensions::toString(*local, "yyyy-MM-dd HH:mm"), "2026-01-10 00:00");  // UTC+2 in winter
     EXPECT_EQ(DateExtensions::toString(*local, "HH:mm", foundation::TimeZone::current()), "02:00");
+}
+
+TEST_F(DateExtensionsTest, EachPatternZoneAndLanguageReadsAndPrintsItsOwnWayWhateverCameBefore) {
+    const foundation::Date date{1768010400};  // 2026-01-10 02:00 UTC
+    struct Case {
+        const char* language;
+        const char* zone;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en-US", "UTC", "MMMM d yyyy, HH:mm", "January 10 2026, 02:00"},
+        {"de-DE", "UTC", "MMMM d yyyy, HH:mm", "Januar 10 2026, 02:00"},
+        {"en-US", "Asia/Jerusalem", "MMMM d yyyy, HH:mm", "January 10 2026, 04:00"},
+        {"en-US", "UTC", "yyyy-MM-dd HH:mm", "2026-01-10 02:00"},
+        {"en-US", "Asia/Jerusalem", "yyyy-MM-dd HH:mm", "2026-01-10 04:00"},
+    };
+    // Twice round, so each case also follows every other.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.language) + " " + c.zone + " " + c.pattern);
+            foundation::setPreferredLanguages(std::vector<std::string>{c.language});
+            foundation::TimeZone::setCurrent(foundation::TimeZone::named(c.zone));
+            EXPECT_EQ(DateExtensions::toString(date, c.pattern, foundation::TimeZone::current()), c.text);
+            const auto read = DateExtensions::dateFromString(std::string(c.text), c.pattern);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(DateExtensions::toString(*read, "yyyy-MM-dd HH:mm"), "2026-01-10 02:00");
+        }
+    }
 }
 
 TEST_F(DateExtensionsTest, QuantitiesLoseTrailingZerosInTheDeviceLocale) {
