@@ -1,6 +1,7 @@
 // The object database beside hand-written SQL on the same generated catalogue file, both in
 // each iteration, with the medians and their ratio: a shelf-like query whose price range moves
-// each iteration, and a bulk write of 10,000 records in one transaction.
+// each iteration, and a bulk write of 10,000 records in one transaction. Also the main thread's
+// record reads with worker threads opening the file beside them, against the same reads alone.
 #include "objectdb/Database.hpp"
 
 #include "BenchSupport.hpp"
@@ -9,11 +10,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -376,9 +379,69 @@ void BM_BulkWrite(benchmark::State& state) {
     sqlite3_close(raw);
 }
 
+constexpr int kBoundTiles = 300;
+constexpr int kOpeningWorkers = 6;
+
+// The reads that bind a strip's tiles: records by key, three of their values each.
+double bindTilesMs(Database& db, int round) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kBoundTiles; ++i) {
+        const auto id = "p" + std::to_string((round * 7919 + i * 131) % kProducts);
+        auto product = db.object<Product>(Value(id));
+        if (!product) continue;
+        benchmark::DoNotOptimize(product->get<std::string>("productName"));
+        benchmark::DoNotOptimize(product->get<double>("productSortPrice"));
+        benchmark::DoNotOptimize(product->list<ProductVariant>("productVariants").count());
+    }
+    return millisecondsSince(start);
+}
+
+// The main thread binding tiles while six worker threads each open the file anew and read a few
+// rows from it, again and again (as the categories' pictures are looked up after a commit), against
+// the same reads with the workers idle, in each iteration. Each read still takes the file's own
+// read locks beside the workers' (about twice as long, here); a lock all connections take on every
+// allocation as well made it 3.6 times, so `ratio` (beside over alone) is held to 3.
+void BM_ReadsBesideOpeningWorkers(benchmark::State& state) {
+    auto db = catalogue();
+    std::vector<double> aloneMs;
+    std::vector<double> besideMs;
+    int round = 0;
+    for (auto _ : state) {
+        aloneMs.push_back(bindTilesMs(*db, ++round));
+        std::atomic<bool> stop{false};
+        std::atomic<int> opened{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kOpeningWorkers; ++w) {
+            workers.emplace_back([&stop, &opened, w] {
+                while (!stop.load()) {
+                    auto own = Database::open(catalogueConfiguration());
+                    if (!own) return;
+                    auto rows = own->objects<Product>().filter("productBrand == %@", brandName(w * 11)).sorted("productRank", false);
+                    for (std::size_t i = 0; i < 3 && i < rows.count(); ++i) benchmark::DoNotOptimize(rows[i].get<std::string>("productName"));
+                    opened.fetch_add(1);
+                }
+            });
+        }
+        // Every worker is under way before the reads start.
+        while (opened.load() < kOpeningWorkers) std::this_thread::yield();
+        besideMs.push_back(bindTilesMs(*db, ++round));
+        stop = true;
+        for (auto& worker : workers) worker.join();
+    }
+    const double alone = median(aloneMs);
+    const double beside = median(besideMs);
+    state.counters["alone_ms"] = alone;
+    state.counters["beside_ms"] = beside;
+    state.counters["ratio"] = alone > 0 ? beside / alone : 0;
+    if (alone > 0 && beside / alone > 3.0) {
+        state.SkipWithError(("the reads took " + std::to_string(beside / alone) + "x as long beside the workers").c_str());
+    }
+}
+
 BENCHMARK(BM_ShelfQuery)->Iterations(kShelfQueries)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShelfScroll_ObjectDb)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulkWrite)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadsBesideOpeningWorkers)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -122,7 +122,23 @@ Value Stmt::stored(int index) const {
 
 Connection::~Connection() { close(); }
 
+namespace {
+
+// SQLite counts every allocation under one process-wide lock, for figures nothing here reads;
+// with many query threads at once the main thread's statements wait on it. Set before the first
+// connection, while SQLite is not yet started (a call after that changes nothing).
+void startSqlite() {
+    static const bool started = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    (void)started;
+}
+
+}  // namespace
+
 std::string Connection::open(const std::string& path, bool readOnly) {
+    startSqlite();
     int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

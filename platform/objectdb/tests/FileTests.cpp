@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -64,6 +65,23 @@ TEST_F(FileTest, TheFileIsAPlainSqliteFileWithItsSchemaVersion) {
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->schemaVersion(), 1u);
     EXPECT_EQ(Database::open(config), db);  // one connection per thread and file
+}
+
+// A count of every allocation would be one lock for all connections: the main thread's reads
+// would wait on every worker's. Run in a process of its own, where nothing started SQLite before.
+TEST_F(FileTest, SqliteKeepsNoProcessWideCountOfItsAllocations) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto db = Database::open(config);
+            const bool read = db && !db->write([&] {
+                Store store;
+                store.set("storeId", 1);
+                db->add(store);
+            }) && db->objects<Store>().count() == 1;
+            std::exit(read && sqlite3_memory_used() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FileTest, ThreadsOpeningTheSameNewFileAtOnceAllSucceed) {

@@ -508,10 +508,21 @@ std::optional<CartProduct> DefaultCartsService::fetchCartProduct(const Cart& car
                                                                  bool ignoreDeleted) {
     if (isGone(cart)) return std::nullopt;
     std::optional<CartProduct> best;
-    for (const auto& line : cart.products()) {
-        if (line.productId() != productId || (!ignoreDeleted && line.deleted())) continue;
+    const auto consider = [&best](const CartProduct& line) {
         // Lowest "order" first; equal orders keep list order.
         if (!best || line.order() < best->order()) best = line;
+    };
+    if (cart.isManaged()) {
+        // The product's lines in one statement: each tile a strip binds asks, and reading every
+        // line of the basket for it was a statement a line.
+        const auto lines = ignoreDeleted ? cart.products().filter("productId == %@", productId)
+                                         : cart.products().filter("productId == %@ AND deleted == false", productId);
+        for (const auto& line : lines) consider(line);
+    } else {
+        for (const auto& line : cart.products()) {
+            if (line.productId() != productId || (!ignoreDeleted && line.deleted())) continue;
+            consider(line);
+        }
     }
     if (best && isGone(*best)) return std::nullopt;
     return best;

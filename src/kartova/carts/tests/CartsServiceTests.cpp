@@ -290,6 +290,31 @@ TEST_F(CartsTest, ALineRemovedLocallyStaysAndWaitsToBeSent) {
     EXPECT_FALSE(service->fetchCartProduct(cart, "A", false));
 }
 
+// A product can stand on a basket twice (a shared basket's members each added it); the line the
+// basket shows is its lowest "order", the first in the list among equals.
+TEST_F(CartsTest, AProductsLineIsItsLowestOrderFirstInTheListAmongEquals) {
+    auto cart = storedCart({{"uniqLocalId", 1}});
+    storedLine(cart, {{"uniqLocalID", 1}, {"productId", "A"}, {"order", 2.0}});
+    storedLine(cart, {{"uniqLocalID", 2}, {"productId", "A"}, {"order", 1.0}, {"deleted", true}});
+    storedLine(cart, {{"uniqLocalID", 3}, {"productId", "B"}, {"order", 0.5}});
+    storedLine(cart, {{"uniqLocalID", 4}, {"productId", "A"}, {"order", 1.0}});
+    storedLine(cart, {{"uniqLocalID", 5}, {"productId", "A"}, {"order", 1.0}});
+    struct Case {
+        const char* productId;
+        bool withDeleted;
+        std::int64_t line;  // 0: none
+    };
+    for (const auto& c : {Case{"A", true, 2}, Case{"A", false, 4}, Case{"B", false, 3}, Case{"B", true, 3},
+                          Case{"C", true, 0}, Case{"", true, 0}}) {
+        SCOPED_TRACE(std::string(c.productId) + (c.withDeleted ? " with deleted lines" : ""));
+        const auto found = service->fetchCartProduct(cart, c.productId, c.withDeleted);
+        ASSERT_EQ(found.has_value(), c.line != 0);
+        if (found) {
+            EXPECT_EQ(found->uniqLocalID(), c.line);
+        }
+    }
+}
+
 TEST_F(CartsTest, StockAndIdsIncludeDeletedLines) {
     auto cart = storedCart({{"uniqLocalId", 1}});
     storedLine(cart, {{"uniqLocalID", 1}, {"productId", "A"}});
