@@ -4,6 +4,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "dispatch/SerialWork.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -100,13 +101,18 @@ bool finishBackgroundWork(dispatch::TimeInterval timeout) {
     runRestartableStops();
     auto& main = dispatch::MainQueue::shared();
     const bool onMain = main.isMainThread();
+    // The serial queues' own threads are background work as well: the price engine's reads the
+    // user's files, and must be done before what it reads with is torn down.
+    const auto idle = [](dispatch::TimeInterval wait) {
+        return dispatch::waitUntilBackgroundIdle(wait) && dispatch::waitUntilSerialQueuesIdle(wait);
+    };
     for (;;) {
-        // Short waits, so a pool task waiting for the main queue gets it pumped.
-        const bool poolIdle = dispatch::waitUntilBackgroundIdle(onMain ? 0.01 : 0.1);
+        // Short waits, so a background task waiting for the main queue gets it pumped.
+        const bool backgroundIdle = idle(onMain ? 0.01 : 0.1);
         const std::size_t ran = onMain ? main.drain() : 0;
         // Quiet, but what ran since the last stop (a delivery that started a new transfer) may
         // have started work again: stop that too, and finish only once there was none.
-        if (poolIdle && ran == 0 && runRestartableStops() == 0 && dispatch::waitUntilBackgroundIdle(0)) return true;
+        if (backgroundIdle && ran == 0 && runRestartableStops() == 0 && idle(0)) return true;
         if (Clock::now() >= deadline) return false;
     }
 }

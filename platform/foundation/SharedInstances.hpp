@@ -22,8 +22,8 @@ void registerBackgroundWorkStop(std::string name, std::function<void()> stop);
 
 /// Ends the process's background work before what it uses is torn down (a test's teardown,
 /// the application's exit): runs every registered stop, then waits until the shared worker
-/// pool is idle while running what becomes ready on the main queue (when called on the main
-/// thread), since deliveries hop between the two. False when work was still running after
+/// pool and every serial queue are idle while running what becomes ready on the main queue
+/// (when called on the main thread), since deliveries hop between them. False when work was still running after
 /// `timeout` real seconds. Never call it from a task of the worker pool.
 bool finishBackgroundWork(dispatch::TimeInterval timeout);
 

@@ -98,6 +98,37 @@ TEST_F(SharedInstances, FinishingBackgroundWorkStopsItThenRunsWhatHopsBetweenPoo
     main.reset();
 }
 
+// A serial queue's task (the price engine's, say) that the stop lets go on and that then needs
+// the main queue: the finish waits for it as for the pool's.
+TEST_F(SharedInstances, FinishingBackgroundWorkWaitsForSerialQueuesToo) {
+    auto& main = dispatch::MainQueue::shared();
+    main.bindToCurrentThread();
+    main.reset();
+    const auto queue = dispatch::DispatchQueue::create("test.serial", dispatch::DispatchQueue::Kind::serial);
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool stopped = false;
+    std::atomic<bool> last{false};
+    registerBackgroundWorkStop("test.stop", [&] {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        cv.notify_all();
+    });
+    queue->async([&] {
+        {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return stopped; });
+        }
+        dispatch::DispatchQueue::main().sync([] {});
+        last = true;
+    });
+    EXPECT_TRUE(finishBackgroundWork(30));
+    EXPECT_TRUE(last.load()) << "the finish returned while a serial queue's task still ran";
+    // Without the wait the task still needs the main queue: let it end before the queue goes.
+    while (!last.load()) main.drain();
+    main.reset();
+}
+
 TEST_F(SharedInstances, FinishingBackgroundWorkStopsAgainWhatItsDeliveriesStarted) {
     auto& main = dispatch::MainQueue::shared();
     main.bindToCurrentThread();
