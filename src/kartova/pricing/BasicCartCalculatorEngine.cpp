@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Sync.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/backend/KovaError.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/common/ActiveSlots.hpp"
@@ -17,6 +18,7 @@
 #include "objectdb/Database.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <utility>
@@ -35,6 +37,21 @@ std::map<std::int64_t, std::int64_t>& latestByCart() {
 }
 
 double now() { return dispatch::DispatchQueue::main().clock().wallTime(); }
+
+// The ends of the process's background work so far (its exit, a test's teardown). A request the
+// end cancelled fails, and its retry waits out a delay no finish sees: started after the end, it
+// would read the shopper's files through whatever is left of the SDK, so it starts nothing.
+std::atomic<std::uint64_t>& backgroundStops() {
+    static std::atomic<std::uint64_t> stops{0};
+    static const bool registered = [] {
+        foundation::registerBackgroundWorkStop("kartova.BasketCalculationRetries", [] { ++stops; });
+        return true;
+    }();
+    (void)registered;
+    return stops;
+}
+
+bool stoppedSince(std::uint64_t seen) { return backgroundStops().load() != seen; }
 
 }  // namespace
 
@@ -75,7 +92,8 @@ void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler car
     }
 
     auto calculation = std::make_shared<Calculation>(
-        Calculation{currentCart_.uniqLocalId(), transaction, std::move(cartAnimatorHandler), std::move(completionBlock)});
+        Calculation{currentCart_.uniqLocalId(), transaction, std::move(cartAnimatorHandler), std::move(completionBlock),
+                    backgroundStops().load()});
     if (calculation->animator) calculation->animator(true);
     if (calcThread_) calcThread_->cancel();
 
@@ -176,7 +194,7 @@ void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>
             },
         .failed =
             [self, calculation, lines, attempt, answered](const KovaError&) {
-                if (answered->exchange(true)) return;
+                if (answered->exchange(true) || stoppedSince(calculation->backgroundStops)) return;
                 if (attempt >= kOnlineRetries) {
                     self->computeOffline(calculation, lines);
                     return;
@@ -185,6 +203,7 @@ void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>
                     dispatch::DispatchQueue::create("Basket Calculation retry", dispatch::DispatchQueue::Kind::serial,
                                                     dispatch::QoS::userInitiated);
                 queue->asyncAfter(kRetryDelay, [self, calculation, lines, attempt, queue] {
+                    if (stoppedSince(calculation->backgroundStops)) return;
                     self->computeOnline(calculation, lines, attempt + 1);
                 });
             },

@@ -68,6 +68,8 @@ private:
         std::int64_t transaction;
         AnimatorHandler animator;
         CompletionBlock completion;
+        // The ends of background work seen when it started: a retry after one starts nothing.
+        std::uint64_t backgroundStops = 0;
     };
 
     void calculate(const std::shared_ptr<Calculation>& calculation);

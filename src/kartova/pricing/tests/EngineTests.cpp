@@ -2,6 +2,8 @@
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
+#include "foundation/SharedInstances.hpp"
+
 #include "PricingTestSupport.hpp"
 
 #include <gmock/gmock.h>
@@ -113,6 +115,23 @@ TEST_F(PricingEngineTest, FailingServerIsTriedFourTimesThenOffline) {
     EXPECT_DOUBLE_EQ(heard->results[0].at(1).final, 16);
     EXPECT_DOUBLE_EQ(heard->results[0].at(1).total, 18);
     EXPECT_EQ(heard->results.size(), 1u);
+}
+
+// The end of the process's background work (its exit, a test's teardown) cancels the request;
+// what failed before or after it is not tried again, nor priced offline, once that end has come.
+TEST_F(PricingEngineTest, AFailedServerIsNotTriedAgainAfterTheBackgroundWorksEnd) {
+    standardCatalogue();
+    server.on("POST", "/api/carts/price", test::Reply::json(R"({"message":"down"})", 500));
+    auto engine = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 2}, {"B", 1}}));
+    auto heard = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return server.count("/api/carts/price") >= 1; }, 10));
+    ASSERT_TRUE(foundation::finishBackgroundWork(30));
+    const auto asked = server.count("/api/carts/price");
+    // Well past the three retries' delays (0.1 s each) and the offline pricing after them.
+    runUntil([] { return false; }, 1.5);
+    EXPECT_EQ(server.count("/api/carts/price"), asked);
+    EXPECT_LT(asked, 4u);
+    EXPECT_TRUE(heard->results.empty());
 }
 
 TEST_F(PricingEngineTest, TimeoutGoesOfflineWithoutRetry) {
