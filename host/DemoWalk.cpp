@@ -251,7 +251,9 @@ std::string activeLanguage() {
     return Manager::defaultsGetString(Platform::Config::activeUILangCode, DataStorageIdentificators::data, false);
 }
 
+// The walk's report line, not the shopper's: counting the whole catalogue is the walk's own work.
 std::size_t productCount() {
+    const DemoWalkOwnWork walksCount;
     const auto catalogue = db::Database::open();
     return catalogue ? catalogue->objects("Product").count() : 0;
 }

@@ -96,9 +96,10 @@ std::vector<Value> columnValues(const ResultsCore& results, std::string_view pro
     if (!state->compile()) return {};
     static constexpr std::string_view kIdsSelect = "SELECT t0._id ";
     const std::string& whole = state->wholeSql;
-    // Ids read already, distinct rows (told apart in memory) and a lone search (ordered from its
-    // matches) take the ids' way; any other result is its ordering statement with the column.
-    if (state->idsCurrent() || state->source != detail::ResultsState::Source::table || !state->distinct.empty() ||
+    // Ids read already, a list's elements, distinct rows (told apart in memory) and a lone search
+    // (ordered from its matches) take the ids' way; any other result, a type's records or those
+    // linking to one record, is its ordering statement with the column.
+    if (state->idsCurrent() || state->source == detail::ResultsState::Source::list || !state->distinct.empty() ||
         !state->matchSql.empty() || whole.compare(0, kIdsSelect.size(), kIdsSelect) != 0) {
         return columnValues(*state->db, schema.className(), rowIds(results), property);
     }

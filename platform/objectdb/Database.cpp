@@ -11,12 +11,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kartova::db {
 
@@ -218,9 +222,25 @@ void releaseConnection(Database* database) {
 }
 
 std::string canonicalPath(const std::filesystem::path& file) {
+    // A screen's reads open their file through here hundreds of times a frame, and normalising
+    // takes the path apart each time. An absolute path's normal form does not depend on the
+    // working folder, so the last few are kept.
+    constexpr std::size_t kKeptPaths = 8;
+    thread_local std::vector<std::pair<std::string, std::string>> known;
+    const bool absoluteAlready = file.is_absolute();
+    if (absoluteAlready) {
+        for (const auto& [asked, normal] : known) {
+            if (asked == file.native()) return normal;
+        }
+    }
     std::error_code ec;
     auto absolute = std::filesystem::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
+    std::string normal = (ec ? file : absolute).lexically_normal().string();
+    if (absoluteAlready) {
+        if (known.size() >= kKeptPaths) known.erase(known.begin());
+        known.emplace_back(file.native(), normal);
+    }
+    return normal;
 }
 
 std::string databaseFingerprint(const std::vector<const ObjectSchema*>& types) {

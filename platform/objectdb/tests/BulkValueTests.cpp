@@ -63,6 +63,14 @@ TEST_F(BulkValues, OneColumnOfAResultInItsOrder) {
             if (i % 2 == 1) aisle.list<Product>("categoryProducts").append(p);
         }
         db->add(aisle);
+        // Two more aisles that list p1, the second added before the first.
+        for (const char* id : {"c3", "c2"}) {
+            Categories other;
+            other.set("categoryId", std::string(id));
+            other.set("categoryName", std::string("Other"));
+            other.list<Product>("categoryProducts").append(*db->object<Product>("p1"));
+            db->add(other);
+        }
     });
     const auto all = db->objects<Product>();
     const auto aisle = db->object<Categories>("c1")->list<Product>("categoryProducts").asResults();
@@ -104,6 +112,13 @@ TEST_F(BulkValues, OneColumnOfAResultInItsOrder) {
               (std::vector<Value>{Value(std::string("Name p4"))}));
     EXPECT_TRUE(columnValues(all.filter("noSuchProperty == 1").core(), "productId").empty());
     EXPECT_THROW(columnValues(cases[0].results, "productVariants"), Error);
+
+    // The records that list one record, in their storage order, in one statement as well.
+    const auto listing = db->object<Product>("p1")->backlinksCore("productCategories");
+    EXPECT_EQ(columnValues(listing, "categoryId"), columnValues(*db, "Categories", rowIds(listing), "categoryId"));
+    EXPECT_EQ(columnValues(listing, "categoryId"),
+              (std::vector<Value>{Value(std::string("c1")), Value(std::string("c3")), Value(std::string("c2"))}));
+    EXPECT_TRUE(columnValues(db->object<Product>("p0")->backlinksCore("productCategories"), "categoryId").empty());
 }
 
 // A result's column read by another connection of the process at the file's commit count

@@ -321,11 +321,13 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
         switch (type) {
             case RMUtilities::ResourceType::image: {
                 // Decoded and written on the shared pool: a full-screen picture takes the decoder
-                // more than a frame. The answer comes back on the main queue.
+                // more than a frame. The answer comes back on the main queue. Decoded at the
+                // screen's scale, the picture is shown without another copy of its pixels.
                 const auto folder = resourcesFolder();
+                const double scale = ui::Screen::main().scale();
                 dispatch::DispatchQueue::global(dispatch::QoS::utility)
-                    .async([urlString, folder, body = response.body, completion]() mutable {
-                        std::shared_ptr<const ui::Image> image = ui::Image::decode(bytesOf(body));
+                    .async([urlString, folder, scale, body = response.body, completion]() mutable {
+                        std::shared_ptr<const ui::Image> image = ui::Image::decode(bytesOf(body), scale);
                         std::error_code written;
                         if (image && folder) written = foundation::writeFileAtomically(*folder / cacheFileName(urlString), body);
                         dispatch::MainQueue::shared().async([urlString, image = std::move(image), written,

@@ -104,7 +104,7 @@ std::shared_ptr<const ui::Image> getRemoteImage(std::string_view imageName, std:
         return image;
     }
     if (const auto data = RemoteResourceManager::getCachedData(*address)) {
-        if (auto image = ui::Image::decode(themeFileBytes(*data))) {
+        if (auto image = ui::Image::decode(themeFileBytes(*data), ui::Screen::main().scale())) {
             if (completion) completion(true, image);
             return image;
         }

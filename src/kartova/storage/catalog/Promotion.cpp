@@ -2,6 +2,7 @@
 
 #include "kartova/util/JsonParser.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
+#include "objectdb/BulkValues.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -141,7 +142,11 @@ void Promotion::parseAttributes() {
 std::vector<std::string> Promotion::getBuyRangeProducts() const {
     std::vector<std::string> ids;
     if (!isManaged()) return ids;
-    for (const auto& variant : promotionProductVariants()) ids.push_back(variant.productVariantId());
+    // A promotion over a whole aisle has thousands of variants: their ids in one read, not a
+    // record loaded for each.
+    const auto values = db::columnValues(promotionProductVariants().core(), "productVariantId");
+    ids.reserve(values.size());
+    for (const auto& value : values) ids.push_back(value.isNull() ? std::string() : value.asString());
     return ids;
 }
 
