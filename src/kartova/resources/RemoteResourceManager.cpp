@@ -288,28 +288,11 @@ std::shared_ptr<ui::Image> RemoteResourceManager::getUIImageFromPDF(std::string_
     return render::imageFromPdfData(bytesOf(data), std::nullopt, ui::Screen::main().scale());
 }
 
-void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::function<void(bool)> completion) {
-    const auto type = RMUtilities::resourceType(urlString);
-    if (!type || !isResourceAddress(urlString)) {
-        resourceLog("Couldn't download and cache url: " + urlString);
-        completion(false);
-        return;
-    }
-    if (auto data = getCachedData(urlString)) {
-        const auto folder = resourcesFolder();
-        if (*type == RMUtilities::ResourceType::font) {
-            if (ThemeManager::registerFont(bytesOf(*data))) {
-                completion(true);
-                return;
-            }
-        } else if (cachedCopyIntact(*data)) {
-            completion(true);
-            return;
-        }
-        // A damaged copy: fetch it again.
-        if (folder) removeCacheFile(*folder / cacheFileName(urlString));
-    }
-    preloadManager().dataTask(getRequest(urlString), [urlString, type = *type, completion = std::move(completion)](
+namespace {
+
+// Fetches the resource and keeps it on disk (a font registered, a drawable as a picture).
+void fetchAndCache(const std::string& urlString, RMUtilities::ResourceType type, std::function<void(bool)> completion) {
+    preloadManager().dataTask(getRequest(urlString), [urlString, type, completion = std::move(completion)](
                                                          const net::Response& response) {
         if (response.statusCode != 200 || response.error || response.body.empty()) {
             resourceLog(
@@ -323,13 +306,16 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
                 // Decoded and written on the shared pool: a full-screen picture takes the decoder
                 // more than a frame. The answer comes back on the main queue. Decoded at the
                 // screen's scale, the picture is shown without another copy of its pixels.
-                const auto folder = resourcesFolder();
+                const auto folder = RemoteResourceManager::resourcesFolder();
                 const double scale = ui::Screen::main().scale();
                 dispatch::DispatchQueue::global(dispatch::QoS::utility)
                     .async([urlString, folder, scale, body = response.body, completion]() mutable {
                         std::shared_ptr<const ui::Image> image = ui::Image::decode(bytesOf(body), scale);
                         std::error_code written;
-                        if (image && folder) written = foundation::writeFileAtomically(*folder / cacheFileName(urlString), body);
+                        if (image && folder) {
+                            written = foundation::writeFileAtomically(
+                                *folder / RemoteResourceManager::cacheFileName(urlString), body);
+                        }
                         dispatch::MainQueue::shared().async([urlString, image = std::move(image), written,
                                                              completion = std::move(completion)] {
                             if (!image) {
@@ -339,7 +325,7 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
                                 return;
                             }
                             if (written) resourceLog(written.message());
-                            else decodedDownloads().keep(cacheFileName(urlString), image);
+                            else decodedDownloads().keep(RemoteResourceManager::cacheFileName(urlString), image);
                             completion(true);
                         });
                     });
@@ -347,23 +333,58 @@ void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::fun
             }
             case RMUtilities::ResourceType::font: {
                 const bool registered = ThemeManager::registerFont(bytesOf(response.body)).has_value();
-                if (registered) setCacheFor(urlString, response.body);
+                if (registered) RemoteResourceManager::setCacheFor(urlString, response.body);
                 completion(registered);
                 return;
             }
             case RMUtilities::ResourceType::drawable: {
-                const auto image = getUIImageFromPDF(response.body);
+                const auto image = RemoteResourceManager::getUIImageFromPDF(response.body);
                 const auto png = image ? image->pngData() : std::vector<std::uint8_t>{};
                 if (png.empty()) {
                     completion(false);
                     return;
                 }
-                setCacheFor(urlString, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+                RemoteResourceManager::setCacheFor(
+                    urlString, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
                 completion(true);
                 return;
             }
         }
     });
+}
+
+}  // namespace
+
+void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::function<void(bool)> completion) {
+    const auto type = RMUtilities::resourceType(urlString);
+    if (!type || !isResourceAddress(urlString)) {
+        resourceLog("Couldn't download and cache url: " + urlString);
+        completion(false);
+        return;
+    }
+    if (auto data = getCachedData(urlString)) {
+        if (*type == RMUtilities::ResourceType::font) {
+            // Each font is registered in a main-queue turn of its own: a launch registers every
+            // listed font, and all of them in the turn that lists them took more than a frame.
+            dispatch::MainQueue::shared().async(
+                [urlString, data = std::move(*data), completion = std::move(completion)]() mutable {
+                    if (ThemeManager::registerFont(bytesOf(data))) {
+                        completion(true);
+                        return;
+                    }
+                    if (const auto folder = resourcesFolder()) removeCacheFile(*folder / cacheFileName(urlString));
+                    fetchAndCache(urlString, RMUtilities::ResourceType::font, std::move(completion));
+                });
+            return;
+        }
+        if (cachedCopyIntact(*data)) {
+            completion(true);
+            return;
+        }
+        // A damaged copy: fetch it again.
+        if (const auto folder = resourcesFolder()) removeCacheFile(*folder / cacheFileName(urlString));
+    }
+    fetchAndCache(urlString, *type, std::move(completion));
 }
 
 void RemoteResourceManager::downloadImage(const std::string& url,

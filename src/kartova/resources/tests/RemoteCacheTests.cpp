@@ -1,3 +1,4 @@
+#include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -23,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kartova {
@@ -184,6 +186,30 @@ TEST_F(RemoteCache, FontIsRegisteredFromCacheOrDownload) {
     EXPECT_EQ(server.count("/res/fonts/Brand.ttf"), 1u);
     EXPECT_FALSE(cache(server.url("/res/fonts/Fake.ttf")));
     EXPECT_FALSE(fs::exists(fileOf(server.url("/res/fonts/Fake.ttf"))));
+}
+
+// Fonts found on disk are registered after the turn that asks for them, one a turn: a launch
+// asks for every listed font at once, and registering them all in that turn took over a frame.
+TEST_F(RemoteCache, CachedFontsAreRegisteredOneATurnAfterTheAsk) {
+    std::string mono, serif;
+    ASSERT_FALSE(readFileContents("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", mono));
+    ASSERT_FALSE(readFileContents("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", serif));
+    const auto first = server.url("/res/fonts/Mono.ttf"), second = server.url("/res/fonts/Serif.ttf");
+    RemoteResourceManager::setCacheFor(first, mono);
+    RemoteResourceManager::setCacheFor(second, serif);
+    int turn = 0;
+    const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] { ++turn; });
+    std::vector<std::pair<bool, int>> answers;  // success, the turn it came in
+    for (const auto& url : {first, second}) {
+        RemoteResourceManager::cacheDataFrom(url, [&](bool ok) { answers.emplace_back(ok, turn); });
+    }
+    EXPECT_TRUE(answers.empty()) << "registered in the asking turn";
+    EXPECT_TRUE(runUntil([&] { return answers.size() == 2; }, 10));
+    dispatch::MainQueue::shared().removeTurnObserver(observer);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].first && answers[1].first);
+    EXPECT_NE(answers[0].second, answers[1].second) << "both fonts in one turn";
+    EXPECT_TRUE(server.requests().empty()) << "a font on disk is not fetched";
 }
 
 TEST_F(RemoteCache, DownloadsOfImagesAndFontsNeedA2xxAnswer) {

@@ -213,9 +213,12 @@ void ShelfScrollView::reloadDataInVisibleViews() {
     if (followCatalogueCommits()) return;
     setContentSize(contentSizeForStripScrollView());
     const auto tiles = visibleViews_;
+    const int count = productCount();
     for (const auto& tile : tiles) {
-        if (tile->prdID != emptyStringID) {
-            // Reading by key again survives catalogue updates that replaced the row.
+        // A tile the list still reaches is bound from the list below, with the basket; one past
+        // its end keeps its product, read by key again (a catalogue update may have replaced
+        // the row).
+        if (tile->prdID != emptyStringID && tile->index >= count) {
             if (auto product = Manager::DBGetProductByID(tile->prdID)) {
                 tile->setProduct(*product, false, std::nullopt, false, false);
             }
