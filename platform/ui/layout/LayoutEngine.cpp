@@ -95,11 +95,13 @@ void willLeaveTree(View& view) {
 void didChangeTree(View& view) {
     if (!gInUse) return;
     auto* state = view.layoutState();
-    if (state && state->engine && view.superview()) state->engine.reset();  // no longer a root
+    // No longer a root: its engine ends here, its solved constraints handed to the new tree's.
+    std::shared_ptr<LayoutEngine> own;
+    if (state && state->engine && view.superview()) own = std::move(state->engine);
     if (!subtreeHasConstraints(view)) return;
     LayoutEngine* engine = LayoutEngine::forTree(view, true);
     if (view.superview() && !engine->isDirty()) {
-        engine->attachSubtree(view);
+        if (!own || !engine->adoptSubtree(view, *own)) engine->attachSubtree(view);
     } else {
         engine->markDirty();
     }
@@ -246,6 +248,38 @@ void LayoutEngine::attachSubtree(View& view) {
         }
     });
     markNeedsSolve();
+}
+
+bool LayoutEngine::adoptSubtree(View& view, LayoutEngine& own) {
+    if (dirty_ || own.dirty_ || own.host_ != &view || !view.superview()) return false;
+    const auto root = own.views_.find(&view);
+    if (root == own.views_.end() || !registerView(view.superview())) return false;
+    if (!solver_.absorb(own.solver_)) return false;
+    // The root was pinned at the origin of its own tree; here it is placed in its superview.
+    for (const auto& c : root->second.pins) solver_.removeConstraint(c);
+    root->second.pins.clear();
+    for (const View* v : own.viewOrder_) {
+        auto node = own.views_.extract(v);
+        node.mapped().view->ensureLayoutState().registeredIn = weak_from_this();
+        views_.insert(std::move(node));
+        viewOrder_.push_back(v);
+    }
+    guides_.merge(own.guides_);
+    constraints_.merge(own.constraints_);
+    constraintOrder_.insert(constraintOrder_.end(), own.constraintOrder_.begin(), own.constraintOrder_.end());
+    intrinsicStale_.insert(intrinsicStale_.end(), own.intrinsicStale_.begin(), own.intrinsicStale_.end());
+    own.dirty_ = true;  // what is left of it is empty
+    ViewEntry& entry = views_.at(&view);
+    entry.pinned = view.ensureLayoutState().translates;
+    if (entry.pinned) {
+        pin(entry);
+    } else {
+        entry.intrinsic = Size{-1, -1};
+        refreshIntrinsic(entry);
+    }
+    // Constraints the tree alone could not place: they name a view outside it.
+    attachSubtree(view);
+    return true;
 }
 
 void LayoutEngine::detachSubtree(View& view) {

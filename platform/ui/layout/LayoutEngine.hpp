@@ -85,6 +85,10 @@ public:
     bool isDirty() const { return dirty_; }
     /// A subtree joined this engine's tree: its constraints are added to the solver.
     void attachSubtree(View& view);
+    /// A subtree that was a tree of its own joined this one: `own`, its engine while it was a
+    /// root, hands over its solved constraints and unknowns, which are not solved again. False
+    /// (and nothing taken) when `own` was never solved or shares unknowns with this engine.
+    bool adoptSubtree(View& view, LayoutEngine& own);
     /// A subtree is leaving this engine's tree (after its crossing constraints ended): its
     /// constraints and unknowns leave the solver.
     void detachSubtree(View& view);

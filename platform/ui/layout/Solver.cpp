@@ -279,6 +279,9 @@ public:
         if (it != cells_.end() && it->first == s) cells_.erase(it);
     }
 
+    // A cell past every cell the row has (a symbol of higher id).
+    void append(const Symbol& s, double coefficient) { cells_.push_back({s, coefficient}); }
+
     // Solves `0 = row` for `s`: the row becomes s's definition (without s).
     void solveFor(const Symbol& s) {
         auto it = find(s);
@@ -982,6 +985,63 @@ struct Solver::Impl {
         }
     }
 
+    bool holds(const Variable& v) const {
+        const Variable::Data& data = *v.data_;
+        return data.solver == id || (!sharedVariables.empty() && sharedVariables.count(v.id()) > 0);
+    }
+
+    // Takes over `o`'s tableau: its symbols are numbered after this one's, so rows, holders and
+    // tags keep their order and only shift. The two share no symbol, so the rows side by side
+    // are the solved form of both sets of constraints, and the sum of two optimal objectives over
+    // separate symbols is optimal: nothing is pivoted.
+    bool absorb(Impl& o) {
+        if (!o.edits.empty() || o.artificial || o.journaling || !o.infeasible.empty()) return false;
+        for (const auto& entry : o.variables) {
+            if (holds(entry.variable)) return false;
+        }
+        for (const auto& entry : o.constraints) {
+            if (indexOf(entry.constraint) != kAbsent) return false;
+        }
+        const std::uint32_t shift = std::uint32_t(slots.size()) - 1;
+        const auto moved = [shift](const Symbol& sym) { return sym.valid() ? Symbol{sym.id + shift, sym.type} : sym; };
+        for (std::uint32_t from = 1; from < o.slots.size(); ++from) {
+            const Slot& source = o.slots[from];
+            slots.add(source.type);
+            Slot& target = slots[from + shift];
+            target.basic = source.basic;
+            if (source.basic) {
+                Row row(source.row.constant(), arena);
+                row.reserve(source.row.cells().size() + kRowSlack);
+                for (const auto& [sym, c] : source.row.cells()) row.append(moved(sym), c);
+                target.row = std::move(row);
+            }
+            for (const std::uint32_t holder : source.holders) target.holders.push_back(holder + shift, arena);
+        }
+        for (const auto& [sym, c] : o.objective.cells()) objective.append(moved(sym), c);
+        objectiveOptimal = objectiveOptimal && o.objectiveOptimal;
+        for (const auto& entry : o.variables) {
+            const Symbol sym = moved(entry.symbol);
+            variables.push_back({entry.variable, sym});
+            Variable::Data& data = *entry.variable.data_;
+            if (data.solver == o.id || data.solver == 0) {
+                data.solver = id;
+                data.symbol = sym.id;
+            } else {
+                sharedVariables.emplace(entry.variable.id(), sym);
+            }
+        }
+        for (const auto& entry : o.constraints) {
+            Tag tag = entry.tag;
+            tag.marker = moved(tag.marker);
+            tag.other = moved(tag.other);
+            Constraint::Data& data = *entry.constraint.data_;
+            if (data.solver == o.id) data.solver = 0;  // claimed again below, by this solver
+            insertConstraint(entry.constraint, tag);
+        }
+        optimizeObjective();
+        return true;
+    }
+
     bool changeConstant(const Constraint& constraint, double constant) {
         auto& expr = constraint.data_->expression;
         const double delta = constant - expr.constant;
@@ -1053,5 +1113,11 @@ void Solver::updateVariables() {
 }
 
 void Solver::reset() { impl_ = std::make_unique<Impl>(); }
+
+bool Solver::absorb(Solver& other) {
+    if (&other == this || !impl_->absorb(*other.impl_)) return false;
+    other.reset();
+    return true;
+}
 
 }  // namespace kartova::ui::layout

@@ -148,6 +148,11 @@ public:
     void updateVariables();
     void reset();
 
+    /// Takes in every constraint and unknown of `other`, whose tableau is already solved, without
+    /// solving again; `other` is left empty. False, with both left as they were, when the two
+    /// hold an unknown or a constraint in common, or `other` has edit variables.
+    bool absorb(Solver& other);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

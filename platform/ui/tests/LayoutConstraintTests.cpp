@@ -444,6 +444,102 @@ TEST_F(LayoutConstraintTest, CellsJoinAndLeaveALaidOutTree) {
     EXPECT_TRUE(logs.empty());
 }
 
+// A screen laid out on its own before it joins a window (as a screen built ahead of its
+// transition is) brings its solved constraints along: it must end where the same screen built in
+// the window ends, and keep following changes, crossing constraints and moves afterwards.
+TEST_F(LayoutConstraintTest, AScreenLaidOutAloneJoinsAWindowAsIfBuiltThere) {
+    Screen::main().setProfile(DeviceProfile::tall());
+    auto window = std::make_shared<Window>();
+    window->makeKeyAndVisible();
+    auto page = View::make(Rect{0, 0, 375, 812});
+    window->addSubview(page);
+    auto header = constrained(*page);
+    LayoutConstraint::activate({header->topAnchor().constraintEqualTo(page->topAnchor()),
+                                header->leadingAnchor().constraintEqualTo(page->leadingAnchor()),
+                                header->trailingAnchor().constraintEqualTo(page->trailingAnchor()),
+                                header->heightAnchor().constraintEqualToConstant(60)});
+    struct Built {
+        std::shared_ptr<View> screen, title, button, badge, card, cardLabel;
+        std::shared_ptr<LayoutConstraint> titleTop;
+    };
+    const auto build = [](bool rtl) {
+        Built b;
+        b.screen = View::make(Rect{0, 0, 375, 812});
+        if (rtl) b.screen->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+        b.title = constrained(*b.screen, View::make<SizedView>(Size{120, 20}));
+        b.button = constrained(*b.screen);
+        b.badge = constrained(*b.screen, View::make<SizedView>(Size{30, 30}));
+        // Placed by its frame, with constrained content of its own.
+        b.card = View::make(Rect{20, 300, 200, 100});
+        b.screen->addSubview(b.card);
+        b.cardLabel = constrained(*b.card);
+        b.titleTop = b.title->topAnchor().constraintEqualTo(b.screen->safeAreaLayoutGuide()->topAnchor(), 12);
+        LayoutConstraint::activate(
+            {b.titleTop, b.title->leadingAnchor().constraintEqualTo(b.screen->leadingAnchor(), 16),
+             b.button->bottomAnchor().constraintEqualTo(b.screen->safeAreaLayoutGuide()->bottomAnchor(), -20),
+             b.button->leadingAnchor().constraintEqualTo(b.screen->leadingAnchor(), 24),
+             b.button->trailingAnchor().constraintEqualTo(b.screen->trailingAnchor(), -24),
+             b.button->heightAnchor().constraintEqualToConstant(48),
+             b.badge->leadingAnchor().constraintEqualTo(b.title->trailingAnchor(), 8),
+             b.badge->centerYAnchor().constraintEqualTo(b.title->centerYAnchor()),
+             b.cardLabel->leftAnchor().constraintEqualTo(b.card->leftAnchor(), 10),
+             b.cardLabel->rightAnchor().constraintEqualTo(b.card->rightAnchor(), -10),
+             b.cardLabel->centerYAnchor().constraintEqualTo(b.card->centerYAnchor()),
+             b.cardLabel->heightAnchor().constraintEqualToConstant(18)});
+        return b;
+    };
+    const auto frames = [](const Built& b) {
+        return std::vector<Rect>{b.title->frame(), b.button->frame(), b.badge->frame(), b.cardLabel->frame()};
+    };
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        Built direct = build(rtl);
+        page->addSubview(direct.screen);
+        drain();
+        const auto expected = frames(direct);
+        EXPECT_EQ(expected[1], (Rect{24, 812 - 34 - 20 - 48, 375 - 48, 48}));
+        EXPECT_EQ(expected[0].minY(), 44 + 12);
+
+        Built alone = build(rtl);
+        alone.screen->layoutIfNeeded();
+        EXPECT_EQ(alone.title->frame().minY(), 12);  // no safe area off screen
+        // Slid in from the side, as a transition starts it.
+        alone.screen->setFrame({-125, 0, 375, 812});
+        page->addSubview(alone.screen);
+        drain();
+        EXPECT_EQ(frames(alone), expected);
+        // The part off the window's edge is outside the safe area.
+        EXPECT_EQ(alone.screen->safeAreaLayoutGuide()->layoutFrame(), (Rect{125, 44, 250, 812 - 44 - 34}));
+
+        // A constraint reaching out of the screen, a constant change and the end of the slide.
+        auto below = header->bottomAnchor().constraintLessThanOrEqualTo(alone.button->topAnchor(), -300);
+        below->setActive(true);
+        alone.titleTop->setConstant(30);
+        direct.titleTop->setConstant(30);
+        alone.screen->setFrame({0, 0, 375, 812});
+        drain();
+        EXPECT_EQ(frames(alone), frames(direct));
+        EXPECT_EQ(alone.title->frame().minY(), 44 + 30);
+        EXPECT_EQ(header->frame(), (Rect{0, 0, 375, 60}));
+
+        // Leaving and joining again, laid out in between or not.
+        alone.screen->removeFromSuperview();
+        EXPECT_FALSE(below->isActive());
+        page->addSubview(alone.screen);
+        drain();
+        EXPECT_EQ(frames(alone), frames(direct));
+        alone.screen->removeFromSuperview();
+        alone.screen->layoutIfNeeded();
+        page->addSubview(alone.screen);
+        drain();
+        EXPECT_EQ(frames(alone), frames(direct));
+        alone.screen->removeFromSuperview();
+        direct.screen->removeFromSuperview();
+    }
+    EXPECT_TRUE(logs.empty());
+    Screen::main().reset();
+}
+
 TEST_F(LayoutConstraintTest, SafeAreaAndTopLayoutGuides) {
     Screen::main().setProfile(DeviceProfile::tall());
     auto window = std::make_shared<Window>();

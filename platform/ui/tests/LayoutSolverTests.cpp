@@ -590,6 +590,94 @@ TEST_F(LayoutSolverTest, GroupedUnknownsAreSeparateAndOutliveTheirGroup) {
     EXPECT_NEAR(kept.value(), 4, 1e-9);
 }
 
+TEST_F(LayoutSolverTest, AnAbsorbedTableauSolvesAsIfItsConstraintsWereAddedOneByOne) {
+    // Two chains of boxes, each solved in a solver of its own; one solver takes in the other's
+    // tableau, then both chains are tied together, changed and cut, in step with a solver that
+    // was given every constraint itself.
+    constexpr int kCount = 12;
+    struct Chain {
+        std::vector<Variable> xs;
+        std::vector<Constraint> gaps, wishes;
+    };
+    const auto chain = [](const std::string& name, double start, int strongest) {
+        Chain c;
+        for (int i = 0; i < kCount; ++i) {
+            c.xs.emplace_back(name + std::to_string(i));
+            c.gaps.push_back(i == 0 ? ge(c.xs[0], start) : ge(c.xs[i], c.xs[i - 1] + (5 + i % 3)));
+            // Wishes that crowd the boxes, so the weights decide.
+            c.wishes.push_back(eq(c.xs[i], start + 2.0 * i, weight(strongest - 30 * (i % 5))));
+        }
+        return c;
+    };
+    const auto addAll = [](Solver& solver, const Chain& c) {
+        for (const auto& k : c.gaps) ASSERT_TRUE(solver.addConstraint(k));
+        for (const auto& k : c.wishes) ASSERT_TRUE(solver.addConstraint(k));
+    };
+    Chain left = chain("l", 0, 700), right = chain("r", 40, 650);
+    Chain left2 = chain("L", 0, 700), right2 = chain("R", 40, 650);
+    Solver merged, other, reference;
+    addAll(merged, left);
+    addAll(other, right);
+    addAll(reference, left2);
+    addAll(reference, right2);
+    ASSERT_TRUE(merged.absorb(other));
+    EXPECT_EQ(other.constraintCount(), 0u);
+    EXPECT_EQ(merged.constraintCount(), reference.constraintCount());
+
+    const auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        merged.updateVariables();
+        reference.updateVariables();
+        for (int i = 0; i < kCount; ++i) {
+            EXPECT_NEAR(left.xs[i].value(), left2.xs[i].value(), 1e-6) << "left " << i;
+            EXPECT_NEAR(right.xs[i].value(), right2.xs[i].value(), 1e-6) << "right " << i;
+        }
+    };
+    expectSame("absorbed");
+    ASSERT_TRUE(merged.addConstraint(ge(right.xs[0], left.xs.back() + 4)));
+    ASSERT_TRUE(reference.addConstraint(ge(right2.xs[0], left2.xs.back() + 4)));
+    expectSame("tied");
+    ASSERT_TRUE(merged.changeConstant(right.gaps[3], -30));
+    ASSERT_TRUE(reference.changeConstant(right2.gaps[3], -30));
+    expectSame("a gap of the absorbed chain widened");
+    ASSERT_TRUE(merged.removeConstraint(right.wishes[5]));
+    ASSERT_TRUE(reference.removeConstraint(right2.wishes[5]));
+    ASSERT_TRUE(merged.removeConstraint(left.gaps[6]));
+    ASSERT_TRUE(reference.removeConstraint(left2.gaps[6]));
+    expectSame("constraints of both removed");
+    EXPECT_FALSE(merged.addConstraint(right.gaps[0]));  // already held, now by this solver
+
+    // The emptied solver starts afresh.
+    ASSERT_TRUE(other.addConstraint(eq(right.xs[0], 1)));
+    other.updateVariables();
+    EXPECT_NEAR(right.xs[0].value(), 1, 1e-9);
+}
+
+TEST_F(LayoutSolverTest, AbsorbingRefusesTableausThatShareUnknownsOrConstraints) {
+    Variable a("a"), b("b"), c("c");
+    Solver host;
+    ASSERT_TRUE(host.addConstraint(eq(a, 10)));
+    Solver sharesAnUnknown;
+    ASSERT_TRUE(sharesAnUnknown.addConstraint(eq(b, a + 1)));
+    const Constraint both = eq(c, 3);
+    ASSERT_TRUE(host.addConstraint(both));
+    Solver sharesAConstraint;
+    ASSERT_TRUE(sharesAConstraint.addConstraint(both));
+    Solver edits;
+    Variable d("d");
+    ASSERT_TRUE(edits.addEditVariable(d, weight(500)));
+    for (Solver* refused : {&sharesAnUnknown, &sharesAConstraint, &edits}) {
+        EXPECT_FALSE(host.absorb(*refused));
+        EXPECT_EQ(refused->constraintCount(), 1u);
+    }
+    EXPECT_FALSE(host.absorb(host));
+    EXPECT_EQ(host.constraintCount(), 2u);
+    host.updateVariables();
+    EXPECT_NEAR(a.value(), 10, 1e-9);
+    sharesAnUnknown.updateVariables();
+    EXPECT_NEAR(b.value(), 1, 1e-9);  // a is 0 there
+}
+
 TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
     Solver solver;
     Variable x("x"), w("w");

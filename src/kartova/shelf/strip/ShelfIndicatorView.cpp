@@ -69,7 +69,9 @@ void ShelfIndicatorView::update(ui::Float progress, ui::Float contentSizeRatio, 
     widthConstraint->setConstant(barWidth);
     indicatorView->setTransform(ui::AffineTransform{});
     leadingConstraint->setConstant(small ? (width - barWidth) * progress / (1 - contentSizeRatio) : width * progress);
-    layoutIfNeeded();
+    // Off screen (a shelf about to appear) the next layout pass places the bar: laying out now
+    // would lay out the whole screen, which has yet to take its data.
+    if (window()) layoutIfNeeded();
 }
 
 void ShelfIndicatorView::animateVisibility() {

@@ -215,6 +215,38 @@ TEST_F(ShelfIndicatorPlacement, TheShelfLayerPlacesAndSizesTheIndicator) {
     }
 }
 
+// A screen that counts its layout passes.
+class CountingScreen : public ui::View {
+public:
+    using ui::View::View;
+    void layoutSubviews() override {
+        ++passes;
+        ui::View::layoutSubviews();
+    }
+    int passes = 0;
+};
+
+// On screen the bar moves within the update (a scroll animates it). Off screen, as on a shelf
+// about to appear, the update only sets the bar's constraints: laying out there would lay out
+// the whole screen before it has taken its data.
+TEST_F(ShelfIndicatorPlacement, TheBarMovesAtOnceOnScreenAndInTheNextLayoutPassOffIt) {
+    auto screen = ui::View::make<CountingScreen>(ui::Rect{0, 0, 400, 800});
+    auto indicator = ui::View::make<ShelfIndicatorView>(ui::Rect{50, 100, 300, 2}, nullptr);
+    screen->addSubview(indicator);
+    screen->layoutIfNeeded();
+    const int passes = screen->passes;
+    screen->setNeedsLayout();
+    indicator->update(0.5, 0.25, false);
+    EXPECT_EQ(screen->passes, passes);
+    screen->layoutIfNeeded();
+    EXPECT_EQ(indicator->indicatorView->frame(), (ui::Rect{150, 0, 75, 2}));
+
+    auto window = std::make_shared<ui::Window>();
+    window->addSubview(screen);
+    indicator->update(0.25, 0.5, false);
+    EXPECT_EQ(indicator->indicatorView->frame(), (ui::Rect{75, 0, 150, 2}));
+}
+
 }  // namespace
 }  // namespace kartova::test
 
