@@ -90,7 +90,7 @@ AnalyticsPersistency::AnalyticsPersistency(std::filesystem::path file)
 
 AnalyticsPersistency::~AnalyticsPersistency() {
     // Let queued writes finish and close the connection on its own thread.
-    queue_->sync([] {});
+    queue_->sync([this] { database_.reset(); });
 }
 
 std::filesystem::path AnalyticsPersistency::pathForAnalyticsDatabase() {
@@ -98,10 +98,12 @@ std::filesystem::path AnalyticsPersistency::pathForAnalyticsDatabase() {
 }
 
 std::shared_ptr<db::Database> AnalyticsPersistency::open() {
+    // Kept from task to task: opening the file again for each event cost more than its write.
+    if (database_) return database_;
     std::string error;
-    auto database = db::Database::open(config_, &error);
-    if (!database) Utilities::print("Analytics database cannot be opened: " + error);
-    return database;
+    database_ = db::Database::open(config_, &error);
+    if (!database_) Utilities::print("Analytics database cannot be opened: " + error);
+    return database_;
 }
 
 void AnalyticsPersistency::notifyCount(db::Database& database) {
@@ -179,8 +181,9 @@ std::optional<KovaError> AnalyticsPersistency::deleteEventsBulk(const EventsBulk
     for (const auto& event : bulk.events()) ids.push_back(event.eventInfo().id());
     std::optional<KovaError> failure;
     queue_->sync([&] {
+        auto database = database_;
         std::string openError;
-        auto database = db::Database::open(config_, &openError);
+        if (!database) database = database_ = db::Database::open(config_, &openError);
         if (!database) {
             failure = KovaError(std::nullopt, openError, -1);
             return;

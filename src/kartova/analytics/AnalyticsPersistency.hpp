@@ -64,6 +64,8 @@ private:
 
     db::Configuration config_;
     std::shared_ptr<dispatch::DispatchQueue> queue_;
+    /// The store's connection, made and used on `queue_` only.
+    std::shared_ptr<db::Database> database_;
     std::mutex observerMutex_;
     std::function<void(std::size_t)> countObserver_;
 };
