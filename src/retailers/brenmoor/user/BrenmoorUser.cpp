@@ -14,6 +14,8 @@
 #include "kartova/user/UserMemberShip.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include <optional>
+#include <string>
 #include <tuple>
 
 namespace kartova {
@@ -72,10 +74,24 @@ std::string BrenmoorUser::getTextForNavBar() const {
 std::optional<std::int64_t> BrenmoorUser::getUserAge() const {
     const auto p = profile();
     if (!p) return std::nullopt;
-    const auto birth = DateExtensions::dateFromString(p->birthDate(), "yyyy-MM-dd");
-    if (!birth) return std::nullopt;
-    const foundation::Calendar calendar(foundation::TimeZone::current());
-    const auto from = calendar.components(*birth);
+    // Each tile and basket line a turn binds checks the age: the birth date is read once for
+    // its text and the zone.
+    struct Birth {
+        std::optional<std::string> text;
+        std::string zone;
+        std::optional<foundation::DateComponents> parts;
+    };
+    thread_local std::optional<Birth> last;
+    const auto zone = foundation::TimeZone::current();
+    const foundation::Calendar calendar(zone);
+    auto text = p->birthDate();
+    if (!last || last->text != text || last->zone != zone.identifier()) {
+        Birth birth{std::move(text), zone.identifier(), std::nullopt};
+        if (const auto date = DateExtensions::dateFromString(birth.text, "yyyy-MM-dd")) birth.parts = calendar.components(*date);
+        last = std::move(birth);
+    }
+    if (!last->parts) return std::nullopt;
+    const auto from = *last->parts;
     const auto to = calendar.components(foundation::Date::now());
     std::int64_t years = to.year - from.year;
     // A birthday not reached yet this year does not count.
