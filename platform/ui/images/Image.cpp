@@ -4,6 +4,7 @@
 #include "ui/images/StbCodecs.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -190,8 +191,11 @@ std::shared_ptr<Image> Image::greyscale() const {
 }
 
 std::shared_ptr<Image> Image::withAlpha(double alpha) const {
+    // One table for the 256 alphas: a tile's picture is hundreds of thousands of pixels.
+    std::array<std::uint8_t, 256> scaled{};
+    for (int a = 0; a < 256; ++a) scaled[std::size_t(a)] = toByte(a / 255.0 * alpha);
     auto out = std::make_shared<Image>(*this);
-    for (std::size_t i = 3; i < out->rgba_.size(); i += 4) out->rgba_[i] = toByte(out->rgba_[i] / 255.0 * alpha);
+    for (std::size_t i = 3; i < out->rgba_.size(); i += 4) out->rgba_[i] = scaled[out->rgba_[i]];
     return out;
 }
 

@@ -27,7 +27,6 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "reactive/Scheduler.hpp"
 #include "reactive/SignalProducer.hpp"
-#include "render/ImageContext.hpp"
 #include "ui/animation/FadeTransition.hpp"
 #include "ui/components/GIFAnimator.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -56,16 +55,9 @@ void productViewLabelShadow(ui::Label& label) {
     layer.setShouldRasterize(true);
 }
 
-// `image` drawn at (0, 0) with `alpha` into a new picture of its size and scale.
-std::shared_ptr<const ui::Image> productViewWithAlpha(const ui::Image& image, double alpha) {
-    render::ImageContext context(image.size(), false, image.scale());
-    if (!context.isValid()) return nullptr;
-    context.drawImage(image, ui::Point{0, 0}, alpha);
-    return context.image();
-}
-
 // The faint preview of a shadow picture, made once per source: off the main thread, and kept
-// in the pictures' cache beside the decoded source. A null picture when it could not be drawn.
+// in the pictures' cache beside the decoded source. Its alpha is scaled in place of drawing it
+// into a new surface, which took three passes over the pixels, one of them dividing.
 struct ProductViewFaintPreview {
     std::shared_ptr<const ui::Image> image;
     bool isLoadedFromCache = false;
@@ -84,7 +76,7 @@ rx::SignalProducer<ProductViewFaintPreview, KovaError> productViewFaintPreview(c
     return KVImageDownloader::downloadImage(shadowURL, std::nullopt, true)
         .observeOn(*drawing)
         .map([key = std::move(key)](const KVImageDownloader::ImageDetails& details) {
-            auto faint = productViewWithAlpha(*details.image, kProductViewPreviewAlpha);
+            std::shared_ptr<const ui::Image> faint = details.image ? details.image->withAlpha(kProductViewPreviewAlpha) : nullptr;
             if (faint) KVImageDownloader::cache().setObject(key, faint);
             return ProductViewFaintPreview{std::move(faint), details.isLoadedFromCache};
         });
@@ -452,7 +444,7 @@ void ProductView::makeGrayscaleImage() {
     imageView->stopAnimating();  // a grey picture stands still
     auto grey = ImageExtensions::grayscaleImage(*originalImage_);
     if (!grey) return;
-    if (auto drawn = productViewWithAlpha(*grey, alpha())) imageView->setImage(std::move(drawn));
+    imageView->setImage(grey->withAlpha(alpha()));
 }
 
 // ---- Images ------------------------------------------------------------------------------------------

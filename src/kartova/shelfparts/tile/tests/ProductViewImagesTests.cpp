@@ -3,6 +3,7 @@
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ShelfTileTest.hpp"
 #include "dispatch/DispatchQueue.hpp"
@@ -10,6 +11,11 @@
 #include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
 
 
 namespace kartova {
@@ -64,6 +70,43 @@ TEST_F(ProductViewImagesTest, PlaceholderThenPreviewThenTheProductPicture) {
     EXPECT_NE(paths[0].find("/products/milk/"), std::string::npos);
     EXPECT_NE(paths[0].find("/shadow/1"), std::string::npos);  // the faint preview first
     EXPECT_EQ(paths[1].find("/shadow/"), std::string::npos);
+}
+
+TEST_F(ProductViewImagesTest, ThePreviewIsTheShadowPictureWithAFifthOfItsAlpha) {
+    auto milk = pictured("milk");
+    std::optional<ProductImageURLs> urls;
+    milk.getAsyncImageURL("", false, 1, [&urls](std::optional<ProductImageURLs> found) { urls = std::move(found); });
+    ASSERT_TRUE(runUntil([&] { return urls.has_value(); }));
+    ASSERT_TRUE(urls->shadowURL);
+    auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
+    tile->setProduct(milk, false, std::nullopt, false, false);
+    ASSERT_TRUE(runUntil([&] { return tile->originalImage() != nullptr; }));
+    const auto shadow = KVImageDownloader::cache().object(*urls->shadowURL);
+    const auto preview = KVImageDownloader::cache().object(*urls->shadowURL + "#faint");
+    ASSERT_TRUE(shadow && preview);
+    ASSERT_EQ(preview->pixelWidth(), shadow->pixelWidth());
+    ASSERT_EQ(preview->pixelHeight(), shadow->pixelHeight());
+    EXPECT_EQ(preview->scale(), shadow->scale());
+    const auto& faint = preview->pixels();
+    const auto& source = shadow->pixels();
+    std::size_t seen = 0, translucent = 0;
+    for (std::size_t i = 0; i < source.size(); i += 4) {
+        const auto alpha = std::lround(source[i + 3] * 0.2);
+        if (faint[i + 3] != alpha) {
+            ADD_FAILURE() << "pixel " << i / 4 << ": alpha " << int(faint[i + 3]) << " for " << int(source[i + 3]);
+            break;
+        }
+        translucent += source[i + 3] > 0;
+        // The colour stays as it is: only its cover changes.
+        if (source[i + 3] > 0 && !std::equal(faint.begin() + std::ptrdiff_t(i), faint.begin() + std::ptrdiff_t(i) + 3,
+                                             source.begin() + std::ptrdiff_t(i))) {
+            ADD_FAILURE() << "pixel " << i / 4 << " changed its colour";
+            break;
+        }
+        ++seen;
+    }
+    EXPECT_EQ(seen, source.size() / 4);
+    EXPECT_GT(translucent, 0u);  // the shadow has something to fade
 }
 
 TEST_F(ProductViewImagesTest, RebindingTheSameProductKeepsThePictureUntilItsAvailabilityChanges) {
