@@ -34,10 +34,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace kartova::bench {
@@ -142,6 +146,25 @@ struct FirstLaunch {
 /// and the backend's answers count), one run a repetition, the median of seven.
 inline void appRuns(benchmark::internal::Benchmark* runs) {
     runs->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true);
+}
+
+/// CPU time the process has spent (ms), less what the demo backend's threads spent: the app's
+/// own, as a device that reaches its backend over the network spends it.
+inline double appCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    double ms = static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) * 1e-6;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream nameFile(task.path() / "comm");
+        std::string name;
+        if (!std::getline(nameFile, name) || name != demo::kBackendThreadName) continue;
+        // The scheduler's count of the thread's time on a CPU, in nanoseconds.
+        std::ifstream times(task.path() / "schedstat");
+        double ns = 0;
+        if (times >> ns) ms -= ns * 1e-6;
+    }
+    return ms;
 }
 
 }  // namespace kartova::bench

@@ -242,12 +242,14 @@ void BM_OpenShelfFromHome(benchmark::State& state) {
         ui::TouchDriver touch(window());
         state.ResumeTiming();
         const auto statementsBefore = db::statementsRunOnThisThread();
+        const double appCpuBefore = appCpuMs();
         if (button) touch.tap(*button);
         if (!button || !host::DemoWalk::pumpUntil(shelfShown, 10, 60)) {
             stopApplication();
             state.SkipWithError("the shelf did not open from the home page");
             break;
         }
+        state.counters["app_cpu_ms"] = appCpuMs() - appCpuBefore;
         // The SQL statements the main thread ran to the first frame (each its own read).
         state.counters["main_statements"] = static_cast<double>(db::statementsRunOnThisThread() - statementsBefore);
         state.PauseTiming();
@@ -273,6 +275,7 @@ void BM_OpenProfileFromShelf(benchmark::State& state) {
             state.SkipWithError("the shelf did not open from the home page");
             break;
         }
+        const double appCpuBefore = appCpuMs();
         tapAvatar(touch, *shelf);
         if (!host::DemoWalk::pumpUntil(profileShown, 10, 60)) {
             auto* top = host::DemoWalk::topScreen(*window());
@@ -281,6 +284,7 @@ void BM_OpenProfileFromShelf(benchmark::State& state) {
             state.SkipWithError(why.c_str());
             break;
         }
+        state.counters["app_cpu_ms"] = appCpuMs() - appCpuBefore;
         state.PauseTiming();
         stopApplication();
         state.ResumeTiming();

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cctype>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <algorithm>
@@ -74,6 +75,18 @@ TEST_F(DemoBackendTest, ServesTheBrenmoorConfigurationInTheEnvelope) {
     bool picturesHere = false;
     EXPECT_EQ(homePagePicturesAsFiled(data(result), backend->baseURL(), picturesHere), Json::parse(file));
     EXPECT_TRUE(picturesHere);
+}
+
+// A benchmark sharing the backend's process leaves the server's CPU out by these names.
+TEST_F(DemoBackendTest, ServesOnThreadsNamedForTheBackend) {
+    ASSERT_EQ(get("app-config/10042?applicationId=10042")->status, 200);
+    int named = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream file(task.path() / "comm");
+        std::string name;
+        named += std::getline(file, name) && name == kBackendThreadName;
+    }
+    EXPECT_GE(named, 2);  // the listener and the thread that answered
 }
 
 TEST_F(DemoBackendTest, HeldAnswersWaitForTheirReleaseWhileOtherPathsAnswer) {

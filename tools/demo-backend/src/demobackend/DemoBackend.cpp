@@ -2,13 +2,39 @@
 
 #include <httplib.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <regex>
 
 namespace kartova::demo {
 namespace {
+
+// The server's threads carry their own name, so whoever measures the app's CPU in a process the
+// backend shares (a benchmark, a profile) can leave the server's work out: on a device it runs
+// elsewhere.
+void nameBackendThread() {
+    ::pthread_setname_np(::pthread_self(), kBackendThreadName);
+}
+
+class NamedThreadPool : public httplib::TaskQueue {
+public:
+    explicit NamedThreadPool(std::size_t threads) : pool_(threads) {}
+    void enqueue(std::function<void()> task) override {
+        pool_.enqueue([task = std::move(task)] {
+            thread_local const bool named = (nameBackendThread(), true);
+            (void)named;
+            task();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+};
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -185,6 +211,7 @@ DemoBackend::DemoBackend(BackendOptions options)
       server_(std::make_unique<httplib::Server>()) {
     if (options_.standardServices) addStandardServices();
     server_->set_keep_alive_timeout(1);
+    server_->new_task_queue = [] { return new NamedThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT); };
     server_->set_exception_handler([](const httplib::Request&, httplib::Response& out, std::exception_ptr) {
         writeResponse(DemoResponse::error(500, "Internal error"), out);
     });
@@ -257,7 +284,10 @@ bool DemoBackend::bind() {
 
 bool DemoBackend::start() {
     if (thread_.joinable() || !bind()) return false;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    thread_ = std::thread([this] {
+        nameBackendThread();
+        server_->listen_after_bind();
+    });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }

@@ -46,6 +46,9 @@ struct ReceivedRequest {
     std::string header(std::string_view name) const;
 };
 
+/// The name of every thread the backend serves on (at most 15 characters, as threads' names are).
+inline constexpr const char* kBackendThreadName = "demo.backend";
+
 /// The loopback backend: one HTTP server on which each service registers its routes. API
 /// routes live under "/api/"; the files of the data folder are served at their own paths.
 class DemoBackend {
