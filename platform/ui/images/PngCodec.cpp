@@ -26,7 +26,10 @@ struct SpngContextFree {
 using SpngContext = std::unique_ptr<spng_ctx, SpngContextFree>;
 
 SpngContext openPng(std::span<const std::uint8_t> bytes, std::uint32_t maxDimension) {
-    SpngContext context(spng_ctx_new(0));
+    // Each chunk's CRC-32 already covers every compressed byte of the picture, and is checked;
+    // the stream's own Adler-32 over the inflated rows would add nothing to it but a third of
+    // the decode's time.
+    SpngContext context(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!context) return nullptr;
     if (spng_set_image_limits(context.get(), maxDimension, maxDimension) != 0 ||
         spng_set_chunk_limits(context.get(), kPngChunkLimit, kPngChunkCacheLimit) != 0 ||

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +64,12 @@ TEST(ImageTest, RejectsDamagedAndForeignData) {
     EXPECT_EQ(Image::decode(garbage), nullptr);
     EXPECT_EQ(Image::decode({}), nullptr);
     auto png = twoTone()->pngData();
+    // A byte of the picture data changed on the way: its chunk's checksum no longer holds.
+    auto changed = png;
+    const auto data = std::search(changed.begin(), changed.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, changed.end());
+    data[6] ^= 0x10;
+    EXPECT_EQ(Image::decode(changed), nullptr);
     png.resize(png.size() / 2);
     EXPECT_EQ(Image::decode(png), nullptr);
 }
