@@ -362,26 +362,39 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
     return name;
 }
 
-std::optional<std::string> FontRegistry::registerFontData(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxFontFileSize) {
+namespace {
+
+// Where font bytes are kept: a name made from their content. Nothing for bytes no font can be,
+// or when they cannot be written.
+std::optional<std::filesystem::path> keptFontFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > FontRegistry::kMaxFontFileSize) {
         foundation::log(foundation::LogLevel::warning, "Font data not registered (empty or too large)");
         return std::nullopt;
     }
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     char name[40];
     std::snprintf(name, sizeof name, "%016zx-%zu.font", std::hash<std::string_view>{}(view), bytes.size());
-    const auto path = foundation::FileLocations::caches() / "Fonts" / name;
+    auto path = foundation::FileLocations::caches() / "Fonts" / name;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (foundation::writeFileAtomically(path, view)) {
-            foundation::log(foundation::LogLevel::warning, "Font data not registered (cannot write the file)");
-            return std::nullopt;
-        }
+    if (!std::filesystem::exists(path, ec) && foundation::writeFileAtomically(path, view)) {
+        foundation::log(foundation::LogLevel::warning, "Font data not registered (cannot write the file)");
+        return std::nullopt;
     }
-    auto registered = registerFontFile(path);
-    if (!registered) std::filesystem::remove(path, ec);
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> FontRegistry::registerFontData(std::span<const std::uint8_t> bytes) {
+    const auto path = keptFontFile(bytes);
+    if (!path) return std::nullopt;
+    auto registered = registerFontFile(*path);
+    std::error_code ec;
+    if (!registered) std::filesystem::remove(*path, ec);
     return registered;
 }
+
+bool FontRegistry::storeFontData(std::span<const std::uint8_t> bytes) { return keptFontFile(bytes).has_value(); }
 
 bool FontRegistry::hasFont(std::string_view name) const {
     std::lock_guard fonts(state_->fontsMutex);

@@ -44,6 +44,10 @@ public:
     /// Registers font bytes: they are kept in the caches folder under a name made from their
     /// content, then registered as a file.
     std::optional<std::string> registerFontData(std::span<const std::uint8_t> bytes);
+    /// Only the first half of registerFontData(): the bytes kept in the caches folder (when they
+    /// are not there yet), so that registering them later writes nothing. Safe on any thread; a
+    /// file waits for the disk, which the main thread should not. False when they cannot be kept.
+    bool storeFontData(std::span<const std::uint8_t> bytes);
 
     /// True when a family, PostScript or full name is installed or registered.
     bool hasFont(std::string_view name) const;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kartova::render {
@@ -170,6 +171,13 @@ TEST_F(FontRegistryTest, RegisteredFileIsFoundAndDrawn) {
 TEST_F(FontRegistryTest, RegisteredDataIsKeptInTheCachesFolder) {
     const std::string bytes = renamedSerif();
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    // Kept first on a thread of its own, as a download does: nothing is registered yet.
+    const auto before = fonts.generation();
+    bool stored = false;
+    std::thread([&] { stored = fonts.storeFontData(span); }).join();
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(fonts.generation(), before);
+    EXPECT_FALSE(fonts.hasFont("Pantry Serif"));
     EXPECT_EQ(fonts.registerFontData(span), "PantrySerif");
     const auto loaded = fonts.generation();
     EXPECT_EQ(fonts.registerFontData(span), "PantrySerif");  // again: same file, same name

@@ -10,6 +10,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/FileContents.hpp"
 #include "net/Session.hpp"
+#include "render/FontRegistry.hpp"
 #include "render/PdfImage.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
@@ -332,9 +333,35 @@ void fetchAndCache(const std::string& urlString, RMUtilities::ResourceType type,
                 return;
             }
             case RMUtilities::ResourceType::font: {
-                const bool registered = ThemeManager::registerFont(bytesOf(response.body)).has_value();
-                if (registered) RemoteResourceManager::setCacheFor(urlString, response.body);
-                completion(registered);
+                // Both copies of the font (the registry's and the cache's) are written on the
+                // shared pool: each waits for the disk. Only the registration, which Pango reads,
+                // is the main thread's; the answer comes once the cache's copy is there.
+                const auto folder = RemoteResourceManager::resourcesFolder();
+                dispatch::DispatchQueue::global(dispatch::QoS::utility)
+                    .async([urlString, folder, body = response.body, completion]() mutable {
+                        render::FontRegistry::shared().storeFontData(bytesOf(body));
+                        dispatch::MainQueue::shared().async([urlString, folder, body = std::move(body),
+                                                             completion = std::move(completion)]() mutable {
+                            if (!ThemeManager::registerFont(bytesOf(body))) {
+                                completion(false);
+                                return;
+                            }
+                            if (!folder) {
+                                completion(true);
+                                return;
+                            }
+                            decodedDownloads().forget(RemoteResourceManager::cacheFileName(urlString));
+                            dispatch::DispatchQueue::global(dispatch::QoS::utility)
+                                .async([urlString, folder, body = std::move(body), completion = std::move(completion)] {
+                                    const auto written = foundation::writeFileAtomically(
+                                        *folder / RemoteResourceManager::cacheFileName(urlString), body);
+                                    dispatch::MainQueue::shared().async([written, completion] {
+                                        if (written) resourceLog(written.message());
+                                        completion(true);
+                                    });
+                                });
+                        });
+                    });
                 return;
             }
             case RMUtilities::ResourceType::drawable: {
