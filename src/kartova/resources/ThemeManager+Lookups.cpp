@@ -16,7 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -141,6 +145,31 @@ std::shared_ptr<const ui::Image> getImageLocalOrRemote(std::string_view imageNam
     return ui::assetImageNamed(scaleResizedImage(getRemoteImage(imageName, keyPath, listDict, inner)), imageName);
 }
 
+// The PostScript name each theme font's address was registered as. A theme names one font under
+// many keys: without it, each key's first look-up read and hashed the font's file again.
+class ThemeFontNames {
+public:
+    std::optional<std::string> find(const std::string& address) const {
+        std::lock_guard lock(mutex_);
+        const auto found = names_.find(address);
+        if (found == names_.end()) return std::nullopt;
+        return found->second;
+    }
+    void keep(const std::string& address, const std::string& postScriptName) {
+        std::lock_guard lock(mutex_);
+        names_.insert_or_assign(address, postScriptName);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> names_;
+};
+
+ThemeFontNames& themeFontNames() {
+    static auto* names = new ThemeFontNames;
+    return *names;
+}
+
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0;
     const auto* end = text.data() + text.size();
@@ -189,8 +218,17 @@ std::optional<ui::Font> ThemeManager::UIFontBy(std::string_view keyPath, const J
         if (completion) completion(false, std::nullopt);
         return std::nullopt;
     }
+    // Registered for another key already (and still registered: a reset drops it).
+    if (const auto known = themeFontNames().find(*address)) {
+        if (auto font = installedFont(*known, size)) {
+            cache.set(std::string(keyPath), *font);
+            if (completion) completion(true, font);
+            return font;
+        }
+    }
     if (const auto data = RemoteResourceManager::getCachedData(*address)) {
         if (const auto postScriptName = registerFont(themeFileBytes(*data))) {
+            themeFontNames().keep(*address, *postScriptName);
             if (auto font = installedFont(*postScriptName, size)) {
                 cache.set(std::string(keyPath), *font);
                 if (completion) completion(true, font);
@@ -202,8 +240,9 @@ std::optional<ui::Font> ThemeManager::UIFontBy(std::string_view keyPath, const J
         }
     }
     RemoteResourceManager::downloadFont(
-        *address, [completion, name, size, key = std::string(keyPath)](bool success,
-                                                                       std::optional<std::string> postScriptName) {
+        *address, [completion, name, size, key = std::string(keyPath), address = *address](
+                      bool success, std::optional<std::string> postScriptName) {
+            if (success && postScriptName) themeFontNames().keep(address, *postScriptName);
             const auto font = success && postScriptName ? installedFont(*postScriptName, size) : std::nullopt;
             if (font) {
                 RemoteResourceManager::cacheManager().set(key, *font);

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -130,6 +131,23 @@ TEST_F(ThemeValues, RemoteFontArrivesLaterAndIsThenCached) {
     const auto again = ResourceManager::shared().UIFontBy("T.F");
     EXPECT_EQ(again.family, "DejaVuSansMono");
     EXPECT_EQ(again.pointSize, 15);
+    EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
+}
+
+// A theme names its font under many keys: once one key has it, the others find it registered,
+// without the font's file (here gone from the disk meanwhile) or another download.
+TEST_F(ThemeValues, AFontUnderManyKeysIsTakenFromItsFileOnce) {
+    server.on("GET", "/res/Fonts/BrandMono-Bold.ttf", Reply{200, fileBytes(kFontFile), "font/ttf"});
+    base(R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"brand": "BrandMono-Bold.ttf"}},
+             "T": {"F": "BrandMono|15", "G": "BrandMono|17"}})");
+    ASSERT_NO_FATAL_FAILURE(expectTheFontLater("T.F"));
+    const auto folder = RemoteResourceManager::resourcesFolder();
+    ASSERT_TRUE(folder);
+    std::filesystem::remove_all(*folder);
+
+    const auto other = ResourceManager::shared().UIFontBy("T.G");
+    EXPECT_EQ(other.family, "DejaVuSansMono");
+    EXPECT_EQ(other.pointSize, 17);
     EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
 }
 
