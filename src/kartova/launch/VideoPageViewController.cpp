@@ -168,16 +168,39 @@ void VideoPageViewController::setVideoThumbnail(const std::string& filePath) {
 }
 
 void VideoPageViewController::setVideoPlayer(const std::string& filePath) {
-    if (playerLayer.lock()) return;
-    const auto layer = setVideoPlayerLayer(filePath);
-    layer->setVideoGravity(media::LayerVideoGravity::resizeAspect);
-    videoView->layer().insertSublayer(layer, 0);
-    playerLayer = layer;
+    if (playerLayer.lock() || openingPath_ == filePath) return;
+    // The video is opened (its container probed, its decoder set up) off the main queue: that
+    // was a third of the turn that shows the page. The first frame stands in meanwhile.
+    openingPath_ = filePath;
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([weak, filePath] {
+        auto item = media::PlayerItem::fromFile(filePath);
+        dispatch::MainQueue::shared().async([weak, filePath, item = std::move(item)] {
+            const auto page = std::static_pointer_cast<VideoPageViewController>(weak.lock());
+            if (!page || page->openingPath_ != filePath) return;
+            page->openingPath_.reset();
+            page->attachPlayer(item);
+        });
+    });
 }
 
-std::shared_ptr<media::PlayerLayer> VideoPageViewController::setVideoPlayerLayer(const std::string& fileURL) {
+void VideoPageViewController::attachPlayer(const std::shared_ptr<media::PlayerItem>& item) {
+    const auto layer = setVideoPlayerLayer(item);
+    layer->setVideoGravity(media::LayerVideoGravity::resizeAspect);
+    videoView->layer().insertSublayer(layer, 0);
+    layer->setFrame(videoView->bounds());
+    playerLayer = layer;
+    // The page's start came before its video was open: it starts now.
+    if (startWhenOpen_) {
+        startWhenOpen_ = false;
+        if (const auto playing = player_.lock()) restartVideo(*playing);
+    }
+}
+
+std::shared_ptr<media::PlayerLayer> VideoPageViewController::setVideoPlayerLayer(
+    const std::shared_ptr<media::PlayerItem>& item) {
     setPlayer(nullptr);
-    const auto made = media::Player::create(media::PlayerItem::fromFile(fileURL));
+    const auto made = media::Player::create(item);
     // The page is held weakly: the observer is removed with the page at the latest.
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     playerObserver = foundation::NotificationCenter::defaultCenter().addObserver(
@@ -204,12 +227,17 @@ void VideoPageViewController::viewDidAppear(bool animated) {
     Utilities::delay(kStartDelay, [weak] {
         const auto page = std::static_pointer_cast<VideoPageViewController>(weak.lock());
         if (!page) return;
-        if (const auto playing = page->player_.lock()) restartVideo(*playing);
+        if (const auto playing = page->player_.lock()) {
+            restartVideo(*playing);
+        } else if (page->openingPath_) {
+            page->startWhenOpen_ = true;
+        }
     });
 }
 
 void VideoPageViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
+    startWhenOpen_ = false;
     if (const auto playing = player_.lock()) {
         restartVideo(*playing);
         playing->pause();
@@ -222,6 +250,9 @@ void VideoPageViewController::resetVideo() {
 }
 
 void VideoPageViewController::dropPlayer() {
+    // A video still opening is not shown any more either.
+    openingPath_.reset();
+    startWhenOpen_ = false;
     if (const auto layer = playerLayer.lock()) layer->removeFromSuperlayer();
     playerLayer.reset();
     playerObserver.remove();

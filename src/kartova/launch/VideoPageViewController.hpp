@@ -12,6 +12,7 @@
 
 namespace kartova::media {
 class Player;
+class PlayerItem;
 class PlayerLayer;
 }  // namespace kartova::media
 namespace kartova {
@@ -42,8 +43,9 @@ public:
 void restartVideo(media::Player& player);
 
 /// One onboarding page: the video's first frame, then the video itself, muted and looping, with a
-/// title and a tutorial text under it. The first frame is decoded off the main queue; the player
-/// is built once, on the first layout pass that has data. Main thread.
+/// title and a tutorial text under it. The first frame is decoded and the video opened off the
+/// main queue; the player is built once the video is open, after the first layout pass that has
+/// data. Main thread.
 class VideoPageViewController : public ui::ViewController {
 public:
     /// The delay between the page coming on screen and its video starting.
@@ -79,13 +81,17 @@ private:
     void setupTutorialLabel();
     void setVideoThumbnail(const std::string& filePath);
     void setVideoPlayer(const std::string& filePath);
-    std::shared_ptr<media::PlayerLayer> setVideoPlayerLayer(const std::string& fileURL);
+    void attachPlayer(const std::shared_ptr<media::PlayerItem>& item);
+    std::shared_ptr<media::PlayerLayer> setVideoPlayerLayer(const std::shared_ptr<media::PlayerItem>& item);
     void dropPlayer();
 
     std::weak_ptr<media::Player> player_;
     // A newer still-frame request makes an older answer stale.
     std::uint64_t thumbnailRequest_ = 0;
     std::optional<std::string> thumbnailPath_;
+    // The file being opened for the player, until it is open; the page's start waits for it.
+    std::optional<std::string> openingPath_;
+    bool startWhenOpen_ = false;
 };
 
 /// The pages' player as a collection cell; no screen shows it yet. It keeps its player and layer

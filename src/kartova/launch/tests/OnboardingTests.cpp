@@ -225,9 +225,10 @@ TEST_F(OnboardingTest, PagesPlayTheirVideosInALoop) {
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->data);
     EXPECT_EQ(page->titleLabel->text(), "Fill your basket");
+    // The first frame and the opened video come from off the main queue.
     ASSERT_TRUE(runUntil([&] {
         drain();
-        return page->videoView->image() != nullptr;
+        return page->videoView->image() != nullptr && page->player().lock() != nullptr;
     }));
     const auto player = page->player().lock();
     ASSERT_TRUE(player);
@@ -304,6 +305,7 @@ TEST_F(OnboardingTest, LeavingAPageRewindsItsVideoAndComingBackRestartsIt) {
     const auto screen = open(false);
     auto* page = dynamic_cast<VideoPageViewController*>(screen->onboardingVCs().front().get());
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runUntil([&] { return page->player().lock() != nullptr; }));
     const auto player = page->player().lock();
     ASSERT_TRUE(player);
     advance(0.5);
