@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace kartova::bench {
 
@@ -19,6 +21,13 @@ inline const std::filesystem::path& scratchFolder() {
         return made;
     }();
     return folder;
+}
+
+/// The middle value of a run's measurements (the upper middle of an even count).
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 /// Runs the benchmarks the command line names, then removes the scratch folder: the generated

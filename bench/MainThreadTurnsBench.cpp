@@ -59,6 +59,7 @@
 namespace {
 
 using namespace kartova;
+using kartova::bench::median;
 
 constexpr int kProducts = 200000;
 /// One of the ten aisles: a tenth of the catalogue.
@@ -282,10 +283,6 @@ void BM_Turns200k_SmartShelfIdsRead(benchmark::State& state) {
         floor.push_back(end - between);
     }
     if (ours.empty()) return;
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     state.counters["ours_ms"] = median(ours);
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = median(ours) / median(floor);
@@ -368,11 +365,6 @@ void BM_Turns200k_ShelfStripMove(benchmark::State& state) {
         playOut();
         if (turns.failed()) break;
     }
-    const auto median = [](std::vector<double> values) {
-        if (values.empty()) return 0.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     ActivationService::set(nullptr);
     state.counters["to_smart_shelf_ms"] = median(toRootMs);
     state.counters["tile_bindings"] = median(bindings);

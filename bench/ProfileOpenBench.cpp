@@ -42,12 +42,23 @@
 // thread's longest turn (`longest_turn_ms`, held to the 16 ms of one frame). `inParts:1` is the
 // placement's road (shelf strip, then search, categories and finish state, then the basket, each
 // in a turn of its own); `inParts:0` its peer, the whole aftermath in the answer's turn.
+//
+// `BM_RoadBySize`: roads of the shopper's steps that are not about the catalogue, over 5,000 and
+// over 200,000 products, each size in a process of its own (this program started again as a road
+// worker, over its own first launch and backend): the profile opened from the shelf's avatar
+// (`road:0`), the checkout opened from the shelf with a basket of four lines (`road:1`), and a
+// started order placed until its finish state shows (`road:2`). Each road's CPU time in its
+// process, the demo backend's threads and the catalogue's own preparation left out (medians
+// `small_cpu_ms` and `large_cpu_ms`), and `paired_ratio`: the median of each round's large over
+// small, the two sizes run back to back.
 #include "AppLaunch.hpp"
+#include "BenchSupport.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/TimeSlot.hpp"
@@ -101,15 +112,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -177,8 +198,15 @@ void signIn() {
     if (!registered || !*signedIn) throw std::runtime_error("the shopper could not sign in");
 }
 
+/// The catalogue size this process's launches run over: a road worker's own (see
+/// `BM_RoadBySize`), or the benchmarks' 5,000.
+int& launchProducts() {
+    static int products = kProducts;
+    return products;
+}
+
 FirstLaunch& launched() {
-    static FirstLaunch first(kProducts, seedAccount);
+    static FirstLaunch first(launchProducts(), seedAccount);
     static const bool signedIn = (signIn(), true);
     (void)signedIn;
     return first;
@@ -608,10 +636,6 @@ void BM_SecondLaunchReorder(benchmark::State& state) {
         shown.push_back(showing);
     }
     if (turns.empty()) return;
-    const auto median = [](std::vector<double>& values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     const double longest = median(turns);
     state.counters["longest_turn_ms"] = longest;
     state.counters["build_turn_ms"] = median(built);
@@ -765,27 +789,40 @@ void openCheckoutInOneTurn(ShelfViewController& shelf) {
     if (auto* navigation = shelf.navigationController(); navigation && checkout) navigation->pushViewController(checkout, true);
 }
 
+/// The shelf opened from the home page with four lines in the active basket, the signed-in
+/// shopper known: where the buy action opens the checkout; null when it did not get there.
+ShelfViewController* shelfWithBasket() {
+    auto* shelf = shelfOpenedFromHome();
+    const auto manager = CartsManager::current();
+    const auto cart = manager ? manager->fetchActiveCart() : std::nullopt;
+    if (!shelf || !cart) return nullptr;
+    for (const char* id : {"100001", "100002", "100003", "100004"}) manager->addCartProduct(id, *cart, 2);
+    // The checkout's store outlives a launch in this process: each run starts it empty, as a
+    // new process does.
+    std::make_shared<DefaultCheckoutDataModel>()->clearRealm();
+    // The buy action sends a shopper it does not know yet as signed in to the sign-in screen.
+    const bool signedIn = host::DemoWalk::pumpUntil([] {
+        const auto user = Manager::DBGetCurrentUser(false);
+        return user && !user->anonymous();
+    }, 10, 30);
+    return signedIn ? shelf : nullptr;
+}
+
+/// The checkout page shown, then again once the answers that come in after it shows (its
+/// suggestions) are in: all of the opening.
+bool checkoutPageShownWithItsAnswers() {
+    return host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60) &&
+           (host::DemoWalk::pumpUntil([] { return false; }, 1, 30), host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60));
+}
+
 void BM_OpenCheckout(benchmark::State& state) {
     const bool inParts = state.range(0) != 0;
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto* shelf = shelfOpenedFromHome();
-        const auto manager = CartsManager::current();
-        const auto cart = manager ? manager->fetchActiveCart() : std::nullopt;
-        if (shelf && cart) {
-            for (const char* id : {"100001", "100002", "100003", "100004"}) manager->addCartProduct(id, *cart, 2);
-        }
-        // The checkout's store outlives a launch in this process: each run starts it empty, as a
-        // new process does.
-        std::make_shared<DefaultCheckoutDataModel>()->clearRealm();
-        // The buy action sends a shopper it does not know yet as signed in to the sign-in screen.
-        const bool signedIn = host::DemoWalk::pumpUntil([] {
-            const auto user = Manager::DBGetCurrentUser(false);
-            return user && !user->anonymous();
-        }, 10, 30);
+        auto* shelf = shelfWithBasket();
         state.ResumeTiming();
-        if (!shelf || !cart || !signedIn) {
+        if (!shelf) {
             stopApplication();
             state.SkipWithError("the shelf with a basket did not open for the signed-in shopper");
             break;
@@ -801,10 +838,7 @@ void BM_OpenCheckout(benchmark::State& state) {
         } else {
             openCheckoutInOneTurn(*shelf);
         }
-        // The page and the answers that come in once it shows (its suggestions) are the opening's.
-        const bool shown = host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60) &&
-                           (host::DemoWalk::pumpUntil([] { return false; }, 1, 30),
-                            host::DemoWalk::pumpUntil(checkoutPageShown, 10, 60));
+        const bool shown = checkoutPageShownWithItsAnswers();
         turn = std::max(turn, threadCpuMs() - last);
         dispatch::MainQueue::shared().removeTurnObserver(observer);
         state.PauseTiming();
@@ -819,6 +853,213 @@ void BM_OpenCheckout(benchmark::State& state) {
     state.counters["longest_turn_ms"] = longest;
 }
 
+/// The app's own CPU time so far (ms), less the catalogue's preparation: that runs once per
+/// catalogue load on threads of its own, whichever road it falls in.
+double roadCpuMs() { return appCpuMs() - Manager::cataloguePreparationCpuSeconds() * 1000; }
+
+/// A road's start reached in a new launch (not counted), then the shopper's action to its end:
+/// the CPU time it took (`roadCpuMs`), or empty with why it stopped short.
+using Road = std::optional<double> (*)(std::string& failed);
+
+std::optional<double> profileRoad(std::string& failed) {
+    auto* shelf = shelfOpenedFromHome();
+    if (!shelf || !shelf->leftButtonWindow) {
+        failed = "the shelf did not open from the home page";
+        return std::nullopt;
+    }
+    ui::TouchDriver touch(window());
+    const double before = roadCpuMs();
+    tapAvatar(touch, *shelf);
+    if (!host::DemoWalk::pumpUntil(profileShown, 10, 60)) {
+        failed = "the avatar did not open the profile";
+        return std::nullopt;
+    }
+    return roadCpuMs() - before;
+}
+
+std::optional<double> checkoutRoad(std::string& failed) {
+    auto* shelf = shelfWithBasket();
+    if (!shelf) {
+        failed = "the shelf with a basket did not open for the signed-in shopper";
+        return std::nullopt;
+    }
+    const double before = roadCpuMs();
+    shelf->goToMultiPurchase();
+    if (!checkoutPageShownWithItsAnswers()) {
+        failed = "the purchase screen did not show the priced checkout page";
+        return std::nullopt;
+    }
+    return roadCpuMs() - before;
+}
+
+std::optional<double> placeOrderRoad(std::string& failed) {
+    const auto purchase = shelfOpenedFromHome() ? startedCheckout() : nullptr;
+    if (!purchase) {
+        failed = "the checkout over the shelf did not start its order";
+        return std::nullopt;
+    }
+    const double before = roadCpuMs();
+    purchase->placeOrder();
+    if (!host::DemoWalk::pumpUntil([&] { return !purchase->isPlacingOrder().value() && purchase->isFinishViewShown().value(); },
+                                   10, 60)) {
+        failed = "the placed order never showed its finish state";
+        return std::nullopt;
+    }
+    return roadCpuMs() - before;
+}
+
+constexpr std::array<Road, 3> kRoads{profileRoad, checkoutRoad, placeOrderRoad};
+constexpr std::array<int, 2> kRoadSizes{kProducts, 200000};
+
+/// A road worker: this program run over one catalogue size, its launches made once, then one road
+/// run per command. It reads a road's number as a line on descriptor 3 and answers on
+/// descriptor 4 with the CPU time the road took, or "!" and why it stopped short.
+int roadWorker(int products) {
+    launchProducts() = products;
+    FILE* commands = ::fdopen(3, "r");
+    FILE* answers = ::fdopen(4, "w");
+    if (!commands || !answers) return 1;
+    try {
+        launched();
+    } catch (const std::exception& error) {
+        std::fprintf(answers, "!%s\n", error.what());
+        std::fflush(answers);
+        return 1;
+    }
+    std::fprintf(answers, "ready\n");
+    std::fflush(answers);
+    int road = 0;
+    while (std::fscanf(commands, "%d", &road) == 1) {
+        std::string failed = "no such road";
+        std::optional<double> cpu;
+        if (road >= 0 && road < static_cast<int>(kRoads.size())) {
+            cpu = kRoads[static_cast<std::size_t>(road)](failed);
+            stopApplication();
+        }
+        if (cpu) {
+            std::fprintf(answers, "%.6f\n", *cpu);
+        } else {
+            std::fprintf(answers, "!%s\n", failed.c_str());
+        }
+        std::fflush(answers);
+    }
+    return 0;
+}
+
+/// A road worker of this program for one catalogue size, started with its output silenced.
+class RoadWorker {
+public:
+    explicit RoadWorker(int products) : products_(products) {
+        int toWorker[2], fromWorker[2];
+        if (::pipe2(toWorker, O_CLOEXEC) != 0) throw std::runtime_error("no pipe to the road worker");
+        if (::pipe2(fromWorker, O_CLOEXEC) != 0) {
+            ::close(toWorker[0]);
+            ::close(toWorker[1]);
+            throw std::runtime_error("no pipe from the road worker");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toWorker[0], 3);
+        posix_spawn_file_actions_adddup2(&actions, fromWorker[1], 4);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string size = std::to_string(products);
+        char program[] = "/proc/self/exe";
+        char flag[] = "--road-worker";
+        std::vector<char> sizeText(size.begin(), size.end());
+        sizeText.push_back('\0');
+        char* argv[] = {program, flag, sizeText.data(), nullptr};
+        const int spawned = ::posix_spawn(&pid_, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toWorker[0]);
+        ::close(fromWorker[1]);
+        commands_ = ::fdopen(toWorker[1], "w");
+        answers_ = ::fdopen(fromWorker[0], "r");
+        if (!commands_) ::close(toWorker[1]);
+        if (!answers_) ::close(fromWorker[0]);
+        if (spawned != 0) pid_ = -1;
+        const auto ready = commands_ && answers_ && pid_ > 0 ? answer() : std::string("it did not start");
+        if (ready != "ready") {
+            stop();
+            const auto why = !ready.empty() && ready.front() == '!' ? ready.substr(1) : ready;
+            throw std::runtime_error("the road worker at " + size + " products: " + (why.empty() ? "it ended" : why));
+        }
+    }
+    ~RoadWorker() { stop(); }
+    RoadWorker(const RoadWorker&) = delete;
+    RoadWorker& operator=(const RoadWorker&) = delete;
+
+    /// The road's CPU time in the worker, or empty with why it stopped short.
+    std::optional<double> run(int road, std::string& failed) {
+        std::fprintf(commands_, "%d\n", road);
+        std::fflush(commands_);
+        const auto line = answer();
+        if (!line.empty() && line.front() != '!') return std::strtod(line.c_str(), nullptr);
+        failed = "at " + std::to_string(products_) + " products, " + (line.empty() ? "the worker ended" : line.substr(1));
+        return std::nullopt;
+    }
+
+private:
+    void stop() {
+        if (commands_) std::fclose(commands_);  // the worker's loop ends with its input
+        if (answers_) std::fclose(answers_);
+        commands_ = answers_ = nullptr;
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+
+    std::string answer() {
+        char buffer[512];
+        if (!std::fgets(buffer, sizeof buffer, answers_)) return {};
+        std::string line(buffer);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+
+    int products_ = 0;
+    pid_t pid_ = -1;
+    FILE* commands_ = nullptr;
+    FILE* answers_ = nullptr;
+};
+
+void BM_RoadBySize(benchmark::State& state) {
+    const int road = static_cast<int>(state.range(0));
+    // One process per size, each a program of its own as on a device, made once for every road
+    // before the rounds (the large catalogue's first launch takes a minute).
+    static std::vector<std::unique_ptr<RoadWorker>> workers;
+    try {
+        while (workers.size() < kRoadSizes.size()) workers.push_back(std::make_unique<RoadWorker>(kRoadSizes[workers.size()]));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    std::vector<double> small, large, ratios;
+    std::string failed;
+    for (auto _ : state) {
+        // The two sizes back to back, the first of them in turn: a machine whose pace changes
+        // sways both sides of a round alike.
+        std::array<double, 2> spent{};
+        for (std::size_t turn = 0; turn < 2 && failed.empty(); ++turn) {
+            const std::size_t side = (turn + small.size()) % 2;
+            if (const auto cpu = workers[side]->run(road, failed)) spent[side] = *cpu;
+        }
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            break;
+        }
+        small.push_back(spent[0]);
+        large.push_back(spent[1]);
+        ratios.push_back(spent[1] / spent[0]);
+    }
+    if (ratios.empty()) return;
+    state.counters["small_cpu_ms"] = median(small);
+    state.counters["large_cpu_ms"] = median(large);
+    state.counters["paired_ratio"] = median(ratios);
+}
+
 BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
 BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
 BENCHMARK(BM_AvatarUpload)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
@@ -827,7 +1068,11 @@ BENCHMARK(BM_OpenCheckout)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(BM_SecondLaunchToOrderDetails)->ArgName("fontsChanged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_SecondLaunchReorder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RoadBySize)->ArgName("road")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--road-worker") return roadWorker(std::atoi(argv[2]));
+    return kartova::bench::runBenchmarks(argc, argv);
+}
