@@ -46,8 +46,10 @@
 // `BM_RoadBySize`: roads of the shopper's steps that are not about the catalogue, over 5,000 and
 // over 200,000 products, each size in a process of its own (this program started again as a road
 // worker, over its own first launch and backend): the profile opened from the shelf's avatar
-// (`road:0`), the checkout opened from the shelf with a basket of four lines (`road:1`), and a
-// started order placed until its finish state shows (`road:2`). Each road's CPU time in its
+// (`road:0`), the checkout opened from the shelf with a basket of four lines (`road:1`), a
+// started order placed until its finish state shows (`road:2`), and another of the shopper's
+// addresses made the active one by a long press on its card in the profile's addresses tab
+// (`road:3`, an address of the same store). Each road's CPU time in its
 // process, the demo backend's threads and the catalogue's own preparation left out (medians
 // `small_cpu_ms` and `large_cpu_ms`), and `paired_ratio`: the median of each round's large over
 // small, the two sizes run back to back.
@@ -82,6 +84,7 @@
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/PageViewController.hpp"
 #include "foundation/FileLocations.hpp"
 #include "kartova/common/ScreenStates.hpp"
@@ -142,8 +145,17 @@ constexpr int kProducts = 5000;
 constexpr int kOrders = 20;
 constexpr int kAddresses = 5;
 constexpr int kCards = 5;
+constexpr std::int64_t kFirstAddressId = 4101;
+constexpr std::int64_t kLastAddressId = kFirstAddressId + kAddresses - 1;
+
+/// The shopper's id on the backend, once her account is seeded.
+std::int64_t& shopperId() {
+    static std::int64_t id = 0;
+    return id;
+}
 
 void seedAccount(demo::BackendState& state, std::int64_t userId) {
+    shopperId() = userId;
     state.setLanguages("en,he");
     std::vector<std::string> products;
     for (int i = 0; i < 40; ++i) products.push_back(std::to_string(100000 + i));
@@ -158,13 +170,13 @@ void seedAccount(demo::BackendState& state, std::int64_t userId) {
         auto& addresses = data::section(user, data::kAddresses);
         for (int i = 0; i < kAddresses; ++i) {
             const auto now = data::timestamp();
-            addresses.push_back({{"addressId", 4101 + i}, {"uid", user.id}, {"name", "Address " + std::to_string(i + 1)},
+            addresses.push_back({{"addressId", kFirstAddressId + i}, {"uid", user.id}, {"name", "Address " + std::to_string(i + 1)},
                                  {"city", "Tel Aviv"}, {"street", streets[i]}, {"house", std::to_string(10 + i)},
                                  {"zip", "6433222"}, {"floor", "2"}, {"apartment", "4"}, {"storeId", store},
                                  {"isDeliveryAvailable", true}, {"needUpdate", false}, {"deleted", false},
                                  {"createdAt", now}, {"updatedAt", now}});
         }
-        data::activeOf(user)["address"] = 4101;
+        data::activeOf(user)["address"] = kFirstAddressId;
         for (int i = 0; i < kCards; ++i) {
             auto& card = data::saveCard(user, 8101 + i);
             card["name"] = "Noa Levi";
@@ -672,12 +684,12 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> startedCheckout() {
     const auto model = purchase->checkoutModel();
     if (!model || !model->shippingDetails) return nullptr;
     UserAddress address;
-    address.set("addressId", std::int64_t{4101});
+    address.set("addressId", kFirstAddressId);
     address.set("city", db::Value("Tel Aviv"));
     address.set("street", db::Value("Dizengoff"));
     model->shippingDetails->activeAddress = address;
     std::optional<std::vector<Json>> slots;
-    const auto asked = orders->getTimeSlots(DeliveryMethods::homeDelivery, "4101")
+    const auto asked = orders->getTimeSlots(DeliveryMethods::homeDelivery, std::to_string(kFirstAddressId))
                            .startWithResult([&](const rx::Result<std::vector<Json>, KovaError>& result) {
                                slots = result.isSuccess() ? result.value() : std::vector<Json>{};
                            });
@@ -908,7 +920,73 @@ std::optional<double> placeOrderRoad(std::string& failed) {
     return roadCpuMs() - before;
 }
 
-constexpr std::array<Road, 3> kRoads{profileRoad, checkoutRoad, placeOrderRoad};
+/// The address the backend holds as the shopper's active one (0 for none).
+std::int64_t backendActiveAddress() {
+    auto user = launched().backend->state().user(shopperId());
+    if (!user) return 0;
+    const auto& active = demo::userdata::activeOf(*user);
+    const auto address = active.find("address");
+    return address != active.end() && address->is_number_integer() ? address->get<std::int64_t>() : 0;
+}
+
+std::optional<double> addressRoad(std::string& failed) {
+    auto* shelf = shelfOpenedFromHome();
+    if (!shelf || !shelf->leftButtonWindow) {
+        failed = "the shelf did not open from the home page";
+        return std::nullopt;
+    }
+    ui::TouchDriver touch(window());
+    tapAvatar(touch, *shelf);
+    auto* profile = host::DemoWalk::pumpUntil(profileShown, 10, 60) ? shownScreen<ProfileViewController>() : nullptr;
+    if (!profile) {
+        failed = "the avatar did not open the profile";
+        return std::nullopt;
+    }
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);  // its opening animations end
+    auto* page = dynamic_cast<AddressViewController*>(openProfileTab(touch, *profile, "adresses"));
+    const auto listed = [&] {
+        return page && page->addressesList && page->addressesList->count() >= kAddresses && page->scalledCollection &&
+               answered();
+    };
+    if (!host::DemoWalk::pumpUntil(listed, 10, 60)) {
+        failed = "the profile's addresses tab does not list the shopper's addresses";
+        return std::nullopt;
+    }
+    host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);
+    // Each run makes another address the active one: the last, or back to the first. Both are
+    // delivered from the shopper's store, as the demo's new address is.
+    const std::int64_t wanted = backendActiveAddress() == kLastAddressId ? kFirstAddressId : kLastAddressId;
+    std::optional<int> index;
+    for (std::size_t i = 0; i < page->addressesList->count(); ++i) {
+        if ((*page->addressesList)[i].addressId() == wanted) index = static_cast<int>(i);
+    }
+    auto& carousel = *page->scalledCollection->collectionView;
+    if (index) carousel.scrollToIndex(*index, false, false, false);
+    host::DemoWalk::pumpUntil([] { return false; }, 0.5, 30);
+    const auto card = index && carousel.centerIndex == *index ? carousel.cell(*index) : nullptr;
+    if (!card || !host::DemoWalk::pumpUntil([&] { return !page->isActivating(); }, 10, 30)) {
+        failed = "the address to make active has no card in the middle of the list";
+        return std::nullopt;
+    }
+    // As the shopper holds it: the card's upper part, clear of the tab bar.
+    const auto held =
+        card->convertPointTo({card->bounds().size.width / 2, std::min(120.0, card->bounds().size.height / 2)}, nullptr);
+    const double before = roadCpuMs();
+    touch.longPress(held);
+    host::DemoWalk::pumpUntil([&] { return page->isActivating(); }, 2, 30);
+    const bool ended = host::DemoWalk::pumpUntil([&] { return !page->isActivating(); }, 10, 60);
+    // What the new active address sets going on the device comes in the second after.
+    host::DemoWalk::pumpUntil([] { return false; }, 1, 30);
+    host::DemoWalk::pumpUntil(answered, 10, 60);
+    const double spent = roadCpuMs() - before;
+    if (!ended || backendActiveAddress() != wanted) {
+        failed = "a long press on the address's card did not make it the active one";
+        return std::nullopt;
+    }
+    return spent;
+}
+
+constexpr std::array<Road, 4> kRoads{profileRoad, checkoutRoad, placeOrderRoad, addressRoad};
 constexpr std::array<int, 2> kRoadSizes{kProducts, 200000};
 
 /// A road worker: this program run over one catalogue size, its launches made once, then one road
@@ -1068,7 +1146,7 @@ BENCHMARK(BM_OpenCheckout)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::
 BENCHMARK(BM_SecondLaunchToOrderDetails)->ArgName("fontsChanged")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_SecondLaunchReorder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_PlaceOrder)->ArgName("inParts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_RoadBySize)->ArgName("road")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RoadBySize)->ArgName("road")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
