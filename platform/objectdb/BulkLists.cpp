@@ -287,6 +287,27 @@ std::vector<std::vector<Value>> rowValues(Database& database, std::string_view c
     return values;
 }
 
+std::vector<std::int64_t> linkRowIds(Database& database, std::string_view className,
+                                     const std::vector<std::int64_t>& rows, std::string_view linkProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property* property = schema.property(linkProperty);
+    if (!property || property->type != PropertyType::link) {
+        throw Error("'" + std::string(linkProperty) + "' is not a link of " + std::string(className));
+    }
+    std::vector<std::int64_t> linked(rows.size(), 0);
+    if (rows.empty()) return linked;
+    Stmt q = d.connection.prepare("SELECT j.key, t." + detail::quoteIdentifier(property->name) + " FROM json_each(?1) j JOIN " +
+                                  d.table(schema).table + " t ON t._id = j.value");
+    q.bindText(1, jsonIds(rows));
+    while (q.step()) {
+        const auto at = static_cast<std::size_t>(q.int64(0));
+        if (at < linked.size() && !q.isNull(1)) linked[at] = q.int64(1);
+    }
+    return linked;
+}
+
 std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> listRowIdsBetween(Database& database,
                                                                                  std::string_view className,
                                                                                  std::int64_t low, std::int64_t high,

@@ -75,6 +75,12 @@ std::vector<std::vector<Value>> rowValues(Database& database, std::string_view c
                                           const std::vector<std::int64_t>& rows,
                                           const std::vector<std::string>& properties);
 
+/// For each row of `className`, in the given order, the row id of the record its link
+/// `linkProperty` holds: 0 for no record, or a row that does not exist. Throws Error for an
+/// unknown type or a property that is not a link.
+std::vector<std::int64_t> linkRowIds(Database& database, std::string_view className,
+                                     const std::vector<std::int64_t>& rows, std::string_view linkProperty);
+
 /// The same three reads over every row of `className` in [low, high) instead of given rows, in
 /// row order: one pass over each table's order, for work that reads a whole range of rows.
 /// Rows whose list is empty are left out of the lists.

@@ -530,6 +530,9 @@ void buildTables(DatabaseImpl& d) {
                           " WHERE _id IN (" + pageIds + ")";
         info.insertRow = names.empty() ? "INSERT INTO " + info.table + " DEFAULT VALUES"
                                        : "INSERT INTO " + info.table + " (" + names + ") VALUES (" + params + ")";
+        if (const Property* key = t->primaryKey()) {
+            info.selectByKey = "SELECT _id FROM " + info.table + " WHERE " + quoteIdentifier(key->name) + " = ?1";
+        }
         d.tables[t] = std::move(info);
     }
     for (const auto* t : d.types) {
@@ -971,8 +974,11 @@ void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
         const auto recompute = [&](const std::string& ownerId) {
             return "UPDATE " + owner + " SET " + kept + " = " + anyOf(ownerId) + " WHERE _id = " + ownerId + ";";
         };
+        // The unary plus takes the row id's type away: compared with a trigger's typed row id,
+        // the list's untyped value column is converted and its index not used (a scan of the
+        // whole list for each element written).
         const auto ownersOf = [&](const std::string& elementId) {
-            return "_id IN (SELECT owner FROM " + list + " WHERE value = " + elementId + ")";
+            return "_id IN (SELECT owner FROM " + list + " WHERE value = +" + elementId + ")";
         };
         const auto ofElement = [&](const std::string& elementId) {
             return "UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id") + " WHERE " + ownersOf(elementId) + ";";

@@ -393,6 +393,7 @@ struct TableInfo {
     std::string selectRow;
     std::string selectPage;  // "_id" and the columns of up to kPageRows rows by id
     std::string insertRow;
+    std::string selectByKey;  // "_id" of the row with a primary key (?1); empty without one
     std::vector<std::pair<const ObjectSchema*, int>> incoming;  // link and list properties targeting it
 };
 

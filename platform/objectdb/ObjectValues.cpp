@@ -97,6 +97,36 @@ void setValues(Object& object, const std::vector<std::pair<int, Value>>& values)
     writeColumns(d, state, changes);
 }
 
+void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
+                    std::string_view property, const Value& value, bool onlyWhereDifferent) {
+    detail::DatabaseImpl& d = database.impl();
+    d.requireWrite();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const int index = schema.indexOf(property);
+    const Property* p = index < 0 ? nullptr : &schema.properties()[static_cast<std::size_t>(index)];
+    if (!p || !p->isScalar() || !p->isColumn()) {
+        throw Error("Property '" + std::string(property) + "' not found or not a scalar in '" + schema.className() + "'");
+    }
+    if (p->primaryKey) throw Error("Primary keys cannot be set in bulk");
+    if (p->isKept()) throw Error("Property '" + p->name + "' is kept by the database");
+    const Value v = detail::coerce(*p, value, schema);
+    if (rows.empty()) return;
+    std::string ids = "[";
+    for (const std::int64_t row : rows) {
+        if (ids.size() > 1) ids += ',';
+        ids += std::to_string(row);
+    }
+    ids += ']';
+    // One statement for every row: a statement run per row cost more than the row's write.
+    detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + detail::quoteIdentifier(p->name) +
+                                               " = ?1 WHERE _id IN (SELECT value FROM json_each(?2))" +
+                                               (onlyWhereDifferent ? " AND " + detail::quoteIdentifier(p->name) + " IS NOT ?1" : "") +
+                                               " RETURNING _id");
+    update.bind(1, v);
+    update.bindText(2, ids);
+    while (update.step()) d.markModified(schema, update.int64(0), index);
+}
+
 struct KeyedRowWriter::State {
     std::shared_ptr<Database> database;
     detail::DatabaseImpl* d = nullptr;

@@ -21,6 +21,14 @@ namespace kartova::db {
 /// scalars; a changed primary key is refused as by setValue().
 void setValues(Object& object, const std::vector<std::pair<int, Value>>& values);
 
+/// Writes one value to a scalar property of many records of `className`, given by row id, in one
+/// statement (inside a write transaction); observers hear of each record written as with
+/// setValue(). Rows that are no record, and with `onlyWhereDifferent` those that hold the value
+/// already, are left as they are. Throws Error for an unknown type, or a property that is not a
+/// stored scalar, a primary key or one the database keeps.
+void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
+                    std::string_view property, const Value& value, bool onlyWhereDifferent = true);
+
 /// Rows of one type written by primary key, as a file of rows gives them: each row's stored
 /// values of the given properties are read with its key in one statement and compared as stored,
 /// and only those that differ are written, in one UPDATE of the changed columns (observers hear

@@ -197,8 +197,7 @@ std::int64_t DatabaseImpl::rowIdForPrimaryKey(const ObjectSchema& schema, const 
         if (!key.is<std::int64_t>()) return 0;
         k = Value(std::to_string(*key.asInt()));
     }
-    Stmt s =
-        connection.prepare("SELECT _id FROM " + table(schema).table + " WHERE " + quoteIdentifier(pk->name) + " = ?1");
+    Stmt s = connection.prepare(table(schema).selectByKey);
     s.bind(1, k);
     return s.step() ? s.int64(0) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/PackedRows.hpp"
 #include "objectdb/PredicateTree.hpp"
 
@@ -805,13 +806,9 @@ void ResultsCore::setValue(std::string_view property, const Value& value) const 
                     state_->schema->className() + "'");
     }
     if (p->primaryKey) throw Error("Primary keys cannot be set in bulk");
-    const Value v = coerce(*p, value, *state_->schema);
-    const int index = state_->schema->indexOf(property);
-    std::vector<std::int64_t> ids = state_->rowIds();
-    for (auto id : ids) {
-        auto row = ObjectState::makeManaged(state_->db, *state_->schema, id);
-        d.updateColumn(*row, index, v);
-    }
+    coerce(*p, value, *state_->schema);  // refused before the rows are read
+    // Every record is written, as one by one: its observers hear of it even when it held the value.
+    setValueOfRows(*state_->db, state_->schema->className(), state_->rowIds(), property, value, false);
 }
 
 void ResultsCore::deleteAll() const {

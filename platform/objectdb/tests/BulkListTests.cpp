@@ -168,6 +168,28 @@ TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
     EXPECT_THROW(rowValues(*db, "Product", rows, {"noSuchProperty"}), Error);
 }
 
+TEST_F(BulkLists, LinksOfManyRecordsAreTheirTargetsRows) {
+    mustWrite([&] {
+        Categories fruit;
+        fruit.set("categoryId", std::string("fruit"));
+        fruit.set("categoryName", std::string("Fruit"));
+        Product p1 = product("p1", "One", "Brand 1", 2.5);
+        p1.setLink("productMainCategory", fruit);
+        Product p2 = product("p2", "Two", "Brand 2", 7);
+        for (Product* p : {&p1, &p2}) db->add(*p);
+    });
+    const auto rows = rowIds(db->objects<Product>().sorted("productId").core());
+    ASSERT_EQ(rows.size(), 2u);
+    const auto fruit = rowIds(db->objects<Categories>().core());
+    ASSERT_EQ(fruit.size(), 1u);
+    // In the rows' order; no link and a row that does not exist give 0.
+    EXPECT_EQ(linkRowIds(*db, "Product", {rows[1], 999999, rows[0], rows[0]}, "productMainCategory"),
+              (std::vector<std::int64_t>{0, 0, fruit[0], fruit[0]}));
+    EXPECT_TRUE(linkRowIds(*db, "Product", {}, "productMainCategory").empty());
+    EXPECT_THROW(linkRowIds(*db, "Product", rows, "productName"), Error);
+    EXPECT_THROW(linkRowIds(*db, "Product", rows, "productVariants"), Error);
+}
+
 // A category's products read up to a rank: the rows of the whole ordered result up to that rank,
 // in its order, ties by list position (unlike storage order here); a result that is not a list's
 // is left to its own reads.

@@ -2,6 +2,8 @@
 // is refused to records, and is computed for the records of a file that gains it.
 #include "TestRecords.hpp"
 
+#include "objectdb/RecordReads.hpp"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -112,6 +114,39 @@ TEST_F(KeptColumnTest, FollowsListsFlagsAndDeletions) {
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("kept by the database"), std::string::npos) << *refused;
     EXPECT_EQ(ready(), (Ids{"a"}));
+}
+
+// A written element's owners are found through the list's index of its elements, not by
+// reading the whole list: a catalogue's store switch writes hundreds of thousands of them.
+TEST_F(KeptColumnTest, AnElementWrittenReadsOnlyItsOwnersRows) {
+    db = Database::open(config);
+    ASSERT_NE(db, nullptr);
+    constexpr int kBoxes = 2000;
+    ASSERT_FALSE(db->write([&] {
+        for (int i = 0; i < kBoxes; ++i) {
+            Object b(box());
+            b.setValue("boxId", Value("b" + std::to_string(i)));
+            db->add(b);
+            for (int k = 0; k < 2; ++k) {
+                Object t(thing());
+                t.setValue("thingId", Value("t" + std::to_string(i) + "." + std::to_string(k)));
+                t.setValue("ready", Value(false));
+                db->add(t);
+                b.listCore("things").append(t);
+            }
+        }
+    }));
+    const auto stepsOf = [&](const std::function<void()>& change) {
+        const auto before = queryStepsOnThisThread();
+        EXPECT_FALSE(db->write(change));
+        return queryStepsOnThisThread() - before;
+    };
+    // A scan of the list alone would take several steps per each of its 4,000 rows.
+    EXPECT_LT(stepsOf([&] { thingOf("t7.1").setValue("ready", Value(true)); }), 1000u) << "a flag set";
+    EXPECT_EQ(ready(), (Ids{"b7"}));
+    EXPECT_LT(stepsOf([&] { db->objects("Thing").filter("thingId == %@", "t7.1").deleteAll(); }), 1000u)
+        << "an element deleted";
+    EXPECT_EQ(ready(), Ids{});
 }
 
 TEST_F(KeptColumnTest, AFileThatGainsItComputesItForStoredRecords) {

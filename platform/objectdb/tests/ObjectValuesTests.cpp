@@ -1,10 +1,12 @@
 #include "TestRecords.hpp"
 
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/RecordReads.hpp"
 
 #include "dispatch/MainQueue.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -175,6 +177,51 @@ TEST_F(ObjectValuesTest, KeyedRowsAreWrittenOnlyWhereTheyDiffer) {
     EXPECT_THROW(KeyedRowWriter(*db, "Store", {index("storeZones")}), Error) << "a list";
     EXPECT_THROW(KeyedRowWriter(*db, "Store", {index("storeId")}), Error) << "the key";
     EXPECT_THROW(KeyedRowWriter(*db, "Nothing", {}), Error);
+}
+
+// One value written to many rows in one statement; each record's observers hear of it, rows
+// that are no record are passed over, and what no bulk write may set is refused.
+TEST_F(ObjectValuesTest, OneValueGoesToManyRowsInOneStatement) {
+    ASSERT_FALSE(db->write([&] {
+        for (int id = 2; id <= 4; ++id) {
+            Store s;
+            s.set("storeId", id);
+            s.set("storeName", "Store " + std::to_string(id));
+            db->add(s);
+        }
+    }));
+    const auto rows = rowIds(db->objects("Store").sorted("storeId"));
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<std::string> heard;
+    Object second = db->object("Store", Value(2));
+    Object third = db->object("Store", Value(3));
+    auto secondToken = second.observe([&](const ObjectChange& change) {
+        for (const auto& name : change.changedProperties) heard.push_back("2:" + name);
+    });
+    auto thirdToken = third.observe([&](const ObjectChange& change) {
+        for (const auto& name : change.changedProperties) heard.push_back("3:" + name);
+    });
+    dispatch::DispatchQueue::main().drain();
+    std::uint64_t statements = 0;
+    ASSERT_FALSE(db->write([&] {
+        const auto start = statementsRunOnThisThread();
+        setValueOfRows(*db, "Store", {rows[1], rows[2], 999999}, "storeName", Value("Closed"));
+        statements = statementsRunOnThisThread() - start;
+    }));
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(statements, 1u);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"2:storeName", "3:storeName"}));
+    std::vector<std::string> names;
+    const auto stores = db->objects("Store").sorted("storeId");
+    for (std::size_t i = 0; i < stores.count(); ++i) names.push_back(stores.at(i).value("storeName").asString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Old", "Closed", "Closed", "Store 4"}));
+
+    EXPECT_THROW(setValueOfRows(*db, "Store", rows, "storeName", Value("x")), Error) << "outside a write";
+    for (const char* refused : {"storeId", "storeZones", "noSuchProperty"}) {
+        EXPECT_TRUE(db->write([&] { setValueOfRows(*db, "Store", rows, refused, Value(5)); }).has_value()) << refused;
+    }
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("Old"));
 }
 
 TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {
