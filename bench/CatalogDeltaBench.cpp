@@ -28,11 +28,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <vector>
 #include <filesystem>
@@ -48,6 +46,8 @@ namespace gen = catalog_generator;
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 using Clock = std::chrono::steady_clock;
+using kartova::bench::median;
+using kartova::bench::processCpuMs;
 
 std::filesystem::path pristine(int products) { return benchFolder() / ("pristine-" + std::to_string(products) + ".kdb"); }
 // The same catalogue as a device holds it after its first commit: with the filter tree's packed
@@ -97,17 +97,6 @@ void freshCopy(const std::filesystem::path& from) {
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // What the updater's file keeps of the filter tree's packed product data: 2 packed and packed

@@ -15,11 +15,18 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/List.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
+#include "objectdb/Schema.hpp"
+#include "objectdb/Value.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace kartova {
 
@@ -89,14 +96,17 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
     }
     try {
         if (!realm->isInWriteTransaction()) realm->beginWrite();
+        fileStores_.emplace();
         if (fullFile) {
             insertInventoryFile(file, *realm);
         } else {
             updateInventoryFile(file, *realm);
         }
+        fileStores_.reset();
         realm->commitWrite();
     } catch (const std::exception& error) {
         // Nothing of the file is kept: the store's previous inventory stays in place.
+        fileStores_.reset();
         if (realm->isInWriteTransaction()) realm->cancelWrite();
         Utilities::printError(error, "inventory file");
         Utilities::print(fullFile ? "⚡ Error while Inserting Inventory" : "⚡ DELTAS: Failed to update Inventories");
@@ -119,6 +129,7 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
     const std::size_t idIndex = static_cast<std::size_t>(idColumn - headers.begin());
     std::vector<db::Object> created;
     std::map<std::string, std::size_t> pending;
+    std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
     for (const Row& row : rows) {
         // A stored inventory is filled in place, so "#" and missing cells keep its values.
         db::Object inventory;
@@ -135,9 +146,10 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
             if (hasId) pending.emplace(row[idIndex], created.size());
             created.push_back(inventory);
         }
-        fillInventory(inventory, row, headers, realm, !isNew);
+        fillInventory(inventory, row, headers, realm, !isNew, &marks);
     }
     for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+    markVariantRowsForReset(std::move(marks), realm);
 }
 
 void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm) {
@@ -147,22 +159,24 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
     std::vector<db::Object> created;
     std::map<std::string, std::size_t> pending;
     std::vector<std::string> deletes;
+    std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
     for (const Row& row : rows) {
         if (cell::isDeleteRow(row)) {
             deletes.push_back(row.front());
             continue;
         }
         if (auto known = pending.find(row.front()); known != pending.end()) {
-            fillInventory(created[known->second], row, headers, realm, true);
+            fillInventory(created[known->second], row, headers, realm, true, &marks);
             continue;
         }
-        db::Object inventory = updateInventory(row, headers, realm, row.front());
+        db::Object inventory = updateInventory(row, headers, realm, row.front(), &marks);
         if (!inventory.isManaged()) {
             pending.emplace(row.front(), created.size());
             created.push_back(std::move(inventory));
         }
     }
     for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+    markVariantRowsForReset(std::move(marks), realm);
     // Upserts first, whatever the order of the rows.
     if (!deletes.empty()) {
         auto selected = realm.objects("Inventory").filter("inventoryId IN %@", deletes);
@@ -171,16 +185,19 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
     }
 }
 
-void UpdateManager::markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm) {
-    std::vector<std::string> variantIds;
-    for (std::size_t i = 0, n = inventories.count(); i < n; ++i) {
-        db::Object variant = inventories.at(i).linkedObject("inventoryProductVariant");
-        if (!variant.isNull()) variantIds.push_back(variant.value("productVariantId").asString());
-    }
-    if (variantIds.empty()) return;
-    realm.objects("ProductVariant")
-        .filter("productVariantId IN %@", variantIds)
-        .setValue("productVariantIsUpdated", db::Value(false));
+std::size_t UpdateManager::markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm) {
+    // By rows: one read of the inventories' variants, then a write of each variant still marked
+    // done (a store's inventories are most of the catalogue's variants).
+    return markVariantRowsForReset(
+        db::linkRowIds(realm, "Inventory", db::rowIds(inventories), "inventoryProductVariant"), realm);
+}
+
+std::size_t UpdateManager::markVariantRowsForReset(std::vector<std::int64_t> variants, db::Database& realm) {
+    std::sort(variants.begin(), variants.end());
+    variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
+    if (!variants.empty() && variants.front() == 0) variants.erase(variants.begin());
+    db::setValueOfRows(realm, "ProductVariant", variants, "productVariantIsUpdated", db::Value(false));
+    return variants.size();
 }
 
 bool UpdateManager::isInventoryExist(const std::string& storeId) {
@@ -191,7 +208,7 @@ bool UpdateManager::isInventoryExist(const std::string& storeId) {
 }
 
 db::Object UpdateManager::updateInventory(const Row& data, const Row& headers, db::Database& realm,
-                                          const std::string& inventoryId) {
+                                          const std::string& inventoryId, std::vector<std::int64_t>* marks) {
     db::Object inventory = realm.object("Inventory", db::Value(inventoryId));
     const bool stored = !inventory.isNull();
     if (!stored) {
@@ -200,19 +217,24 @@ db::Object UpdateManager::updateInventory(const Row& data, const Row& headers, d
         inventory = db::Object(*schema);
         inventory.setValue("inventoryId", db::Value(inventoryId));
     }
-    fillInventory(inventory, data, headers, realm, stored);
+    fillInventory(inventory, data, headers, realm, stored, marks);
     return inventory;
 }
 
 void UpdateManager::fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
-                                  bool skipKeyColumn) {
+                                  bool skipKeyColumn, std::vector<std::int64_t>* marks) {
     for (std::size_t i = 0; i < headers.size() && i < data.size(); ++i) {
         // A stored record keeps its key.
         if (data[i] == "#" || (skipKeyColumn && (i == 0 || headers[i] == "inventoryId"))) continue;
         setV(data[i], headers[i], inventory, realm);
     }
     db::Object variant = inventory.linkedObject("inventoryProductVariant");
-    if (!variant.isNull()) variant.setValue("productVariantIsUpdated", db::Value(false));
+    if (variant.isNull()) return;
+    if (marks) {
+        marks->push_back(db::rowIdOf(variant));
+    } else {
+        variant.setValue("productVariantIsUpdated", db::Value(false));
+    }
 }
 
 std::optional<std::string> UpdateManager::setV(const std::string& value, const std::string& key, db::Object& object,
@@ -318,7 +340,13 @@ void UpdateManager::setInventoryLink(const std::string& value, const db::Propert
         return;
     }
     if (property.targetClass == "Store") {
-        object.setLink(property.name, realm.object("Store", db::Value(value)));
+        if (!fileStores_) {
+            object.setLink(property.name, realm.object("Store", db::Value(value)));
+            return;
+        }
+        auto known = fileStores_->find(value);
+        if (known == fileStores_->end()) known = fileStores_->emplace(value, realm.object("Store", db::Value(value))).first;
+        object.setLink(property.name, known->second);
         return;
     }
     const db::ObjectSchema* linkedSchema = schemaNamed(property.targetClass, realm);

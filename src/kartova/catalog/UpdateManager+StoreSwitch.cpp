@@ -128,15 +128,7 @@ void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, Comp
         try {
             realm->refresh();
             if (!realm->isInWriteTransaction()) realm->beginWrite();
-            std::vector<std::string> ids;
-            const auto inventories = realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId);
-            for (std::size_t i = 0, n = inventories.count(); i < n; ++i) {
-                const db::Object variant = inventories.at(i).linkedObject("inventoryProductVariant");
-                if (!variant.isNull()) ids.push_back(variant.value("productVariantId").asString());
-            }
-            const auto variants = realm->objects("ProductVariant").filter("productVariantId IN %@", ids);
-            count = variants.count();
-            variants.setValue("productVariantIsUpdated", db::Value(false));
+            count = markVariantsForReset(realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId), *realm);
             realm->commitWrite();
         } catch (const std::exception& error) {
             if (realm->isInWriteTransaction()) realm->cancelWrite();

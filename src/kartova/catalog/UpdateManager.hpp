@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -125,8 +126,10 @@ public:
 
     /// The stored inventory `inventoryId` (or a new, unstored one) filled from one row: the key
     /// column of a stored record, missing cells and "#" cells are skipped. Its variant is
-    /// marked for the variant reset. The record is not stored here.
-    db::Object updateInventory(const Row& data, const Row& headers, db::Database& realm, const std::string& inventoryId);
+    /// marked for the variant reset, or its row put in `marks` for the caller to mark with the
+    /// others of its file. The record is not stored here.
+    db::Object updateInventory(const Row& data, const Row& headers, db::Database& realm, const std::string& inventoryId,
+                               std::vector<std::int64_t>* marks = nullptr);
 
     /// Writes one inventory cell into `object`'s field `key` (conversions, links and lists by
     /// primary key, "@" copies the default store's inventory). Returns the product id when the
@@ -186,15 +189,18 @@ private:
 
     bool runReset(const ProgressBlock& progress, std::int64_t& total);
 
-    /// Marks the variants of these inventories for the variant reset (they lose their values).
-    static void markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm);
+    /// Marks the variants of these inventories for the variant reset (they lose their values);
+    /// returns how many variants they are. The caller holds a write transaction.
+    static std::size_t markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm);
+    /// The same for variants by row (0 and repeats are skipped).
+    static std::size_t markVariantRowsForReset(std::vector<std::int64_t> variants, db::Database& realm);
 
     // Inventory files and cells.
     void runInventoryFile(bool fullFile, const std::string& storeId, const CompletionBlock& completionBlock);
     void insertInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
     void updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
     void fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
-                       bool skipKeyColumn);
+                       bool skipKeyColumn, std::vector<std::int64_t>* marks = nullptr);
     void copyFromDefaultStore(const std::string& key, db::Object& object, db::Database& realm);
     void setInventoryLink(const std::string& value, const db::Property& property, db::Object& object,
                           db::Database& realm, std::optional<std::string>& linkedProductId);
@@ -202,6 +208,9 @@ private:
                           db::Database& realm);
 
     std::shared_ptr<dispatch::DispatchQueue> queue_;
+    /// The stores an inventory file's rows link to, looked up once for the file (its rows are
+    /// nearly all of one store); set on the queue for the length of one file's pass.
+    std::optional<std::map<std::string, db::Object>> fileStores_;
     /// A store switch is under way (from its start to its outcome); another one is refused.
     std::atomic<bool> storeSwitchRunning_ = false;
     mutable std::mutex sourceMutex_;

@@ -33,8 +33,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -230,11 +235,41 @@ TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailur
     EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
     EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "5");
     auto database = catalogue();
-    for (const auto& row : catalog.inventory("2")) {
+    const auto inventory = catalog.inventory("2");
+    std::map<std::string, const gen::InventoryRow*> byVariant;
+    for (const auto& row : inventory) {
         SCOPED_TRACE(row.id);
+        byVariant[row.variantId] = &row;
         const db::Object variant = database->object("ProductVariant", db::Value(row.variantId));
         EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(row.price));
         EXPECT_EQ(variant.value("productVariantInventoryAvailable"), db::Value(row.available));
+        EXPECT_EQ(variant.value("productVariantInventoryPromotionCount"),
+                  db::Value(static_cast<std::int64_t>(row.promotionIds.size())));
+        const db::ListCore promotions = variant.listCore("productVariantInventoryPromotions");
+        std::vector<std::string> held;
+        for (std::size_t i = 0; i < promotions.count(); ++i) {
+            held.push_back(promotions.objectAt(i).value("promotionId").asString());
+        }
+        EXPECT_EQ(held, row.promotionIds);
+        EXPECT_EQ(variant.value("productVariantIsUpdated"), db::Value(true));
+    }
+    // Each product's aggregates are its variants' in the new store.
+    for (const auto& product : catalog.products) {
+        SCOPED_TRACE(product.id);
+        bool available = false;
+        std::int64_t promotions = 0;
+        for (const auto& variant : product.variants) {
+            const auto row = byVariant.find(variant.id);
+            ASSERT_NE(row, byVariant.end());
+            available = available || row->second->available;
+            promotions += static_cast<std::int64_t>(row->second->promotionIds.size());
+        }
+        const db::Object stored = database->object("Product", db::Value(product.id));
+        EXPECT_EQ(stored.value("productInventoryAvailable"), db::Value(available));
+        EXPECT_EQ(stored.value("productInventoryPromotionCount"), db::Value(promotions));
+        // The kept flag the shelves filter on, as a query reads it.
+        EXPECT_EQ(database->objects("Product").filter("productId == %@ AND anyVariantAvailable == true", product.id).count(),
+                  available ? 1u : 0u);
     }
 
     // Store 3 has no inventory on the server: the switch fails and the shopper keeps store 2.

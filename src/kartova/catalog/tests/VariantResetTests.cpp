@@ -68,8 +68,9 @@ TEST_F(VariantResetTest, ShopperStoreWinsDefaultStoreFillsInAndTheRestIsReset) {
         d.objects("ProductVariant").setValue("productVariantIsUpdated", db::Value(false));
     });
 
-    EXPECT_EQ(reset(), (std::vector<std::string>{std::to_string(0.0f), std::to_string(1.0f / 3), std::to_string(0.0f),
-                                                 "done:true"}));
+    // The progress runs over both stores' inventories, the default store's first.
+    EXPECT_EQ(reset(), (std::vector<std::string>{std::to_string(0.0f), std::to_string(1.0f / 3),
+                                                 std::to_string(2.0f / 3), "done:true"}));
 
     const db::Object v1 = variant("v1");
     EXPECT_TRUE(v1.value("productVariantInventoryPrice").isNull());
