@@ -354,6 +354,9 @@ struct QueryCompiler {
     int aliases = 0;
     std::string error;
     bool searched = false;  // a condition compiled reads a search table
+    /// A record's link compared by its target's key is answered from the link's index (see the
+    /// compiler): set where the records are a whole table, which no list or owner narrows first.
+    bool linkKeysByIndex = false;
     /// Each search compiled: its condition and the search table's lookup alone (its row ids).
     std::vector<std::pair<std::string, std::string>> searchMatches;
 

@@ -91,6 +91,10 @@ public:
     }
 
     std::vector<std::pair<std::string, Scope>> variables;
+    // The alias of the records whose links compared by key are answered from the links' index
+    // (see linkFoundByKey); none for records in a list, of an owner or of a subquery, where
+    // SQLite could walk that index past the few rows the list gives.
+    std::string indexedLinksOf;
     bool searched = false;  // some condition reads a search table
     // Each search's condition and its lookup of the search table alone.
     std::vector<std::pair<std::string, std::string>> searchMatches;
@@ -487,6 +491,34 @@ private:
 
     static CompileError CompareOpError() { return CompileError("Operator not valid for these operands"); }
 
+    // `link.key == constant` (or IN a list), the key its target's primary key: the few linked
+    // records with those keys are found through the key's index, and the records that link to
+    // them through the link's index (every link column has one), where the subquery per record
+    // that valueChain() writes reads every record of the type. Only a linked record that matches
+    // passes either way: a nil or dangling link gives false here and NULL there, which every
+    // reader of a condition takes alike (WHERE, NOT COALESCE, AND, OR). Not for another indexed
+    // value: the records that hold it can be most of their type.
+    std::optional<std::string> linkFoundByKey(const ObjectSchema& schema, const std::string& alias,
+                                              const PredicateNode& n, std::size_t start, const Leaf& leaf) {
+        const Expression& lhs = n.lhs;
+        if (alias.empty() || alias != indexedLinksOf) return std::nullopt;
+        if (lhs.kind != Expression::Kind::keyPath || lhs.count || lhs.path.size() != start + 2) return std::nullopt;
+        if (n.quantifier != Quantifier::none && n.quantifier != Quantifier::any) return std::nullopt;
+        const bool isConstant = n.rhs.kind == Expression::Kind::constant && !n.rhs.constant.isNull();
+        const bool isList = n.rhs.kind == Expression::Kind::list;
+        if (!((n.op == CompareOp::equal && isConstant) || (n.op == CompareOp::in && isList))) return std::nullopt;
+        const Property& link = property(schema, lhs.path[start]);
+        if (link.type != PropertyType::link) return std::nullopt;
+        const ObjectSchema& linked = target(link);
+        const Property& value = property(linked, lhs.path[start + 1]);
+        if (!value.isScalar() || !value.primaryKey) return std::nullopt;
+        // A folded comparison reads no index.
+        if (n.options != 0 && value.type == PropertyType::string) return std::nullopt;
+        const std::string a = newAlias();
+        return column(alias, link) + " IN (SELECT " + a + "._id FROM " + db_.table(linked).table + " " + a + " WHERE " +
+               leaf(column(a, value), value) + ")";
+    }
+
     std::string comparison(const PredicateNode& n, const Scope& scope) {
         // Put the key path (or subquery) on the left.
         const PredicateNode* cmp = &n;
@@ -527,6 +559,7 @@ private:
             static const Property self{"self", PropertyType::link};
             return leaf(base.alias + "._id", self);
         }
+        if (auto found = linkFoundByKey(*base.schema, base.alias, *cmp, start, leaf)) return *found;
         bool sawToMany = false;
         std::string sql = walk(*base.schema, base.alias, cmp->lhs.path, start, cmp->lhs.count, leaf, sawToMany);
         if (q == Quantifier::all) return sawToMany ? "(NOT " + sql + ")" : "(NOT (" + sql + "))";
@@ -552,6 +585,7 @@ std::string QueryCompiler::condition(const Predicate& predicate, const ObjectSch
 std::string QueryCompiler::condition(const PredicateNode& node, const ObjectSchema& schema, const std::string& alias) {
     try {
         Compiler c(database, binds, aliases);
+        if (linkKeysByIndex) c.indexedLinksOf = alias;
         std::string sql = c.node(node, Scope{&schema, alias});
         searched = searched || c.searched;
         for (auto& match : c.searchMatches) searchMatches.push_back(std::move(match));

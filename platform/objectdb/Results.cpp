@@ -112,6 +112,7 @@ bool ResultsState::compile() const {
     const DatabaseImpl& d = db->impl();
     binds.clear();
     QueryCompiler qc{d, binds};
+    qc.linkKeysByIndex = source == Source::table;
     std::string from = "FROM " + d.table(*schema).table + " t0";
     std::string baseOrder = "t0._id";
     std::vector<std::string> conditions;
@@ -153,6 +154,7 @@ bool ResultsState::compile() const {
     for (const auto* node : musts) {
         std::vector<Value> alone;
         QueryCompiler single{d, alone};
+        single.linkKeysByIndex = qc.linkKeysByIndex;
         std::string key = single.condition(*node, *schema, "t0");
         if (single.error.empty()) {
             const bool repeated = std::any_of(asked.begin(), asked.end(), [&](const auto& earlier) {

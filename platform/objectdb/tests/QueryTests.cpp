@@ -179,6 +179,20 @@ TEST_F(QueryTest, PredicateLanguageSelectsTheRightRecords) {
         {Predicate::parse("productMainCategory.categoryName == 'Dessert'"), {"p2"}},
         {Predicate::parse("productMainCategory.categoryName != 'Dessert'"), {"p1", "p3", "p4"}},
         {Predicate::format("productMainCategory == %@", c1), {"p2"}},
+        // ... by the linked record's key: a nil link matches neither the key nor its negation's
+        // opposite
+        {Predicate::parse("productMainCategory.categoryId == 'c1'"), {"p2"}},
+        {Predicate::parse("'c1' == productMainCategory.categoryId"), {"p2"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c2'"), {}},
+        {Predicate::parse("NOT productMainCategory.categoryId == 'c1'"), {"p1", "p3", "p4"}},
+        {Predicate::parse("NOT productMainCategory.categoryId == 'c2'"), {"p1", "p2", "p3", "p4"}},
+        {Predicate::parse("productMainCategory.categoryId != 'c1'"), {"p1", "p3", "p4"}},
+        {Predicate::parse("productMainCategory.categoryId == nil"), {"p1", "p3", "p4"}},
+        {Predicate::parse("productMainCategory.categoryId ==[c] 'C1'"), {"p2"}},
+        {Predicate::format("productMainCategory.categoryId IN %@", std::vector<std::string>{"c2", "c1"}), {"p2"}},
+        {Predicate::format("NOT productMainCategory.categoryId IN %@", std::vector<std::string>{"c1"}), {"p1", "p3", "p4"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c1' OR productId == 'p4'"), {"p2", "p4"}},
+        {Predicate::parse("NOT (productMainCategory.categoryId == 'c1' AND productIsActive == true)"), {"p1", "p3", "p4"}},
         {Predicate::parse("productMainCategory == nil"), {"p1", "p3", "p4"}},
         {Predicate::parse("ANY productMainCategory.categoryProducts.productId == 'p1'"), {"p2"}},
         {Predicate::parse("ANY productMainCategory.categoryProducts.productVariants.productVariantBarcode == '999'"), {"p2"}},
@@ -204,6 +218,35 @@ TEST_F(QueryTest, PredicateLanguageSelectsTheRightRecords) {
         EXPECT_EQ(results.count(), c.expected.size());
     }
     EXPECT_EQ(db->objects<Product>().count(), 4u);  // nothing was dropped along the way
+}
+
+TEST_F(QueryTest, ARecordsLinkToAKeyIsFoundThroughTheIndexes) {
+    mustWrite([&] {
+        Categories c3;
+        c3.set("categoryId", std::string("c3"));
+        db->add(c3);
+        for (int i = 0; i < 3000; ++i) {
+            Product p = product("n" + std::to_string(i), "Plain", "Bulk", 1, 1);
+            db->add(p);
+            if (i % 1000 == 7) p.setLink("productMainCategory", c3);
+        }
+    });
+    const auto stepsOf = [&](const Predicate& predicate, Ids& found) {
+        const auto before = queryStepsOnThisThread();
+        found = query(predicate);
+        return queryStepsOnThisThread() - before;
+    };
+    Ids found;
+    // A subquery per product would take several steps for each of the 3,004.
+    EXPECT_LT(stepsOf(Predicate::parse("productMainCategory.categoryId == 'c3'"), found), 500u);
+    EXPECT_EQ(found, (Ids{"n7", "n1007", "n2007"}));
+    EXPECT_LT(stepsOf(Predicate::format("productMainCategory.categoryId IN %@", std::vector<std::string>{"c3", "c1"}), found),
+              500u);
+    EXPECT_EQ(found, (Ids{"p2", "n7", "n1007", "n2007"}));
+    // In a list, the list's own rows are read first, as before.
+    const auto listed = db->object<Categories>("c1")->list<Product>("categoryProducts").filter(
+        Predicate::parse("productMainCategory.categoryId == 'c1'"));
+    EXPECT_EQ(ids(listed), Ids{"p2"});
 }
 
 TEST_F(QueryTest, DatesFloatsAndIntegerListsCompare) {

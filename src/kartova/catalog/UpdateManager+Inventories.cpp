@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kartova {
@@ -64,6 +66,25 @@ std::optional<std::pair<UpdateManager::Row, std::vector<UpdateManager::Row>>> re
 }
 
 }  // namespace
+
+void UpdateManager::addNewInventories(std::vector<db::Object>& created, const std::vector<std::optional<std::string_view>>& keys,
+                                      db::Database& realm) {
+    // The key of each was looked up when its row came and found nowhere, and rows of one key
+    // fill one record: each is inserted without a second look-up. One whose key is not the one
+    // looked up (its key cell "#", say) is merged by its key as before, after them.
+    std::vector<db::Object*> merged;
+    for (std::size_t i = 0; i < created.size(); ++i) {
+        db::Object& inventory = created[i];
+        const db::Value key = inventory.value("inventoryId");
+        const bool lookedUp = i < keys.size() && keys[i] && key.is<std::string>() && key.asString() == *keys[i];
+        if (lookedUp) {
+            realm.add(inventory, db::UpdatePolicy::error);
+        } else {
+            merged.push_back(&inventory);
+        }
+    }
+    for (db::Object* inventory : merged) realm.add(*inventory, db::UpdatePolicy::all);
+}
 
 void UpdateManager::insertInventory(const std::string& storeId, CompletionBlock completionBlock) {
     queue_->async([self = shared_from_this(), storeId, completionBlock = std::move(completionBlock)] {
@@ -128,7 +149,11 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
     const auto idColumn = std::find(headers.begin(), headers.end(), "inventoryId");
     const std::size_t idIndex = static_cast<std::size_t>(idColumn - headers.begin());
     std::vector<db::Object> created;
-    std::map<std::string, std::size_t> pending;
+    std::vector<std::optional<std::string_view>> keys;  // the key each was looked up by
+    // New inventories by key, the rows' own texts (a store's file is most of the catalogue's
+    // variants).
+    std::unordered_map<std::string_view, std::size_t> pending;
+    pending.reserve(rows.size());
     std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
     for (const Row& row : rows) {
         // A stored inventory is filled in place, so "#" and missing cells keep its values.
@@ -145,10 +170,11 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
             inventory = db::Object(*schema);
             if (hasId) pending.emplace(row[idIndex], created.size());
             created.push_back(inventory);
+            keys.push_back(hasId ? std::optional<std::string_view>(row[idIndex]) : std::nullopt);
         }
         fillInventory(inventory, row, headers, realm, !isNew, &marks);
     }
-    for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+    addNewInventories(created, keys, realm);
     markVariantRowsForReset(std::move(marks), realm);
 }
 
@@ -157,7 +183,8 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
     if (!content) return;
     const auto& [headers, rows] = *content;
     std::vector<db::Object> created;
-    std::map<std::string, std::size_t> pending;
+    std::vector<std::optional<std::string_view>> keys;  // the key each was looked up by
+    std::unordered_map<std::string_view, std::size_t> pending;  // new inventories by key, the rows' own texts
     std::vector<std::string> deletes;
     std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
     for (const Row& row : rows) {
@@ -173,9 +200,10 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
         if (!inventory.isManaged()) {
             pending.emplace(row.front(), created.size());
             created.push_back(std::move(inventory));
+            keys.push_back(row.front());
         }
     }
-    for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+    addNewInventories(created, keys, realm);
     markVariantRowsForReset(std::move(marks), realm);
     // Upserts first, whatever the order of the rows.
     if (!deletes.empty()) {

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -329,24 +330,26 @@ void UpdateManager::deleteRows(const std::vector<Row>& rows, const db::ObjectSch
 
 void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm) {
     if (!realm.isInWriteTransaction()) realm.beginWrite();
-    std::vector<db::Object> inventories;
+    std::size_t written = 0;
+    std::vector<db::Object> created;
+    std::vector<std::optional<std::string_view>> keys;  // the key each was looked up by
     std::map<std::string, std::size_t> pending;  // new inventories by id: a repeated id fills the same one
     for (const Row& row : rows) {
         if (row.empty() || cell::isDeleteRow(row)) continue;
         const auto known = pending.find(row.front());
         if (known != pending.end()) {
-            fillInventory(inventories[known->second], row, headers, realm, true);
+            fillInventory(created[known->second], row, headers, realm, true);
             continue;
         }
+        ++written;
         db::Object inventory = updateInventory(row, headers, realm, row.front());
-        if (!inventory.isManaged()) pending.emplace(row.front(), inventories.size());
-        inventories.push_back(std::move(inventory));
+        if (inventory.isManaged()) continue;
+        pending.emplace(row.front(), created.size());
+        created.push_back(std::move(inventory));
+        keys.push_back(row.front());
     }
-    for (db::Object& inventory : inventories) {
-        if (!inventory.isManaged()) realm.add(inventory, db::UpdatePolicy::all);
-    }
-    Utilities::print("⚡ DELTAS: Inentory Special Inserted/Updated -> " + std::to_string(inventories.size()) +
-                     " objects");
+    addNewInventories(created, keys, realm);
+    Utilities::print("⚡ DELTAS: Inentory Special Inserted/Updated -> " + std::to_string(written) + " objects");
 }
 
 std::optional<db::Value> UpdateManager::rowKey(const Row& row, const FileColumns& columns) const {

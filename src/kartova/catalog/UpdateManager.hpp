@@ -198,6 +198,10 @@ private:
     // Inventory files and cells.
     void runInventoryFile(bool fullFile, const std::string& storeId, const CompletionBlock& completionBlock);
     void insertInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
+    /// Adds the new inventories of a file's rows, `keys[i]` the key `created[i]` was looked up by
+    /// and not found (none when it was not looked up).
+    static void addNewInventories(std::vector<db::Object>& created, const std::vector<std::optional<std::string_view>>& keys,
+                                  db::Database& realm);
     void updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
     void fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
                        bool skipKeyColumn, std::vector<std::int64_t>* marks = nullptr);
