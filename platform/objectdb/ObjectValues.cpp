@@ -97,11 +97,10 @@ void setValues(Object& object, const std::vector<std::pair<int, Value>>& values)
     writeColumns(d, state, changes);
 }
 
-void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
-                    std::string_view property, const Value& value, bool onlyWhereDifferent) {
-    detail::DatabaseImpl& d = database.impl();
-    d.requireWrite();
-    const ObjectSchema& schema = d.requireSchema(className);
+namespace {
+
+// The property of the type a bulk write sets: a stored scalar that is neither the key nor kept.
+int bulkWritten(const ObjectSchema& schema, std::string_view property) {
     const int index = schema.indexOf(property);
     const Property* p = index < 0 ? nullptr : &schema.properties()[static_cast<std::size_t>(index)];
     if (!p || !p->isScalar() || !p->isColumn()) {
@@ -109,6 +108,51 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
     }
     if (p->primaryKey) throw Error("Primary keys cannot be set in bulk");
     if (p->isKept()) throw Error("Property '" + p->name + "' is kept by the database");
+    return index;
+}
+
+}  // namespace
+
+std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
+                                 const Value& value) {
+    const auto& state = results.state();
+    if (!state || !state->db || !state->schema) throw Error("The result has no database");
+    detail::DatabaseImpl& d = state->db->impl();
+    d.requireWrite();
+    const Property* link = state->schema->property(linkProperty);
+    if (!link || link->type != PropertyType::link) {
+        throw Error("'" + std::string(linkProperty) + "' is not a link of " + state->schema->className());
+    }
+    const ObjectSchema& schema = d.requireSchema(link->targetClass);
+    const int index = bulkWritten(schema, property);
+    const Property& p = schema.properties()[static_cast<std::size_t>(index)];
+    if (!state->compile()) throw Error(state->error);
+    state->prepareRead();
+    // The result's own parameters come first; the value is the one after them.
+    std::string slot = "?";
+    slot += std::to_string(state->binds.size() + 1);
+    const std::string column = detail::quoteIdentifier(p.name);
+    detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + column + " = " + slot +
+                                               " WHERE " + column + " IS NOT " + slot + " AND _id IN (SELECT t0." +
+                                               detail::quoteIdentifier(link->name) + " " + state->fromWhere +
+                                               ") RETURNING _id");
+    for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
+    update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
+    std::size_t written = 0;
+    while (update.step()) {
+        d.markModified(schema, update.int64(0), index);
+        ++written;
+    }
+    return written;
+}
+
+void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
+                    std::string_view property, const Value& value, bool onlyWhereDifferent) {
+    detail::DatabaseImpl& d = database.impl();
+    d.requireWrite();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const int index = bulkWritten(schema, property);
+    const Property* p = &schema.properties()[static_cast<std::size_t>(index)];
     const Value v = detail::coerce(*p, value, schema);
     if (rows.empty()) return;
     std::string ids = "[";

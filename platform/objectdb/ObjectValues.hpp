@@ -2,6 +2,7 @@
 
 #include "objectdb/Database.hpp"
 #include "objectdb/Object.hpp"
+#include "objectdb/Results.hpp"
 #include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
 
@@ -28,6 +29,14 @@ void setValues(Object& object, const std::vector<std::pair<int, Value>>& values)
 /// stored scalar, a primary key or one the database keeps.
 void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
                     std::string_view property, const Value& value, bool onlyWhereDifferent = true);
+
+/// Writes one value to a scalar property of the records the link `linkProperty` of a result's
+/// records points to, each once, in one statement that reads the result's rows itself (inside a
+/// write transaction of the result's database); records that hold the value already are left
+/// as they are. Observers hear as with setValueOfRows(). The number of records written. Throws
+/// Error as setValueOfRows() does, for a property that is not a link, or a result with no query.
+std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
+                                 const Value& value);
 
 /// Rows of one type written by primary key, as a file of rows gives them: each row's stored
 /// values of the given properties are read with its key in one statement and compared as stored,

@@ -2,8 +2,10 @@
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +163,73 @@ TEST_F(BulkValues, AResultsColumnReadElsewhereAnswersAnEqualQueryUntilTheNextCom
     EXPECT_EQ(ids(columnValues(shelf(*db, true), "productId")), (std::vector<std::string>{"p3", "p1", "p4", "p0"}))
         << "after a commit";
     EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
+}
+
+TEST_F(BulkValues, ALinkedValueIsWrittenThroughAResultInOneStatement) {
+    // Products p1 and p2 link to c1, p3 to c2 (which holds the value already), p4 to nothing,
+    // p5 (outside the result) to c3; c2 lists p1 and p5.
+    mustWrite([&] {
+        std::vector<Categories> categories(3);
+        for (std::size_t i = 0; i < categories.size(); ++i) {
+            categories[i].set("categoryId", "c" + std::to_string(i + 1));
+            categories[i].set("categoryName", std::string(i == 1 ? "Closed" : "Open"));
+            db->add(categories[i]);
+        }
+        std::vector<Product> products;
+        for (int i = 1; i <= 5; ++i) products.push_back(product("p" + std::to_string(i), "P", "X", i == 5 ? 10 : i));
+        for (Product& p : products) db->add(p);
+        products[0].setLink("productMainCategory", categories[0]);
+        products[1].setLink("productMainCategory", categories[0]);
+        products[2].setLink("productMainCategory", categories[1]);
+        products[4].setLink("productMainCategory", categories[2]);
+        categories[1].list<Product>("categoryProducts").append(products[0]);
+        categories[1].list<Product>("categoryProducts").append(products[4]);
+    });
+    const auto nameOf = [&](const char* id) { return db->object<Categories>(id)->get<std::string>("categoryName"); };
+    std::vector<std::string> heard;
+    std::vector<NotificationToken> tokens;
+    for (const char* id : {"c1", "c2", "c3"}) {
+        tokens.push_back(db->object<Categories>(id)->observe([&heard, id](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) heard.push_back(std::string(id) + ":" + name);
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+
+    std::size_t written = 0;
+    std::uint64_t statements = 0;
+    mustWrite([&] {
+        const auto start = statementsRunOnThisThread();
+        written = setValueOfLinkedRows(db->objects<Product>().filter("productSortPrice < 5").core(), "productMainCategory",
+                                       "categoryName", Value(std::string("Closed")));
+        statements = statementsRunOnThisThread() - start;
+    });
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(written, 1u);
+    EXPECT_EQ(statements, 1u);
+    EXPECT_EQ(heard, std::vector<std::string>{"c1:categoryName"});
+    EXPECT_EQ(nameOf("c1"), "Closed");
+    EXPECT_EQ(nameOf("c3"), "Open");
+
+    // A list's result, with parameters of its own before the value's.
+    mustWrite([&] {
+        const auto listed = db->object<Categories>("c2")->list<Product>("categoryProducts").filter("productSortPrice > %f", 0.5);
+        written = setValueOfLinkedRows(listed.core(), "productMainCategory", "categoryName", Value(std::string("Listed")));
+    });
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(nameOf("c1"), "Listed");
+    EXPECT_EQ(nameOf("c2"), "Closed");
+    EXPECT_EQ(nameOf("c3"), "Listed");
+
+    const auto all = db->objects<Product>().core();
+    EXPECT_THROW(setValueOfLinkedRows(all, "productMainCategory", "categoryName", Value(std::string("x"))), Error)
+        << "outside a write";
+    for (const auto& [link, property] : std::vector<std::pair<std::string, std::string>>{
+             {"productMainCategory", "categoryId"}, {"productName", "categoryName"}, {"productVariants", "productVariantId"},
+             {"productMainCategory", "categoryProducts"}}) {
+        EXPECT_TRUE(db->write([&] { setValueOfLinkedRows(all, link, property, Value(std::string("x"))); }).has_value())
+            << link << " " << property;
+    }
+    EXPECT_EQ(nameOf("c1"), "Listed");
 }
 
 }  // namespace

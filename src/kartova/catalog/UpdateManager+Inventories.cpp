@@ -208,16 +208,15 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
     // Upserts first, whatever the order of the rows.
     if (!deletes.empty()) {
         auto selected = realm.objects("Inventory").filter("inventoryId IN %@", deletes);
-        markVariantsForReset(selected, realm);
+        markVariantsForReset(selected);
         selected.deleteAll();
     }
 }
 
-std::size_t UpdateManager::markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm) {
-    // By rows: one read of the inventories' variants, then a write of each variant still marked
-    // done (a store's inventories are most of the catalogue's variants).
-    return markVariantRowsForReset(
-        db::linkRowIds(realm, "Inventory", db::rowIds(inventories), "inventoryProductVariant"), realm);
+std::size_t UpdateManager::markVariantsForReset(const db::ResultsCore& inventories) {
+    // One statement: the inventories' variants still marked done (a store's inventories are
+    // most of the catalogue's variants).
+    return db::setValueOfLinkedRows(inventories, "inventoryProductVariant", "productVariantIsUpdated", db::Value(false));
 }
 
 std::size_t UpdateManager::markVariantRowsForReset(std::vector<std::int64_t> variants, db::Database& realm) {

@@ -128,7 +128,7 @@ void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, Comp
         try {
             realm->refresh();
             if (!realm->isInWriteTransaction()) realm->beginWrite();
-            count = markVariantsForReset(realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId), *realm);
+            count = markVariantsForReset(realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId));
             realm->commitWrite();
         } catch (const std::exception& error) {
             if (realm->isInWriteTransaction()) realm->cancelWrite();

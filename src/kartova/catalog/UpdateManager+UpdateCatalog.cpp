@@ -320,7 +320,7 @@ void UpdateManager::deleteRows(const std::vector<Row>& rows, const db::ObjectSch
         selected.deleteAll();
     } else if (key->type == db::PropertyType::string) {
         auto selected = realm.objects(className).filter(key->name + " IN %@", keys);
-        if (className == kInventoryClass) markVariantsForReset(selected, realm);
+        if (className == kInventoryClass) markVariantsForReset(selected);
         logDeleted(selected.count());
         selected.deleteAll();
     } else {

@@ -190,8 +190,8 @@ private:
     bool runReset(const ProgressBlock& progress, std::int64_t& total);
 
     /// Marks the variants of these inventories for the variant reset (they lose their values);
-    /// returns how many variants they are. The caller holds a write transaction.
-    static std::size_t markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm);
+    /// returns how many were marked done until now. The caller holds a write transaction.
+    static std::size_t markVariantsForReset(const db::ResultsCore& inventories);
     /// The same for variants by row (0 and repeats are skipped).
     static std::size_t markVariantRowsForReset(std::vector<std::int64_t> variants, db::Database& realm);
 
