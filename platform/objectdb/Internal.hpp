@@ -67,8 +67,10 @@ inline constexpr std::size_t kPageRows = 32;
 /// A prepared statement borrowed from the connection's cache; returned (reset) on destruction.
 class Stmt {
 public:
-    Stmt(Connection* connection, sqlite3_stmt* statement, const std::string* sql)
-        : connection_(connection), statement_(statement), sql_(sql) {}
+    // The cache's idle statements of one text, where it goes back to.
+    using Slot = std::vector<sqlite3_stmt*>;
+    Stmt(Connection* connection, sqlite3_stmt* statement, Slot* slot, std::uint64_t generation)
+        : connection_(connection), statement_(statement), slot_(slot), generation_(generation) {}
     Stmt(Stmt&& other) noexcept;
     Stmt& operator=(Stmt&&) = delete;
     Stmt(const Stmt&) = delete;
@@ -96,7 +98,8 @@ public:
 private:
     Connection* connection_;
     sqlite3_stmt* statement_;
-    const std::string* sql_;
+    Slot* slot_;
+    std::uint64_t generation_;
 };
 
 class Connection {
@@ -113,11 +116,14 @@ public:
     Stmt prepare(const std::string& sql);
     void exec(const std::string& sql);
     std::int64_t lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-    void giveBack(const std::string* sql, sqlite3_stmt* statement);
+    /// Takes back a statement prepare() gave, reset, into the slot it came from: the text is not
+    /// hashed again. One given before the connection closed is finalized.
+    void giveBack(Stmt::Slot* slot, std::uint64_t generation, sqlite3_stmt* statement);
 
 private:
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> cache_;
+    std::unordered_map<std::string, Stmt::Slot> cache_;  // its nodes stay put: a slot outlives rehashing
+    std::uint64_t generation_ = 0;                       // closes so far
 };
 
 /// Registers kv_fold(text, flags) (1 = case folding, 2 = diacritics removal) and
@@ -144,8 +150,8 @@ struct ListState {
 struct ObjectState {
     const ObjectSchema* schema = nullptr;
     std::vector<Value> values;                        // per property: scalars, and links as target row id when managed
-    std::vector<std::shared_ptr<ObjectState>> links;  // unmanaged to-one targets
-    std::vector<std::unique_ptr<ListState>> lists;
+    std::vector<std::shared_ptr<ObjectState>> links;  // unmanaged to-one targets (empty when managed)
+    std::vector<std::unique_ptr<ListState>> lists;    // by property, through list()
     std::shared_ptr<Database> db;  // set when managed
     std::int64_t rowId = 0;
     std::uint64_t loadedVersion = 0;

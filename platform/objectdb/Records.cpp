@@ -100,15 +100,16 @@ std::shared_ptr<ObjectState> ObjectState::makeManaged(std::shared_ptr<Database> 
                                                       std::int64_t rowId) {
     auto s = std::make_shared<ObjectState>();
     s->schema = &schema;
+    // A managed record's links are row ids among its values, and its lists come when first
+    // read: a record looked up only to be linked to costs one allocation of its own.
     s->values.resize(schema.properties().size());
-    s->links.resize(schema.properties().size());
-    s->lists.resize(schema.properties().size());
     s->db = std::move(db);
     s->rowId = rowId;
     return s;
 }
 
 ListState& ObjectState::list(int propertyIndex) {
+    if (lists.size() < schema->properties().size()) lists.resize(schema->properties().size());
     auto& slot = lists[static_cast<std::size_t>(propertyIndex)];
     if (!slot) slot = std::make_unique<ListState>();
     return *slot;

@@ -32,7 +32,8 @@ std::string pendingSearchTableName(const ObjectSchema& owner) {
 
 // --- Stmt ----------------------------------------------------------------------------------
 
-Stmt::Stmt(Stmt&& other) noexcept : connection_(other.connection_), statement_(other.statement_), sql_(other.sql_) {
+Stmt::Stmt(Stmt&& other) noexcept
+    : connection_(other.connection_), statement_(other.statement_), slot_(other.slot_), generation_(other.generation_) {
     other.statement_ = nullptr;
 }
 
@@ -41,7 +42,7 @@ Stmt::~Stmt() {
     countQuerySteps(static_cast<std::uint64_t>(sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_VM_STEP, 1)));
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
-    connection_->giveBack(sql_, statement_);
+    connection_->giveBack(slot_, generation_, statement_);
 }
 
 void Stmt::bind(int index, const Value& value) {
@@ -172,6 +173,7 @@ void Connection::close() {
         for (auto* s : statements) sqlite3_finalize(s);
     }
     cache_.clear();
+    ++generation_;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -184,23 +186,22 @@ Stmt Connection::prepare(const std::string& sql) {
     if (!it->second.empty()) {
         sqlite3_stmt* s = it->second.back();
         it->second.pop_back();
-        return Stmt(this, s, &it->first);
+        return Stmt(this, s, &it->second, generation_);
     }
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
         SQLITE_OK) {
         throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
     }
-    return Stmt(this, s, &it->first);
+    return Stmt(this, s, &it->second, generation_);
 }
 
-void Connection::giveBack(const std::string* sql, sqlite3_stmt* statement) {
-    auto it = cache_.find(*sql);
-    if (it == cache_.end()) {
+void Connection::giveBack(Stmt::Slot* slot, std::uint64_t generation, sqlite3_stmt* statement) {
+    if (generation != generation_) {
         sqlite3_finalize(statement);
         return;
     }
-    it->second.push_back(statement);
+    slot->push_back(statement);
 }
 
 void Connection::exec(const std::string& sql) {

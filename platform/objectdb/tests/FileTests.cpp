@@ -1,5 +1,6 @@
 #include "TestRecords.hpp"
 
+#include "objectdb/Internal.hpp"
 #include "objectdb/MigrationObjects.hpp"
 
 #include <sqlite3.h>
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -344,6 +347,37 @@ TEST_F(FileTest, OpeningFailsCleanlyForBadConfigurations) {
     Configuration c = configurationAt("foreign.sqlite", recordTypes<Store>());
     EXPECT_EQ(Database::open(c, &error), nullptr);
     EXPECT_NE(error.find("not an object database"), std::string::npos) << error;
+}
+
+TEST_F(FileTest, AStatementReturnsToItsConnectionsCacheOrIsFinalizedOnceItClosed) {
+    detail::Connection connection;
+    ASSERT_EQ(connection.open(config.file.string(), false), "");
+    const std::string sql = "SELECT ?1 + 1";
+    {
+        detail::Stmt outer = connection.prepare(sql);
+        // In use, so a nested read of the same text gets a statement of its own.
+        detail::Stmt inner = connection.prepare(sql);
+        EXPECT_NE(inner.handle(), outer.handle());
+        inner.bindInt(1, 2);
+        ASSERT_TRUE(inner.step());
+        EXPECT_EQ(inner.int64(0), 3);
+    }
+    {
+        // One of the two given back, reset and unbound.
+        detail::Stmt again = connection.prepare(sql);
+        ASSERT_TRUE(again.step());
+        EXPECT_TRUE(again.isNull(0));
+    }
+    // Borrowed across a close: given back afterwards, it is finalized (the sanitizers see any
+    // write into the cache the close emptied), and the reopened connection prepares afresh.
+    auto borrowed = std::make_unique<detail::Stmt>(connection.prepare(sql));
+    connection.close();
+    borrowed.reset();
+    ASSERT_EQ(connection.open(config.file.string(), false), "");
+    detail::Stmt fresh = connection.prepare(sql);
+    fresh.bindInt(1, 41);
+    ASSERT_TRUE(fresh.step());
+    EXPECT_EQ(fresh.int64(0), 42);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -143,38 +146,47 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
 }
 
 void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm) {
-    auto content = readRows(filePath);
-    if (!content) return;
-    const auto& [headers, rows] = *content;
+    if (!filePath) return;
+    auto reader = CSVParser::csv(*filePath);
+    if (!reader || reader->headerRow().empty()) return;
+    const Row headers = reader->headerRow();
     const auto idColumn = std::find(headers.begin(), headers.end(), "inventoryId");
     const std::size_t idIndex = static_cast<std::size_t>(idColumn - headers.begin());
-    std::vector<db::Object> created;
-    std::vector<std::optional<std::string_view>> keys;  // the key each was looked up by
-    // New inventories by key, the rows' own texts (a store's file is most of the catalogue's
-    // variants).
-    std::unordered_map<std::string_view, std::size_t> pending;
-    pending.reserve(rows.size());
+    const db::ObjectSchema* schema = realm.schemaFor("Inventory");
+    if (!schema) throw db::Error("the catalogue has no Inventory table");
+    // Rows whose key cell does not give their key ("#", say), one record per cell text as the
+    // rows give them, merged by key after the others.
+    std::vector<db::Object> merged;
+    std::map<std::string, std::size_t, std::less<>> mergedByCell;
     std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
-    for (const Row& row : rows) {
-        // A stored inventory is filled in place, so "#" and missing cells keep its values.
-        db::Object inventory;
+    // Row by row as the file is read: a store's file is most of the catalogue's variants.
+    while (auto next = reader->next()) {
+        const Row& row = *next;
+        if (cell::isEmptyRow(row)) continue;
+        // A stored inventory is filled in place, so "#" and missing cells keep its values; a row
+        // before it with the same key stored it already.
         const bool hasId = idIndex < headers.size() && idIndex < row.size();
-        if (hasId) inventory = realm.object("Inventory", db::Value(row[idIndex]));
-        if (inventory.isNull() && hasId) {
-            if (auto known = pending.find(row[idIndex]); known != pending.end()) inventory = created[known->second];
+        db::Object inventory = hasId ? realm.object("Inventory", db::Value(row[idIndex])) : db::Object();
+        bool isNew = inventory.isNull();
+        if (isNew && hasId) {
+            if (auto known = mergedByCell.find(row[idIndex]); known != mergedByCell.end()) {
+                inventory = merged[known->second];
+                isNew = false;
+            }
         }
-        const bool isNew = inventory.isNull();
-        if (isNew) {
-            const db::ObjectSchema* schema = realm.schemaFor("Inventory");
-            if (!schema) throw db::Error("the catalogue has no Inventory table");
-            inventory = db::Object(*schema);
-            if (hasId) pending.emplace(row[idIndex], created.size());
-            created.push_back(inventory);
-            keys.push_back(hasId ? std::optional<std::string_view>(row[idIndex]) : std::nullopt);
-        }
+        if (isNew) inventory = db::Object(*schema);
         fillInventory(inventory, row, headers, realm, !isNew, &marks);
+        if (!isNew) continue;
+        // Added at once: a new record held until the end would keep its variant's in memory.
+        const db::Value key = inventory.value("inventoryId");
+        if (hasId && key.is<std::string>() && key.asString() == row[idIndex]) {
+            realm.add(inventory, db::UpdatePolicy::error);
+        } else {
+            if (hasId) mergedByCell.emplace(row[idIndex], merged.size());
+            merged.push_back(std::move(inventory));
+        }
     }
-    addNewInventories(created, keys, realm);
+    for (db::Object& inventory : merged) realm.add(inventory, db::UpdatePolicy::all);
     markVariantRowsForReset(std::move(marks), realm);
 }
 

@@ -59,6 +59,32 @@ TEST_F(InventoryFileTest, FullFileKeepsStoredValuesUnderTheSkipMarker) {
     EXPECT_FALSE(UpdateManager::shared().isInventoryExist("s9"));
 }
 
+TEST_F(InventoryFileTest, FullFileRowsOfOneKeyFillOneRecord) {
+    // A later row of a key the file added already writes over it; rows whose key cell is the
+    // skip marker share one record, with the type's blank key.
+    writeStoreFile("s1", false,
+                   "inventoryId,inventoryProductVariant,inventoryStore,inventoryPrice,inventoryIsAvailable,"
+                   "inventoryPromotions\n"
+                   "p2_s1,v2,s1,1.5,true,[P1]\n"
+                   "#,v1,s1,2.0,true,[]\n"
+                   "p2_s1,#,#,2.5,false,[P2]\n"
+                   "#,#,#,3.0,#,#\n");
+    EXPECT_EQ(run(false, "s1"), true);
+    ASSERT_FALSE(inventory("p2_s1").isNull());
+    ASSERT_FALSE(inventory("").isNull());
+    EXPECT_EQ(inventory("p2_s1").value("inventoryPrice"), db::Value(2.5));
+    EXPECT_EQ(inventory("p2_s1").value("inventoryIsAvailable"), db::Value(false));
+    EXPECT_EQ(inventory("p2_s1").linkedObject("inventoryProductVariant").value("productVariantId"), db::Value("v2"));
+    EXPECT_EQ(promotionIds("p2_s1"), std::vector<std::string>{"P2"});
+    EXPECT_EQ(inventory("p2_s1").value("inventoryPromotionCount"), db::Value(std::int64_t{1}));
+    EXPECT_EQ(inventory("").value("inventoryPrice"), db::Value(3.0));
+    ASSERT_FALSE(inventory("").linkedObject("inventoryProductVariant").isNull());
+    EXPECT_EQ(inventory("").linkedObject("inventoryProductVariant").value("productVariantId"), db::Value("v1"));
+    EXPECT_EQ(realm().objects("Inventory").count(), 3u);
+    EXPECT_EQ(variant("v1").value("productVariantIsUpdated"), db::Value(false));
+    EXPECT_EQ(variant("v2").value("productVariantIsUpdated"), db::Value(false));
+}
+
 TEST_F(InventoryFileTest, UpdateFileUpsertsBeforeItDeletes) {
     writeStoreFile("s1", true,
                    "inventoryId,inventoryPrice,action\n"
