@@ -111,6 +111,40 @@ int bulkWritten(const ObjectSchema& schema, std::string_view property) {
     return index;
 }
 
+// Notes each row of the type an UPDATE run while it lives writes, from the connection's update
+// hook. A RETURNING clause did it by keeping every row it wrote in a table of its own before the
+// first was read, which cost as much as the write itself.
+class WrittenRows {
+public:
+    WrittenRows(detail::DatabaseImpl& d, const ObjectSchema& schema, int property)
+        : d_(d), schema_(schema), property_(property) {
+        sqlite3_update_hook(d.connection.handle(), &WrittenRows::heard, this);
+    }
+    ~WrittenRows() { sqlite3_update_hook(d_.connection.handle(), nullptr, nullptr); }
+    WrittenRows(const WrittenRows&) = delete;
+    WrittenRows& operator=(const WrittenRows&) = delete;
+
+    std::size_t count() const { return count_; }
+
+private:
+    static void heard(void* self, int operation, const char* database, const char* table, sqlite3_int64 row) {
+        auto& rows = *static_cast<WrittenRows*>(self);
+        // The type's own table in the main file only: what its triggers write elsewhere is not
+        // this write.
+        if (operation != SQLITE_UPDATE || std::string_view(database) != "main" ||
+            std::string_view(table) != rows.schema_.className()) {
+            return;
+        }
+        rows.d_.markModified(rows.schema_, row, rows.property_);
+        ++rows.count_;
+    }
+
+    detail::DatabaseImpl& d_;
+    const ObjectSchema& schema_;
+    int property_;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
@@ -134,16 +168,12 @@ std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view li
     const std::string column = detail::quoteIdentifier(p.name);
     detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + column + " = " + slot +
                                                " WHERE " + column + " IS NOT " + slot + " AND _id IN (SELECT t0." +
-                                               detail::quoteIdentifier(link->name) + " " + state->fromWhere +
-                                               ") RETURNING _id");
+                                               detail::quoteIdentifier(link->name) + " " + state->fromWhere + ")");
     for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
     update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
-    std::size_t written = 0;
-    while (update.step()) {
-        d.markModified(schema, update.int64(0), index);
-        ++written;
-    }
-    return written;
+    const WrittenRows written(d, schema, index);
+    update.run();
+    return written.count();
 }
 
 void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
@@ -164,11 +194,11 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
     // One statement for every row: a statement run per row cost more than the row's write.
     detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + detail::quoteIdentifier(p->name) +
                                                " = ?1 WHERE _id IN (SELECT value FROM json_each(?2))" +
-                                               (onlyWhereDifferent ? " AND " + detail::quoteIdentifier(p->name) + " IS NOT ?1" : "") +
-                                               " RETURNING _id");
+                                               (onlyWhereDifferent ? " AND " + detail::quoteIdentifier(p->name) + " IS NOT ?1" : ""));
     update.bind(1, v);
     update.bindText(2, ids);
-    while (update.step()) d.markModified(schema, update.int64(0), index);
+    const WrittenRows written(d, schema, index);
+    update.run();
 }
 
 struct KeyedRowWriter::State {

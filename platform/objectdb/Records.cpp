@@ -321,7 +321,8 @@ std::int64_t DatabaseImpl::addObject(const std::shared_ptr<ObjectState>& state, 
                 list.loaded = true;
                 list.version = version;
                 list.valueDeletes = listValueDeletes;
-                list.writes = listWriteCount(*state, static_cast<int>(i));
+                // No list rows were written for the row's id: the tables never give an id twice.
+                list.writes = 0;
                 continue;
             }
             if (!slot) slot = std::make_unique<ListState>();

@@ -368,13 +368,17 @@ TEST_F(FileTest, AStatementReturnsToItsConnectionsCacheOrIsFinalizedOnceItClosed
         ASSERT_TRUE(again.step());
         EXPECT_TRUE(again.isNull(0));
     }
-    // Borrowed across a close: given back afterwards, it is finalized (the sanitizers see any
-    // write into the cache the close emptied), and the reopened connection prepares afresh.
+    // Borrowed across a close and given back once the connection opened again and holds the
+    // text anew: it is finalized, not taken among the new connection's statements.
     auto borrowed = std::make_unique<detail::Stmt>(connection.prepare(sql));
     connection.close();
-    borrowed.reset();
     ASSERT_EQ(connection.open(config.file.string(), false), "");
+    { detail::Stmt warm = connection.prepare(sql); }
+    borrowed.reset();
     detail::Stmt fresh = connection.prepare(sql);
+    detail::Stmt second = connection.prepare(sql);
+    EXPECT_EQ(sqlite3_db_handle(fresh.handle()), connection.handle());
+    EXPECT_EQ(sqlite3_db_handle(second.handle()), connection.handle());
     fresh.bindInt(1, 41);
     ASSERT_TRUE(fresh.step());
     EXPECT_EQ(fresh.int64(0), 42);

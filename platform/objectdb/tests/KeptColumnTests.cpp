@@ -2,6 +2,8 @@
 // is refused to records, and is computed for the records of a file that gains it.
 #include "TestRecords.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/RecordReads.hpp"
 
 #include <sqlite3.h>
@@ -114,6 +116,29 @@ TEST_F(KeptColumnTest, FollowsListsFlagsAndDeletions) {
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("kept by the database"), std::string::npos) << *refused;
     EXPECT_EQ(ready(), (Ids{"a"}));
+}
+
+// A bulk write tells the records it wrote, not the rows of the owners their triggers rewrote
+// (box b's row shares its row id with thing t2).
+TEST_F(KeptColumnTest, ABulkWriteTellsOnlyTheRecordsItWrote) {
+    db = Database::open(config);
+    ASSERT_NE(db, nullptr);
+    fill(*db, box());
+    std::vector<std::string> heard;
+    std::vector<NotificationToken> tokens;
+    for (const char* id : {"t1", "t2", "t3"}) {
+        tokens.push_back(thingOf(id).observe([&heard, id](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) heard.push_back(std::string(id) + ":" + name);
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+    ASSERT_EQ(rowIdOf(boxOf("b")), rowIdOf(thingOf("t2")));
+    ASSERT_FALSE(db->write([&] {
+        setValueOfRows(*db, "Thing", {rowIdOf(thingOf("t3")), rowIdOf(thingOf("t1"))}, "ready", Value(true));
+    }));
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(heard, std::vector<std::string>{"t3:ready"}) << "t1 held the value already";
+    EXPECT_EQ(ready(), (Ids{"a", "b"}));
 }
 
 // A written element's owners are found through the list's index of its elements, not by
