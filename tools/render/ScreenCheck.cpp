@@ -1376,7 +1376,7 @@ struct KeptIcon {
     std::string_view identifier;
     std::string_view why;
 };
-constexpr std::array<KeptIcon, 5> kKeptIcons{{
+constexpr std::array<KeptIcon, 6> kKeptIcons{{
     {"SimpleWebViewController_backButton",
      "the web screen's header has its back button at its right end in every language"},
     {"ProfileSettingsViewController_backButton",
@@ -1385,6 +1385,9 @@ constexpr std::array<KeptIcon, 5> kKeptIcons{{
      "the card entry screen's back arrow is the bar's right-hand view in every language"},
     {"PurchaseSummuryViewController_backButton",
      "the checkout summary's back button sits 15 points from the left, untransformed, in every language"},
+    {"LoginViewController_backBtn",
+     "the sign-in screens' back picture points right as drawn, the right-to-left back: left to right the button "
+     "is turned so that it points back, at the bar's left end"},
     {"BrenmoorNewShopCell_arrowImageView",
      "the Brenmoor store row's arrow picture points left as drawn: unturned at the row's left end right to left, "
      "turned at its right end left to right, it points out of the row in both"},
