@@ -2195,9 +2195,11 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
 
 std::vector<std::string> catalogueNames() {
     // The brands of the SDK's own variants and of the other platforms it knows by id, written as
-    // they are in every language (the platform picker lists them as the backend names them).
+    // they are in every language (the platform picker lists them as the backend names them), and
+    // the card brands a saved card is written with, as the card processor names them.
     std::set<std::string> names{"Kartova",  "Brenmoor", "Velmstad", "Pastiel",  "Merivane",
-                                "Vantrel", "Pickorra", "Dunholt",  "Halvessa"};
+                                "Vantrel", "Pickorra", "Dunholt",  "Halvessa", "VISA",
+                                "Visa",    "Mastercard", "MasterCard", "American Express"};
     const auto configuration = db::Configuration::defaultConfiguration();
     std::error_code error;
     if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {

@@ -313,6 +313,10 @@ TEST_F(ScreenCheckRules, ACardMaskIsNoWord) {
     clearPage();
     label("Card XXXX 4242", {20, 100, 300, 20});
     EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+    // The card's brand is a name, written as the card processor gives it.
+    clearPage();
+    label("VISA \u2022\u2022\u2022\u2022 2243", {20, 100, 300, 20});
+    EXPECT_THAT(check("he", catalogueNames()), IsEmpty());
 }
 
 TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
