@@ -530,6 +530,7 @@ void buildTables(DatabaseImpl& d) {
                           " WHERE _id IN (" + pageIds + ")";
         info.insertRow = names.empty() ? "INSERT INTO " + info.table + " DEFAULT VALUES"
                                        : "INSERT INTO " + info.table + " (" + names + ") VALUES (" + params + ")";
+        info.insertRowUnlessKeyTaken = "INSERT OR IGNORE" + info.insertRow.substr(std::string_view("INSERT").size());
         if (const Property* key = t->primaryKey()) {
             info.selectByKey = "SELECT _id FROM " + info.table + " WHERE " + quoteIdentifier(key->name) + " = ?1";
         }
@@ -783,6 +784,17 @@ void Database::add(Object& object, UpdatePolicy policy) {
     if (object.isNull()) throw Error("Cannot add an empty record handle");
     std::unordered_set<const ObjectState*> visiting;
     impl_->addObject(object.state(), policy, visiting);
+}
+
+bool Database::addUnlessKeyTaken(Object& object) {
+    impl_->requireWrite();
+    if (object.isNull()) throw Error("Cannot add an empty record handle");
+    if (object.isManaged()) throw Error("Only an unmanaged record is added unless its key is taken");
+    if (!object.objectSchema().primaryKey()) throw Error("'" + object.objectSchema().className() + "' has no primary key");
+    std::unordered_set<const ObjectState*> visiting;
+    bool keyTaken = false;
+    impl_->addObject(object.state(), UpdatePolicy::error, visiting, &keyTaken);
+    return !keyTaken;
 }
 
 Object Database::create(std::string_view className, const Json& dictionary, UpdatePolicy policy) {

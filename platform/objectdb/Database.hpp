@@ -146,6 +146,11 @@ public:
     void add(std::vector<T>& objects, UpdatePolicy policy = UpdatePolicy::error) {
         for (auto& o : objects) add(o, policy);
     }
+    /// Adds an unmanaged record of a type with a primary key as add() does, unless a stored
+    /// record holds its key: then nothing is written, the handle stays unmanaged and the answer
+    /// is false. The key is looked up by the insert itself, not once more before it: for many new
+    /// records, of which few may be stored. Throws Error as add() does for any other failure.
+    bool addUnlessKeyTaken(Object& object);
     /// Creates a record of `className`, or updates the one with the dictionary's primary key
     /// (policy other than error): keys are property names; nested dictionaries fill links,
     /// arrays fill lists, missing keys keep stored values (defaults on a new record), unknown

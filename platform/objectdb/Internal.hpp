@@ -402,6 +402,7 @@ struct TableInfo {
     std::string selectRow;
     std::string selectPage;  // "_id" and the columns of up to kPageRows rows by id
     std::string insertRow;
+    std::string insertRowUnlessKeyTaken;  // as insertRow, no row written where a constraint fails
     std::string selectByKey;  // "_id" of the row with a primary key (?1); empty without one
     std::vector<std::pair<const ObjectSchema*, int>> incoming;  // link and list properties targeting it
 };
@@ -530,8 +531,10 @@ public:
         list.valueDeletes = listValueDeletes;
         list.writes = ++listWrites[ListKey{owner.schema, owner.rowId, propertyIndex}];
     }
+    // With `keyTaken`, a new record whose primary key a stored one holds is not written: the
+    // flag is set and 0 returned, the record left unmanaged.
     std::int64_t addObject(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy,
-                           std::unordered_set<const ObjectState*>& visiting);
+                           std::unordered_set<const ObjectState*>& visiting, bool* keyTaken = nullptr);
     void writeList(ObjectState& state, int propertyIndex, bool replace, UpdatePolicy policy);
     void updateColumn(ObjectState& state, int propertyIndex, const Value& value);
     void removeRow(const ObjectSchema& schema, std::int64_t rowId);

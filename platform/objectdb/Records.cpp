@@ -222,7 +222,7 @@ std::string primaryKeyText(const Value& v) { return v.is<std::string>() ? "'" + 
 }  // namespace
 
 std::int64_t DatabaseImpl::addObject(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy,
-                                     std::unordered_set<const ObjectState*>& visiting) {
+                                     std::unordered_set<const ObjectState*>& visiting, bool* keyTaken) {
     if (state->db) {
         if (&state->db->impl() != this) throw Error("The record belongs to another database");
         if (state->invalidated) throw Error("Cannot add a deleted record");
@@ -259,14 +259,29 @@ std::int64_t DatabaseImpl::addObject(const std::shared_ptr<ObjectState>& state, 
     std::vector<Value> stored;
 
     if (existing == 0) {
-        Stmt insert = connection.prepare(info.insertRow);
-        for (std::size_t c = 0; c < info.columns.size(); ++c) {
-            const auto i = static_cast<std::size_t>(info.columns[c]);
-            const bool isLink = props[i].type == PropertyType::link;
-            insert.bind(static_cast<int>(c + 1), isLink ? linkValue(state->links[i]) : state->values[i]);
+        const auto insertRow = [&](const std::string& sql) {
+            Stmt insert = connection.prepare(sql);
+            for (std::size_t c = 0; c < info.columns.size(); ++c) {
+                const auto i = static_cast<std::size_t>(info.columns[c]);
+                const bool isLink = props[i].type == PropertyType::link;
+                insert.bind(static_cast<int>(c + 1), isLink ? linkValue(state->links[i]) : state->values[i]);
+            }
+            insert.run();
+        };
+        bool inserted = false;
+        if (keyTaken && schema.primaryKey()) {
+            insertRow(info.insertRowUnlessKeyTaken);
+            inserted = sqlite3_changes(connection.handle()) > 0;
+            const Value& key = state->values[static_cast<std::size_t>(schema.primaryKeyIndex())];
+            if (!inserted && rowIdForPrimaryKey(schema, key) != 0) {
+                *keyTaken = true;
+                visiting.erase(state.get());
+                return 0;
+            }
+            // Refused by another constraint: the plain insert below says which.
         }
         try {
-            insert.run();
+            if (!inserted) insertRow(info.insertRow);
         } catch (const Error& e) {
             if (schema.primaryKey() && std::string(e.what()).find("UNIQUE") != std::string::npos) {
                 throw Error("Attempting to create an object of type '" + schema.className() +

@@ -1,5 +1,7 @@
 #include "TestRecords.hpp"
 
+#include "objectdb/Internal.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <thread>
@@ -74,6 +76,50 @@ TEST_F(RecordTest, DuplicatePrimaryKeyFailsAndLeavesNothingHalfWritten) {
     EXPECT_FALSE(db->isInWriteTransaction());
     EXPECT_EQ(db->objects<Product>().count(), 1u);
     EXPECT_FALSE(db->object<Product>("p2"));
+}
+
+TEST_F(RecordTest, AddUnlessKeyTakenWritesOnlyRecordsOfNewKeys) {
+    mustWrite([&] {
+        Product p = product("p1", "Milk", "Dairyland", 1.5);
+        p.productVariants().append(variant("v1", true, "7290001"));
+        db->add(p);
+    });
+    bool freshAdded = false;
+    bool takenAdded = true;
+    Product fresh = product("p2", "Bread", "Bakers", 2);
+    fresh.productVariants().append(variant("v2", true, "7290002"));
+    Product taken = product("p1", "Other", "X", 3);
+    taken.productVariants().append(variant("v9", false, "7290009"));
+    mustWrite([&] {
+        freshAdded = db->addUnlessKeyTaken(fresh);
+        takenAdded = db->addUnlessKeyTaken(taken);
+    });
+    EXPECT_TRUE(freshAdded);
+    EXPECT_TRUE(fresh.isManaged());
+    ASSERT_TRUE(db->object<Product>("p2"));
+    EXPECT_EQ(db->object<Product>("p2")->productVariants()[0].get<std::string>("productVariantBarcode"), "7290002");
+    // The stored record, its list and the new record's own variant as they were: nothing written.
+    EXPECT_FALSE(takenAdded);
+    EXPECT_FALSE(taken.isManaged());
+    EXPECT_EQ(db->object<Product>("p1")->productName(), "Milk");
+    EXPECT_EQ(db->object<Product>("p1")->productVariants().count(), 1u);
+    EXPECT_FALSE(db->object<ProductVariant>("v9"));
+    EXPECT_EQ(db->objects<Product>().count(), 2u);
+
+    // Refused otherwise, it fails as add() does; a managed record or a type without a key is no
+    // record to add this way.
+    db->impl().connection.exec("CREATE UNIQUE INDEX \"Product.test.name\" ON \"Product\" (\"productName\")");
+    auto error = db->write([&] {
+        Product sameName = product("p3", "Milk", "Other", 1);
+        db->addUnlessKeyTaken(sameName);
+    });
+    EXPECT_TRUE(error.has_value());
+    EXPECT_FALSE(db->object<Product>("p3"));
+    EXPECT_TRUE(db->write([&] { db->addUnlessKeyTaken(fresh); }).has_value());
+    EXPECT_TRUE(db->write([&] {
+                       IntObject keyless;
+                       db->addUnlessKeyTaken(keyless);
+                   }).has_value());
 }
 
 TEST_F(RecordTest, AddOrUpdateOverwritesEverythingOrOnlyWhatDiffers) {

@@ -163,28 +163,31 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
     while (auto next = reader->next()) {
         const Row& row = *next;
         if (cell::isEmptyRow(row)) continue;
-        // A stored inventory is filled in place, so "#" and missing cells keep its values; a row
-        // before it with the same key stored it already.
         const bool hasId = idIndex < headers.size() && idIndex < row.size();
-        db::Object inventory = hasId ? realm.object("Inventory", db::Value(row[idIndex])) : db::Object();
-        bool isNew = inventory.isNull();
-        if (isNew && hasId) {
-            if (auto known = mergedByCell.find(row[idIndex]); known != mergedByCell.end()) {
-                inventory = merged[known->second];
-                isNew = false;
-            }
+        const auto knownCell = hasId ? mergedByCell.find(row[idIndex]) : mergedByCell.end();
+        // A stored inventory is filled in place, so "#" and missing cells keep its values; a row
+        // before it with the same key stored it already. Most rows are new: each is filled as a
+        // new record and inserted unless its key is stored, without a look-up of the key first.
+        const auto fillStored = [&]() {
+            db::Object stored = realm.object("Inventory", db::Value(row[idIndex]));
+            if (!stored.isNull()) fillInventory(stored, row, headers, realm, true, &marks);
+            return !stored.isNull();
+        };
+        if (knownCell != mergedByCell.end()) {
+            if (!fillStored()) fillInventory(merged[knownCell->second], row, headers, realm, true, &marks);
+            continue;
         }
-        if (isNew) inventory = db::Object(*schema);
-        fillInventory(inventory, row, headers, realm, !isNew, &marks);
-        if (!isNew) continue;
+        db::Object inventory(*schema);
+        fillInventory(inventory, row, headers, realm, false, &marks);
         // Added at once: a new record held until the end would keep its variant's in memory.
         const db::Value key = inventory.value("inventoryId");
-        if (hasId && key.is<std::string>() && key.asString() == row[idIndex]) {
-            realm.add(inventory, db::UpdatePolicy::error);
-        } else {
-            if (hasId) mergedByCell.emplace(row[idIndex], merged.size());
-            merged.push_back(std::move(inventory));
-        }
+        const bool keyedByCell = hasId && key.is<std::string>() && key.asString() == row[idIndex];
+        if (keyedByCell && realm.addUnlessKeyTaken(inventory)) continue;
+        // The stored record takes the row's cells instead (and the variant the new one marked,
+        // which the same cell gives it).
+        if (hasId && fillStored()) continue;
+        if (hasId) mergedByCell.emplace(row[idIndex], merged.size());
+        merged.push_back(std::move(inventory));
     }
     for (db::Object& inventory : merged) realm.add(inventory, db::UpdatePolicy::all);
     markVariantRowsForReset(std::move(marks), realm);
