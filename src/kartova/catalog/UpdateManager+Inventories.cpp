@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -170,15 +171,15 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
         // new record and inserted unless its key is stored, without a look-up of the key first.
         const auto fillStored = [&]() {
             db::Object stored = realm.object("Inventory", db::Value(row[idIndex]));
-            if (!stored.isNull()) fillInventory(stored, row, headers, realm, true, &marks);
+            if (!stored.isNull()) fillInventory(stored, row, headers, realm, idIndex, &marks);
             return !stored.isNull();
         };
         if (knownCell != mergedByCell.end()) {
-            if (!fillStored()) fillInventory(merged[knownCell->second], row, headers, realm, true, &marks);
+            if (!fillStored()) fillInventory(merged[knownCell->second], row, headers, realm, idIndex, &marks);
             continue;
         }
         db::Object inventory(*schema);
-        fillInventory(inventory, row, headers, realm, false, &marks);
+        fillInventory(inventory, row, headers, realm, std::nullopt, &marks);
         // Added at once: a new record held until the end would keep its variant's in memory.
         const db::Value key = inventory.value("inventoryId");
         const bool keyedByCell = hasId && key.is<std::string>() && key.asString() == row[idIndex];
@@ -208,7 +209,7 @@ void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::pat
             continue;
         }
         if (auto known = pending.find(row.front()); known != pending.end()) {
-            fillInventory(created[known->second], row, headers, realm, true, &marks);
+            fillInventory(created[known->second], row, headers, realm, kUpdateKeyColumn, &marks);
             continue;
         }
         db::Object inventory = updateInventory(row, headers, realm, row.front(), &marks);
@@ -259,15 +260,15 @@ db::Object UpdateManager::updateInventory(const Row& data, const Row& headers, d
         inventory = db::Object(*schema);
         inventory.setValue("inventoryId", db::Value(inventoryId));
     }
-    fillInventory(inventory, data, headers, realm, stored, marks);
+    fillInventory(inventory, data, headers, realm, stored ? std::optional(kUpdateKeyColumn) : std::nullopt, marks);
     return inventory;
 }
 
 void UpdateManager::fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
-                                  bool skipKeyColumn, std::vector<std::int64_t>* marks) {
+                                  std::optional<std::size_t> keyColumn, std::vector<std::int64_t>* marks) {
     for (std::size_t i = 0; i < headers.size() && i < data.size(); ++i) {
         // A stored record keeps its key.
-        if (data[i] == "#" || (skipKeyColumn && (i == 0 || headers[i] == "inventoryId"))) continue;
+        if (data[i] == "#" || (keyColumn && (i == *keyColumn || headers[i] == "inventoryId"))) continue;
         setV(data[i], headers[i], inventory, realm);
     }
     db::Object variant = inventory.linkedObject("inventoryProductVariant");

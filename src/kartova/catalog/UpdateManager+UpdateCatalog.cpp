@@ -338,7 +338,7 @@ void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& hea
         if (row.empty() || cell::isDeleteRow(row)) continue;
         const auto known = pending.find(row.front());
         if (known != pending.end()) {
-            fillInventory(created[known->second], row, headers, realm, true);
+            fillInventory(created[known->second], row, headers, realm, kUpdateKeyColumn);
             continue;
         }
         ++written;

@@ -203,8 +203,13 @@ private:
     static void addNewInventories(std::vector<db::Object>& created, const std::vector<std::optional<std::string_view>>& keys,
                                   db::Database& realm);
     void updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
+    /// Fills `inventory` from one row. `keyColumn` is the column of a stored record's key, which
+    /// is left alone (as is any `inventoryId` column); none for a new record.
     void fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
-                       bool skipKeyColumn, std::vector<std::int64_t>* marks = nullptr);
+                       std::optional<std::size_t> keyColumn, std::vector<std::int64_t>* marks = nullptr);
+    /// An update file's rows (and the catalogue's inventory rows) hold their key first; a full
+    /// file's key is wherever its `inventoryId` column is.
+    static constexpr std::size_t kUpdateKeyColumn = 0;
     void copyFromDefaultStore(const std::string& key, db::Object& object, db::Database& realm);
     void setInventoryLink(const std::string& value, const db::Property& property, db::Object& object,
                           db::Database& realm, std::optional<std::string>& linkedProductId);

@@ -2,6 +2,10 @@
 
 #include "objectdb/List.hpp"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,6 +88,47 @@ TEST_F(InventoryFileTest, FullFileRowsOfOneKeyFillOneRecord) {
     EXPECT_EQ(variant("v1").value("productVariantIsUpdated"), db::Value(false));
     EXPECT_EQ(variant("v2").value("productVariantIsUpdated"), db::Value(false));
 }
+
+/// A full file's columns in some order: the key is wherever `inventoryId` stands.
+struct KeyPlace {
+    const char* name;
+    std::vector<std::size_t> order;  // of the columns inventoryId, inventoryPrice, inventoryProductVariant
+};
+
+class FullFileKeyColumn : public InventoryFileTest, public ::testing::WithParamInterface<KeyPlace> {
+protected:
+    std::string fileText(const std::vector<std::vector<std::string>>& rows) {
+        std::vector<std::vector<std::string>> lines{{"inventoryId", "inventoryPrice", "inventoryProductVariant"}};
+        lines.insert(lines.end(), rows.begin(), rows.end());
+        std::string text;
+        for (const auto& line : lines) {
+            for (std::size_t i = 0; i < GetParam().order.size(); ++i) {
+                text += (i ? "," : "") + line[GetParam().order[i]];
+            }
+            text += "\n";
+        }
+        return text;
+    }
+};
+
+TEST_P(FullFileKeyColumn, StoredAndRepeatedKeysTakeEveryOtherCell) {
+    // The stored p1_s0 costs 9.5 with variant v1; p2_s1 comes twice.
+    writeStoreFile("s1", false, fileText({{"p1_s0", "1.25", "v2"}, {"p2_s1", "2.0", "v1"}, {"p2_s1", "3.0", "v2"}}));
+    EXPECT_EQ(run(false, "s1"), true);
+    for (const char* id : {"p1_s0", "p2_s1"}) {
+        SCOPED_TRACE(id);
+        ASSERT_FALSE(inventory(id).isNull());
+        EXPECT_EQ(inventory(id).linkedObject("inventoryProductVariant").value("productVariantId"), db::Value("v2"));
+    }
+    EXPECT_EQ(inventory("p1_s0").value("inventoryPrice"), db::Value(1.25));
+    EXPECT_EQ(inventory("p2_s1").value("inventoryPrice"), db::Value(3.0));
+    EXPECT_EQ(realm().objects("Inventory").count(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FullFileKeyColumn,
+                         ::testing::Values(KeyPlace{"first", {0, 1, 2}}, KeyPlace{"middle", {1, 0, 2}},
+                                           KeyPlace{"last", {2, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryFileTest, UpdateFileUpsertsBeforeItDeletes) {
     writeStoreFile("s1", true,
