@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::foundation {
@@ -120,6 +124,72 @@ bool webHostIsValid(const std::string& host) {
     });
 }
 
+// One part of a numeric host as a browser reads it: "0x" starts hex, another leading "0" octal.
+// Values past 2^32 are all too large alike; none when the part is not a number.
+std::optional<std::uint64_t> webIPv4Number(std::string_view part) {
+    if (part.empty()) return std::nullopt;
+    unsigned radix = 10;
+    if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+        radix = 16;
+        part.remove_prefix(2);
+    } else if (part.size() >= 2 && part[0] == '0') {
+        radix = 8;
+        part.remove_prefix(1);
+    }
+    constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 33;
+    std::uint64_t value = 0;
+    for (const char c : part) {
+        const int digit = webHexValue(c);
+        if (digit < 0 || static_cast<unsigned>(digit) >= radix) return std::nullopt;
+        value = std::min(value * radix + static_cast<unsigned>(digit), kTooLarge);
+    }
+    return value;
+}
+
+// A host's dot-separated parts, one empty part after a final dot dropped.
+std::vector<std::string_view> webHostParts(std::string_view host) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        const auto dot = host.find('.');
+        parts.push_back(host.substr(0, dot));
+        if (dot == std::string_view::npos) break;
+        host.remove_prefix(dot + 1);
+    }
+    if (parts.size() > 1 && parts.back().empty()) parts.pop_back();
+    return parts;
+}
+
+// A browser takes a host whose last part is a number for an IPv4 address, written in one to four
+// parts (the last filling the bytes left), each decimal, octal or hex: "127.1", "0x7f.1" and
+// "2130706433" are all 127.0.0.1. Returns false for such a host that is no address ("1.256.1.1",
+// "a.1"); `host` becomes the address in its dotted form.
+bool webReadIPv4(std::string& host) {
+    const auto parts = webHostParts(host);
+    const auto last = parts.back();
+    const bool endsInNumber = (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) {
+                                  return c >= '0' && c <= '9';
+                              })) || webIPv4Number(last);
+    if (!endsInNumber) return true;
+    if (parts.size() > 4) return false;
+    std::vector<std::uint64_t> numbers;
+    for (const auto part : parts) {
+        const auto number = webIPv4Number(part);
+        if (!number) return false;
+        numbers.push_back(*number);
+    }
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+        if (numbers[i] > 255) return false;
+        address = address << 8 | numbers[i];
+    }
+    const unsigned lastBits = 8 * static_cast<unsigned>(5 - numbers.size());
+    if (numbers.back() >= (std::uint64_t{1} << lastBits)) return false;
+    address = address << lastBits | numbers.back();
+    host = std::to_string(address >> 24) + "." + std::to_string(address >> 16 & 255) + "." +
+           std::to_string(address >> 8 & 255) + "." + std::to_string(address & 255);
+    return true;
+}
+
 // The authority (user, host and port) and what follows it; false when a browser would not load it.
 bool webReadAuthority(std::string_view rest, const WebScheme* web, WebAddress& address) {
     const bool special = web != nullptr;
@@ -152,6 +222,7 @@ bool webReadAuthority(std::string_view rest, const WebScheme* web, WebAddress& a
     address.host = webLowerCased(webPercentDecoded(hostText));
     if (!webHostIsValid(address.host)) return false;
     if (special && address.host.empty()) return false;
+    if (special && !hostText.starts_with('[') && !webReadIPv4(address.host)) return false;
     webReadPathAndQuery(after, special, address);
     if (special && address.path.empty()) address.path = "/";
     address.path = webWithoutDotSegments(address.path);
@@ -193,6 +264,14 @@ std::optional<WebAddress> webResolveRelative(std::string_view link, const WebAdd
 }
 
 }  // namespace
+
+bool WebAddress::hostIsAddress() const {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return true;
+    // A special scheme's host whose last part is a number was read as an IPv4 address, or refused.
+    const std::string_view last = std::string_view(host).substr(host.rfind('.') + 1);
+    return webSchemeNamed(scheme) && !last.empty() &&
+           std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::optional<WebAddress> resolveWebAddress(std::string_view text, const WebAddress* base) {
     const std::string link = webTrimmed(text);

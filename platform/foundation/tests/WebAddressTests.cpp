@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -88,6 +89,80 @@ TEST(WebAddress, LinksResolveAgainstThePageAsABrowserReadsThem) {
     EXPECT_TRUE(other->sameOrigin(*page));
     EXPECT_FALSE(resolveWebAddress("http://content.example.com/z")->sameOrigin(*page));
     EXPECT_FALSE(resolveWebAddress("https://content.example.com:8443/z")->sameOrigin(*page));
+}
+
+// A numeric host is one IPv4 address however it is written, as a browser reads it.
+TEST(WebAddress, NumericHostsAreOneIPv4AddressInEveryForm) {
+    struct Case {
+        const char* host;
+        std::optional<std::string> address;  // none: the link does not resolve
+        bool name = false;                   // read as a name, not an address
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"127.1", "127.0.0.1"},            // two parts: the last fills three bytes
+        {"127.0.1", "127.0.0.1"},          // three parts: the last fills two
+        {"2130706433", "127.0.0.1"},       // one part: all four
+        {"1", "0.0.0.1"},
+        {"1.1", "1.0.0.1"},
+        {"10.127.1", "10.127.0.1"},
+        {"0x7f.1", "127.0.0.1"},           // hex
+        {"0X7F.0.0.0x1", "127.0.0.1"},
+        {"0x7f000001", "127.0.0.1"},
+        {"0177.0.0.01", "127.0.0.1"},      // octal
+        {"017700000001", "127.0.0.1"},
+        {"0x", "0.0.0.0"},
+        {"00", "0.0.0.0"},
+        {"127.0.0.1.", "127.0.0.1"},       // one final dot
+        {"%31%32%37.1", "127.0.0.1"},      // decoded first
+        {"255.255.255.255", "255.255.255.255"},
+        {"4294967295", "255.255.255.255"},
+        {"0000000000000000000000000000000000000001", "0.0.0.1"},
+        // Numbers no address holds, and hosts ending in a number that are no address.
+        {"256.0.0.1", std::nullopt},
+        {"1.2.3.256", std::nullopt},
+        {"1.16777216", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"1.2.3.4.5", std::nullopt},
+        {"1..2", std::nullopt},
+        {"08", std::nullopt},              // not octal
+        {"0x1g.1", std::nullopt},
+        {"example.1", std::nullopt},
+        {"example.0x1", std::nullopt},
+        // Not ending in a number: a name.
+        {"1.example", "1.example", true},
+        {"example.1a", "example.1a", true},
+        {"0x1g", "0x1g", true},
+        {"1.2.3.4.example", "1.2.3.4.example", true},
+        {"1.2.3.4..", "1.2.3.4..", true},  // an empty last part after the dot a browser drops
+    };
+    for (const auto& c : cases) {
+        for (const char* scheme : {"http", "https", "wss"}) {
+            const std::string link = std::string(scheme) + "://" + c.host + ":8080/x";
+            SCOPED_TRACE(link);
+            const auto address = resolveWebAddress(link);
+            ASSERT_EQ(address.has_value(), c.address.has_value());
+            if (!address) continue;
+            EXPECT_EQ(address->host, *c.address);
+            EXPECT_EQ(address->port, std::uint16_t{8080});
+            EXPECT_EQ(address->hostIsAddress(), !c.name);
+        }
+    }
+    // A page at a short form and a link to the same address in another form: one site.
+    const auto page = resolveWebAddress("http://127.1:8080/articles/a.html");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(resolveWebAddress("//0x7f.0.0.1:8080/b", &*page)->sameOrigin(*page));
+    EXPECT_FALSE(resolveWebAddress("http://10.127.1:8080/x.html", &*page)->sameOrigin(*page));
+    const auto bare = resolveWebAddress("http:1");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->host, "0.0.0.1");
+    EXPECT_EQ(resolveWebAddress("//1.1", &*bare)->host, "1.0.0.1");
+    // Other schemes' hosts are only names; bracketed hosts are addresses.
+    EXPECT_EQ(resolveWebAddress("kartova://127.1/x")->host, "127.1");
+    EXPECT_FALSE(resolveWebAddress("kartova://127.1/x")->hostIsAddress());
+    EXPECT_TRUE(resolveWebAddress("https://[::1]/x")->hostIsAddress());
+    EXPECT_FALSE(resolveWebAddress("https://example.com/x")->hostIsAddress());
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "ui/views/ScrollView.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace kartova {
 
@@ -37,26 +37,32 @@ constexpr const char* kRichPageHeightScript = "(document.height !== undefined) ?
 
 bool richPageIsFullViewState() { return ShelfViewControllerStates::current() == ShelfViewControllerState::richContentFullViewState; }
 
-std::string richPageLowerCased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// The host a browser loads an http(s) link from, the link resolved against the article's page
-// (a relative link, "//other.example/x", "https://other.example\\@site.example"); none for any
+// Where a browser loads an http(s) link from, the link resolved against the article's page (a
+// relative link, "//other.example/x", "https://other.example\\@site.example"); none for any
 // other link and for one a browser would not load.
-std::optional<std::string> richPageHostOf(std::string_view url, const foundation::WebAddress* page = nullptr) {
-    const auto address = foundation::resolveWebAddress(url, page);
+std::optional<foundation::WebAddress> richPageAddressOf(std::string_view url, const foundation::WebAddress* page = nullptr) {
+    auto address = foundation::resolveWebAddress(url, page);
     if (!address || (address->scheme != "http" && address->scheme != "https") || address->host.empty()) {
         return std::nullopt;
     }
-    return address->host;
+    return address;
 }
 
-bool richPageIsSameOrSubdomain(const std::string& host, const std::string& allowed) {
-    if (host == allowed) return true;
-    return host.size() > allowed.size() && host.ends_with(allowed) && host[host.size() - allowed.size() - 1] == '.';
+// An allowed site given as a link or as a bare host ("partners.example", "127.1"), read as a
+// browser reads the host; none when it names no host.
+std::optional<foundation::WebAddress> richPageAllowedSite(const std::string& link) {
+    if (auto address = richPageAddressOf(link)) return address;
+    if (link.find_first_of("/\\?#@") != std::string::npos) return std::nullopt;
+    return richPageAddressOf("https://" + link);
+}
+
+// An IP address has no subdomains: "1.0.0.1" is no part of "1".
+bool richPageIsSameOrSubdomain(const foundation::WebAddress& address, const foundation::WebAddress& allowed) {
+    const std::string& host = address.host;
+    if (host == allowed.host) return true;
+    if (address.hostIsAddress() || allowed.hostIsAddress()) return false;
+    return host.size() > allowed.host.size() && host.ends_with(allowed.host) &&
+           host[host.size() - allowed.host.size() - 1] == '.';
 }
 
 bool richPageFormsURL(const std::string& text) {
@@ -372,12 +378,12 @@ bool RichContentView::isAllowedArticleLink(const std::string& url, const std::st
                                            const std::vector<std::string>& validLinks) {
     if (url.starts_with("about:")) return true;
     const auto page = foundation::resolveWebAddress(bodyURL);
-    const auto host = richPageHostOf(url, page ? &*page : nullptr);
-    if (!host) return false;
-    if (const auto own = richPageHostOf(bodyURL); own && richPageIsSameOrSubdomain(*host, *own)) return true;
-    return std::any_of(validLinks.begin(), validLinks.end(), [&host](const std::string& link) {
-        const auto allowed = richPageHostOf(link).value_or(richPageLowerCased(link));
-        return !allowed.empty() && richPageIsSameOrSubdomain(*host, allowed);
+    const auto target = richPageAddressOf(url, page ? &*page : nullptr);
+    if (!target) return false;
+    if (const auto own = richPageAddressOf(bodyURL); own && richPageIsSameOrSubdomain(*target, *own)) return true;
+    return std::any_of(validLinks.begin(), validLinks.end(), [&target](const std::string& link) {
+        const auto allowed = richPageAllowedSite(link);
+        return allowed && richPageIsSameOrSubdomain(*target, *allowed);
     });
 }
 

@@ -502,6 +502,38 @@ TEST_F(RichContentPagesTest, TheArticleBodyLoadsItsOwnSiteAndTheValidLinksOnly) 
     }
 }
 
+TEST_F(RichContentPagesTest, AnArticleAtANumericHostLoadsThatAddressOnly) {
+    // A numeric host is one address however it is written, and an address has no subdomains.
+    struct Case {
+        const char* body;
+        const char* url;
+        bool allowed;
+        std::vector<std::string> valid = {};
+    };
+    const std::vector<Case> cases{
+        {"http:1", "//1.1", false},
+        {"http://127.1:8080/articles/a.html", "http://10.127.1:8080/x.html", false},
+        {"http://127.1:8080/articles/a.html", "http://1.127.1:8080/x.html", false},
+        {"http://127.1:8080/articles/a.html", "http://127.0.0.1:8080/b.html", true},
+        {"http://127.1:8080/articles/a.html", "http://0x7f.0.0.1:8080/b.html", true},
+        {"http://127.1:8080/articles/a.html", "http://2130706433:8080/b.html", true},
+        {"http://127.1:8080/articles/a.html", "/b.html", true},
+        {"http://1/a.html", "http://0.0.0.1/b.html", true},
+        {"http://1/a.html", "http://2.1/b.html", false},
+        {"http://1/a.html", "http://example.1/b.html", false},  // no host a browser loads
+        {"https://content.example/a.html", "http://10.0.0.1/x", false, {"0.1"}},
+        {"https://content.example/a.html", "http://10.0.0.1/x", false, {"http://1"}},
+        {"https://content.example/a.html", "http://10.0.0.1/x", true, {"10.1"}},
+        {"https://content.example/a.html", "http://10.0.0.1/x", true, {"https://0xa.0.0.1/"}},
+        {"https://content.example/a.html", "https://www.partners.example/x", true, {"PARTNERS.example"}},
+        {"https://content.example/a.html", "https://1.partners.example/x", true, {"partners.example"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " from " + c.body);
+        EXPECT_EQ(RichContentView::isAllowedArticleLink(c.url, c.body, c.valid), c.allowed);
+    }
+}
+
 TEST_F(RichContentPagesTest, FullSizeLoadsTheArticleAndSizesThePageToItsHeight) {
     openPanel();
     swipeTo(1);
