@@ -5,6 +5,9 @@
 #include "kartova/util/TimeRangeText.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -64,16 +67,31 @@ std::vector<TimeSlot> TimeSlot::parse(const Json& timeSlotsParams) {
     std::vector<TimeSlot> slots;
     if (!timeSlotsParams.is_array()) return slots;
     const double now = foundation::Date::now().secondsSince1970;
+    struct Start {
+        double seconds;
+        std::string text;
+        std::size_t slot;
+    };
+    std::vector<Start> starts;
     for (const auto& params : timeSlotsParams) {
         auto slot = fromTimeSlotParams(params);
         const auto start = slot.startTime();
         if (!start || start->empty()) continue;
         const auto date = utcFormatter(foundation::DateFormats::dateTime).parse(*start);
-        if (date && date->secondsSince1970 > now) slots.push_back(std::move(slot));
+        if (!date || date->secondsSince1970 <= now) continue;
+        starts.push_back({date->secondsSince1970, *start, slots.size()});
+        slots.push_back(std::move(slot));
     }
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const TimeSlot& a, const TimeSlot& b) { return *a.startTime() < *b.startTime(); });
-    return slots;
+    // By the time the text stands for: a server that does not pad its numbers writes 8:00 after
+    // 10:00 as text. Equal times go by text, as padded texts always went; equal texts keep the
+    // server's order.
+    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+        return a.seconds != b.seconds ? a.seconds < b.seconds : a.text < b.text;
+    });
+    std::vector<TimeSlot> sorted;
+    sorted.reserve(slots.size());
+    for (const Start& start : starts) sorted.push_back(std::move(slots[start.slot]));
+    return sorted;
 }
 
 double TimeSlot::startInterval() const { return interval(startTime()); }

@@ -168,6 +168,24 @@ TEST_F(TimeSlotTest, ParsingKeepsSlotsStillToComeInStartOrder) {
     EXPECT_TRUE(TimeSlot::parse(Json::array()).empty());
 }
 
+TEST_F(TimeSlotTest, SlotsWithoutPaddedFiguresComeInTimeOrder) {
+    clock().setWallTime(kMay6th2031);
+    const Json list = Json::array({
+        {{"slotId", "far"}, {"startTime", "10000-01-01 00:00:00"}},
+        {{"slotId", "oct"}, {"startTime", "2031-10-01 07:00:00"}},
+        {{"slotId", "sep"}, {"startTime", "2031-9-30 07:00:00"}},
+        {{"slotId", "ten"}, {"startTime", "2031-05-06 10:00:00"}},
+        {{"slotId", "eight"}, {"startTime", "2031-05-06 8:00:00"}},
+        {{"slotId", "nine-a"}, {"startTime", "2031-05-06 09:30:00"}},
+        {{"slotId", "eight-padded"}, {"startTime", "2031-05-06 08:00:00"}},
+        {{"slotId", "nine-b"}, {"startTime", "2031-05-06 09:30:00"}},
+    });
+    std::vector<std::string> ids;
+    for (const auto& slot : TimeSlot::parse(list)) ids.push_back(slot.slotId());
+    // One time written two ways goes by text; one text twice keeps the server's order.
+    EXPECT_EQ(ids, (std::vector<std::string>{"eight-padded", "eight", "nine-a", "nine-b", "ten", "sep", "oct", "far"}));
+}
+
 TEST_F(TimeSlotTest, DisplayTextsShowTheServersFiguresStartFirst) {
     foundation::TimeZone::setCurrent(foundation::TimeZone::fixed(2 * 3600));
     const auto slot =
