@@ -8,6 +8,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/pricing/DeliveryCart.hpp"
 #include "kartova/pricing/DeliveryLevel.hpp"
+#include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -40,11 +41,6 @@ std::optional<double> number(const std::string& text) {
 }
 
 double offlineNow() { return dispatch::DispatchQueue::main().clockPtr()->wallTime(); }
-
-// Promotions not yet started or expired are not applied; a date of 0 means the promotion has none.
-bool inForce(double startDate, double endDate, double at) {
-    return (startDate <= 0 || startDate <= at) && (endDate <= 0 || at <= endDate);
-}
 
 std::string productKey(const std::string& productId, std::int64_t retailerId) {
     return productId + "_" + std::to_string(retailerId);
@@ -192,7 +188,7 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
     for (const auto& line : cartProducts) quantities.emplace(line.productId, line.productQuantity);
 
     const double at = offlineNow();
-    std::unordered_set<KovaPromotionPtr, KovaPromotionTermsHash, KovaPromotionTermsEqual> seen;
+    CartPromotions promotions;
     cart.lines.reserve(rows.size());
     for (const auto& row : rows) {
         const auto line = quantities.find(row.productId);
@@ -200,12 +196,11 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
         const auto units = promotionsLocked(row.productId, retailerId, at, [&] {
             return Product(db::objectWithRowId(catalogue, "Product", row.rowId)).getPromotion(retailerId);
         });
-        for (const auto& unit : units) {
-            if (seen.insert(unit).second) cart.promotions.push_back(unit);
-        }
+        promotions.add(units);
         // The basket counts sale steps of a weighed product; its price is per kilogram.
         cart.lines.push_back(std::make_shared<SimpleCartProduct>(row.productId, line->second, row.price, row.saleStep));
     }
+    cart.promotions = promotions.take();
     return cart;
 }
 
@@ -227,43 +222,29 @@ std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& p
 
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(
     const std::string& productId, std::int64_t retailerId, double at, const CataloguePromotions& catalogPromotionsOf) {
-    auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
-        std::vector<KovaPromotionPtr> units;
-        for (const auto& c : cached) {
-            if (inForce(c.startDate, c.endDate, at)) units.push_back(c.unit);
-        }
-        return units;
-    };
-
     const std::string key = productKey(productId, retailerId);
     if (const auto found = productToPromotionMap_.find(key); found != productToPromotionMap_.end()) {
-        return inForceUnits(found->second);
+        return promotionsInForce(found->second, at);
     }
     const auto catalogPromotions = catalogPromotionsOf();
     if (!catalogPromotions) return {};
 
-    std::vector<CachedUnit> gathered;
+    std::vector<DatedPromotion> gathered;
     for (Promotion promotion : *catalogPromotions) {
         const std::string id = promotion.promotionId();
         auto converted = promoToUniversalMap_.find(id);
         if (converted == promoToUniversalMap_.end()) {
             if (auto unit = convertPromotion(promotion)) {
                 converted = promoToUniversalMap_
-                                .emplace(id, CachedUnit{std::move(unit), promotion.promotionStartDate().secondsSince1970,
-                                                        promotion.promotionEndDate().secondsSince1970})
+                                .emplace(id, DatedPromotion{std::move(unit), promotion.promotionStartDate().secondsSince1970,
+                                                            promotion.promotionEndDate().secondsSince1970})
                                 .first;
             }
         }
         if (converted != promoToUniversalMap_.end()) gathered.push_back(converted->second);
     }
-    std::vector<CachedUnit> unique;
-    for (const auto& c : gathered) {
-        const bool duplicate = std::any_of(unique.begin(), unique.end(),
-                                           [&](const CachedUnit& u) { return *u.unit == *c.unit; });
-        if (!duplicate) unique.push_back(c);
-    }
-    productToPromotionMap_[key] = unique;
-    return inForceUnits(unique);
+    auto& distinct = productToPromotionMap_[key] = distinctPromotions(gathered);
+    return promotionsInForce(distinct, at);
 }
 
 KovaPromotionPtr OfflineCartCalculator::convertPromotion(Promotion& promotion) {

@@ -3,6 +3,7 @@
 #include "kartova/pricing/DeliveryLevel.hpp"
 #include "kartova/pricing/DiscountCalculator.hpp"
 #include "kartova/pricing/KovaCartCalculator.hpp"
+#include "kartova/pricing/OfflinePricing.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -59,11 +60,6 @@ public:
     std::map<std::int64_t, std::vector<DeliveryLevel>> deliverySourcesMap() const;
 
 private:
-    struct CachedUnit {
-        KovaPromotionPtr unit;
-        double startDate = 0;  // seconds since 1970; 0 for none
-        double endDate = 0;
-    };
     struct Cart {
         std::vector<KovaCartProductPtr> lines;
         std::vector<KovaPromotionPtr> promotions;
@@ -98,8 +94,8 @@ private:
     // Guards the maps; a calculation holds it from start to end.
     mutable std::recursive_mutex mutex_;
     std::map<std::int64_t, std::vector<DeliveryLevel>> deliverySourcesMap_;
-    std::unordered_map<std::string, CachedUnit> promoToUniversalMap_;
-    std::unordered_map<std::string, std::vector<CachedUnit>> productToPromotionMap_;
+    std::unordered_map<std::string, DatedPromotion> promoToUniversalMap_;
+    std::unordered_map<std::string, std::vector<DatedPromotion>> productToPromotionMap_;
     std::uint64_t cachedGeneration_ = 0;
     bool cachesStamped_ = false;
     // Per product id: its priced row, or none when it is missing or cannot be priced.

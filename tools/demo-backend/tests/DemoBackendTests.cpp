@@ -982,7 +982,7 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
     PriceCatalogue catalogue;
     catalogue.prices = {{"A", 4.0}, {"W", 12.5}};
     catalogue.saleSteps = {{"W", 0.1}};
-    catalogue.promotions = {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"A"}, 1, 1)};
+    catalogue.promotions = {{"A", {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"A"}, 1, 1)}}};
     backend->state().setPrices(std::make_shared<PriceCatalogueStore>(catalogue));
 
     const Json body = {{"cartId", 7},

@@ -15,7 +15,7 @@ PriceCatalogue catalogue() {
     PriceCatalogue c;
     c.prices = {{"A", 4.0}, {"B", 10.0}};
     c.stock = {{"A", 2}};
-    c.promotions = {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"B"}, 1, 1)};
+    c.promotions = {{"B", {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"B"}, 1, 1)}}};
     return c;
 }
 
@@ -127,8 +127,9 @@ TEST(DemoPriceService, WeighedLinesCostTheirKilogramPriceTimesTheirWeight) {
     PriceCatalogue shop;
     shop.prices = {{"cod", 27.37}, {"salmon", 80.0}, {"A", 4.0}, {"B", 10.0}};
     shop.saleSteps = {{"cod", 0.1}, {"salmon", 0.25}};
-    shop.promotions = {std::make_shared<BuyXGetYWithZPercentOffPromotion>(std::vector<std::string>{"salmon"}, 1, 1, 0.5),
-                       std::make_shared<NewPricePromotion>(std::vector<std::string>{"cod"}, 20.0)};
+    shop.promotions = {
+        {"salmon", {std::make_shared<BuyXGetYWithZPercentOffPromotion>(std::vector<std::string>{"salmon"}, 1, 1, 0.5)}},
+        {"cod", {std::make_shared<NewPricePromotion>(std::vector<std::string>{"cod"}, 20.0)}}};
     PriceCatalogue noOffers = shop;
     noOffers.promotions.clear();
     const struct {

@@ -10,19 +10,30 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
 
 constexpr double kPast = dispatch::ManualClock::kDefaultWallStart - 86400;
 
-Json promotion(const std::string& id, std::int64_t type, const std::string& attributes, double endDate) {
+Json promotion(const std::string& id, std::int64_t type, const std::string& attributes, double endDate,
+               double startDate = 0, std::int64_t priority = 0) {
     return {{"promotionId", id},
             {"promotionType", type},
             {"promotionAttributes", attributes},
-            {"promotionEndDate", endDate}};
+            {"promotionStartDate", startDate},
+            {"promotionEndDate", endDate},
+            {"promotionPriority", priority}};
 }
+
+constexpr const char* kHalfOffSecond = R"({"buyUnits": 1, "getUnits": 2, "discount": 50})";
 
 struct Basket {
     const char* name;
@@ -52,6 +63,15 @@ protected:
              true, byWeight);
         item("beef", 60.00, {promotion("beef-np", 1, R"({"price": "45"})", kFuture)}, true,
              {{"productMeasure", 1}, {"productSaleStep", 0.25}});
+
+        // A new price from tomorrow; two promotions of the same terms; a new price and a
+        // promotion over two products, the new price first by priority.
+        const double tomorrow = dispatch::ManualClock::kDefaultWallStart + 86400;
+        item("steak", 80.00, {promotion("steak-later", 1, R"({"price": "54.59"})", tomorrow + 7 * 86400, tomorrow)});
+        item("rolls", 2.50, {promotion("rolls-a", 5, kHalfOffSecond, kFuture), promotion("rolls-b", 5, kHalfOffSecond, kFuture)});
+        const Json both = promotion("pair-half", 5, kHalfOffSecond, kFuture, 0, 1);
+        item("apples", 2.50, {both});
+        item("berries", 2.50, {promotion("berries-np", 1, R"({"price": "1.00"})", kFuture, 0, 0), both});
 
         // The backend reads the catalogue file the SDK prices from offline.
         const double now = dispatch::DispatchQueue::main().clockPtr()->wallTime();
@@ -133,6 +153,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Basket{"weighedWithPromotions", {{"salmon", 4}, {"beef", 2}, {"tea", 3}, {"cod", 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The backend takes a basket's promotions as the device does: only those started, each set of
+// terms once, product by product in catalogue order, each product's by priority.
+TEST_F(PricingDemoBackendTest, ThePromotionsABasketRunsAreTheDevicesOnBothRoads) {
+    const struct {
+        const char* what;
+        std::vector<BasicCartProduct> lines;
+        double total;
+        double final;
+    } cases[] = {
+        {"a new price from tomorrow", {{"steak", 8}}, 640.00, 640.00},
+        {"two promotions of the same terms", {{"rolls", 4}}, 10.00, 7.50},
+        {"overlapping promotions", {{"apples", 1}, {"berries", 2}}, 7.50, 4.50},
+        {"overlapping, the basket in the other order", {{"berries", 2}, {"apples", 1}}, 7.50, 4.50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto onDevice = offline(c.lines);
+        ASSERT_EQ(onDevice.count(1), 1u);
+        EXPECT_NEAR(onDevice.at(1).total, c.total, 1e-9);
+        EXPECT_NEAR(onDevice.at(1).final, c.final, 1e-9);
+        const auto byServer = online(c.lines);
+        ASSERT_EQ(byServer.count(1), 1u);
+        EXPECT_DOUBLE_EQ(byServer.at(1).total, c.total);
+        EXPECT_DOUBLE_EQ(byServer.at(1).final, c.final);
+    }
+}
+
 TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
     // 2 x 0.99 + (6 + 2.50) + 2 x 4 + (1.50 + 2 x 3) + 7, before offers 2.40 + 10 + 12 + 9 + 7.
     const auto prices = online({{"milk", 2}, {"bread", 4}, {"cheese", 3}, {"tea", 3}, {"coffee", 1}});
@@ -187,6 +234,104 @@ TEST_F(PricingDemoBackendTest, BackendCatalogueChangeReachesTheNextCall) {
     changed.prices["coffee"] = 9.0;
     store_->set(changed);
     EXPECT_DOUBLE_EQ(online({{"coffee", 2}}).at(2).final, 18.0);
+}
+
+// Generated catalogues of promotions that overlap, repeat one another's terms, have not started
+// or have ended, and generated baskets of them: the backend prices each as the device does.
+class GeneratedPromotionsPricingTest : public pricingtest::PricingBackendTest {
+protected:
+    void SetUp() override {
+        PricingBackendTest::SetUp();
+        retailer(1);
+        serveBackend();
+    }
+
+    // Terms of one of the kinds the engine prices, in the catalogue's attribute text.
+    static std::pair<std::int64_t, std::string> terms(std::mt19937& random) {
+        const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(1, most)(random); };
+        const auto money = [&](int mostCents) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", upTo(mostCents) / 100.0);
+            return std::string(text);
+        };
+        switch (upTo(4)) {
+        case 1: return {1, Json{{"price", money(2000)}}.dump()};
+        case 2: return {2, Json{{"units", upTo(3) + 1}, {"price", money(3000)}}.dump()};
+        case 3: return {3, Json{{"buyUnits", upTo(3)}, {"getUnits", upTo(2)}}.dump()};
+        default: {
+            const int buy = upTo(3);
+            return {5, Json{{"buyUnits", buy}, {"getUnits", buy + upTo(2)}, {"discount", 10 * upTo(9)}}.dump()};
+        }
+        }
+    }
+};
+
+TEST_F(GeneratedPromotionsPricingTest, EveryGeneratedBasketIsPricedAlikeOnBothRoads) {
+    std::mt19937 random(20270101);
+    const auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+    const double now = dispatch::ManualClock::kDefaultWallStart;
+    constexpr int kProducts = 10;
+    // Each promotion runs on a few products; one in three repeats the terms and products of the
+    // one before it under its own id.
+    std::vector<std::vector<Json>> promotionsOf(kProducts);
+    std::pair<std::int64_t, std::string> kept;
+    std::vector<int> keptProducts;
+    for (int p = 0; p < 14; ++p) {
+        if (p == 0 || upTo(2) != 0) {
+            kept = terms(random);
+            keptProducts.clear();
+            for (int n = upTo(2); n >= 0; --n) keptProducts.push_back(upTo(kProducts - 1));
+        }
+        const double dates[] = {0, now - 86400, now + 86400};
+        const double start = dates[upTo(2)];
+        const double end = start > now ? start + 86400 : (upTo(3) == 0 ? now - 3600 : now + 7 * 86400);
+        const Json made = promotion("g" + std::to_string(p), kept.first, kept.second, end, start, upTo(3));
+        for (const int product : keptProducts) {
+            auto& list = promotionsOf[static_cast<std::size_t>(product)];
+            if (std::none_of(list.begin(), list.end(), [&](const Json& j) { return j["promotionId"] == made["promotionId"]; })) {
+                list.push_back(made);
+            }
+        }
+    }
+    for (int i = 0; i < kProducts; ++i) {
+        item("p" + std::to_string(i), (upTo(2990) + 10) / 100.0, promotionsOf[static_cast<std::size_t>(i)]);
+    }
+    auto prices = demo::loadPriceCatalogue(root() / "catalog.kdb", now);
+    ASSERT_TRUE(prices.has_value());
+    backend = std::move(*prices);
+
+    auto onDevice = std::make_shared<OfflineCartCalculator>();
+    onDevice->set(std::map<std::int64_t, DeliveryMethods>{});
+    auto byServer = std::make_shared<OnlineCartCalculator>();
+    byServer->set({{1, DeliveryMethods::homeDelivery}});
+    int discounted = 0;
+    for (int b = 0; b < 60; ++b) {
+        std::vector<BasicCartProduct> lines;
+        for (int n = upTo(4); n >= 0; --n) {
+            const std::string id = "p" + std::to_string(upTo(kProducts - 1));
+            if (std::none_of(lines.begin(), lines.end(), [&](const BasicCartProduct& l) { return l.productId == id; })) {
+                lines.emplace_back(id, upTo(7) + 1);
+            }
+        }
+        std::string basket;
+        for (const auto& line : lines) basket += line.productId + " x " + std::to_string(line.productQuantity) + ", ";
+        SCOPED_TRACE(basket);
+        const auto device = onDevice->calculate(lines).value_or(KovaCartPrices{});
+        std::optional<KovaCartPrices> server;
+        byServer->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+            .value = [&](const KovaCartPrices& p) { server = p; },
+        }));
+        ASSERT_TRUE(runUntil([&] { return server.has_value(); }, 10));
+        ASSERT_EQ(device.count(1), 1u);
+        ASSERT_EQ(server->count(1), 1u);
+        constexpr double halfCent = 0.005;
+        EXPECT_NEAR(server->at(1).total, device.at(1).total, halfCent);
+        EXPECT_NEAR(server->at(1).final, device.at(1).final, halfCent);
+        EXPECT_NEAR(server->at(1).discount, device.at(1).discount, halfCent);
+        discounted += device.at(1).discount > 0 ? 1 : 0;
+    }
+    // The baskets meet the promotions, not only shelf prices.
+    EXPECT_GT(discounted, 10);
 }
 
 // The catalogue the demo serves, as the generator writes it: a basket of it is priced by the

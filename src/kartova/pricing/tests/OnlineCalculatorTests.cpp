@@ -85,7 +85,7 @@ TEST_F(PricingOnlineTest, PricesByBackendAndSendsTheBasket) {
     item("B", 10.0);
     backend.prices = {{"A", 4.0}, {"B", 10.0}};
     backend.saleSteps = {{"A", 0.5}};
-    backend.promotions = {std::make_shared<NewPricePromotion>(std::vector<std::string>{"A"}, 3.0)};
+    backend.promotions = {{"A", {std::make_shared<NewPricePromotion>(std::vector<std::string>{"A"}, 3.0)}}};
     serveBackend();
 
     auto calculator = std::make_shared<OnlineCartCalculator>();

@@ -9,11 +9,15 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <set>
 
 namespace kartova::demo {
 
@@ -90,7 +94,12 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
     const auto products = body.find("products");
     if (products == body.end() || !products->is_array()) return DemoResponse::error(400, "The basket needs its products");
 
-    std::vector<KovaCartProductPtr> lines;
+    struct Line {
+        KovaCartProductPtr product;
+        std::optional<std::int64_t> place;
+    };
+    std::vector<Line> lines;
+    std::set<std::string, std::less<>> listed;
     Json stock = Json::array();
     for (const auto& entry : *products) {
         const auto id = entry.is_object() ? entry.find("productId") : entry.end();
@@ -105,15 +114,32 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         // The quantity counts sale steps (three 100 g steps of a weighed product); the price is
         // per kilogram for those, so the shop's own step says how much a step weighs.
         const auto step = catalogue.saleSteps.find(productId);
-        lines.push_back(std::make_shared<SimpleCartProduct>(productId, *quantity, price->second,
-                                                            step != catalogue.saleSteps.end() ? step->second : 1.0));
+        const auto place = catalogue.catalogueOrder.find(productId);
+        if (listed.insert(productId).second) {
+            lines.push_back({std::make_shared<SimpleCartProduct>(productId, *quantity, price->second,
+                                                                 step != catalogue.saleSteps.end() ? step->second : 1.0),
+                             place != catalogue.catalogueOrder.end() ? std::optional(place->second) : std::nullopt});
+        }
         if (const auto inStock = catalogue.stock.find(productId); inStock != catalogue.stock.end()) {
             stock.push_back({{"productId", productId},
                              {"quantity", std::to_string(*quantity)},
                              {"availableQuantity", std::to_string(inStock->second)}});
         }
     }
-    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    // As the device prices a basket: its products in catalogue order, their promotions gathered
+    // in that order.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.place && (!b.place || *a.place < *b.place);
+    });
+    std::vector<KovaCartProductPtr> cartLines;
+    CartPromotions promotions;
+    for (auto& line : lines) {
+        if (const auto own = catalogue.promotions.find(line.product->getProductId()); own != catalogue.promotions.end()) {
+            promotions.add(own->second);
+        }
+        cartLines.push_back(std::move(line.product));
+    }
+    const auto summary = priceOffline(std::move(cartLines), promotions.take());
     Json summaryPrice = summary.toDict();
     // Written as a till writes them: the screens show these texts as they come.
     const std::pair<const char*, double> amounts[] = {
@@ -145,18 +171,34 @@ std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& ca
     if (!database) return std::nullopt;
 
     PriceCatalogue catalogue;
-    // As the shop sells them: products with an available variant, at their first variant's price.
+    // Each promotion converted once, shared by the products it runs on.
+    std::map<std::string, std::optional<DatedPromotion>> converted;
+    // As the shop sells them: products with an available variant, at their first variant's price,
+    // with the promotions the device takes for them.
     for (const Product& product :
          database->objects<Product>().filter("ANY productVariants.productVariantInventoryAvailable == true")) {
         const auto variant = product.productVariants().first();
         if (!variant) continue;
-        if (const auto price = variant->productVariantInventoryPrice()) catalogue.prices[product.productId()] = *price;
-        if (product.productSaleStep() > 0) catalogue.saleSteps[product.productId()] = product.productSaleStep();
-    }
-    for (Promotion promotion : database->objects<Promotion>().sorted("promotionPriority")) {
-        const double end = promotion.promotionEndDate().secondsSince1970;
-        if (end > 0 && end < now) continue;
-        if (auto unit = OfflineCartCalculator::convertPromotion(promotion)) catalogue.promotions.push_back(std::move(unit));
+        const std::string id = product.productId();
+        catalogue.catalogueOrder[id] = db::rowIdOf(product);
+        if (const auto price = variant->productVariantInventoryPrice()) catalogue.prices[id] = *price;
+        if (product.productSaleStep() > 0) catalogue.saleSteps[id] = product.productSaleStep();
+        const auto own = product.getProductPromotions();
+        if (!own) continue;
+        std::vector<DatedPromotion> byPriority;
+        for (Promotion promotion : *own) {
+            auto [unit, added] = converted.try_emplace(promotion.promotionId());
+            if (added) {
+                if (auto engine = OfflineCartCalculator::convertPromotion(promotion)) {
+                    unit->second = DatedPromotion{std::move(engine), promotion.promotionStartDate().secondsSince1970,
+                                                  promotion.promotionEndDate().secondsSince1970};
+                }
+            }
+            if (unit->second) byPriority.push_back(*unit->second);
+        }
+        if (auto inForce = promotionsInForce(distinctPromotions(byPriority), now); !inForce.empty()) {
+            catalogue.promotions[id] = std::move(inForce);
+        }
     }
     return catalogue;
 }

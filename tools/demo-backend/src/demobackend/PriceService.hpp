@@ -27,8 +27,13 @@ struct PriceCatalogue {
     /// names amounts, a basket units, and a unit costs its price times this. 1 for a product
     /// not listed.
     std::map<std::string, double> saleSteps;
-    /// Run over every basket, in this order.
-    std::vector<KovaPromotionPtr> promotions;
+    /// Each product's promotions, in force, in its priority order and each set of terms once, as
+    /// the device takes a product's. A basket runs those of its products, gathered as the device
+    /// gathers them (CartPromotions): product by product in catalogue order.
+    std::map<std::string, std::vector<KovaPromotionPtr>> promotions;
+    /// The products' places in the catalogue, the order the device lists a basket's products in;
+    /// products without one come after, in the basket's order.
+    std::map<std::string, std::int64_t> catalogueOrder;
     /// The smallest basket the shop sells, when it has one: a basket whose final price is below
     /// it is answered with "canPurchase" false and the minimum in "minimum".
     std::optional<double> minimumOrder;
@@ -45,7 +50,8 @@ double slotPriceOf(std::string_view method);
 double reservedSlotPrice(const Json& body);
 
 /// The answer to a "carts/price" body: {"summaryPrice": ..., "products": [...]} in the data
-/// envelope, the summary computed by the offline engine's core from the posted lines, its amounts
+/// envelope, the summary computed by the offline engine's core from the posted lines (the first
+/// line of each product, as on the device) and their products' promotions, its amounts
 /// written with moneyText(). A body that names its reserved time slot pays that slot's price as
 /// "delivery", on top of "finalPrice" (the minimum is the basket's own). 400 when
 /// the body has no "products" array or a line without a "productId" text or with a "quantity"
@@ -53,8 +59,9 @@ double reservedSlotPrice(const Json& body);
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);
 
 /// The prices and promotions of a catalogue database file: each product with an available
-/// variant at its first variant's price, and every promotion the offline engine prices that is still in force at `now`
-/// (seconds since 1970). None when the file does not open as a catalogue.
+/// variant at its first variant's price, with that variant's promotions that the offline engine
+/// prices and that are in force at `now` (seconds since 1970), chosen as the device chooses
+/// them. None when the file does not open as a catalogue.
 std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& catalogueFile, double now);
 
 /// The catalogue the price service answers from; tests may replace it while the backend runs.
