@@ -184,12 +184,23 @@ TEST(DemoPriceService, RefusesMalformedBaskets) {
         Json{{"products", {{{"productId", "A"}, {"quantity", "-1"}}}}},
         Json{{"products", {{{"productId", "A"}, {"quantity", ""}}}}},
         Json{{"products", {{{"productId", "A"}, {"quantity", "99999999999999999999"}}}}},
+        // More units than any basket holds: the engine would make each of them.
+        Json{{"products", {{{"productId", "A"}, {"quantity", "6000"}}, {{"productId", "B"}, {"quantity", "4001"}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", "9223372036854775807"}}}}},
     };
     for (const auto& body : bad) {
         const auto answer = priceReply(catalogue(), body);
         EXPECT_EQ(answer.status, 400) << body.dump();
         EXPECT_EQ(Json::parse(answer.body)["responseType"], "error") << body.dump();
     }
+}
+
+TEST(DemoPriceService, PricesABasketOfAsManyUnitsAsItTakes) {
+    const auto answer = priceReply(catalogue(), Json{{"products", {{{"productId", "A"}, {"quantity", "6000"}},
+                                                                   {{"productId", "B"}, {"quantity", "4000"}}}}});
+    ASSERT_EQ(answer.status, 200);
+    // 6000 x 4 + 4000 x 10, every second B free.
+    EXPECT_EQ(dataOf(answer)["summaryPrice"]["finalPrice"], "44000.00");
 }
 
 TEST(DemoPriceService, StoreSwapsTheCatalogueWhileReadersKeepTheirs) {

@@ -100,6 +100,7 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
     };
     std::vector<Line> lines;
     std::set<std::string, std::less<>> listed;
+    std::int64_t basketUnits = 0;
     Json stock = Json::array();
     for (const auto& entry : *products) {
         const auto id = entry.is_object() ? entry.find("productId") : entry.end();
@@ -108,6 +109,9 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         }
         const auto quantity = units(entry.value("quantity", Json()));
         if (!quantity) return DemoResponse::error(400, "A product line needs a quantity of whole sale steps as text");
+        // The engine weighs every unit on its own: a posted count must not make it hold billions.
+        if (*quantity > kMostBasketUnits - basketUnits) return DemoResponse::error(400, "The basket holds too many units");
+        basketUnits += *quantity;
         const std::string& productId = id->get_ref<const std::string&>();
         const auto price = catalogue.prices.find(productId);
         if (price == catalogue.prices.end()) continue;

@@ -49,13 +49,17 @@ double slotPriceOf(std::string_view method);
 /// with its method); 0 when the body names none.
 double reservedSlotPrice(const Json& body);
 
+/// The most units (sale steps) of one basket the price service prices, over all its lines.
+inline constexpr std::int64_t kMostBasketUnits = 10000;
+
 /// The answer to a "carts/price" body: {"summaryPrice": ..., "products": [...]} in the data
 /// envelope, the summary computed by the offline engine's core from the posted lines (the first
 /// line of each product, as on the device) and their products' promotions, its amounts
 /// written with moneyText(). A body that names its reserved time slot pays that slot's price as
 /// "delivery", on top of "finalPrice" (the minimum is the basket's own). 400 when
 /// the body has no "products" array or a line without a "productId" text or with a "quantity"
-/// that is not a whole number of sale steps written as text.
+/// that is not a whole number of sale steps written as text, or when its lines count more than
+/// kMostBasketUnits units.
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);
 
 /// The prices and promotions of a catalogue database file: each product with an available
