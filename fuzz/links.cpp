@@ -8,6 +8,7 @@
 
 #include "foundation/WebAddress.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ void checkAddress(const kartova::foundation::WebAddress& address) {
     // What ends or hides a host in a browser never stays in one.
     if (!bracketed && host.find_first_of("/\\@:?#") != std::string::npos) std::abort();
     if (address.scheme.empty()) std::abort();
+    // A numeric host is read once, into the dotted form that reads back as itself.
+    if (address.hostIsAddress() && !bracketed) {
+        const auto again = kartova::foundation::resolveWebAddress("http://" + host + "/");
+        if (!again || again->host != host || std::count(host.begin(), host.end(), '.') != 3) std::abort();
+    }
 }
 
 int run(const std::uint8_t* data, std::size_t size) {

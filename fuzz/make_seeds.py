@@ -181,6 +181,12 @@ def orders_seeds():
     write("orders", "history.json", json.dumps([order, dict(order, orderId="1002", orderStatusName="CANCELED")]))
     write("orders", "time-slots.json", json.dumps([{"id": "s1", "startTime": 1766138400, "endTime": 1766145600,
                                                     "available": True, "price": "15.00"}]))
+    # Start texts without padded figures: as text, 8:00 once came after 10:00 and the year 10000
+    # before 2031.
+    write("orders", "time-slots-unpadded.json", json.dumps([
+        {"slotId": "a", "startTime": "2031-05-06 10:00:00"}, {"slotId": "b", "startTime": "2031-05-06 8:00:00"},
+        {"slotId": "c", "startTime": "10000-01-01 00:00:00"}, {"slotId": "d", "startTime": "2031-9-30 07:00:00"},
+        {"slotId": "e", "startTime": "2031-10-01 07:00:00"}, {"slotId": "f", "startTime": "2031-05-06 08:00:00"}]))
     # Integer fields beyond 64 bits.
     write("orders", "rate-1e19.json", json.dumps(dict(order, rate=1e19)))
     write("orders", "rate-uint64.json", json.dumps(order).replace('"rate": 0', '"rate": 18446744073709551615'))
@@ -263,9 +269,52 @@ def links_seeds():
         # A card page without a host once made this look like its own confirmation.
         ("https:///card/validation/confirm/success", "https://#"),
         ("https://evil.example\\@pay.example.com:8443/card/validation/confirm/success", card),
+        # Short IPv4 forms: "1.1" once passed for a subdomain of "1".
+        ("//1.1", "http:1"), ("http://10.127.1:8080/x.html", "http://127.1:8080/articles/a.html"),
+        ("http://0x7f.0.0.1:8080/b.html", "http://127.1:8080/articles/a.html"),
+        ("http://2130706433/x", "https://content.example.com/", "127.1"), ("http://10.0.0.1/x", page, "0.1"),
+        ("http://1.2.3.256/x", page), ("http://example.1/x", page), ("http://0177.0.0.01./x", page),
+        ("https://127.0.0.1:8443/card/validation/confirm/success", "https://0x7f.1:8443/v/page/abc"),
     ]
     for i, parts in enumerate(cases):
         write("links", "seed-%02d" % i, "\0".join(parts))
+
+
+def inventory_seeds():
+    files = [
+        "full\ninventoryId,inventoryProductVariant,inventoryStore,inventoryPrice,inventoryPromotions\n"
+        "p1_s1,v1,s1,3.5,[P1]\np1_s1,#,#,4.5,#\n#,v2,s1,1,[]\n",
+        # The key after the first column, over a stored inventory and a key repeated in the file:
+        # the stored record once kept its old value of the first column.
+        "full\ninventoryPrice,inventoryId\n1.25,p2_s1\n",
+        "full\ninventoryPrice,inventoryId\n,p2_s1\n",
+        "full\ninventoryProductVariant,inventoryId,inventoryPrice\nv1,p2_s1,2.0\nv2,p3_s1,1.5\nv1,p3_s1,3.0\n",
+        "full\ninventoryProductVariant,inventoryPrice,inventoryId\nv2,1.0,p1_s0\nv1,2.0,p9_s1\nv2,2.5,p9_s1\n",
+        "full\ninventoryId,inventoryPrice,inventoryPrice\np2_s1,1,2\n",
+        "full\ninventoryStore,inventoryId,inventoryPrice\n@,p2_s1,@\n",
+        "update\ninventoryId,inventoryPrice,action\np1_s0,,DELETE\np1_s0,1.0,update\np2_s1,2.0,insert\np2_s1,#,update\n",
+        "update\ninventoryPrice,inventoryId,action\n1.0,p2_s1,update\n",
+    ]
+    for i, text in enumerate(files):
+        write("inventory", "seed-%02d" % i, text)
+
+
+def prices_seeds():
+    line = lambda product, quantity: {"productId": product, "quantity": quantity}
+    bodies = [
+        {"products": [line("A", "1"), line("B", "2")]},
+        {"products": [line("B", "2"), line("A", "1")]},
+        # Two promotions of the same terms on one product.
+        {"products": [line("R", "4")]},
+        {"products": [line("S", "8"), line("R", "1"), line("A", "3"), line("unknown", "1")]},
+        {"products": [line("A", "1"), line("A", "5")]},
+        {"deliveryInfo": {"method": "address", "timeSlot": {"slotId": "address-12-1767340800"}},
+         "products": [line("S", "3"), line("B", "1")]},
+        {"products": [line("A", "99999999999999999")]},
+        {"products": []}, {"products": "A"}, {"products": [{"productId": 7, "quantity": "1"}]},
+    ]
+    for i, body in enumerate(bodies):
+        write("prices", "seed-%02d" % i, json.dumps(body))
 
 
 def forms_seeds():
@@ -310,7 +359,7 @@ if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
     for make in (predicate_seeds, json_seeds, csv_seeds, delta_seeds, plist_seeds, zip_seeds, url_seeds, html_seeds,
                  homepage_seeds, orders_seeds, push_seeds, metadata_seeds, theme_seeds, scanned_seeds, phone_seeds,
-                 coordinates_seeds, links_seeds, forms_seeds, picture_seeds):
+                 coordinates_seeds, links_seeds, forms_seeds, picture_seeds, inventory_seeds, prices_seeds):
         make()
     for folder in sorted(CORPUS.iterdir()):
         print(folder.name, len(list(folder.iterdir())))

@@ -61,7 +61,11 @@ int run(const std::uint8_t* data, std::size_t size) {
         }
     }
     (void)kartova::DefaultCheckoutPriceObject::fromJSON(*answer);
-    (void)kartova::TimeSlot::parse(*answer);
+    // Slots come in the order of the times their texts stand for.
+    const auto slots = kartova::TimeSlot::parse(*answer);
+    for (std::size_t i = 1; i < slots.size(); ++i) {
+        if (slots[i].startInterval() < slots[i - 1].startInterval()) std::abort();
+    }
     (void)kartova::TimeSlot::fromTimeSlotParams(*answer);
     return 0;
 }

@@ -108,38 +108,6 @@ void writeResponse(const DemoResponse& response, httplib::Response& raw) {
 
 std::string DemoRequest::header(std::string_view name) const { return headerValue(headers, name); }
 
-std::optional<std::string> DemoRequest::queryValue(std::string_view name) const {
-    const auto it = query.find(std::string(name));
-    return it == query.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
-std::string DemoRequest::text(std::string_view key) const {
-    if (!json.is_object()) return {};
-    const auto it = json.find(key);
-    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-DemoResponse DemoResponse::data(Json data) {
-    DemoResponse response;
-    response.body = Json{{"responseType", "success"}, {"code", 200}, {"data", std::move(data)}}.dump();
-    return response;
-}
-
-DemoResponse DemoResponse::error(int status, std::string_view message) {
-    DemoResponse response;
-    response.status = status;
-    response.body =
-        Json{{"responseType", "error"}, {"code", status}, {"data", {{"message", std::string(message)}}}}.dump();
-    return response;
-}
-
-DemoResponse DemoResponse::png(std::string bytes) {
-    DemoResponse response;
-    response.body = std::move(bytes);
-    response.contentType = "image/png";
-    return response;
-}
-
 std::string ReceivedRequest::header(std::string_view name) const { return headerValue(headers, name); }
 
 /// Turns the services' routes into server handlers with the access rule in front.
