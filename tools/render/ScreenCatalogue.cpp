@@ -743,8 +743,10 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout()
     }
     static std::unique_ptr<demo::DemoBackend> backend;
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
+    // The promotions in force on the shopper's clock, as the device prices the basket.
+    const double now = dispatch::MainQueue::shared().clockPtr()->wallTime();
     auto prices = std::make_shared<demo::PriceCatalogueStore>(
-        demo::loadPriceCatalogue(file, 0).value_or(demo::PriceCatalogue{}));
+        demo::loadPriceCatalogue(file, now).value_or(demo::PriceCatalogue{}));
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
     backend->addService(demo::makePriceService(prices));
     if (!backend->start()) return nullptr;

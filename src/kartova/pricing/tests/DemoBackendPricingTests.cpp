@@ -42,6 +42,14 @@ struct Basket {
 
 void PrintTo(const Basket& b, std::ostream* os) { *os << b.name; }
 
+/// A basket and what the device prices it at; the server answers the same in whole cents.
+struct PricedBasket {
+    const char* what;
+    std::vector<BasicCartProduct> lines;
+    double total;
+    double final;
+};
+
 class PricingDemoBackendTest : public pricingtest::PricingBackendTest, public ::testing::WithParamInterface<Basket> {
 protected:
     void SetUp() override {
@@ -109,6 +117,20 @@ protected:
         return calculator->calculate(lines).value_or(KovaCartPrices{});
     }
 
+    void expectPricedAlikeOnBothRoads(const std::vector<PricedBasket>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto onDevice = offline(c.lines);
+            ASSERT_EQ(onDevice.count(1), 1u);
+            EXPECT_NEAR(onDevice.at(1).total, c.total, 1e-9);
+            EXPECT_NEAR(onDevice.at(1).final, c.final, 1e-9);
+            const auto byServer = online(c.lines);
+            ASSERT_EQ(byServer.count(1), 1u);
+            EXPECT_DOUBLE_EQ(byServer.at(1).total, std::round(c.total * 100) / 100);
+            EXPECT_DOUBLE_EQ(byServer.at(1).final, std::round(c.final * 100) / 100);
+        }
+    }
+
     std::shared_ptr<demo::PriceCatalogueStore> store_;
     std::unique_ptr<demo::DemoBackend> backend_;
 };
@@ -156,28 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The backend takes a basket's promotions as the device does: only those started, each set of
 // terms once, product by product in catalogue order, each product's by priority.
 TEST_F(PricingDemoBackendTest, ThePromotionsABasketRunsAreTheDevicesOnBothRoads) {
-    const struct {
-        const char* what;
-        std::vector<BasicCartProduct> lines;
-        double total;
-        double final;
-    } cases[] = {
+    expectPricedAlikeOnBothRoads({
         {"a new price from tomorrow", {{"steak", 8}}, 640.00, 640.00},
         {"two promotions of the same terms", {{"rolls", 4}}, 10.00, 7.50},
         {"overlapping promotions", {{"apples", 1}, {"berries", 2}}, 7.50, 4.50},
         {"overlapping, the basket in the other order", {{"berries", 2}, {"apples", 1}}, 7.50, 4.50},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto onDevice = offline(c.lines);
-        ASSERT_EQ(onDevice.count(1), 1u);
-        EXPECT_NEAR(onDevice.at(1).total, c.total, 1e-9);
-        EXPECT_NEAR(onDevice.at(1).final, c.final, 1e-9);
-        const auto byServer = online(c.lines);
-        ASSERT_EQ(byServer.count(1), 1u);
-        EXPECT_DOUBLE_EQ(byServer.at(1).total, c.total);
-        EXPECT_DOUBLE_EQ(byServer.at(1).final, c.final);
-    }
+    });
 }
 
 TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
@@ -192,12 +198,7 @@ TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
 // A weighed line costs its kilogram price times its weight on both roads: the device keeps the
 // exact sum, the server answers it in whole agorot.
 TEST_F(PricingDemoBackendTest, WeighedLinesCostTheirKilogramPriceTimesTheirWeight) {
-    const struct {
-        const char* what;
-        std::vector<BasicCartProduct> lines;
-        double total;
-        double final;
-    } cases[] = {
+    expectPricedAlikeOnBothRoads({
         // 0.1 kg at 27.37.
         {"alone", {{"cod", 1}}, 2.737, 2.737},
         // 0.3 kg at 27.37, two milks at their new price 0.99, a coffee.
@@ -206,18 +207,7 @@ TEST_F(PricingDemoBackendTest, WeighedLinesCostTheirKilogramPriceTimesTheirWeigh
         {"percent off", {{"salmon", 4}}, 32, 24},
         // Two 250 g steps at 60 a kilogram, its new price 45 a kilogram.
         {"new kilogram price", {{"beef", 2}}, 30, 22.5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto onDevice = offline(c.lines);
-        ASSERT_EQ(onDevice.count(1), 1u);
-        EXPECT_NEAR(onDevice.at(1).total, c.total, 1e-9);
-        EXPECT_NEAR(onDevice.at(1).final, c.final, 1e-9);
-        const auto byServer = online(c.lines);
-        ASSERT_EQ(byServer.count(1), 1u);
-        EXPECT_DOUBLE_EQ(byServer.at(1).total, std::round(c.total * 100) / 100);
-        EXPECT_DOUBLE_EQ(byServer.at(1).final, std::round(c.final * 100) / 100);
-    }
+    });
     // The call still names whole sale steps and the step they are of.
     const auto posted = backend_->requests("/api/carts/price");
     ASSERT_FALSE(posted.empty());
