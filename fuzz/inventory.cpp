@@ -30,25 +30,14 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path fileFolder;
+fs::path seededFile;  // the stored catalogue, made once and copied for each input
 kartova::db::Configuration configuration;
-
-void initialize() {
-    kartova::Utilities::setPrintSink([](std::string_view) {});
-    kartova::dispatch::MainQueue::shared().bindToCurrentThread();
-    const fs::path root = kartova::fuzz::scratchFolder();
-    kartova::foundation::FileLocations::setRoot(root / "app");
-    fileFolder = root / "inventory";
-    configuration.file = root / "catalog.kdb";
-    configuration.objectTypes = kartova::Manager::platformRealmClasses();
-    kartova::db::Configuration::setDefaultConfiguration(configuration);
-}
 
 // The catalogue the file lands on: two variants, two stores, a promotion and stored inventories
 // of both stores.
-void seedCatalogue() {
+void seedCatalogue(const kartova::db::Configuration& seeded) {
     using kartova::Json;
-    kartova::db::Database::deleteFiles(configuration.file);
-    auto database = kartova::db::Database::open(configuration);
+    auto database = kartova::db::Database::open(seeded);
     if (!database) std::abort();
     database->write([&] {
         for (const char* id : {"v1", "v2"}) database->create("ProductVariant", {{"productVariantId", id}});
@@ -65,6 +54,24 @@ void seedCatalogue() {
                                        {"inventoryPrice", 4.0}},
                          kartova::db::UpdatePolicy::all);
     });
+}
+
+void initialize() {
+    kartova::Utilities::setPrintSink([](std::string_view) {});
+    kartova::dispatch::MainQueue::shared().bindToCurrentThread();
+    const fs::path root = kartova::fuzz::scratchFolder();
+    kartova::foundation::FileLocations::setRoot(root / "app");
+    fileFolder = root / "inventory";
+    configuration.file = root / "catalog.kdb";
+    configuration.objectTypes = kartova::Manager::platformRealmClasses();
+    kartova::db::Configuration::setDefaultConfiguration(configuration);
+    auto seeded = configuration;
+    seeded.file = seededFile = root / "seeded.kdb";
+    seedCatalogue(seeded);
+    // Closed, the seeded file holds every write: a copy of it is the stored catalogue.
+    fs::copy_file(seededFile, configuration.file, fs::copy_options::overwrite_existing);
+    const auto copy = kartova::db::Database::open(configuration);
+    if (!copy || copy->object("Inventory", kartova::db::Value("p2_s1")).isNull()) std::abort();
 }
 
 // What a full file leaves as each key's price: the last plain number its rows give (none when a
@@ -106,7 +113,8 @@ int run(const std::uint8_t* data, std::size_t size) {
     const bool update = input.substr(0, newline) == "update";
     const std::string csv(newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1));
 
-    seedCatalogue();
+    kartova::db::Database::deleteFiles(configuration.file);
+    fs::copy_file(seededFile, configuration.file, fs::copy_options::overwrite_existing);
     fs::remove_all(fileFolder);
     fs::create_directories(fileFolder);
     std::ofstream(fileFolder / "inventory.csv", std::ios::binary).write(csv.data(), static_cast<std::streamsize>(csv.size()));
