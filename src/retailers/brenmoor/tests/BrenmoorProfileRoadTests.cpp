@@ -489,6 +489,16 @@ TEST(BrenmoorCardEntryEndPages, OnlyThePagesOwnConfirmPagesEndIt) {
          }) {
         EXPECT_EQ(BrenmoorCreditCardInfoViewController::endPageOf(c.url, card), c.expected) << c.url;
     }
+    // A numeric host is one address however it is written.
+    const std::string numeric = "https://127.1:8443/v/page/abc";
+    for (const auto& c : {
+             Case{"https://127.0.0.1:8443/card/validation/confirm/success", E::confirmed},
+             Case{"https://0x7f.0.0.1:8443/card/validation/confirm/fail", E::refused},
+             Case{"https://2130706433:8443/card/validation/confirm/success", E::confirmed},
+             Case{"https://10.127.1:8443/card/validation/confirm/success", E::foreign},
+         }) {
+        EXPECT_EQ(BrenmoorCreditCardInfoViewController::endPageOf(c.url, numeric), c.expected) << c.url;
+    }
     // A card page without a host has no site of its own: nothing confirms on it.
     for (const char* hostless : {"https://#", "https://", "https:///", "about:blank"}) {
         for (const char* url : {"https:///card/validation/confirm/success", "https:///card/validation/confirm/fail",
