@@ -52,7 +52,19 @@ int run(const std::uint8_t* data, std::size_t size) {
     const auto target = foundation::resolveWebAddress(link, pageAddress ? &*pageAddress : nullptr);
     if (target) checkAddress(*target);
 
-    (void)RichContentView::isAllowedArticleLink(link, page, valid);
+    // An address has no subdomains: a web link to one loads only where the page or a valid link
+    // names that very address ("about:" pages load no site and always pass).
+    const bool web = target && (target->scheme == "http" || target->scheme == "https");
+    if (web && target->hostIsAddress() && RichContentView::isAllowedArticleLink(link, page, valid)) {
+        const auto names = [&target](const std::string& site) {
+            for (const std::string& text : {site, "https://" + site}) {
+                const auto named = foundation::resolveWebAddress(text);
+                if (named && named->host == target->host) return true;
+            }
+            return false;
+        };
+        if (!names(page) && std::none_of(valid.begin(), valid.end(), names)) std::abort();
+    }
 
     using End = BrenmoorCreditCardInfoViewController::EndPage;
     const auto end = BrenmoorCreditCardInfoViewController::endPageOf(link, page);

@@ -275,6 +275,8 @@ def links_seeds():
         ("http://2130706433/x", "https://content.example.com/", "127.1"), ("http://10.0.0.1/x", page, "0.1"),
         ("http://1.2.3.256/x", page), ("http://example.1/x", page), ("http://0177.0.0.01./x", page),
         ("https://127.0.0.1:8443/card/validation/confirm/success", "https://0x7f.1:8443/v/page/abc"),
+        # An "about:" link passes whatever host it names.
+        ("about://[]\x01", "m"),
     ]
     for i, parts in enumerate(cases):
         write("links", "seed-%02d" % i, "\0".join(parts))
