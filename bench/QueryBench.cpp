@@ -1,11 +1,13 @@
-// The product query engine on generated catalogues of 50,000 and 200,000 products (the argument),
+// The product query engine on generated catalogues of 50,000 and 200,000 products (the argument;
+// the search also at 5,000),
 // each path beside the best SQLite does with the same file in the same process, with the ratio
 // of their medians: the filtered and sorted shelf query beside its hand-written SQL over the
 // covering index; a one-word search beside an FTS5 trigram table whose rowids are the rank
 // order, warm and first after a catalogue change; reading a shelf's filter data beside a facet
 // table of the same bytes. The filter tree's build is timed beside the way before (the records),
 // with no ratio. Each iteration asks something new of both sides (the price range's top, the
-// word). Run one size with --benchmark_filter=/50000 or /200000.
+// word). Run one size with --benchmark_filter=/50000 or /200000. The search's peer reads its
+// match set and the hundred best's ids in one read transaction, as ours reads them.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
@@ -68,29 +70,6 @@ struct Catalogue {
     std::vector<std::string> words;
 };
 
-std::vector<std::string> searchWordsOf(const catalog_generator::Catalog& generated) {
-    std::map<std::string, std::size_t> productsWith;
-    for (const auto& product : generated.products) {
-        std::set<std::string> words;
-        std::string word;
-        for (const char c : product.name + " " + product.brand + " ") {
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-                word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-                continue;
-            }
-            if (word.size() >= 3) words.insert(word);
-            word.clear();
-        }
-        for (const auto& w : words) ++productsWith[w];
-    }
-    const std::size_t products = generated.products.size();
-    std::vector<std::string> words;
-    for (const auto& [word, count] : productsWith) {
-        if (count * 100 >= products && count * 100 <= products * 30) words.push_back(word);
-    }
-    return words;
-}
-
 void setUpProcess() {
     static const bool done = [] {
         Utilities::setPrintSink([](std::string_view) {});
@@ -123,7 +102,7 @@ std::shared_ptr<db::Database> catalogue(int products, const Catalogue** info = n
         catalog_generator::writeDatabase(generated, c.file);
         std::set<std::string> all;
         for (const auto& product : generated.products) all.insert(product.brand);
-        c.words = searchWordsOf(generated);
+        c.words = kartova::bench::searchWordsOf(generated);
         std::size_t i = 0;
         for (const auto& brand : all) {
             if (i++ % 7 == 0 && c.brands.size() < 10) c.brands.push_back(brand);
@@ -304,18 +283,33 @@ std::filesystem::path rankedTrigramFile(const Catalogue& info) {
     return file;
 }
 
+// The peer's reads of one search go in one read transaction, as the SDK's do: each statement
+// on its own would be a transaction of its own, every one taking the file's lock and reading
+// its header again.
 struct RankedTrigramLookup {
     explicit RankedTrigramLookup(const std::filesystem::path& file) : raw(rawConnection(file)) {
         sqlite3_prepare_v2(raw, "SELECT rowid FROM search WHERE search MATCH ?1", -1, &match, nullptr);
         sqlite3_prepare_v2(raw, "SELECT productId FROM ranked WHERE rank = ?1", -1, &id, nullptr);
+        sqlite3_prepare_v2(raw, "BEGIN", -1, &begin, nullptr);
+        sqlite3_prepare_v2(raw, "COMMIT", -1, &commit, nullptr);
     }
     ~RankedTrigramLookup() {
         sqlite3_finalize(match);
         sqlite3_finalize(id);
+        sqlite3_finalize(begin);
+        sqlite3_finalize(commit);
         sqlite3_close(raw);
     }
     // The whole match set (its size) and the best hundred's ids.
     std::size_t run(const std::string& word) {
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        const std::size_t found = read(word);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+        return found;
+    }
+    std::size_t read(const std::string& word) {
         const std::string text = "\"" + word + "\"";
         sqlite3_bind_text(match, 1, text.c_str(), -1, SQLITE_TRANSIENT);
         std::vector<std::int64_t> ranks;
@@ -333,6 +327,8 @@ struct RankedTrigramLookup {
     sqlite3* raw;
     sqlite3_stmt* match = nullptr;
     sqlite3_stmt* id = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
 };
 
 // One word: the whole match set (counted), the best hundred by rank scored and ordered.
@@ -368,7 +364,7 @@ void BM_SearchOneWord(benchmark::State& state) {
     if (!agreed) state.SkipWithError("the search and the trigram lookup disagree, or a word matched nothing");
     state.counters["matches"] = median(found);
 }
-BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(static_cast<benchmark::IterationCount>(kSearches))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOneWord)->Arg(5000)->Arg(50000)->Arg(200000)->Iterations(static_cast<benchmark::IterationCount>(kSearches))->Unit(benchmark::kMillisecond);
 
 // A commit to the catalogue that changes nothing a search returns: one product's rating moves.
 // Every connection's cached pages of the file are then stale, as after a delta.
@@ -452,6 +448,8 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchFirstAfterChange)
     ->ArgNames({"products", "launch"})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
     ->Args({50000, 0})
     ->Args({50000, 1})
     ->Args({200000, 0})
