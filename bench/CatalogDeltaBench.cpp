@@ -1,20 +1,20 @@
 // A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to catalogues
-// of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: one
-// transaction over the same rows of the same CSV file that reads each stored row by its key,
-// compares it and writes only the columns that changed (a new row whole), with the same
-// journal, synchronous mode, page cache and file mapping, and the same search tables kept
-// current (the floor's changed rows noted by the file's triggers, the updater's by its writes
-// with the triggers silent; the floor indexes them at once before it commits, as the object
-// database does). Each run starts from a fresh copy of
-// the catalogue file; the ratio is of the medians. The delta updater's copy is the catalogue as
-// a device holds it, with the filter tree's packed product data, which its commit packs again
-// for the changed products; the floor's copy has none (it does less than the updater).
+// of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: the
+// updater's own algorithm on SQLite's C API (see runBareUpsert) over the same rows of the same
+// CSV file in one transaction: the file split in place, every key looked up first, the stored
+// rows read, compared and written in row-id order (only the columns that changed; a new row
+// whole), the table's triggers silenced and their notes made by hand, with the same journal,
+// synchronous mode, page cache and file mapping, and the same search tables kept current (the
+// changed rows indexed in one pass before the commit, as the object database does). Each run
+// starts from a fresh copy of the catalogue file; the ratio is of the medians. The delta
+// updater's copy is the catalogue as a device holds it, with the filter tree's packed product
+// data, which its commit packs again for the changed products; the floor's copy has none (it
+// does less than the updater).
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
-#include "kartova/util/CSVParser.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
@@ -28,13 +28,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <vector>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -141,9 +143,69 @@ constexpr std::array<FloorColumn, 12> kFloorColumns = {{
     {"productIsActive", FloorColumnKind::boolean},
 }};
 
-// The same rows from the same file in one transaction, read, compared and written: each row's
-// stored columns read by its key; a new row inserted whole, a known one given only the columns
-// that differ (one prepared UPDATE per set of changed columns), an unchanged one left alone.
+// The delta's file read whole and split in place: each cell a view of the text, a quoted one
+// unquoted where it stands (its doubled quotes closed up), no cell copied. Rows of the header's
+// width only; the header itself is left out.
+struct SplitCsv {
+    std::string text;
+    std::vector<std::vector<std::string_view>> rows;
+};
+
+SplitCsv splitInPlace(const std::filesystem::path& file, std::size_t width) {
+    SplitCsv csv;
+    {
+        std::ifstream in(file, std::ios::binary);
+        csv.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    char* at = csv.text.data();
+    char* const end = at + csv.text.size();
+    std::vector<std::string_view> row;
+    bool header = true;
+    while (at < end) {
+        char* cell = at;
+        char* out = at;
+        if (*at == '"') {
+            ++at;
+            while (at < end) {
+                if (*at == '"') {
+                    if (at + 1 < end && at[1] == '"') {
+                        *out++ = '"';
+                        at += 2;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                *out++ = *at++;
+            }
+            while (at < end && *at != ',' && *at != '\n' && *at != '\r') ++at;
+        } else {
+            while (at < end && *at != ',' && *at != '\n' && *at != '\r') ++at;
+            out = at;
+        }
+        row.emplace_back(cell, static_cast<std::size_t>(out - cell));
+        if (at < end && *at == ',') {
+            ++at;
+            continue;
+        }
+        if (at < end && *at == '\r') ++at;
+        if (at < end && *at == '\n') ++at;
+        if (!header && row.size() >= width) csv.rows.push_back(row);
+        header = false;
+        row.clear();
+    }
+    return csv;
+}
+
+// The floor: the updater's own algorithm on SQLite's C API, over the same rows of the same file
+// in one transaction. The file read whole and split in place; every row's key looked up first,
+// from the key's index alone; the stored rows then read, compared and written in row-id order
+// (the table's pages visited in turn), only the columns that changed (one prepared UPDATE per
+// set of changed columns), with the table's triggers silenced and their notes (the rows whose
+// searched texts changed, with the texts the search tables hold for them) made by hand; the new
+// rows then inserted whole, their insert triggers noting them; the noted rows indexed in one
+// pass before the commit, as the object database's commit does. Only when every trigger on the
+// table is a search table's, as the updater silences them; otherwise they run.
 std::size_t runBareUpsert(int products) {
     sqlite3* raw = nullptr;
     sqlite3_open(working().c_str(), &raw);
@@ -159,11 +221,33 @@ std::size_t runBareUpsert(int products) {
         names += std::string(", ") + kFloorColumns[c].name;
         slots += ", ?" + std::to_string(c + 2);
     }
+    // The searched columns, by their place among the floor's.
+    const std::vector<std::size_t> searched = {0, 1, 5, 9};
+    const char* const searchedNames = "productName, productBrand, productKeywords, productSecondTitle";
+    bool silenceable = true;
+    {
+        sqlite3_stmt* triggers = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Product'", -1,
+                           &triggers, nullptr);
+        while (sqlite3_step(triggers) == SQLITE_ROW) {
+            const std::string_view name(reinterpret_cast<const char*>(sqlite3_column_text(triggers, 0)));
+            if (!name.starts_with("Product.search.")) silenceable = false;
+        }
+        sqlite3_finalize(triggers);
+    }
+    sqlite3_stmt* key = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT _id FROM Product WHERE productId = ?1", -1, &key, nullptr);
     sqlite3_stmt* read = nullptr;
-    sqlite3_prepare_v2(raw, ("SELECT _id" + names + " FROM Product WHERE productId = ?1").c_str(), -1, &read, nullptr);
+    sqlite3_prepare_v2(raw, ("SELECT _id" + names + " FROM Product WHERE _id = ?1").c_str(), -1, &read, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(raw, ("INSERT INTO Product (productId" + names + ") VALUES (?1" + slots + ")").c_str(), -1,
                        &insert, nullptr);
+    sqlite3_stmt* note = nullptr;
+    sqlite3_prepare_v2(raw,
+                       (std::string("INSERT OR IGNORE INTO \"Product.search.pending\" (id, indexed, ") + searchedNames +
+                        ") VALUES (?1, 1, ?2, ?3, ?4, ?5)")
+                           .c_str(),
+                       -1, &note, nullptr);
     std::map<unsigned, sqlite3_stmt*> updates;
     const auto updateOf = [&](unsigned changed) {
         auto& statement = updates[changed];
@@ -178,51 +262,68 @@ std::size_t runBareUpsert(int products) {
         }
         return statement;
     };
-    const auto bindCell = [](sqlite3_stmt* s, int slot, const FloorColumn& column, const std::string& text) {
+    // A number cell read in place: the views end at a comma, not at a terminator.
+    const auto number = [](std::string_view text) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    const auto integer = [](std::string_view text) {
+        std::int64_t value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    const auto bindCell = [&](sqlite3_stmt* s, int slot, const FloorColumn& column, std::string_view text) {
         switch (column.kind) {
-            case FloorColumnKind::text: sqlite3_bind_text(s, slot, text.c_str(), -1, SQLITE_TRANSIENT); break;
-            case FloorColumnKind::integer: sqlite3_bind_int64(s, slot, std::atoll(text.c_str())); break;
-            case FloorColumnKind::real: sqlite3_bind_double(s, slot, std::atof(text.c_str())); break;
+            case FloorColumnKind::text: sqlite3_bind_text(s, slot, text.data(), static_cast<int>(text.size()), SQLITE_STATIC); break;
+            case FloorColumnKind::integer: sqlite3_bind_int64(s, slot, integer(text)); break;
+            case FloorColumnKind::real: sqlite3_bind_double(s, slot, number(text)); break;
             case FloorColumnKind::boolean: sqlite3_bind_int64(s, slot, text == "true"); break;
         }
     };
-    const auto sameCell = [](sqlite3_stmt* s, int at, const FloorColumn& column, const std::string& text) {
+    const auto sameCell = [&](sqlite3_stmt* s, int at, const FloorColumn& column, std::string_view text) {
         if (sqlite3_column_type(s, at) == SQLITE_NULL) return false;
         switch (column.kind) {
             case FloorColumnKind::text:
                 return text == std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, at)),
                                                 static_cast<std::size_t>(sqlite3_column_bytes(s, at)));
-            case FloorColumnKind::integer: return sqlite3_column_int64(s, at) == std::atoll(text.c_str());
-            case FloorColumnKind::real: return sqlite3_column_double(s, at) == std::atof(text.c_str());
+            case FloorColumnKind::integer: return sqlite3_column_int64(s, at) == integer(text);
+            case FloorColumnKind::real: return sqlite3_column_double(s, at) == number(text);
             case FloorColumnKind::boolean: return sqlite3_column_int64(s, at) == (text == "true" ? 1 : 0);
         }
         return false;
     };
-    auto reader = CSVParser::csv(deltaFile(products));
+    const SplitCsv csv = splitInPlace(deltaFile(products), 14);
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::vector<std::pair<std::int64_t, std::size_t>> stored;  // row id, place in the file
+    std::vector<std::size_t> added;
+    for (std::size_t i = 0; i < csv.rows.size(); ++i) {
+        const std::string_view id = csv.rows[i][0];
+        sqlite3_bind_text(key, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+        if (sqlite3_step(key) == SQLITE_ROW) {
+            stored.emplace_back(sqlite3_column_int64(key, 0), i);
+        } else {
+            added.push_back(i);
+        }
+        sqlite3_reset(key);
+    }
+    std::sort(stored.begin(), stored.end());
     std::size_t rows = 0;
-    while (auto row = reader->next()) {
-        const auto& r = *row;
-        if (r.size() < 14) continue;
-        sqlite3_bind_text(read, 1, r[0].c_str(), -1, SQLITE_TRANSIENT);
+    if (silenceable) sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    for (const auto& [id, place] : stored) {
+        const auto& r = csv.rows[place];
+        sqlite3_bind_int64(read, 1, id);
         if (sqlite3_step(read) != SQLITE_ROW) {
             sqlite3_reset(read);
-            sqlite3_bind_text(insert, 1, r[0].c_str(), -1, SQLITE_TRANSIENT);
-            for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
-                bindCell(insert, static_cast<int>(c + 2), kFloorColumns[c], r[c + 1]);
-            }
-            if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
-            sqlite3_reset(insert);
             continue;
         }
-        const std::int64_t id = sqlite3_column_int64(read, 0);
         unsigned changed = 0;
         for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
             if (!sameCell(read, static_cast<int>(c + 1), kFloorColumns[c], r[c + 1])) changed |= 1u << c;
         }
-        sqlite3_reset(read);
+        ++rows;
         if (changed == 0) {
-            ++rows;
+            sqlite3_reset(read);
             continue;
         }
         sqlite3_stmt* update = updateOf(changed);
@@ -231,8 +332,32 @@ std::size_t runBareUpsert(int products) {
         for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
             if (changed & (1u << c)) bindCell(update, ++slot, kFloorColumns[c], r[c + 1]);
         }
-        if (sqlite3_step(update) == SQLITE_DONE) ++rows;
+        if (sqlite3_step(update) != SQLITE_DONE) --rows;
         sqlite3_reset(update);
+        // The silenced update trigger's note: the row and its texts as the search tables hold
+        // them, still on the read's row.
+        bool textChanged = false;
+        for (const std::size_t c : searched) textChanged = textChanged || (changed & (1u << c)) != 0;
+        if (silenceable && textChanged) {
+            sqlite3_bind_int64(note, 1, id);
+            for (std::size_t j = 0; j < searched.size(); ++j) {
+                sqlite3_bind_value(note, static_cast<int>(j + 2), sqlite3_column_value(read, static_cast<int>(searched[j] + 1)));
+            }
+            sqlite3_step(note);
+            sqlite3_reset(note);
+            sqlite3_clear_bindings(note);
+        }
+        sqlite3_reset(read);
+    }
+    if (silenceable) sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    for (const std::size_t place : added) {
+        const auto& r = csv.rows[place];
+        sqlite3_bind_text(insert, 1, r[0].data(), static_cast<int>(r[0].size()), SQLITE_STATIC);
+        for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+            bindCell(insert, static_cast<int>(c + 2), kFloorColumns[c], r[c + 1]);
+        }
+        if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+        sqlite3_reset(insert);
     }
     // The rows whose searched texts changed go into the search tables at once, as the object
     // database's commit takes them (the file's triggers noted them).
@@ -249,8 +374,10 @@ std::size_t runBareUpsert(int products) {
         sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_exec(raw, "DELETE FROM \"Product.search.pending\"; COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(key);
     sqlite3_finalize(read);
     sqlite3_finalize(insert);
+    sqlite3_finalize(note);
     for (const auto& [changed, statement] : updates) sqlite3_finalize(statement);
     sqlite3_close(raw);
     return rows;
