@@ -9,9 +9,10 @@
 // The peer is the floor: the same three passes over the same file, in the same three
 // transactions, as plain SQL with prepared statements, the file's own triggers firing on its
 // writes (the kept flags of the products, the packed rows' stale notes) and the same journal,
-// synchronous mode, page cache and mapping. The marks and the store values are written set by
-// set, one statement each, and the inventory file row by row (each variant and promotion looked
-// up by its key). The floor leaves the packed rows stale where the SDK's commits pack them again,
+// synchronous mode, page cache and mapping. The floor is set-based: the marks of both stores'
+// variants and the store values are written set by set, a dozen statements in all, and only the
+// inventory file's rows go in one by one, by one prepared insert each (each variant looked up
+// by its key, the store and promotions once). The floor leaves the packed rows stale where the SDK's commits pack them again,
 // and it sends no change notes: it does less than the SDK. Each run checks that both sides leave
 // the same store values.
 #include "CatalogGenerator.hpp"
@@ -38,7 +39,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -193,11 +193,11 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
     const std::string storeOf = "(SELECT _id FROM Store WHERE storeId = '";
     const std::string defaultStore = storeOf + kDefaultStore + "')";
     const std::string newStore = storeOf + kNewStore + "')";
-    const std::string markStore = [](const std::string& store) {
+    const auto markStore = [](const std::string& store) {
         return "UPDATE ProductVariant SET productVariantIsUpdated = 0 WHERE productVariantIsUpdated IS NOT 0 AND _id IN "
                "(SELECT inventoryProductVariant FROM Inventory WHERE inventoryStore = " + store + ");";
-    }(defaultStore);
-    if (!floor.exec("BEGIN IMMEDIATE; " + markStore + " COMMIT;")) return floor.failure();
+    };
+    if (!floor.exec("BEGIN IMMEDIATE; " + markStore(defaultStore) + " COMMIT;")) return floor.failure();
     timer.lap(0);
 
     if (!floor.exec("BEGIN IMMEDIATE;")) return floor.failure();
@@ -209,8 +209,6 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
         "inventoryPrice, inventoryPromotionCount) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     sqlite3_stmt* listed =
         floor.prepare("INSERT INTO \"Inventory.inventoryPromotions\" (owner, pos, value) VALUES (?1, ?2, ?3)");
-    sqlite3_stmt* mark = floor.prepare(
-        "UPDATE ProductVariant SET productVariantIsUpdated = 0 WHERE _id = ?1 AND productVariantIsUpdated IS NOT 0");
     if (!floor.failure().empty()) return floor.failure();
     std::map<std::string, std::int64_t, std::less<>> stores;
     std::map<std::string, std::int64_t, std::less<>> promotions;
@@ -222,7 +220,6 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
     };
     auto reader = CSVParser::csv(inventoryFile(products));
     if (!reader) return "no inventory file";
-    std::vector<std::int64_t> variants;
     while (auto row = reader->next()) {
         const auto& r = *row;
         if (r.size() < 6) continue;
@@ -248,15 +245,9 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
             sqlite3_step(listed);
             sqlite3_reset(listed);
         }
-        if (variant) variants.push_back(variant);
     }
-    std::sort(variants.begin(), variants.end());
-    for (const std::int64_t variant : variants) {
-        sqlite3_bind_int64(mark, 1, variant);
-        sqlite3_step(mark);
-        sqlite3_reset(mark);
-    }
-    if (!floor.exec("COMMIT;")) return floor.failure();
+    // The file's variants marked in one statement, as the default store's were.
+    if (!floor.exec(markStore(newStore) + " COMMIT;")) return floor.failure();
     timer.lap(1);
 
     // The store values: the default store's, then the new store's over them; the promotions of
