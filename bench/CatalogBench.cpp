@@ -12,6 +12,7 @@
 #include "objectdb/Database.hpp"
 
 #include "BenchSupport.hpp"
+#include "GeneratedCatalogue.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,12 @@ constexpr int kProducts = 50000;
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 std::atomic<double> lastSearchSeconds{0};
+
+// The catalogue's words a shopper searches for (see searchWordsOf), kept when it is generated.
+std::vector<std::string>& catalogueWords() {
+    static std::vector<std::string> words;
+    return words;
+}
 
 // Builds the catalogue once per process (the shared generator: 50,000 products, 5 variants,
 // 200 stores, 200 shelves) and installs it as the default configuration.
@@ -49,7 +57,9 @@ std::shared_ptr<db::Database> catalogue() {
         spec.topCategories = 10;
         spec.subCategoriesPerTop = 20;
         spec.brands = 300;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), benchFolder() / "catalogue.kdb");
+        const auto generated = catalog_generator::generate(spec);
+        catalogueWords() = kartova::bench::searchWordsOf(generated);
+        catalog_generator::writeDatabase(generated, benchFolder() / "catalogue.kdb");
         Manager::platformRealmConfigurator(benchFolder() / "catalogue.kdb");
         return db::Database::open();
     }();
@@ -86,19 +96,31 @@ void BM_SearchTwoWordsKeepingDiacritics(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchTwoWordsKeepingDiacritics)->Unit(benchmark::kMillisecond);
 
-// The database's share of a search: the word predicate over every active product.
+// The database's share of a search: the word predicate over every active product, counted. A
+// word of its own each iteration (none twice in a run): the same count asked again is answered
+// by the count cache, which measures nothing of the predicate.
+constexpr benchmark::IterationCount kPredicateSearches = 40;
+
 void BM_SearchPredicateOnly(benchmark::State& state) {
     auto db = catalogue();
     const bool ignoreDiacritics = state.range(0) != 0;
+    const auto& words = catalogueWords();
+    if (words.size() <= static_cast<std::size_t>(kPredicateSearches)) {
+        state.SkipWithError("the catalogue has fewer words than the run has searches");
+        return;
+    }
+    std::size_t next = 0;
+    std::size_t matched = 0;
     for (auto _ : state) {
         auto matching = db->objects<Product>()
                             .filter("productIsActive == %@", true)
-                            .filter(Manager::buildPredicate("chocolate", ignoreDiacritics, db.get()))
+                            .filter(Manager::buildPredicate(words[next++ % words.size()], ignoreDiacritics, db.get()))
                             .sorted({{"productRank", false}});
-        benchmark::DoNotOptimize(matching.count());
+        matched += matching.count();
     }
+    state.counters["matches"] = static_cast<double>(matched) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SearchPredicateOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPredicateOnly)->Arg(1)->Arg(0)->Iterations(kPredicateSearches)->Unit(benchmark::kMillisecond);
 
 // What each search pays before its query: a connection of its own on a new thread.
 void BM_OpenCatalogueOnNewThread(benchmark::State& state) {
