@@ -161,6 +161,10 @@ struct ShelfStack {
     explicit ShelfStack(bool screenAbove = false) {
         ShelfViewControllerDataManager::resetShared();
         BackButtonManager::sharedInstance().reset();
+        // A shelf of an earlier window stays registered for the show requests (a window let go
+        // of its root without the root disappearing): it would take this stack's touch, and the
+        // round would time a request sent to a shelf no longer shown.
+        KartovaService::main().setPushDelegate(nullptr);
         if (screenAbove) navigation->setViewControllers({shelf, std::make_shared<ui::ViewController>()}, false);
         ui::setRootViewController(*window, navigation);
         window->makeKeyAndVisible();
@@ -266,8 +270,13 @@ void smartShelfRounds(benchmark::State& state, SmartShelfPhase phase) {
         turns.stop();
         shown = stack->shown();
         state.PauseTiming();
+        const bool onTop = stack->navigation->topViewController() == stack->shelf.get();
         stack.reset();
         state.ResumeTiming();
+        if (!onTop || shown == 0) {
+            state.SkipWithError("the touch left the shelf unshown: the round measured nothing");
+            break;
+        }
     }
     state.counters["products"] = static_cast<double>(shown);
     state.counters["longest_turn_ms"] = turns.longestMs();
@@ -300,8 +309,13 @@ void openFromSmartShelf(benchmark::State& state, Prepare prepare, const char* ne
         turns.stop();
         shown = stack->shown();
         state.PauseTiming();
+        const bool onTop = stack->navigation->topViewController() == stack->shelf.get();
         stack.reset();
         state.ResumeTiming();
+        if (!onTop || shown == 0) {
+            state.SkipWithError("the touch left the shelf unshown: the round measured nothing");
+            break;
+        }
     }
     state.counters["products"] = static_cast<double>(shown);
     state.counters["longest_turn_ms"] = turns.longestMs();
@@ -442,8 +456,13 @@ void BM_Open200k_MultiShelf(benchmark::State& state) {
         turns.stop();
         shown = stack->shown();
         state.PauseTiming();
+        const bool onTop = stack->navigation->topViewController() == stack->shelf.get();
         stack.reset();
         state.ResumeTiming();
+        if (!onTop || shown == 0) {
+            state.SkipWithError("the touch left the shelf unshown: the round measured nothing");
+            break;
+        }
     }
     state.counters["products"] = static_cast<double>(shown);
     state.counters["longest_turn_ms"] = turns.longestMs();
