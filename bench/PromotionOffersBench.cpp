@@ -9,7 +9,8 @@
 // the conversion reads the range's variant ids whole: `conversion_ms` is the main thread's CPU
 // time of the longest conversion, held to a frame as well, and `range_read_ms` the median of
 // reading those ids alone. Its peer, `peer_ms`, is the same ids read by hand in one statement
-// over the promotion's list table, prepared each time as the conversion's is; `ratio` (the
+// over the promotion's list table, its statement prepared once and bound to the promotion's row
+// each time, so no read pays for a preparation (the best way known); `ratio` (the
 // database over the hand) is held to 2.
 #include "kartova/pricing/KovaPromotion.hpp"
 #include "kartova/pricing/OfflineCartCalculator.hpp"
@@ -137,16 +138,19 @@ void BM_PromotionPromptConversion200k(benchmark::State& state) {
         rows.push_back(sqlite3_step(q) == SQLITE_ROW ? sqlite3_column_int64(q, 0) : 0);
         sqlite3_finalize(q);
     }
+    // Prepared once, as the best way keeps its statement: each read binds the row and steps it.
+    sqlite3_stmt* rangeRead = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "SELECT v.productVariantId FROM \"ProductVariant.productVariantInventoryPromotions\" l "
+                       "JOIN ProductVariant v ON v._id = l.owner WHERE l.value = ?1 ORDER BY l.owner",
+                       -1, &rangeRead, nullptr);
     const auto byHand = [&](std::int64_t promotionRow) {
         std::vector<std::string> ids;
-        sqlite3_stmt* q = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "SELECT v.productVariantId FROM \"ProductVariant.productVariantInventoryPromotions\" l "
-                           "JOIN ProductVariant v ON v._id = l.owner WHERE l.value = ?1 ORDER BY l.owner",
-                           -1, &q, nullptr);
-        sqlite3_bind_int64(q, 1, promotionRow);
-        while (sqlite3_step(q) == SQLITE_ROW) ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)));
-        sqlite3_finalize(q);
+        sqlite3_bind_int64(rangeRead, 1, promotionRow);
+        while (sqlite3_step(rangeRead) == SQLITE_ROW) {
+            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(rangeRead, 0)));
+        }
+        sqlite3_reset(rangeRead);
         return ids;
     };
     // Both connections warm first, over every promotion's variants: the first reader of a page
@@ -186,6 +190,7 @@ void BM_PromotionPromptConversion200k(benchmark::State& state) {
             break;
         }
     }
+    sqlite3_finalize(rangeRead);
     sqlite3_close(raw);
     state.counters["conversion_ms"] = longest;
     state.counters["range_read_ms"] = medianOf(reads);
