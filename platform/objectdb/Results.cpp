@@ -455,6 +455,19 @@ std::size_t ResultsState::size() const {
             return *counted;
         }
     }
+    // A sorted set that a per-row subquery picks (a condition on a collection) costs a scan of
+    // the type's rows with the subquery for each, counted or read: read whole in its order, its
+    // ids answer the count and the first rows, where the count and then the first rows each
+    // paid for the scan.
+    if (wholeSql != selectSql && source == Source::table) {
+        const std::size_t read = rowIds().size();
+        if (!error.empty()) return 0;
+        if (!d.inWrite) {
+            d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, read, d.version, changes};
+            shareCount(d.path + '\n' + countSql, binds, read, changes);
+        }
+        return read;
+    }
     try {
         prepareRead();
         Stmt s = d.connection.prepare(countSql);

@@ -455,5 +455,69 @@ TEST_F(LongListFirstRows, AreTheListsFirstInRankOrderTiesInListOrderAndALongList
     }
 }
 
+// A sorted set that a condition on a list picks (products with an available variant) costs a
+// scan with a subquery per row, counted or read: its count and its first rows come from one
+// read of the set in its order, and an equal query then counts from what that read found.
+TEST(ListConditionFirstRows, AreCountedAndReadInOneStatement) {
+    auto& main = dispatch::DispatchQueue::main();
+    main.bindToCurrentThread();
+    main.setClock(std::make_shared<dispatch::ManualClock>());
+    auto config = configurationAt("list-condition.kdb");
+    Database::deleteFiles(config.file);
+    std::string error;
+    auto db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    constexpr int kProducts = 600;
+    const auto rank = [](int i) { return static_cast<double>((i * 389) % 100); };  // ties of six
+    // Product i has two variants, the second available when i is not a multiple of four.
+    const auto picked = [](int i) { return i % 4 != 0 && i % 3 != 1; };
+    const auto written = db->write([&] {
+        for (int i = 0; i < kProducts; ++i) {
+            Product product;
+            product.set("productId", "p" + std::to_string(i));
+            product.set("productBrand", "b" + std::to_string(i % 3));
+            product.set("productRank", rank(i));
+            db->add(product);
+            for (int k = 0; k < 2; ++k) {
+                ProductVariant variant;
+                variant.set("productVariantId", "p" + std::to_string(i) + "-" + std::to_string(k));
+                variant.set("productVariantInventoryAvailable", k == 1 && i % 4 != 0);
+                product.productVariants().append(variant);
+            }
+        }
+    });
+    ASSERT_FALSE(written.has_value()) << *written;
+    const auto shelf = [&] {
+        return db->objects<Product>()
+            .filter("ANY productVariants.productVariantInventoryAvailable == true AND productBrand IN %@",
+                    std::vector<std::string>{"b0", "b2"})
+            .sorted({{"productRank", false}});
+    };
+    // By rank, ties in storage order.
+    std::vector<std::pair<double, int>> order;
+    for (int i = 0; i < kProducts; ++i) {
+        if (picked(i)) order.emplace_back(-rank(i), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> first;
+    for (std::size_t k = 0; k < 30; ++k) first.push_back("p" + std::to_string(order[k].second));
+
+    const auto results = shelf();
+    auto statements = statementsRunOnThisThread();
+    EXPECT_EQ(results.count(), order.size());
+    const auto rows = firstRowIds(results.core(), 30);
+    statements = statementsRunOnThisThread() - statements;
+    EXPECT_EQ(statements, 1u) << "the set was scanned " << statements << " times";
+    std::vector<std::string> read;
+    for (const auto row : rows) read.push_back(objectWithRowId(*db, "Product", row).value("productId").asString());
+    EXPECT_EQ(read, first);
+
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(shelf().count(), order.size());
+    EXPECT_EQ(statementsRunOnThisThread() - statements, 0u) << "counted again";
+    db.reset();
+    main.reset();
+}
+
 }  // namespace
 }  // namespace kartova::db::test
