@@ -5,6 +5,10 @@
 // to the 16 ms of one frame (a run over it is an error); its floor (`floor_ms`) reads the same
 // cached files and nothing more, and `decode_ms` decodes each of them, as the check did before.
 //
+// `BM_FirstLaunchPreloadWallTime`: the same batch with nothing cached, its wall time from its
+// start until it reports the themes in, with the HTTP sessions' connection cap per host
+// (`capped_ms`) and without it (`uncapped_ms`), the two in turn in each iteration; medians.
+//
 // `BM_ThemePicturesFetched`: the same batch with nothing cached, as a first launch fetches the
 // pictures from the backend: the main thread's longest turn from the batch's start until it
 // reports the themes in (`longest_turn_ms`, held to a frame), then the splash banner's look-up
@@ -17,16 +21,20 @@
 #include "kartova/resources/ResourcePreoloader.hpp"
 #include "kartova/keys/ThemeKeysLaunch.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "net/Session.hpp"
 #include "ui/images/Image.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -202,6 +210,51 @@ void BM_ThemePicturesFetched(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ThemePicturesFetched)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_FirstLaunchPreloadWallTime(benchmark::State& state) {
+    static FirstLaunch first(kProducts);
+    startApplication();
+    if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) {
+        stopApplication();
+        state.SkipWithError("the launch did not reach the home page");
+        return;
+    }
+    std::vector<double> capped, uncapped;
+    for (auto _ : state) {
+        for (const bool cap : {false, true}) {
+            net::Session::overrideMaximumConnectionsPerHost(cap ? std::nullopt : std::optional<std::size_t>(0));
+            // The backend closes a connection after a second without a request: each run starts
+            // with none open, as a first launch does.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            RemoteResourceManager::removeAllCachedFiles();
+            RemoteResourceManager::cacheManager().removeAllImages();
+            ResourcePreoloader preloader;
+            Finished delegate;
+            preloader.prepare(&delegate);
+            const auto start = std::chrono::steady_clock::now();
+            preloader.downloadMandatoryResources();
+            if (!host::DemoWalk::pumpUntil([&] { return delegate.finished || delegate.failed; }, 60, 120) ||
+                delegate.failed) {
+                state.SkipWithError(delegate.failed ? "the batch failed" : "the batch did not report the themes in");
+                break;
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            (cap ? capped : uncapped).push_back(took.count());
+        }
+    }
+    net::Session::overrideMaximumConnectionsPerHost(std::nullopt);
+    state.counters["capped_ms"] = median(capped);
+    state.counters["uncapped_ms"] = median(uncapped);
+    state.counters["files"] = static_cast<double>(ResourcePreoloader().resourcesUrls(true).size());
+    stopApplication();
+}
+
+BENCHMARK(BM_FirstLaunchPreloadWallTime)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

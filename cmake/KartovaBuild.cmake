@@ -22,14 +22,10 @@ find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 find_package(GTest REQUIRED)
 
-# cpp-httplib as PkgConfig::<prefix>. Its listening socket queues only five connections by
-# default: a client that opens a few hundred at once (the SDK's resource preload does) loses some
-# handshakes on a busy machine and waits out its time-out. Every target that includes the header
-# gets the same queue length, as the library's inline code must be the same everywhere.
+# cpp-httplib as PkgConfig::<prefix>, with the library's own settings (a listen queue of five,
+# as a small backend's: the SDK's sessions keep to a few connections per host).
 function(kartova_find_httplib prefix)
   pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET cpp-httplib)
-  set_property(TARGET PkgConfig::${prefix} APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
-               CPPHTTPLIB_LISTEN_BACKLOG=1024)
 endfunction()
 
 add_library(kartova_warnings INTERFACE)

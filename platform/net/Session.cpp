@@ -25,6 +25,7 @@
 #include <pthread.h>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -46,6 +47,14 @@ dispatch::TimeInterval wallNow() {
 }
 
 constexpr std::size_t kMaxBodyReserve = 64u * 1024u * 1024u;
+
+std::mutex capOverrideMutex;
+std::optional<std::size_t> capOverride;
+
+std::optional<std::size_t> maximumConnectionsOverride() {
+    std::lock_guard lock(capOverrideMutex);
+    return capOverride;
+}
 
 // Loopback never goes through a proxy, whatever the environment says.
 std::string noProxyList() {
@@ -70,6 +79,10 @@ struct Transfer {
     std::filesystem::path tempPath;
     dispatch::TimeInterval lastActivity = 0;
     dispatch::TimeInterval idleTimeout = 60;
+    // Whether a connection carries the request yet. Until then the transfer may wait behind the
+    // host's connection cap, and libcurl's connect time-out, counted from when it leaves that
+    // queue, bounds the name look-up, the connect and the handshake.
+    bool connected = false;
     curl_off_t lastUp = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SessionTask::State* task = nullptr;
@@ -83,6 +96,14 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         : config(std::move(configuration)), cache(config.cacheMemoryCapacity, config.cacheClock) {
         initialiseCurl();
         multi = curl_multi_init();
+        setConnectionCap(maximumConnectionsOverride().value_or(config.maximumConnectionsPerHost));
+        curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
+    }
+
+    // Requests beyond the cap wait in libcurl's queue of pending transfers, oldest first.
+    // Before the thread starts, or on it.
+    void setConnectionCap(std::size_t cap) {
+        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(std::min<std::size_t>(cap, 1u << 20)));
     }
 
     ~SessionImpl() {
@@ -339,6 +360,12 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             curl_easy_setopt(easy, CURLOPT_CONNECT_ONLY, 1L);
             return true;
         }
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &SessionImpl::onConnected);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+        // A burst to an HTTPS host waits for the first connection's protocol, so that HTTP/2
+        // carries it on that one. Cleartext stays HTTP/1.1: waiting there would only hold the
+        // rest of the burst back until the first answer.
+        if (schemeOf(request.url) == "https") curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
 
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &SessionImpl::onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
@@ -386,6 +413,19 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         t.headerList = list;
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
         return true;
+    }
+
+    static int onConnected(void* user, char*, char*, int, int) {
+        auto& t = *static_cast<Transfer*>(user);
+        t.connected = true;
+        t.lastActivity = steadyNow();
+        return CURL_PREREQFUNC_OK;
+    }
+
+    // The silence a transfer's idle time-out watches: a probe's from its start, a request's from
+    // when a connection carries it (see Transfer::connected).
+    static bool idleWatched(const SessionTask::State& task) {
+        return task.transfer->connected || task.kind == SessionTask::State::Kind::probe;
     }
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -694,7 +734,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         std::vector<TaskPtr> expired;
         for (const auto& [easy, task] : active) {
             const Transfer& t = *task->transfer;
-            if (now - t.lastActivity >= t.idleTimeout) expired.push_back(task);
+            if (idleWatched(*task) && now - t.lastActivity >= t.idleTimeout) expired.push_back(task);
         }
         for (const auto& task : expired) {
             Response response = responseFromTransfer(*task, CURLE_OPERATION_TIMEDOUT);
@@ -711,6 +751,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         dispatch::TimeInterval now = steadyNow();
         dispatch::TimeInterval wait = 1.0;
         for (const auto& [easy, task] : active) {
+            if (!idleWatched(*task)) continue;
             const Transfer& t = *task->transfer;
             wait = std::min(wait, t.lastActivity + t.idleTimeout - now);
         }
@@ -863,6 +904,10 @@ Session::Session(SessionConfiguration configuration)
     std::lock_guard lock(live.mutex);
     std::erase_if(live.sessions, [](const auto& weak) { return weak.expired(); });
     live.sessions.push_back(impl_);
+    // An override set after the session read it, before it was listed here.
+    if (const auto cap = detail::maximumConnectionsOverride()) {
+        impl_->post([raw = impl_.get(), applied = *cap] { raw->setConnectionCap(applied); });
+    }
 }
 
 bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) { return cancelLiveTasks(timeout, nullptr); }
@@ -913,6 +958,25 @@ void Session::resetShared() {
 }
 
 const SessionConfiguration& Session::configuration() const { return impl_->config; }
+
+void Session::overrideMaximumConnectionsPerHost(std::optional<std::size_t> cap) {
+    std::vector<std::shared_ptr<detail::SessionImpl>> sessions;
+    {
+        auto& live = liveSessions();
+        std::lock_guard lock(live.mutex);
+        {
+            std::lock_guard overrideLock(detail::capOverrideMutex);
+            detail::capOverride = cap;
+        }
+        for (const auto& weak : live.sessions) {
+            if (auto session = weak.lock()) sessions.push_back(std::move(session));
+        }
+    }
+    for (const auto& session : sessions) {
+        const std::size_t applied = cap.value_or(session->config.maximumConnectionsPerHost);
+        session->post([raw = session.get(), applied] { raw->setConnectionCap(applied); });
+    }
+}
 
 void Session::setAdapters(std::vector<std::shared_ptr<RequestAdapter>> adapters) {
     std::lock_guard lock(impl_->interceptorsMutex);

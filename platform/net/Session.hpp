@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct SessionConfiguration {
     std::size_t cacheMemoryCapacity = 10 * 1024 * 1024;
     /// The clock the cache measures freshness on (the system clock when null).
     std::shared_ptr<const dispatch::Clock> cacheClock;
+    /// Connections open at once to one host (scheme, name and port); further requests to it wait
+    /// in order for one to come free, and their wait does not count towards `requestTimeout`.
+    /// Over HTTPS, a server that offers HTTP/2 carries them all on one connection instead. Four,
+    /// as phones' own HTTP sessions allow: a launch's burst of a few hundred requests then reaches
+    /// a backend as a short queue, not as hundreds of handshakes its listen queue cannot hold.
+    /// 0 leaves it unlimited.
+    std::size_t maximumConnectionsPerHost = 4;
 };
 
 namespace detail {
@@ -65,6 +73,11 @@ public:
 
     const SessionConfiguration& configuration() const;
 
+    /// Gives every session of the process, those alive and those made later, this connection
+    /// cap in place of their configuration's (0: none); nullopt gives each its own again. For
+    /// benchmarks that compare a launch with and without the cap.
+    static void overrideMaximumConnectionsPerHost(std::optional<std::size_t> cap);
+
     /// Interceptors for the attempts that start from now on.
     void setAdapters(std::vector<std::shared_ptr<RequestAdapter>> adapters);
     void addAdapter(std::shared_ptr<RequestAdapter> adapter);
@@ -89,7 +102,9 @@ public:
                                                CallbackQueue queue = {});
 
     /// Opens (and closes) a TCP connection to host:port within `timeout` seconds and reports
-    /// whether it could; used by Reachability. Not listed in tasks().
+    /// whether it could; used by Reachability. Not listed in tasks(). It takes one of the host's
+    /// connections like a request, but its time-out runs from its start, a wait for that
+    /// connection included.
     void probeConnection(const std::string& host, int port, dispatch::TimeInterval timeout,
                          std::function<void(bool reached)> completion, CallbackQueue queue = {});
 

@@ -65,6 +65,31 @@ RecordedRequest record(const httplib::Request& request) {
 
 }  // namespace
 
+// The server's connections, each from its accept to its close: the server hands every accepted
+// socket to its task queue and closes it at the end of that task.
+class LoopbackServer::CountingQueue final : public httplib::TaskQueue {
+public:
+    explicit CountingQueue(LoopbackServer& owner) : owner_(owner), pool_(CPPHTTPLIB_THREAD_POOL_COUNT) {}
+
+    void enqueue(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(owner_.connectionsMutex_);
+            owner_.mostOpenConnections_ = std::max(owner_.mostOpenConnections_, ++owner_.openConnections_);
+        }
+        pool_.enqueue([this, fn = std::move(fn)] {
+            fn();
+            std::lock_guard lock(owner_.connectionsMutex_);
+            --owner_.openConnections_;
+        });
+    }
+
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    LoopbackServer& owner_;
+    httplib::ThreadPool pool_;
+};
+
 std::string RecordedRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
         if (sameName(key, name)) return value;
@@ -109,7 +134,7 @@ Reply Reply::garbage(std::size_t size, unsigned seed) {
     return reply;
 }
 
-LoopbackServer::LoopbackServer(Scheme scheme)
+LoopbackServer::LoopbackServer(Scheme scheme, LoopbackKeepAlive keepAlive)
     : server_(scheme == Scheme::https ? makeTlsServer() : std::make_unique<httplib::Server>()), scheme_(scheme) {
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         RecordedRequest recorded = record(request);
@@ -148,7 +173,9 @@ LoopbackServer::LoopbackServer(Scheme scheme)
     server_->Patch(".*", handle);
     server_->Delete(".*", handle);
     server_->Options(".*", handle);
-    server_->set_keep_alive_timeout(1);
+    server_->set_keep_alive_max_count(std::max<std::size_t>(keepAlive.requests, 1));
+    server_->set_keep_alive_timeout(keepAlive.idleSeconds);
+    server_->new_task_queue = [this] { return new CountingQueue(*this); };
     server_->set_tcp_nodelay(true);  // no 40 ms Nagle pauses between headers and body
 
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -218,6 +245,11 @@ bool LoopbackServer::waitForCount(std::string_view path, std::size_t n, double t
         return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(),
                                                       [&](const RecordedRequest& r) { return r.path == path; })) >= n;
     });
+}
+
+std::size_t LoopbackServer::mostOpenConnections() const {
+    std::lock_guard lock(connectionsMutex_);
+    return mostOpenConnections_;
 }
 
 void LoopbackServer::stop() {

@@ -71,6 +71,14 @@ struct Reply {
     static Reply garbage(std::size_t size, unsigned seed = 1);
 };
 
+/// How long the loopback server keeps a connection open for further requests.
+struct LoopbackKeepAlive {
+    /// Requests a connection serves before the server closes it.
+    std::size_t requests = 5;
+    /// Quiet seconds after which the server closes it.
+    int idleSeconds = 1;
+};
+
 /// An HTTP server on 127.0.0.1 at a port the system picks, for one test. With https it serves
 /// TLS under a self-signed certificate made for the run (which clients that verify refuse). Routes match a method
 /// and an exact path; HEAD uses the GET route when it has none of its own; anything else gets
@@ -82,7 +90,7 @@ public:
 
     enum class Scheme { http, https };
 
-    explicit LoopbackServer(Scheme scheme = Scheme::http);
+    explicit LoopbackServer(Scheme scheme = Scheme::http, LoopbackKeepAlive keepAlive = {});
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -102,10 +110,15 @@ public:
     /// Waits in real time until `n` requests reached the path.
     bool waitForCount(std::string_view path, std::size_t n, double timeoutSeconds = 5) const;
 
+    /// The most connections open at once so far (each counted from its accept to its close).
+    std::size_t mostOpenConnections() const;
+
     /// Stops listening and closes connections; requests then fail to connect.
     void stop();
 
 private:
+    class CountingQueue;
+
     Reply answer(const RecordedRequest& request);
     bool sleepUnlessStopped(double seconds) const;
 
@@ -118,6 +131,9 @@ private:
     std::map<std::pair<std::string, std::string>, Handler> routes_;
     std::vector<RecordedRequest> log_;
     bool stopping_ = false;
+    mutable std::mutex connectionsMutex_;
+    std::size_t openConnections_ = 0;
+    std::size_t mostOpenConnections_ = 0;
 };
 
 }  // namespace kartova::test

@@ -14,9 +14,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kartova::net {
 namespace {
@@ -686,6 +694,103 @@ TEST_F(SessionTest, ResourceTimeoutBoundsTheWholeAttempt) {
     ASSERT_FALSE(response.succeeded());
     EXPECT_EQ(response.error->code, NetErrorCode::timedOut);
     EXPECT_LT(elapsedSince(start), 1.5);
+}
+
+// --- Connections per host ----------------------------------------------------------------
+
+// Holds each answer until as many requests wait as a batch holds (or all that are left): a
+// session that opened more connections than its cap has them all open while the first batch
+// is held.
+class AnswerInBatches {
+public:
+    AnswerInBatches(std::size_t batch, std::size_t total) : batch_(batch), left_(total) {}
+
+    void pass() {
+        std::unique_lock lock(mutex_);
+        if (open_) return;
+        const std::size_t mine = batches_;
+        if (++held_ >= std::min(batch_, left_)) {
+            left_ -= std::min(held_, left_);
+            held_ = 0;
+            ++batches_;
+            released_.notify_all();
+            return;
+        }
+        released_.wait(lock, [&] { return batches_ != mine || open_; });
+    }
+
+    /// Lets every answer go from now on.
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    const std::size_t batch_;
+    std::size_t left_;
+    std::size_t held_ = 0;
+    std::size_t batches_ = 0;
+    bool open_ = false;
+};
+
+TEST_F(SessionTest, ABurstToOneHostKeepsToTheConnectionCapAndEveryRequestIsAnswered) {
+    constexpr std::size_t kBurst = 50;
+    struct Case {
+        std::optional<std::size_t> configured;  // the default when empty
+        std::size_t cap;
+    };
+    for (const Case& c : {Case{std::nullopt, 4}, Case{1, 1}, Case{6, 6}}) {
+        SCOPED_TRACE("cap " + std::to_string(c.cap));
+        // The host keeps every connection for the whole burst: one it closed could still be
+        // counted open a moment after the session has replaced it.
+        test::LoopbackServer host(test::LoopbackServer::Scheme::http, {.requests = 1000, .idleSeconds = 120});
+        auto batches = std::make_shared<AnswerInBatches>(c.cap, kBurst);
+        host.on("GET", "/item", [batches](const test::RecordedRequest& request) {
+            batches->pass();
+            return Reply::text("item " + request.params.find("n")->second);
+        });
+        SessionConfiguration configuration;
+        if (c.configured) configuration.maximumConnectionsPerHost = *c.configured;
+        auto capped = std::make_unique<Session>(configuration);
+        std::size_t completed = 0;
+        std::vector<std::string> bodies;
+        for (std::size_t i = 0; i < kBurst; ++i) {
+            capped->dataTask(Request(HttpMethod::get, host.url("/item?n=" + std::to_string(i))).validate(),
+                             [&, i](const Response& response) {
+                                 ++completed;
+                                 if (response.succeeded() && response.body == "item " + std::to_string(i)) {
+                                     bodies.push_back(response.body);
+                                 }
+                             });
+        }
+        const bool allCompleted = pumpUntil([&] { return completed == kBurst; });
+        batches->open();
+        EXPECT_TRUE(allCompleted) << completed << " of " << kBurst << " completed";
+        EXPECT_EQ(bodies.size(), kBurst) << "every request answered with its own body";
+        EXPECT_EQ(host.mostOpenConnections(), c.cap);
+        capped.reset();
+        dispatch::DispatchQueue::main().drain();
+    }
+}
+
+TEST_F(SessionTest, AWaitBehindTheConnectionCapIsNoSilence) {
+    session = std::make_unique<Session>(SessionConfiguration{.requestTimeout = 0.5, .maximumConnectionsPerHost = 1});
+    Reply trickle = Reply::text(std::string(20, 't'));
+    trickle.chunkSize = 1;
+    trickle.chunkDelay = 0.05;  // 1 s in all, never 0.5 s quiet
+    server.on("GET", "/trickle", trickle);
+    server.on("GET", "/next", Reply::text("next"));
+    std::optional<Response> first, second;
+    session->dataTask(Request(HttpMethod::get, server.url("/trickle")), [&](const Response& r) { first = r; });
+    session->dataTask(Request(HttpMethod::get, server.url("/next")), [&](const Response& r) { second = r; });
+    ASSERT_TRUE(pumpUntil([&] { return first && second; }));
+    ASSERT_TRUE(first->succeeded()) << first->error->message;
+    ASSERT_TRUE(second->succeeded()) << "the second waited its turn for a second: " << second->error->message;
+    EXPECT_EQ(second->body, "next");
+    EXPECT_GE(second->metrics.duration, 0.5) << "it waited for the first";
 }
 
 // --- Cache and logging ---------------------------------------------------------------------
