@@ -35,6 +35,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,11 @@ public:
     bool failed = false;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 template <typename Work>
 double medianMs(Work&& work) {
     std::vector<double> runs;
@@ -70,18 +76,22 @@ double medianMs(Work&& work) {
         work();
         runs.push_back(threadCpuMs() - start);
     }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return median(std::move(runs));
+}
+
+/// Starts the application and pumps it to its laid-out home page with the catalogue prepared;
+/// false, the application stopped and the run marked, when it does not get there.
+bool launchToHomePage(benchmark::State& state) {
+    startApplication();
+    if (host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) return true;
+    stopApplication();
+    state.SkipWithError("the launch did not reach the home page");
+    return false;
 }
 
 void BM_ThemePicturesCheckedOverTheirCache(benchmark::State& state) {
     static FirstLaunch first(kProducts);
-    startApplication();
-    if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) {
-        stopApplication();
-        state.SkipWithError("the launch did not reach the home page");
-        return;
-    }
+    if (!launchToHomePage(state)) return;
     const auto urls = ResourcePreoloader().resourcesUrls(true);
     std::vector<std::string> cached;
     for (const auto& url : urls) {
@@ -153,12 +163,7 @@ private:
 
 void BM_ThemePicturesFetched(benchmark::State& state) {
     static FirstLaunch first(kProducts);
-    startApplication();
-    if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) {
-        stopApplication();
-        state.SkipWithError("the launch did not reach the home page");
-        return;
-    }
+    if (!launchToHomePage(state)) return;
     const auto urls = ResourcePreoloader().resourcesUrls(true);
     double longest = 0, lookup = 0;
     for (auto _ : state) {
@@ -211,19 +216,9 @@ void BM_ThemePicturesFetched(benchmark::State& state) {
 
 BENCHMARK(BM_ThemePicturesFetched)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_FirstLaunchPreloadWallTime(benchmark::State& state) {
     static FirstLaunch first(kProducts);
-    startApplication();
-    if (!host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared(); }, 60, 120)) {
-        stopApplication();
-        state.SkipWithError("the launch did not reach the home page");
-        return;
-    }
+    if (!launchToHomePage(state)) return;
     std::vector<double> capped, uncapped;
     for (auto _ : state) {
         for (const bool cap : {false, true}) {

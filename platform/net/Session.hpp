@@ -102,9 +102,8 @@ public:
                                                CallbackQueue queue = {});
 
     /// Opens (and closes) a TCP connection to host:port within `timeout` seconds and reports
-    /// whether it could; used by Reachability. Not listed in tasks(). It takes one of the host's
-    /// connections like a request, but its time-out runs from its start, a wait for that
-    /// connection included.
+    /// whether it could; used by Reachability. Not listed in tasks(). Its time-out runs from its
+    /// start, any wait behind the host's connection cap included.
     void probeConnection(const std::string& host, int port, dispatch::TimeInterval timeout,
                          std::function<void(bool reached)> completion, CallbackQueue queue = {});
 
