@@ -358,6 +358,46 @@ TEST_F(MultiShelfScreenTest, ATappedTileOfAnotherRowTakesTheShelfToIt) {
     EXPECT_TRUE(shelf->view().isUserInteractionEnabled());
 }
 
+// Leaving the stacked shelves through the jump button binds the shelf strip's tiles with the
+// transition on: each tile's picture starts loading in the turn that binds it, so the shared
+// picture has its address when the pop's transition begins (bound outside a transition, the
+// address is looked up on the catalogue's queue first).
+TEST_F(MultiShelfScreenTest, TheShelfStripsTilesBoundForTheTransitionStartTheirPicturesAtOnce) {
+    shelf = shelfOn("c1-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    // Down to another department's first row, so that the strip takes products it has not shown.
+    const double buttonHeight = multi->multiShelfButton->frame().size.height;
+    const double step = (multi->view().frame().size.height - LayoutConstants::navigationBarHeight() - buttonHeight) / 6;
+    const auto from = ui::TouchDriver::centerOf(*multi->multiShelfButton);
+    touch().pan(from, {from.x, from.y - (2 * step + buttonHeight / 2 - multi->multiShelfButtonLift() + step / 2)}, 0.5, 0.1);
+    settle(1.5);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->categoryID, "c3-1");
+    const auto rowProducts = row->prds();
+    const auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    // The button's tap, read before the main queue turns again: the strip holds the row's
+    // products, bound while the transition is on.
+    multi->multiShelfButton->sendActionsForControlEvents(ui::touchUpInside);
+    ASSERT_TRUE(MultiShelfHelper::isHeroEnabled());
+    const int centre = strip->centerProductIndex;
+    int bound = 0;
+    for (int i = centre - 1; i <= centre + 1; ++i) {
+        const auto tile = strip->viewFor(i);
+        if (!tile || tile->prdID == emptyStringID) continue;
+        SCOPED_TRACE(tile->prdID);
+        EXPECT_NE(std::find(rowProducts.begin(), rowProducts.end(), tile->prdID), rowProducts.end()) << "one of the row's";
+        EXPECT_EQ(tile->downloadImageID, tile->prdID) << "its picture is already on its way";
+        ++bound;
+    }
+    EXPECT_EQ(bound, 3) << "the centre and both neighbours";
+    settle(2);
+    EXPECT_EQ(navigation()->topViewController(), shelf.get());
+    EXPECT_FALSE(MultiShelfHelper::isHeroEnabled());
+}
+
 // The jump button dragged up by whole department steps moves the table to each department's
 // first row; the next drag counts on from where the last one ended.
 TEST_F(MultiShelfScreenTest, DraggingTheJumpButtonJumpsBetweenDepartments) {

@@ -5,6 +5,8 @@
 #include "demobackend/UserData.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/common/Constants.hpp"
@@ -595,6 +597,71 @@ TEST_F(AddressPopupKeyboardTest, AShrinkingKeyboardMovesNothing) {
     // Growing again it does: 500 - 524 with the 300-point keyboard.
     keyboard(ui::Keyboard::willShowNotification, 250, 300);
     EXPECT_NEAR(panel->frame().origin.y, -24, 0.01);
+}
+
+// The city and street checked against the backend's suggestions as the shopper leaves each
+// field on the page's popup: a city the suggestions do not hold marks a street already typed as
+// wrong too, and a city they hold has that street checked again against its own streets.
+class AddressPopupChecksTest : public AddressPageTest {
+protected:
+    void SetUp() override {
+        AddressPageTest::SetUp();
+        if (const auto events = KovaEventManager::current()) events->setDelegate(checks);
+        seed({{11, "Home"}}, 11);
+        open();
+        page->addNewPopup(std::nullopt);
+        settle(1);
+        form = page->addressPopupView.lock();
+        ASSERT_TRUE(form && form->city && form->street);
+        // The fields and their checks as the retailer's profile layer and the registration's
+        // address step set the popup up (the default layer leaves it bare).
+        form->setupFieldsAndPipelines();
+    }
+    /// Types `text` into the emptied field, leaves it, and waits for the checks it starts.
+    void enter(MaterialDesignTextField& field, const std::string& text, std::size_t checksStarted) {
+        const auto before = checks->typed("city_validation").size();
+        field.setText("");
+        ASSERT_TRUE(field.becomeFirstResponder());
+        ASSERT_TRUE(keyboard().paste(text));
+        ASSERT_TRUE(keyboard().dismiss());
+
+        ASSERT_TRUE(runUntil([&] { return checks->typed("city_validation").size() >= before + checksStarted; }, 10))
+            << "the checks of " << text;
+        settle(0.5);
+    }
+    static bool markedWrong(const MaterialDesignTextField& field) { return !field.isTextValid && field.isShowingError(); }
+
+    std::shared_ptr<analyticstest::RecordingDelegate> checks = std::make_shared<analyticstest::RecordingDelegate>();
+    std::shared_ptr<DefaultAddressPopup> form;
+};
+
+TEST_F(AddressPopupChecksTest, AnUnknownCityMarksTheStreetTypedAndAKnownOneChecksItAgain) {
+    enter(*form->city, "Haifa", 1);
+    enter(*form->street, "Herzl", 1);
+    ASSERT_FALSE(markedWrong(*form->city));
+    ASSERT_FALSE(markedWrong(*form->street));
+    struct Case {
+        const char* city;
+        std::size_t checks;  // the city's, and the street's again after a known city
+        bool cityWrong;
+        bool streetWrong;
+    };
+    for (const auto& c : {Case{"Atlantis", 1, true, true}, Case{"Hadera", 2, false, false}, Case{"Holon", 2, false, true},
+                          Case{"Haifa", 2, false, false}}) {
+        SCOPED_TRACE(c.city);
+        enter(*form->city, c.city, c.checks);
+        EXPECT_EQ(markedWrong(*form->city), c.cityWrong);
+        EXPECT_EQ(markedWrong(*form->street), c.streetWrong) << "the street Herzl";
+        EXPECT_EQ(form->street->text(), "Herzl") << "kept as typed";
+        EXPECT_TRUE(form->checkState()) << "not confirmed by the server since";
+    }
+    // Without a street typed the unknown city marks only itself.
+    form->street->setText("");
+    form->street->isTextValid = true;
+    form->street->hideError();
+    enter(*form->city, "Atlantis", 1);
+    EXPECT_TRUE(markedWrong(*form->city));
+    EXPECT_FALSE(markedWrong(*form->street));
 }
 
 }  // namespace

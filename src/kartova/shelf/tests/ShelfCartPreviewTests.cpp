@@ -296,6 +296,35 @@ TEST_F(ShelfCartPreview, OverTheKeyboardTheDrawerStaysHiddenUntilTheHideEnds) {
     }
 }
 
+// The keyboard preview lifts the drawer's pages a drawer's height over it; both ways off the
+// keyboard (the preview's hide, and the shelf going back to normal with the preview still up)
+// put the pages back on the drawer.
+TEST_F(ShelfCartPreview, LeavingTheKeyboardPutsTheDrawersPagesBackOnIt) {
+    struct Case {
+        const char* name;
+        std::function<void(ShelfCartPreview&)> leave;
+    };
+    const std::vector<Case> cases{
+        {"the preview hides", [](ShelfCartPreview& t) { t.shelf->hideCartPreview(); }},
+        {"back to normal", [](ShelfCartPreview& t) { EXPECT_TRUE(t.shelf->returnToNormalState()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        shelf->setCurrentState(S::keyboardState);
+        shelf->showCartPreview();
+        settle(1);
+        ASSERT_DOUBLE_EQ(drawer->detailsToCartView->constant(), -BasketView::basketViewHeight);
+        c.leave(*this);
+        EXPECT_DOUBLE_EQ(drawer->detailsToCartView->constant(), 0);
+        EXPECT_TRUE(shelf->cartToShelfMin->isActive());
+        EXPECT_TRUE(shelf->cartToShelfLayout->isActive());
+        EXPECT_FALSE(shelf->shelfToBottom->isActive());
+        settle(1);
+        EXPECT_DOUBLE_EQ(drawer->detailsToCartView->constant(), 0) << "and it stays there";
+    }
+}
+
 // The barcode preview lifts the bottom bar by the reader's share of the screen, by class.
 TEST_F(ShelfCartPreview, TheBarcodePreviewLiftsTheBarByTheReadersShare) {
     struct Case {

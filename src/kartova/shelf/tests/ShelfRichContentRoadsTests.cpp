@@ -516,5 +516,52 @@ TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
     }
 }
 
+// Back from the profile after a store change the shelf starts over from its personal shelf, and
+// its category browser is built again at the root in its category mode: the filters-only mode the
+// shopper left it in (through the bar's filter button) does not outlive the change.
+TEST_F(ShelfRichContentRoads, AStoreChangeStartsTheShelfAndItsBrowserOverFromTheRoot) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 200;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    ShelfViewControllerDataManager::resetShared();
+    const std::vector<std::string> smart{"100050", "100051", "100052", "100053", "100054"};
+    ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smart));
+    auto& browser = *shelf->categoriesVC;
+    const auto rootPage = std::dynamic_pointer_cast<CategoriesView>(browser.views.back());
+    ASSERT_TRUE(rootPage);
+    CategoryViewProtocol::Node chosen;
+    for (const auto& node : rootPage->catArray) {
+        if (node->isSubCategoriesExist()) chosen = node;
+    }
+    ASSERT_TRUE(chosen) << "a category with subcategories on the root page";
+    shelf->showHideCategories(false, 0);
+    settle(1);
+    browser.didSelect(chosen, true);
+    settle(1);
+    ASSERT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::Category);
+    shelf->returnToNormalState();
+    settle(1);
+    shelf->filterButtonAction();
+    settle(1);
+    ASSERT_EQ(shelf->currentState(), RS::categoryViewState);
+    ASSERT_TRUE(browser.isOnlyFilters) << "the filters of the category's shelf";
+    ASSERT_GT(browser.views.size(), 1u);
+
+    CustomizationLayer::current()->data()->setDidChangeStore(true);
+    shelf->setCurrentTransitionState(ShelfViewControllerTransitionState::profileTransition);
+    navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
+    navigation()->popViewController(false);
+    settle(1);
+
+    EXPECT_FALSE(CustomizationLayer::current()->data()->didChangeStore());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
+    EXPECT_EQ(browser.views.size(), 1u);
+    EXPECT_FALSE(browser.isOnlyFilters) << "back in its category mode";
+    EXPECT_EQ(shelf->currentState(), RS::normalState);
+}
+
 }  // namespace
 }  // namespace kartova::test

@@ -1,7 +1,11 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/slots/PreparedBeforeView.hpp"
 #include "kartova/config/Platform.hpp"
@@ -15,7 +19,9 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
@@ -221,6 +227,91 @@ TEST_F(ShelfSeguesTest, TheBuyActionMakesThePurchaseDataATurnBeforeThePush) {
     EXPECT_EQ(made[0]->loadedAfterData, 1u) << "the view loads once its data is made";
     EXPECT_EQ(screens(), 2u);
     EXPECT_EQ(navigation()->topViewController(), made[0].get());
+}
+
+// The basket's buy action: nothing on the Halvessa platform (the buy button keeps taking taps),
+// nothing without an active basket, nothing for a signed-in shopper whose basket holds nothing
+// that can be bought; a guest with the same basket is led to sign in, and a basket with something
+// to buy opens the purchase. Whatever happens, the shelf takes touches again.
+TEST_F(ShelfSeguesTest, TheBuyActionOpensThePurchaseOnlyWithSomethingToBuyOrForAGuest) {
+    std::vector<std::shared_ptr<PreparedPurchaseScreen>> made;
+    ui::ScreenRegistry::shared().registerScreen("Purchase", "PurchaseMainViewController", [&made] {
+        made.push_back(std::make_shared<PreparedPurchaseScreen>());
+        return made.back();
+    });
+    // A catalogue with one product that can be bought and one that cannot.
+    Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
+    const auto catalogue = db::Database::open();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->write([&] {
+        for (const auto& [id, available] : {std::pair{"A", true}, std::pair{"B", false}}) {
+            catalogue->create("Product",
+                              {{"productId", id}, {"productName", std::string("Name ") + id}, {"productIsActive", true},
+                               {"productInventoryAvailable", available},
+                               {"productVariants", Json::array({{{"productVariantId", std::string(id) + "-v1"},
+                                                                 {"productVariantInventoryPrice", 2.5},
+                                                                 {"productVariantInventoryAvailable", available}}})}},
+                              db::UpdatePolicy::modified);
+        }
+    });
+    struct Case {
+        const char* name;
+        PlatformId platform;
+        std::optional<const char*> basketOf;  // the active basket's one product, none for no basket
+        bool signedIn;
+        bool purchase;
+        bool signIn;
+    };
+    const std::vector<Case> cases{
+        {"halvessa", PlatformId::halvessa, "A", true, false, false},
+        {"no active basket", PlatformId::brenmoor, std::nullopt, true, false, false},
+        {"nothing available", PlatformId::brenmoor, "B", true, false, false},
+        {"nothing available for a guest", PlatformId::brenmoor, "B", false, false, true},
+        {"something to buy", PlatformId::brenmoor, "A", true, true, false},
+    };
+    struct Unset {
+        ~Unset() { ExtractedLogic::setPlatformID(PlatformId::unknown); }
+    } unset;
+    std::int64_t nextBasket = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        made.clear();
+        auto layer = std::make_shared<SignInLayer>();
+        CustomizationLayer::set(layer);
+        ExtractedLogic::setPlatformID(c.platform);
+        storeShopper(c.signedIn);
+        CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
+        if (c.basketOf) {
+            db::Object basket;
+            const auto id = nextBasket++;
+            localRealmWriterWithRealm([&](db::Database& database) {
+                basket = database.create("Cart",
+                                         {{"uniqLocalId", id},
+                                          {"cartId", id},
+                                          {"status", "cart"},
+                                          {"products", {{{"uniqLocalID", id}, {"productId", *c.basketOf}, {"quantity", 2},
+                                                         {"productInStock", true}}}}},
+                                         db::UpdatePolicy::modified);
+            });
+            DefaultActivationService().setActive(Cart(basket));
+        } else {
+            localRealmWriterWithRealm([](db::Database& database) {
+                for (auto cart : database.objects<Cart>()) database.remove(cart);
+            });
+        }
+        ASSERT_EQ(DefaultActivationService().findActive().has_value(), c.basketOf.has_value());
+        auto shelf = showShelf();
+        const auto panel = shelf->cartView.lock();
+        ASSERT_TRUE(panel && panel->basketEngineView && panel->basketEngineView->buyButtonView);
+        shelf->buyProducts();
+        EXPECT_TRUE(panel->basketEngineView->buyButtonView->isUserInteractionEnabled());
+        EXPECT_TRUE(shelf->view().isUserInteractionEnabled());
+        advance(0.5);
+        settle();
+        EXPECT_EQ(!made.empty(), c.purchase);
+        EXPECT_EQ(!layer->lastSignIn.expired(), c.signIn);
+        EXPECT_EQ(screens(), c.purchase || c.signIn ? 2u : 1u);
+    }
 }
 
 // A shelf gone between the data's turn and the push's pushes nothing.
