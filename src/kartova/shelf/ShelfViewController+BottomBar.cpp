@@ -31,6 +31,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Timer.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/layout/LayoutAnchor.hpp"
@@ -711,6 +712,8 @@ void ShelfViewController::openHomePage() {
 
 void ShelfViewController::showHomeShelf() {
     stopRecognizing();
+    // A banner would speak of the shelf the shopper is leaving.
+    ui::BannerPresenter::shared().hide(true);
     Manager::generateFeedback(FeedbackType::medium);
     returnToNormalState();
     if (const auto bar = shelfBottomBar(); bar && bar->homeButton) {

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -453,6 +454,31 @@ TEST_F(DataBaseManagerTest, SwitchRefusedWhileTheCatalogueIsNotPrepared) {
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->message, "Database failed to update");
     EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "");
+}
+
+// The remote version is the one stored, but the file of that version went from the disk: the
+// snapshot is downloaded again rather than a missing catalogue opened.
+TEST_F(DataBaseManagerTest, TheStoredVersionWithoutItsFileDownloadsTheSnapshotAgain) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    serveInventory(catalog, "1");
+    runToPrepared([&] { manager_->startUpdate(); });
+    ASSERT_EQ(server_.count("/db/v3/5.zip"), 1u);
+    const auto present = manager_->platformDataBasePresent("");
+    ASSERT_TRUE(present.exist && present.path);
+    ASSERT_EQ(downloaded("42_dbLastVersion"), "5");
+
+    std::error_code error;
+    std::filesystem::remove_all(present.path->parent_path(), error);
+    ASSERT_FALSE(error) << error.message();
+    ASSERT_FALSE(manager_->platformDataBasePresent("").exist);
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    EXPECT_EQ(server_.count("/db/v3/5.zip"), 2u) << "the same version, fetched again";
+    EXPECT_TRUE(manager_->platformDataBasePresent("").exist);
+    EXPECT_TRUE(std::filesystem::exists(*present.path));
+    EXPECT_EQ(downloaded("42dbBasedVersion"), "5");
+    EXPECT_EQ(catalogue()->objects("Product").count(), catalog.products.size());
 }
 
 TEST_F(DataBaseManagerTest, TruncatedSnapshotsGiveUpOnTheCatalogueOnDisk) {

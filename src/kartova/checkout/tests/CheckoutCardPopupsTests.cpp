@@ -11,6 +11,8 @@
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
@@ -225,6 +227,68 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerRefusesLeavesTheOldAddressAndSa
     // The shopper can pick again from the open popup.
     EXPECT_TRUE(screen->isPopUpOpened());
 }
+
+// An address whose record goes from this device while the server makes it the active one: the
+// checkout's loading still ends, with the popup open (its page tells the popup) and with the
+// popup sunk meanwhile (the page has no host, and the checkout ends its own loading); the
+// checkout holds an address the device has, and no failure is told.
+class CheckoutGoneAddressTest : public CheckoutCardPopupsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheckoutGoneAddressTest, AnAddressGoneWhileItsActivationRunsStillEndsTheCheckoutsLoading) {
+    const bool sunk = GetParam();
+    // The purchase screen as the buy button pushes it, its checkout page first.
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    const auto purchase = DefaultPurchaseCustomizationLayer::current();
+    ASSERT_NE(purchase, nullptr);
+    model = purchase->checkoutModel();
+    ASSERT_TRUE(model && runUntil([&] { return !model->isCalculating(); }, 10));
+    EXPECT_TRUE(runUntil([&] { return *orders->answered == orders->asked; }, 10));
+    settle();
+    model->shippingDetails->activeAddress = UserAddress::getAddress(12);
+    auto screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
+    ASSERT_NE(screen, nullptr);
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    const auto sentBefore = backend->requests("/api/profile").size();
+    backend->holdAnswers("/api/profile");
+    tapCard(*popup->addressesVC, "Leiden");
+    ASSERT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    ASSERT_TRUE(purchase->loadingView && purchase->loadingView->superview()) << "the purchase screen dims";
+    // The server has taken the change; its answer is held while the address goes away.
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/profile").size() > sentBefore; }, 10));
+    if (sunk) {
+        screen->hidePopupAnimation(0, true);
+        settle(1);
+        ASSERT_FALSE(screen->isPopUpOpened());
+        ASSERT_TRUE(popup->addressesVC->delegate.expired());
+    }
+    // Meanwhile the address's record goes from this device (another device deleted it, and the
+    // sync took it away).
+    const auto leiden = UserAddress::getAddress(13);
+    ASSERT_TRUE(leiden);
+    localRealmWriterWithRealm([&](db::Database& database) { database.remove(*leiden); });
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isActivating(); }, 10));
+    settle(1);
+    EXPECT_NE(screen->bottomPanel->lastState, State::loadingDatabase);
+    EXPECT_TRUE(!purchase->loadingView || !purchase->loadingView->superview()) << "no longer dimmed";
+    EXPECT_TRUE(pager->view().isUserInteractionEnabled());
+    // The checkout holds an address this device has: the one it had, or the record the
+    // server's answer brought back.
+    ASSERT_TRUE(model->shippingDetails->activeAddress);
+    const auto kept = model->shippingDetails->activeAddress->addressId();
+    EXPECT_TRUE(kept == 12 || kept == 13) << kept;
+    EXPECT_TRUE(UserAddress::getAddress(kept)) << kept;
+    EXPECT_FALSE(alerts().isShowing()) << alerts().message().value_or("");
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupOpenOrSunk, CheckoutGoneAddressTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "sunk" : "open"; });
 
 TEST_F(CheckoutCardPopupsTest, ARefusalArrivingAfterThePickPutsTheOldAddressBack) {
     auto screen = openScreen();

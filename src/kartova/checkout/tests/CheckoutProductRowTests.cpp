@@ -9,6 +9,8 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
@@ -236,6 +238,64 @@ public:
     std::string removeName;
     std::vector<Json> removed;
 };
+
+// A replacement swiped back is reported as two cart events, in this order and neither with a
+// gesture: the replacement removed as an undone replacement, and the line it replaced added
+// again on the checkout with its own promotion's id and type.
+TEST_F(CheckoutProductRowTest, AReplacementSwipedBackReportsItsRemovalThenTheLineAddedWithItsPromotion) {
+    auto events = std::make_shared<analyticstest::RecordingDelegate>();
+    KovaEventManager::current()->setDelegate(events);
+    item("p", 4.0);
+    promote("p", 4.0, 3);
+    const auto alternative = item("alt", 5.0);
+    line("p", 2);
+    auto screen = openScreen();
+    const auto purchase =
+        std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    ASSERT_TRUE(purchase && purchase->checkoutLayer);
+    purchase->checkoutLayer->changeProduct(alternative, *model->getProduct(0), 3);
+    advance(0.6);
+    settle();
+    EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"alt"});
+    ASSERT_EQ(model->getProduct(0)->orderedCount(), 3);
+    const auto reportedBefore = events->calls().size();
+
+    auto* replacement = row(*screen, kRowAvailable);
+    ASSERT_NE(replacement, nullptr);
+    const auto bounds = replacement->bounds();
+    const auto middle = replacement->convertPointTo({bounds.size.width / 2, bounds.size.height / 2}, nullptr);
+    touch().pan(middle, {middle.x + (Utilities::isRTL() ? -160 : 160), middle.y}, 0.3);
+    settle();
+    EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"p"});
+
+    std::vector<std::pair<std::string, Json>> cartEvents;
+    const auto calls = events->calls();
+    for (std::size_t i = reportedBefore; i < calls.size(); ++i) {
+        for (const std::string name : {"add_product_tocart", "remove_product_from_cart"}) {
+            const std::string prefix = "typed " + name + " ";
+            if (calls[i].starts_with(prefix)) cartEvents.emplace_back(name, Json::parse(calls[i].substr(prefix.size())));
+        }
+    }
+    ASSERT_EQ(cartEvents.size(), 2u);
+    EXPECT_EQ(cartEvents[0].first, "remove_product_from_cart");
+    const auto& removed = cartEvents[0].second;
+    EXPECT_EQ(removed.value("product_id", ""), "alt");
+    EXPECT_EQ(removed.value("amount_of_units", 0), 3);
+    EXPECT_EQ(removed.value("location", ""), "checkout_replace_undo");
+    EXPECT_FALSE(removed.contains("gesture"));
+    EXPECT_EQ(cartEvents[1].first, "add_product_tocart");
+    const auto& added = cartEvents[1].second;
+    EXPECT_EQ(added.value("product_id", ""), "p");
+    EXPECT_EQ(added.value("amount_of_units", 0), 2);
+    EXPECT_EQ(added.value("location", ""), "checkout");
+    EXPECT_EQ(added.value("internal_promo_id", ""), "promo-p");
+    EXPECT_EQ(added.value("promo_type", ""), std::string(promoTypeString(PromotionCatalogType::buyXForY)));
+    EXPECT_FALSE(added.contains("gesture"));
+}
 
 TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCheckout) {
     auto recorder = std::make_shared<CheckoutRowEventRecorder>();

@@ -21,6 +21,10 @@
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/AppLauncher.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/config/ManagerRelogin.hpp"
+#include "kartova/config/ServerErrorHooks.hpp"
+#include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -33,6 +37,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "ui/testkit/AlertDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +430,49 @@ TEST_F(LaunchManagerTest, ScreensAreInstalledOncePerStateAndSessionExpiryReaches
     EXPECT_EQ(manager->currentAppState(), LaunchState::inapp);
     manager->openOnboardingView([&] { ++completions; });
     EXPECT_EQ(completions, 2);
+}
+
+// The server's "sign in again" alert, confirmed while the shopper is in the application: the
+// user's data and token go, and the launch manager makes a new sign-in screen the window's root,
+// in a navigation controller exactly when the layer's sign-in hides its bar; the state stays.
+TEST_F(LaunchManagerTest, TheReloginAlertMakesTheSignInTheRootAndKeepsTheState) {
+    installStartUpHooks();
+    ServerErrorHooks::setWindowProvider([this] { return shell.window(); });
+    Manager::getKeychain().set("token-1", "userToken");
+    ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+    manager->setCurrentAppState(LaunchState::inapp);
+    ui::setRootViewController(*shell.window(), std::make_shared<NamedScreen>("shelf"));
+    shell.window()->makeKeyAndVisible();
+    ASSERT_EQ(shown(), "shelf");
+
+    Manager::showAlertWithRelogin();
+    advance(1);
+    ui::AlertDriver alerts(shell.window());
+    ASSERT_TRUE(alerts.isShowing());
+    const auto buttons = alerts.buttonTitles();
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_TRUE(alerts.tap(buttons.front()));
+
+    EXPECT_EQ(shown(), "login");
+    const auto loginViews = CustomizationLayer::current()->loginViewsCustomizationLayer();
+    ASSERT_TRUE(loginViews);
+    auto* root = ui::rootViewController(*shell.window());
+    auto* navigation = dynamic_cast<ui::NavigationController*>(root);
+    EXPECT_EQ(navigation != nullptr, loginViews->loginNavigationBarIsHidden());
+    EXPECT_NE(dynamic_cast<LoginTestScreen*>(navigation ? navigation->topViewController() : root), nullptr);
+    EXPECT_FALSE(Manager::getKeychain().get("userToken").has_value()) << "the session's token is gone";
+    EXPECT_EQ(manager->currentAppState(), LaunchState::inapp) << "the state is not the sign-in's to change";
+
+    // Asked directly, each way in turn.
+    for (const bool wrapped : {false, true}) {
+        SCOPED_TRACE(wrapped ? "in a navigation controller" : "bare");
+        manager->startLoginUI(wrapped);
+        EXPECT_EQ(shown(), "login");
+        root = ui::rootViewController(*shell.window());
+        navigation = dynamic_cast<ui::NavigationController*>(root);
+        EXPECT_EQ(navigation != nullptr, wrapped);
+        EXPECT_NE(dynamic_cast<LoginTestScreen*>(navigation ? navigation->topViewController() : root), nullptr);
+    }
 }
 
 // A first run shows the onboarding pager over the current screen; once the shopper skipped it,

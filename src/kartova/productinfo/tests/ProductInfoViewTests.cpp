@@ -1,6 +1,9 @@
 #include "ProductInfoTest.hpp"
 
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/ProductInfoHeaderView.hpp"
+#include "kartova/productinfo/ProductInfoPriceCells.hpp"
+#include "kartova/shelfparts/tile/CenteredPriceViewWithPromotion.hpp"
 #include "kartova/productinfo/ProductInfoTextCells.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -48,6 +51,38 @@ TEST_F(ProductInfoViewTest, TheDrawerOrderPutsActionsFirstAndNeverShowsTheTicket
         EXPECT_EQ(view->getSectionTypeForOrderValue(c.number), c.section) << c.number;
     }
     EXPECT_EQ(view->getOrderValueForSectionType(S::digitalTicket), 13);
+}
+
+// The drawer's price row: one centred price over the whole cell, the old price struck from the
+// lower left, the fraction raised, and the per-unit line in the drawer's own colour and font.
+TEST_F(ProductInfoViewTest, ThePriceRowCarriesTheDrawersOwnPriceView) {
+    const auto weighed = product("w", {}, {{"productMeasure", 1}, {"productSaleStep", 0.1}},
+                                 {{"productVariantInventoryPrice", 12.9}});
+    const auto view = drawer();
+    load(*view, weighed);
+    auto& list = *view->collectionView;
+    const auto path = ui::IndexPath(0, view->getOrderValueForSectionType(S::prices));
+    list.scrollToItem(path, ui::scrollPositionCenteredVertically, false);
+    list.layoutIfNeeded();
+    auto* cell = dynamic_cast<PriceSingleCell*>(list.cellForItem(path));
+    ASSERT_NE(cell, nullptr);
+    const auto price = cell->priceView;
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->superview(), cell) << "on the cell itself, over its borders' content";
+    EXPECT_EQ(price->frame(), cell->bounds());
+    EXPECT_EQ(price->strikeType(), StrikeType::diagonalLTR);
+    EXPECT_TRUE(price->upperFractionalPortion());
+    EXPECT_TRUE(price->animated);
+    EXPECT_EQ(price->bottomDetailsMode(),
+              BottomDetailsMode::themed(keys::theme::ProductInfoView::productAveragePriceLabelTextColor,
+                                        keys::theme::ProductInfoView::productAveragePriceLabelTextFont));
+    ASSERT_TRUE(price->bottomDetailsLabel);
+    EXPECT_FALSE(price->bottomDetailsLabel->isHidden());
+    EXPECT_FALSE(price->bottomDetailsLabel->text().empty()) << "the price per kilo";
+    auto& resources = ResourceManager::shared();
+    EXPECT_EQ(price->bottomDetailsLabel->textColor(),
+              resources.UIColorBy(keys::theme::ProductInfoView::productAveragePriceLabelTextColor));
+    EXPECT_EQ(price->bottomDetailsLabel->font(), resources.UIFontBy(keys::theme::ProductInfoView::productAveragePriceLabelTextFont));
 }
 
 TEST_F(ProductInfoViewTest, ANewerRequestCancelsAPendingLoadAndTheListFadesOutAndIn) {

@@ -395,6 +395,40 @@ TEST_F(FilterSelection, ValuesFollowTheProducts) {
     EXPECT_EQ(namesOf(colour->availebleFiltersValues), (Names{"Clear All", "Red"}));
 }
 
+// A grouping group's sub-groups are brought up to date one level down: their values follow the
+// products, a sub-group left with only its clear-all entry is no longer offered, and one whose
+// selected value the products lack still is.
+TEST_F(FilterSelection, NestedGroupsFollowTheProductsOneLevelDown) {
+    const auto volume = find(groups, "vol");
+    ASSERT_NE(volume, nullptr);
+    ASSERT_EQ(namesOf(volume->filterValues), (Names{"Clear All", "ml", "kg", "g", "Other"}));
+    for (std::size_t i = 1; i < volume->filterValues.size(); ++i) EXPECT_TRUE(volume->filterValues[i]->hasType(Kind::twoLevels));
+    const auto& ml = volume->filterValues[1];
+    const auto& kg = volume->filterValues[2];
+    const auto& other = volume->filterValues[4];
+    colour->filterValues[2]->select();
+    promotions->filterValues[1]->select();  // two other groups hold selections
+    last = promotions->filterValues[1];
+
+    narrowTo("Acme");
+    EXPECT_TRUE(ml->filterValues[1]->_isAvaileble);
+    EXPECT_FALSE(kg->filterValues[1]->_isAvaileble) << "no Acme product weighs 2 kg";
+    EXPECT_EQ(namesOf(ml->availebleFiltersValues), (Names{"Clear All", "500 ml"}));
+    EXPECT_EQ(namesOf(kg->availebleFiltersValues), (Names{"Clear All"}));
+    EXPECT_EQ(namesOf(volume->availebleFiltersValues), (Names{"Clear All", "ml"}));
+
+    other->filterValues[1]->select();  // "loose", which no Acme product is
+    narrowTo("Acme");
+    EXPECT_FALSE(other->filterValues[1]->_isAvaileble);
+    EXPECT_EQ(namesOf(other->availebleFiltersValues), (Names{"Clear All", "loose"}));
+    EXPECT_EQ(namesOf(volume->availebleFiltersValues), (Names{"Clear All", "ml", "Other"}));
+
+    narrowTo("Bolt");
+    EXPECT_FALSE(ml->filterValues[1]->_isAvaileble);
+    EXPECT_TRUE(kg->filterValues[1]->_isAvaileble);
+    EXPECT_EQ(namesOf(volume->availebleFiltersValues), (Names{"Clear All", "kg", "g", "Other"}));
+}
+
 TEST_F(FilterSelection, OnlySelectedGroupKeepsAllValues) {
     const auto blue = colour->filterValues[2];
     colour->filterValues[1]->select();

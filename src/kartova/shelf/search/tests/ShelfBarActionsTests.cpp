@@ -1,6 +1,11 @@
 #include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
 
+#include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/slots/CustomizationLayer.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
@@ -8,6 +13,11 @@
 #include "capture/CaptureDevice.hpp"
 #include "dispatch/Timer.hpp"
 #include "media/Authorization.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +107,113 @@ TEST_F(ShelfBarActionsTest, AutoAddAndTheTorchAreOffAgainInTheNormalState) {
     settle();
     EXPECT_FALSE(shelf->isAddToCartFromBarCode);
     EXPECT_FALSE(shelf->barCodeView->flashStatus);
+}
+
+/// The scanner's torch reports, as the event manager gets them.
+class TorchEvents : public KovaEventManager {
+public:
+    void scanflashOn() override { torch.emplace_back("on"); }
+    void scanflashOff() override { torch.emplace_back("off"); }
+    std::vector<std::string> torch;
+};
+
+class TorchEventsLayer : public DefaultCustomizationLayer {
+public:
+    class Events : public EventCustomizationLayerProtocol {
+    public:
+        explicit Events(std::shared_ptr<TorchEvents> manager) : manager_(std::move(manager)) {}
+        std::string getPrefixForUserId() const override { return {}; }
+        std::shared_ptr<KovaEventManager> getCustomEventManager() const override { return manager_; }
+
+    private:
+        std::shared_ptr<TorchEvents> manager_;
+    };
+    std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const override { return slot_; }
+    std::shared_ptr<TorchEvents> events = std::make_shared<TorchEvents>();
+
+private:
+    std::shared_ptr<Events> slot_ = std::make_shared<Events>(events);
+};
+
+TEST_F(ShelfBarActionsTest, TwoTorchTapsReportOnThenOffAndTheNormalStatesSwitchOffReportsOffToo) {
+    const auto layer = std::make_shared<TorchEventsLayer>();
+    CustomizationLayer::set(layer);
+    ASSERT_EQ(KovaEventManager::current(), layer->events);
+    media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, media::AuthorizationStatus::authorized);
+    const auto shelf = showFirstShelf();
+    shelf->openCamera();
+    settle();
+    ASSERT_EQ(shelf->currentBottomBarState(), BottomBarState::cameraOpenState);
+    // (Every arrival in the normal state reports the torch off, the first one included.)
+    layer->events->torch.clear();
+    shelf->flash();
+    EXPECT_TRUE(shelf->barCodeView->flashStatus);
+    shelf->flash();
+    EXPECT_FALSE(shelf->barCodeView->flashStatus);
+    EXPECT_EQ(layer->events->torch, (std::vector<std::string>{"on", "off"}));
+    shelf->flash();
+    shelf->returnToNormalState();
+    settle();
+    EXPECT_FALSE(shelf->barCodeView->flashStatus);
+    EXPECT_EQ(layer->events->torch, (std::vector<std::string>{"on", "off", "on", "off"}));
+}
+
+// Opened from the search, the category browser waits for the search to close (0.45 s); from the
+// normal state it opens at once.
+TEST_F(ShelfBarActionsTest, TheCategoriesOpenAfterTheSearchHasClosed) {
+    const auto shelf = showFirstShelf();
+    shelf->openCats();
+    drain();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState) << "at once from the normal state";
+    settle(1);
+    shelf->returnToNormalState();
+    settle(1);
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+
+    shelf->search();
+    settle(1);
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::keyboardState);
+    shelf->openCats();
+    advance(0.44);
+    EXPECT_NE(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    advance(0.02);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    settle(1);
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::categoriesOpenState);
+}
+
+// A long press on home takes the shelf back to its root shelf once, as the press begins: a
+// banner goes, and no home page is pushed.
+TEST_F(ShelfBarActionsTest, ALongPressOnHomeGoesBackToTheRootShelfOnceAsItBegins) {
+    // The first shelf in a navigation stack, where the home page would be pushed.
+    auto shelf = std::make_shared<ShelfViewController>();
+    shelf->alreadySet = true;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 12; ++i) ids.push_back(catalog.products[static_cast<std::size_t>(i)].id);
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids), false);
+    show(shelf, Container::navigation);
+    settle();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_TRUE(bar && bar->homeButton);
+    ASSERT_FALSE(shelf->dataManager.shelfProvider()->isRootShelf());
+    ui::BannerPresenter::Config config;
+    config.duration = ui::BannerPresenter::Duration::forever();
+    ui::BannerPresenter::shared().show(config, ui::View::make<ui::View>(ui::Rect{0, 0, 375, 80}));
+    settle(1);
+    ASSERT_NE(ui::BannerPresenter::shared().current(), nullptr);
+
+    test::LogCapture log;
+    touch().longPress(*bar->homeButton, 1.5);
+    settle(1);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    EXPECT_TRUE(shelf->dataManager.shelfProvider()->isRootShelf()) << "the root shelf";
+    EXPECT_EQ(ui::BannerPresenter::shared().current(), nullptr) << "the banner is gone";
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("Return to home page") != std::string::npos; }),
+              1)
+        << "once, not again on release";
+    EXPECT_EQ(navigation()->topViewController(), shelf.get()) << "no home page";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "objectdb/Database.hpp"
 #include "objectdb/RecordReads.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/testkit/AlertDriver.hpp"
 #include "ui/images/Image.hpp"
 
 #include <ZXing/BitMatrix.h>
@@ -75,6 +77,76 @@ protected:
     std::shared_ptr<ShelfViewController> shelf;
     std::shared_ptr<capture::CaptureDevice> camera;
 };
+
+// The barcode panel on a shelf whose camera access is not granted yet: the panel's black cover
+// asks for it, and a refused access is answered with the way to the settings.
+class ShelfCameraAccessTest : public test::ShelfSearchInputTest {
+protected:
+    void openPanelWith(media::AuthorizationStatus status, bool answer = true) {
+        media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, status);
+        media::CaptureDevice::setAccessAnswer(media::MediaType::video, answer);
+        shelf = showFirstShelf();
+        reader = shelf->barCodeView;
+        ASSERT_NE(reader, nullptr);
+        prompts = media::CaptureDevice::promptCount(media::MediaType::video);
+        shelf->openCamera();
+        settle();
+        ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
+    }
+    bool coverShown() const {
+        return reader->enableCameraButton->alpha() > 0.99 && reader->enableCameraButton->isUserInteractionEnabled();
+    }
+    static std::string text(const char* key) {
+        const auto found = ResourceManager::shared().LocalizedStringBy(key);
+        EXPECT_NE(found, key);
+        return found;
+    }
+
+    std::shared_ptr<ShelfViewController> shelf;
+    std::shared_ptr<BarcodeReaderView> reader;
+    int prompts = 0;
+};
+
+TEST_F(ShelfCameraAccessTest, OpeningThePanelAsksOnceAndAGrantConnectsTheCamera) {
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        openPanelWith(media::AuthorizationStatus::notDetermined, granted);
+        EXPECT_EQ(media::CaptureDevice::promptCount(media::MediaType::video), prompts + 1) << "asked when the panel opens";
+        settle();
+        EXPECT_EQ(coverShown(), !granted);
+        EXPECT_EQ(reader->session->inputs().size(), granted ? 1u : 0u);
+        EXPECT_FALSE(alerts().isShowing());
+        shelf->openCamera();
+        settle();
+    }
+}
+
+TEST_F(ShelfCameraAccessTest, ARefusedAccessCoverOffersTheSettings) {
+    openPanelWith(media::AuthorizationStatus::denied);
+    EXPECT_EQ(media::CaptureDevice::promptCount(media::MediaType::video), prompts) << "the system asks no more";
+    ASSERT_TRUE(coverShown());
+    EXPECT_TRUE(reader->session->inputs().empty());
+    for (const bool toSettings : {false, true}) {
+        SCOPED_TRACE(toSettings ? "to the settings" : "cancelled");
+        const auto opened = ui::Application::shared().openedURLs().size();
+        touch().tap(*reader->enableCameraButton);
+        settle();
+        ASSERT_TRUE(alerts().isShowing());
+        EXPECT_EQ(alerts().title(), text(keys::text::BarCodeView::cantOpenCameraAlertTitile));
+        EXPECT_EQ(alerts().message(), text(keys::text::BarCodeView::cantOpenCameraAlertMessage));
+        const auto settings = text(keys::text::BarCodeView::cantOpenCameraAlertAction);
+        const auto cancel = text(keys::text::BarCodeView::cantOpenCameraAlertCancel);
+        ASSERT_EQ(alerts().buttonTitles(), (std::vector<std::string>{settings, cancel}));
+        EXPECT_EQ(alerts().alert()->actions()[1]->style(), ui::AlertAction::Style::destructive);
+        ASSERT_TRUE(alerts().tap(toSettings ? settings : cancel));
+        settle();
+        EXPECT_FALSE(alerts().isShowing());
+        const auto& urls = ui::Application::shared().openedURLs();
+        ASSERT_EQ(urls.size(), opened + (toSettings ? 1 : 0));
+        if (toSettings) EXPECT_EQ(urls.back(), ui::Application::openSettingsURLString);
+        EXPECT_TRUE(coverShown()) << "still without the camera";
+    }
+}
 
 TEST_F(ShelfBarcodeModeTest, TheCameraRunsOnlyWhileThePanelIsOpen) {
     const auto& reader = shelf->barCodeView;
