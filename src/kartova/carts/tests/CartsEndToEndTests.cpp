@@ -1,10 +1,17 @@
 #include "CartsTest.hpp"
 
 #include "demobackend/TestBackend.hpp"
+#include "demobackend/UserData.hpp"
+#include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "security/Keychain.hpp"
+
+#include <gmock/gmock.h>
 
 #include <chrono>
 #include <thread>
@@ -77,6 +84,61 @@ protected:
     demo::TestBackend backend;
     std::shared_ptr<CartAPILayerProtocol> api;
 };
+
+// The active basket and card chosen on this device reach the server through the profile layer,
+// each id written as text in the request's "active" member, and the server's answer is stored
+// on the user: an active address only the server knew of becomes this device's too.
+TEST_F(CartsEndToEndTest, ActiveChoicesReachTheServerAsTextAndItsAnswerIsStored) {
+    const auto me = account("ann", "+31600000001");
+    Manager::clearLocalRealm();
+    Manager::getKeychain().set(backend->state().issueToken(me), "userToken");
+    // The signed-in shopper's record, as loading the profile leaves it.
+    userDB()->write([&] { userDB()->create("KartovaUser", {{"userID", me}, {"anonymous", false}}, db::UpdatePolicy::all); });
+    ASSERT_EQ(Manager::DBGetCurrentUser(false)->userID(), me);
+    // The server also knows an active address this device has not heard of yet.
+    backend->state().updateUser(me, [](demo::DemoUser& user) {
+        user.data["creditCards"] = Json::array({{{"id", 3}}});
+        demo::userdata::section(user, "addresses").push_back({{"addressId", 42}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "4"}});
+        demo::userdata::activeOf(user)["address"] = 42;
+    });
+    UserCreditCard card;
+    userDB()->write([&] {
+        auto user = *Manager::DBGetCurrentUser(false, userDB().get());
+        user.setLink("active", userDB()->create("ActiveUserSection", {{"cart", 1}}));
+        card = UserCreditCard(userDB()->create("UserCreditCard", {{"id", 3}, {"name", "Visa"}}, db::UpdatePolicy::all));
+        user.creditCards().append(card);
+    });
+    const auto cart = storedCart({{"uniqLocalId", 5}, {"cartId", 17}, {"name", "Weekly"}, {"status", "cart"}});
+    const auto sentBefore = backend->requests("/api/profile").size();
+
+    ActivationUtility::setActive(cart);
+    ActivationUtility::setActive(card);
+    const auto serverActive = [&] {
+        auto user = *backend->state().user(me);
+        return demo::userdata::activeOf(user);
+    };
+    ASSERT_TRUE(runUntil([&] {
+        const auto active = serverActive();
+        return active.value("cart", Json()) == Json(17) && active.value("creditCard", Json()) == Json(3);
+    }, 10)) << serverActive().dump();
+
+    std::vector<Json> sent;
+    const auto requests = backend->requests("/api/profile");
+    for (std::size_t i = sentBefore; i < requests.size(); ++i) {
+        if (requests[i].method == "PATCH") sent.push_back(Json::parse(requests[i].body, nullptr, false).value("active", Json()));
+    }
+    // The two are sent at once; either may reach the server first.
+    EXPECT_THAT(sent, ::testing::UnorderedElementsAre(Json{{"cart", "17"}}, Json{{"creditCard", "3"}}));
+    // The answers are stored: the user's section is the server's.
+    ASSERT_TRUE(runUntil([&] {
+        userDB()->refresh();
+        const auto user = Manager::DBGetCurrentUser(false);
+        return user && user->active() && user->active()->address() == 42;
+    }, 10)) << "the server's active address, from its answer";
+    const auto user = *Manager::DBGetCurrentUser(false);
+    ASSERT_TRUE(user.activeCart());
+    EXPECT_TRUE(user.activeCart()->isSameObject(cart));
+}
 
 TEST_F(CartsEndToEndTest, ABasketMadeOfflineReachesTheServerAndItsChangesFollow) {
     signInOnNewDevice(account("ann", "972500000001"));
