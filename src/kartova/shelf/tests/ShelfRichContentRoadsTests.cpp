@@ -81,6 +81,19 @@ protected:
         ASSERT_TRUE(shelf->richContentVC);
     }
 
+    /// A catalogue whose root holds the top categories, and a shelf on it with the same contents
+    /// and the personal smart shelf the backend gave.
+    void showBrowsableShelf() {
+        catalog_generator::CatalogSpec spec;
+        spec.products = 200;
+        spec.rootCategory = true;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+        Manager::platformRealmConfigurator(root() / "browsed.kdb");
+        ShelfViewControllerDataManager::resetShared();
+        ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smartShelf));
+    }
+    const std::vector<std::string> smartShelf{"100050", "100051", "100052", "100053", "100054"};
+
     RichContentViewController& pages() { return *shelf->richContentVC; }
 
     void openPanel() {
@@ -365,16 +378,8 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
 // What the shelf does when a window is hidden, the status bar changes, it leaves the screen, or
 // the shopper comes back from the profile or the checkout after changing the store (or not).
 TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
-    // A catalogue whose root holds the top categories, and a shelf on it with the same contents.
-    catalog_generator::CatalogSpec spec;
-    spec.products = 200;
-    spec.rootCategory = true;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
-    Manager::platformRealmConfigurator(root() / "browsed.kdb");
-    ShelfViewControllerDataManager::resetShared();
-    // The personal smart shelf the backend gave.
-    const std::vector<std::string> smart{"100050", "100051", "100052", "100053", "100054"};
-    ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smart));
+    ASSERT_NO_FATAL_FAILURE(showBrowsableShelf());
+    const auto& smart = smartShelf;
     auto& app = ui::Application::shared();
     const double statusBar = app.statusBarFrame().size.height;
     const auto fakeBarY = [&] { return shelf->fakeNavigationBar ? shelf->fakeNavigationBar->frame().origin.y : -1.0; };
@@ -520,14 +525,7 @@ TEST_F(ShelfRichContentRoads, ObserversAndResetsOfTheShelf) {
 // its category browser is built again at the root in its category mode: the filters-only mode the
 // shopper left it in (through the bar's filter button) does not outlive the change.
 TEST_F(ShelfRichContentRoads, AStoreChangeStartsTheShelfAndItsBrowserOverFromTheRoot) {
-    catalog_generator::CatalogSpec spec;
-    spec.products = 200;
-    spec.rootCategory = true;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
-    Manager::platformRealmConfigurator(root() / "browsed.kdb");
-    ShelfViewControllerDataManager::resetShared();
-    const std::vector<std::string> smart{"100050", "100051", "100052", "100053", "100054"};
-    ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smart));
+    ASSERT_NO_FATAL_FAILURE(showBrowsableShelf());
     auto& browser = *shelf->categoriesVC;
     const auto rootPage = std::dynamic_pointer_cast<CategoriesView>(browser.views.back());
     ASSERT_TRUE(rootPage);
