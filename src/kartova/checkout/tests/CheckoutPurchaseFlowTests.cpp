@@ -6,6 +6,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -65,7 +66,9 @@ TEST_F(PurchaseFlowTest, AcceptingShowsTheSummaryAndBackSlidesTheCheckoutIn) {
     EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
 }
 
-TEST_F(PurchaseFlowTest, AnOpenPopupKeepsTheCheckoutAndTheBarShakes) {
+TEST_F(PurchaseFlowTest, AcceptingWithAPopupOpenSinksItAndShowsTheSummary) {
+    // As the start-up wiring does: the card popup's nib, with the carousel of saved cards.
+    registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     auto pager = openPurchase();
     auto checkoutPage = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(shownPage(*pager));
     ASSERT_NE(checkoutPage, nullptr);
@@ -73,19 +76,24 @@ TEST_F(PurchaseFlowTest, AnOpenPopupKeepsTheCheckoutAndTheBarShakes) {
     checkoutPage->showPopup(DefaultCheckoutPopupState::creditCard);
     settle();
     ASSERT_TRUE(checkoutPage->isPopUpOpened());
+    const auto popup = checkoutPage->popupView(DefaultCheckoutPopupState::creditCard);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_GT(popup->alpha(), 0);
 
     touch().tap(*checkoutPage->bottomPanelContainer);
     ASSERT_TRUE(runUntil([&] { return !checkoutPage->isStartingOrder(); }, 10));
-    // The order has started, but the summary waits for the popup the shopper still has open:
-    // the bar shakes four times and the page stays.
-    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
-    const auto shake = checkoutPage->bottomPanel->layer().animation("position");
-    ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->repeatCount, 4);
     settle();
-    EXPECT_TRUE(checkoutPage->isPopUpOpened());
-    EXPECT_EQ(shownPage(*pager), checkoutPage);
-    EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    // The order has started: the popup the shopper left open sinks and the summary of that
+    // order slides in, without the bar refusing it.
+    EXPECT_EQ(checkoutPage->bottomPanel->layer().animation("position"), nullptr);
+    EXPECT_FALSE(checkoutPage->isPopUpOpened());
+    EXPECT_EQ(popup->alpha(), 0);
+    EXPECT_DOUBLE_EQ(checkoutPage->popupBottomConstraint, checkoutPage->popupMaximumHeight);
+    EXPECT_EQ(shownPage(*pager), pager->summuryVC);
+    EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::summary);
+    EXPECT_EQ(checkoutPage->parent(), nullptr);
+    EXPECT_FALSE(alerts().isShowing());
+    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
 }
 
 TEST_F(PurchaseFlowTest, PlacingShowsTheFinishCardOfThisOrder) {

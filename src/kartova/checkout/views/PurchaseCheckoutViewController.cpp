@@ -767,11 +767,13 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
 
 void PurchaseCheckoutViewController::showSummuryView() {
     const auto checkout = currentPurchase();
-    // The summary needs a closed popup, every detail and settled prices; else the bar refuses.
-    if (!checkout || isPopUpOpened() || !checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) {
+    // The summary needs every detail and settled prices; else the bar refuses.
+    if (!checkout || !checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) {
         ViewAnimations::shakeFor(*bottomPanel, 4);
         return;
     }
+    // The order has started: a popup still open sinks first, then the summary slides in (a
+    // refusal here would leave the shopper with an order started and no way on to it).
     std::weak_ptr<bool> alive = alive_;
     hidePopupAnimation(0, false, [this, alive] {
         if (alive.lock() && purchaseLayer) purchaseLayer->nextPage();

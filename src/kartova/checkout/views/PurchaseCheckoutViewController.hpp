@@ -175,7 +175,7 @@ public:
     /// notice, the slot forgotten, new slots asked for and the slot popup opened.
     void handleExpiredTimeSlot();
     /// After the order started: the summary page, once an open popup has sunk; refused with a
-    /// shake of the bar while a popup is open, a detail is missing or prices are calculated.
+    /// shake of the bar while a detail is missing or prices are calculated.
     void showSummuryView();
     /// Follows the finger downwards; let go past half the popup's height it closes, else it
     /// springs back up.
