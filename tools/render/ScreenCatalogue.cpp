@@ -381,6 +381,26 @@ void screenCatalogueOpenCategoryPanel(ui::ViewController& screen, std::vector<st
     });
 }
 
+// The browser's first level with a logo tile: the second aisle holds the retailer's own
+// products and is shown as the retailer's club logo, as the image loader would fetch it.
+void screenCatalogueInstallLogoCategory() {
+    screenCatalogueInstallCategories();
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return;
+    const std::string logo = "https://demo.kartova.invalid/images/brenmoor-club-logo.png";
+    const auto images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
+    if (auto picture = ui::Image::fromFile(images / "logoLarge@3x.png")) KVImageDownloader::cache().setObject(logo, std::move(picture));
+    catalogue->write([&] {
+        const auto retailers = catalogue->objects<Retailer>();
+        if (retailers.count() == 0) return;
+        const auto name = retailers[0].retailerName();
+        catalogue->create("Retailer", {{"retailerId", retailers[0].retailerId()}, {"retailerClubLogo", logo}},
+                          db::UpdatePolicy::modified);
+        catalogue->create("Categories", {{"categoryId", "c2"}, {"categoryName", name}, {"categoryViewType", 1}},
+                          db::UpdatePolicy::modified);
+    });
+}
+
 // The product drawer where the shopper meets it: raised over the shelf by a tap on the tile in
 // the middle of the strip, the strip turned to the first product of the shelf's aisle with an
 // attribute (one with a promotion when there is one), with the demo platform's attribute
@@ -1334,6 +1354,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             screenCatalogueOpenCategoryPanel(screen, path, shown);
         });
     }
+    registry.registerScreen("Categories", "CategoryControllerLogoTile", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Categories", "CategoryControllerLogoTile", [](ui::ViewController& screen) {
+        screenCatalogueInstallLogoCategory();
+        screenCatalogueOpenCategoryPanel(screen, {}, CategoryPanelSample::levels);
+    });
     registerBasketScreens(registry);
     // The basket panel is the shelf's drawer, pulled open over the shelf's aisle; the invitation
     // is priced in the catalogue's currency, as in the shopper's basket.

@@ -66,8 +66,24 @@ void LogoCategoryCell::setupUI(const ui::Rect& frame) {
 
 void LogoCategoryCell::layoutSubviews() {
     CategorySubMainCell::layoutSubviews();
-    if (viewWithImages) viewWithImages->setFrame(contentView()->bounds());
+    // The grid gives the tile its size after making it: the logo's size and place follow it,
+    // so the logo stays centred across the tile rather than where the default size put it.
+    imageSize = logoTileImageSize(bounds());
+    if (viewWithImages) {
+        viewWithImages->setFrame(contentView()->bounds());
+        for (const auto& view : viewWithImages->subviews()) {
+            if (std::dynamic_pointer_cast<ui::ImageView>(view)) {
+                view->setFrame(logoFrame());
+                break;
+            }
+        }
+    }
     if (title) title->setFrame({0, 0, contentView()->bounds().size.width, title->frame().size.height});
+}
+
+ui::Rect LogoCategoryCell::logoFrame() const {
+    const auto size = bounds().size;
+    return {25, size.height / 2 - imageSize.height / 2, size.width - 50, imageSize.height};
 }
 
 void LogoCategoryCell::clearCell() {
@@ -82,10 +98,7 @@ void LogoCategoryCell::setImagesForMultiRetailer(const Retailer& source) {
     viewWithImages->setFrame(area);
     const auto address = source.retailerClubLogo();
     const bool url = logoTileIsAddress(address);
-    const auto height = frame().size.height;
-    const auto width = frame().size.width;
-    auto view = createImage({25, height / 2 - imageSize.height / 2, width - 50, imageSize.height},
-                            url ? std::optional(address) : std::nullopt);
+    auto view = createImage(logoFrame(), url ? std::optional(address) : std::nullopt);
     if (!view->superview()) viewWithImages->addSubview(view);
 }
 

@@ -24,13 +24,15 @@ public:
 
     /// Removes the logo (the title stays).
     void clearCell();
-    /// The logo area follows the size the grid gives the tile after making it.
+    /// The logo area and the logo follow the size the grid gives the tile after making it.
     void layoutSubviews() override;
     void setImagesForMultiRetailer(const Retailer& source);
     std::shared_ptr<ui::ImageView> createImage(const ui::Rect& frame, const std::optional<std::string>& imageURL);
 
 private:
     void setupUI(const ui::Rect& frame);
+    /// The logo's place: centred on the tile's height, 25 points in from either side.
+    ui::Rect logoFrame() const;
 };
 
 /// A tile with a scrolling title over an image area; its title changes colours when selected.

@@ -3,6 +3,7 @@
 #include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/query/FilterNodes.hpp"
+#include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/shelfparts/BackButtonManager.hpp"
 #include "kartova/shelfparts/ShelfProvider.hpp"
@@ -11,6 +12,12 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 
+#include "kartova/config/ManagerPlatform.hpp"
+#include "objectdb/Database.hpp"
+#include "support/LoopbackServer.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <gmock/gmock.h>
@@ -32,6 +39,11 @@ class CategoryShelfTest : public test::CategoryBrowserTest {
 protected:
     void SetUp() override {
         CategoryBrowserTest::SetUp();
+        openShelf();
+    }
+
+    /// The shelf on the catalogue's root with its category panel open.
+    void openShelf() {
         shelf = std::make_shared<ShelfViewController>();
         shelf->alreadySet = true;
         const auto root = Manager::DBGetRootCategory();
@@ -107,6 +119,65 @@ protected:
     std::shared_ptr<ShelfViewController> shelf;
     std::shared_ptr<CategoryController> browser;
 };
+
+// A logo category in the panel's grid, on a phone of each width: the grid makes its tile at the
+// cell's default size and only then gives it its own, and the retailer's logo is laid out
+// across the tile the shopper sees.
+class CategoryShelfLogoTileTest : public CategoryShelfTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        CategoryBrowserTest::SetUp();
+        useDevice(std::string(GetParam()) == "large" ? ui::DeviceProfile::large() : ui::DeviceProfile::standard());
+        test::Reply reply;
+        const auto png = ui::Image::filled({120, 40}, {0.1, 0.3, 0.6, 1})->pngData();
+        reply.body.assign(png.begin(), png.end());
+        reply.contentType = "image/png";
+        server.on("GET", "/club-logo.png", reply);
+        // The third aisle is the generated retailer's own: its tile shows the retailer's club logo.
+        writeCategory({{"categoryId", "c3"}, {"categoryName", catalog.spec.retailerName}, {"categoryViewType", 1}});
+        const auto database = db::Database::open();
+        ASSERT_NE(database, nullptr);
+        database->write([&] {
+            database->create("Retailer", {{"retailerId", catalog.spec.retailerId}, {"retailerClubLogo", server.url("/club-logo.png")}},
+                             db::UpdatePolicy::modified);
+        });
+        openShelf();
+    }
+    test::LoopbackServer server;
+};
+
+TEST_P(CategoryShelfLogoTileTest, TheLogoIsCentredAcrossTheTileTheGridGives) {
+    const auto level = lastLevel();
+    ASSERT_TRUE(level);
+    ASSERT_THAT(idsOf(level->catArray), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
+    const auto indexPath = ui::IndexPath::forItem(2, 0);
+    level->collection->scrollToItem(indexPath, ui::scrollPositionCenteredVertically, false);
+    level->collection->layoutIfNeeded();
+    auto* tile = dynamic_cast<LogoCategoryCell*>(level->collection->cellForItem(indexPath));
+    ASSERT_NE(tile, nullptr);
+    settle();
+    const auto size = tile->frame().size;
+    // The grid's size: half the screen across, lower than the default 120 x 110.
+    ASSERT_DOUBLE_EQ(size.width, device().screenSize.width / 2);
+    ASSERT_NE(size.height, 110);
+    ASSERT_EQ(tile->viewWithImages->subviews().size(), 1u);
+    const auto logo = std::dynamic_pointer_cast<ui::ImageView>(tile->viewWithImages->subviews().front());
+    ASSERT_NE(logo, nullptr);
+    const auto side = (size.width - 8) * 0.25;
+    const auto shown = logo->convertRectTo(logo->bounds(), tile);
+    EXPECT_NEAR(shown.minX(), 25, 1e-6);
+    EXPECT_NEAR(shown.width(), size.width - 50, 1e-6);
+    EXPECT_NEAR(shown.height(), side, 1e-6);
+    EXPECT_NEAR(shown.midY(), size.height / 2, 1e-6);
+    EXPECT_EQ(tile->imageSize, (ui::Size{side, side}));
+    // The logo itself, not the placeholder, fills that place.
+    const auto placeholder = Manager::getProductPlaceHolder(false);
+    EXPECT_TRUE(runUntil([&] { return logo->image() && logo->image() != placeholder; }, 10));
+    EXPECT_EQ(server.count("/club-logo.png"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CategoryShelfLogoTileTest, ::testing::Values("standard", "large"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(CategoryShelfTest, PickingACategoryMovesTheShelfToItsProducts) {
     ASSERT_TRUE(lastLevel());
