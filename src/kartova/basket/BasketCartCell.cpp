@@ -20,6 +20,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/StoreLinks.hpp"
+#include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -89,6 +90,9 @@ void BasketCartCell::applyAttribute(const ReusebleCellAttribute& attribute) {
     initCartNameLabel();
     initPendingShareView();
     containerView->layer().setCornerRadius(cornerRadius);
+    // The page stands on the carousel as a card: its shadow lies on the page, outside the
+    // container that clips the tiles to its rounded corners.
+    ViewExtensions::addPlatformCardShadow(*this);
     containerView->setClipsToBounds(true);
 }
 

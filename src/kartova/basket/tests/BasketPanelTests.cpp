@@ -2,6 +2,7 @@
 
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -165,6 +166,36 @@ TEST_F(BasketPanelTest, TheFocusedBasketShowsItsNameAboveItsTiles) {
     const auto first = tile->convertRectTo(tile->bounds(), &engine());
     EXPECT_TRUE(area.contains(first)) << first;
     EXPECT_GE(first.minY(), name.maxY());
+}
+
+// Each basket page stands on the carousel as a card with the theme's card shadow, cast around
+// the rounded container that clips its tiles.
+TEST_F(BasketPanelTest, EachBasketPageCastsTheThemesCardShadow) {
+    const Cart first = cart(1);
+    cart(2);
+    ActivationService::current()->setActive(first);
+    add(first, 0, 1);
+    showPanel();
+    auto reference = ui::View::make<ui::View>();
+    ViewExtensions::addPlatformCardShadow(*reference);
+    const auto& card = reference->layer();
+    ASSERT_GT(card.shadowOpacity(), 0);
+    ASSERT_GT(card.shadowRadius(), 0);
+    const auto pages = engine().scalledCollection->collectionView->visibleCells;
+    ASSERT_GE(pages.size(), 2u);
+    for (const auto& cell : pages) {
+        const auto page = std::dynamic_pointer_cast<BasketCartCell>(cell);
+        ASSERT_NE(page, nullptr);
+        const auto& layer = page->layer();
+        EXPECT_EQ(layer.shadowColor(), card.shadowColor());
+        EXPECT_FLOAT_EQ(static_cast<float>(layer.shadowOpacity()), static_cast<float>(card.shadowOpacity()));
+        EXPECT_EQ(layer.shadowRadius(), card.shadowRadius());
+        EXPECT_EQ(layer.shadowOffset(), card.shadowOffset());
+        // The shadow shows outside the page; the tiles stay inside its rounded corners.
+        EXPECT_FALSE(page->clipsToBounds());
+        EXPECT_TRUE(page->containerView->clipsToBounds());
+        EXPECT_GT(page->containerView->layer().cornerRadius(), 0);
+    }
 }
 
 TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
