@@ -23,6 +23,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +242,23 @@ TEST(SummaryPromoRows, EachFamilyMemberWritesTheDiscountItsOwnWay) {
         historyRow.setData(historyPromo);
         EXPECT_EQ(historyRow.promoDiscountLabel->text(), c.historyText);
         EXPECT_EQ(historyRow.promoID, 42);
+    }
+}
+
+// Both promotion rows write their name and discount in the price card's small labels, the look
+// of the card's other small lines, and follow the theme when it changes.
+TEST_F(SummaryRowTest, PromotionRowsWriteInThePriceCardsSmallLabels) {
+    auto& resources = ResourceManager::shared();
+    const auto font = resources.UIFontBy("Purchase.OrderTopSummuryCell.SmallLabelsTextFont");
+    const auto colour = resources.UIColorBy("Purchase.OrderTopSummuryCell.SmallLabelsTextColor");
+    ASSERT_NE(colour, resources.UIColorBy("Purchase.OrderTopSummuryCell.DiscountInfoLabelTextColor"));
+    DefaultPurchaseSummuryPromoCell checkoutRow;
+    PurchaseSummuryPromoCell historyRow;
+    for (const auto* row : std::initializer_list<const DefaultPurchaseSummuryPromoCell*>{&checkoutRow, &historyRow}) {
+        for (const auto& label : {row->promoNameLabel, row->promoDiscountLabel}) {
+            EXPECT_EQ(label->font(), font);
+            EXPECT_EQ(label->textColor(), colour);
+        }
     }
 }
 

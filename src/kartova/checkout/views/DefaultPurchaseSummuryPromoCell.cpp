@@ -17,8 +17,8 @@ DefaultPurchaseSummuryPromoCell::DefaultPurchaseSummuryPromoCell()
     : promoNameLabel(ui::View::make<ui::Label>()), promoDiscountLabel(ui::View::make<ui::Label>()) {
     using Keys = PurchaseTheme::OrderTopSummuryCell;
     for (const auto& label : {promoNameLabel, promoDiscountLabel}) {
-        ThemeBindings::set_font(*label, Keys::discountInfoLabelTextFont);
-        ThemeBindings::set_textColor(*label, Keys::discountInfoLabelTextColor);
+        ThemeBindings::set_font(*label, Keys::smallLabelsTextFont);
+        ThemeBindings::set_textColor(*label, Keys::smallLabelsTextColor);
         contentView()->addSubview(label);
     }
     setSelectionStyle(SelectionStyle::none);
