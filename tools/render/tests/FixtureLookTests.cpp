@@ -11,7 +11,9 @@
 
 #include "kartova/carts/Cart.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/productinfo/ProductPanoramicView.hpp"
@@ -36,6 +38,7 @@
 #include "ui/controls/SearchBar.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
@@ -149,6 +152,25 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
                              }
                              return name;
                          });
+
+// The browser drawn with a logo tile shows the retailer's logo, not the placeholder, centred
+// across the tile the grid gives it.
+TEST_F(FixtureLook, TheLogoTileShowsTheRetailersLogoAcrossItsTile) {
+    drawInEachLanguage("Categories/CategoryControllerLogoTile", [&](const render::DrawnScreen& drawn) {
+        const auto* tile = ui::finders::firstOfType<LogoCategoryCell>(*drawn.window);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(tile->viewWithImages->subviews().size(), 1u);
+        const auto logo = std::dynamic_pointer_cast<ui::ImageView>(tile->viewWithImages->subviews().front());
+        ASSERT_TRUE(logo && logo->image());
+        EXPECT_NE(logo->image(), Manager::getProductPlaceHolder(false));
+        const auto size = tile->bounds().size;
+        const auto box = logo->convertRectTo(logo->bounds(), tile);
+        EXPECT_NEAR(box.midX(), size.width / 2, 0.5);
+        EXPECT_NEAR(box.midY(), size.height / 2, 0.5);
+        EXPECT_NEAR(box.width(), size.width - 50, 0.5);
+        EXPECT_TRUE(hasContent(*drawn.image, logo->convertRectTo(logo->bounds(), nullptr), 0.1)) << "no logo drawn";
+    });
+}
 
 const ui::SearchBar* searchBarIn(const ui::View& view) {
     if (const auto* bar = dynamic_cast<const ui::SearchBar*>(&view)) return bar;
