@@ -199,9 +199,13 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     if (auto image = samplePackshot("", "", 0, true, demo::packshotPixels("medium"), true)) {
         Manager::saveUnavailableProductImage(std::move(image));
     }
-    // One catalogue opened for all of them, not one per product.
+    // One catalogue opened for all of them, not one per product. The SDK's picture cache drops
+    // its oldest pictures first, and a catalogue's pictures at three pixels a point outgrow it:
+    // the last products go in first, so the first ones, which the screens show (the checkout's
+    // basket, a shelf's first tiles), are those it keeps.
     const auto database = db::Database::open();
-    for (const auto& sample : catalog.products) {
+    for (auto it = catalog.products.rbegin(); it != catalog.products.rend(); ++it) {
+        const auto& sample = *it;
         const auto product = Manager::DBGetProductByID(sample.id, database.get());
         const auto urls = product ? product->imageURL(1) : std::nullopt;
         if (!urls) continue;

@@ -12,6 +12,11 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
+#include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -34,8 +39,10 @@
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/SearchBar.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/testkit/Finders.hpp"
@@ -412,6 +419,69 @@ TEST_F(FixtureLook, TheCategoryPanelIsDrawnOpenOverTheShelf) {
         }
     }
 }
+
+// The product pictures the shopper sees on a drawn page: those of the checkout's basket rows and
+// of its suggestions, each with its shown part on the screen.
+void shownProductPictures(const ui::View& view, const ui::Rect& screen, std::vector<const ui::ImageView*>& pictures) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    const ui::ImageView* picture = nullptr;
+    if (const auto* row = dynamic_cast<const CheckoutProductCell*>(&view)) picture = row->productImageView.get();
+    if (const auto* tile = dynamic_cast<const DefaultPurchaseSliderProductCell*>(&view)) picture = tile->productImageView.get();
+    if (picture && !picture->isHidden()) {
+        const auto area = picture->convertRectTo(picture->bounds(), nullptr).intersection(screen);
+        if (!area.isNull() && area.width() >= 20 && area.height() >= 20) pictures.push_back(picture);
+    }
+    for (const auto& sub : view.subviews()) shownProductPictures(*sub, screen, pictures);
+}
+
+// On the phones with a notch, in both languages, the checkout's header keeps the retailer's logo
+// clear of the page's cross, and the products show their own pictures, not the grey of a picture
+// that never came.
+class CheckoutOnNotchedPhones : public FixtureLook,
+                                public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(CheckoutOnNotchedPhones, TheLogoClearsTheCrossAndTheProductsShowTheirPictures) {
+    const auto [device, language] = GetParam();
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / language, language));
+    render::ScreenShotOptions shot;
+    shot.device = std::string_view(device) == "tall" ? ui::DeviceProfile::tall() : ui::DeviceProfile::medium();
+    std::string error;
+    const auto drawn =
+        render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/PurchaseCheckoutViewController", shot, &error);
+    ASSERT_TRUE(drawn) << error;
+    const auto* page = dynamic_cast<PurchaseCheckoutViewController*>(drawn->screen.get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->backButton && page->tableHeader && page->tableHeader->topView);
+    const auto& logo = page->tableHeader->topView->retailerImageView;
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NE(logo->displayedImage(), nullptr) << "the logo is shown";
+    const auto logoFrame = logo->convertRectTo(logo->bounds(), nullptr);
+    const auto crossFrame = page->backButton->convertRectTo(page->backButton->bounds(), nullptr);
+    EXPECT_FALSE(logoFrame.intersects(crossFrame)) << "the logo at " << logoFrame.origin.x << "," << logoFrame.origin.y
+                                                   << " lies under the cross at " << crossFrame.origin.x << ","
+                                                   << crossFrame.origin.y;
+    EXPECT_TRUE(ui::Screen::main().bounds().contains(logoFrame));
+
+    std::vector<const ui::ImageView*> pictures;
+    shownProductPictures(*drawn->window, ui::Screen::main().bounds(), pictures);
+    EXPECT_GE(pictures.size(), 2u) << "the suggestions are on screen";
+    const auto placeholders = sdkPlaceholderPictures();
+    for (const auto* picture : pictures) {
+        const auto& image = picture->displayedImage();
+        ASSERT_NE(image, nullptr) << viewPath(*picture) << " stays grey";
+        const bool standsIn = std::any_of(placeholders.begin(), placeholders.end(),
+                                          [&](const auto& placeholder) { return placeholder == image; });
+        EXPECT_FALSE(standsIn) << viewPath(*picture) << " shows the grey stand-in";
+    }
+    drawn->window->setHidden(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CheckoutOnNotchedPhones,
+                         ::testing::Combine(::testing::Values("tall", "medium"), ::testing::Values("en", "he")),
+                         [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param); });
 
 // The product drawer is drawn raised over the shelf, on the product of the strip's middle tile.
 TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {

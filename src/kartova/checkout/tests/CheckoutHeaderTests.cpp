@@ -19,25 +19,31 @@
 #include "kartova/checkout/views/DefaultPurchaseSummuryPromoCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -440,6 +446,35 @@ TEST_F(CheckoutHeaderTest, CheckoutPageShowsItsHeaderAndTitledSections) {
     EXPECT_FALSE(purchase->checkoutLayer->isGiftCardSectionShowed);
     EXPECT_TRUE(purchase->checkoutLayer->isLoyaltyCardSectionShowed);
 }
+
+// On a phone with a notch the title sits low in the strip, leaving the logo no room under it: the
+// logo moves onto the title's line, at the end across from the page's cross, in either language.
+class CheckoutHeaderOnNotchedPhones : public CheckoutHeaderTest,
+                                      public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(CheckoutHeaderOnNotchedPhones, TheLogoStaysClearOfTheCross) {
+    const auto [device, language] = GetParam();
+    useDevice(std::string_view(device) == "tall" ? ui::DeviceProfile::tall() : ui::DeviceProfile::medium());
+    speak(language);
+    Manager::defaultsSave(Json(backend->baseURL() + "/Images/logoLarge@3x.png"), Platform::Images::K_Top_Logo_Url,
+                          DataStorageIdentificators::platform);
+    item("a", 12.5);
+    line("a", 2);
+    const auto screen = openCheckoutPage();
+    ASSERT_TRUE(screen->backButton && screen->tableHeader && screen->tableHeader->topView);
+    const auto& top = *screen->tableHeader->topView;
+    ASSERT_NE(top.retailerImageView, nullptr);
+    ASSERT_TRUE(runUntil([&] { return top.retailerImageView->displayedImage() != nullptr; }, 10)) << "the logo loads";
+    settle();
+    const auto logo = top.retailerImageView->convertRectTo(top.retailerImageView->bounds(), nullptr);
+    const auto cross = screen->backButton->convertRectTo(screen->backButton->bounds(), nullptr);
+    EXPECT_FALSE(logo.intersects(cross)) << "the logo at x " << logo.minX() << " lies under the cross at x " << cross.minX();
+    EXPECT_TRUE(top.convertRectTo(top.bounds(), nullptr).contains(logo)) << "the logo stays in its strip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CheckoutHeaderOnNotchedPhones,
+                         ::testing::Combine(::testing::Values("tall", "medium"), ::testing::Values("en", "he")),
+                         [](const auto& info) { return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param); });
 
 // Started with a retailer layer that brings no price block of its own, the checkout page's
 // header shows the SDK's block: the units, and the calculated prices once they are in.

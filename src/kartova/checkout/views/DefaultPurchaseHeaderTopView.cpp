@@ -88,14 +88,16 @@ void DefaultPurchaseHeaderTopView::layoutSubviews() {
     if (topViewLabel) topViewLabel->setFrame({48, labelTop, size.width - 96, labelHeight});
     if (!retailerImageView) return;
     // The logo under the title while the uncovered strip leaves it room; else on the title's line
-    // in the corner facing the back button, as large as that button.
+    // in the corner across from the owner's corner button, as large as that button.
     const ui::Float top = labelTop + labelHeight + 2;
     const ui::Float room = size.height - std::max<ui::Float>(0, coveredHeight) - top - 6;
     if (room >= minimumLogoHeight) {
         retailerImageView->setFrame({size.width * 0.25, top, size.width * 0.5, room});
     } else {
         const ui::Float side = 33;
-        const ui::Float x = Utilities::isRTL() ? 15 : size.width - 15 - side;
+        // Leading is the left end left to right, the right end right to left.
+        const bool atLeft = (cornerButton == CornerButton::trailing) != Utilities::isRTL();
+        const ui::Float x = atLeft ? 15 : size.width - 15 - side;
         retailerImageView->setFrame({x, labelTop + (labelHeight - side) / 2, side, side});
     }
 }

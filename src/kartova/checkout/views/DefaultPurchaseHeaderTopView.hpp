@@ -48,6 +48,11 @@ public:
     /// How much of the strip's foot a view of the owner covers (the summary's price card); the
     /// logo keeps out of it.
     ui::Float coveredHeight = 0;
+    /// The end of the title's line that the owner's corner button takes (the summary's back
+    /// arrow leads, the checkout's cross trails): a logo with no room under the title takes the
+    /// other end.
+    enum class CornerButton { leading, trailing };
+    CornerButton cornerButton = CornerButton::leading;
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> customLayer;
 
 private:

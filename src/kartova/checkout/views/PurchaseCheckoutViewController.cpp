@@ -364,6 +364,8 @@ void PurchaseCheckoutViewController::updateHeader() {
         }
         if (tableHeader->topView) {
             tableHeader->topView->setHidden(false);
+            // The page's cross closes it from the title line's far end.
+            tableHeader->topView->cornerButton = DefaultPurchaseHeaderTopView::CornerButton::trailing;
             topViewLabel = tableHeader->topView->topViewLabel;
         }
         tableHeader->setupHeaderSize(true);
