@@ -261,11 +261,15 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
     struct Forget {
         ~Forget() { gallerySharedFolderNow().clear(); }
     } forgetTheSharedFolder;
-    const std::size_t total = screens.size() * options.languages.size() * options.devices.size();
+    const auto devicesOf = [&](const std::pair<std::string, std::string>& screen) {
+        return options.devicesOf ? options.devicesOf(screen.first + "/" + screen.second) : options.devices;
+    };
+    std::size_t total = 0;
+    for (const auto& screen : screens) total += devicesOf(screen).size() * options.languages.size();
     std::vector<GalleryEntry> entries;
     entries.reserve(total);
     for (const auto& screen : screens) {
-        for (const auto& device : options.devices) {
+        for (const auto& device : devicesOf(screen)) {
             // The English drawing's directional pictures, for the Hebrew one to turn.
             std::optional<std::vector<DirectionalIcon>> leftToRight;
             std::optional<std::vector<SideControl>> leftToRightControls;

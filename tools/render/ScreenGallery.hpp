@@ -46,6 +46,9 @@ struct GalleryEntry {
 struct GalleryOptions {
     std::vector<std::string> languages{"en", "he"};
     std::vector<ui::DeviceProfile> devices{ui::DeviceProfile::standard()};
+    /// The devices a screen ("Storyboard/Identifier") is drawn on, where that is not `devices`;
+    /// `devices` for every screen when unset.
+    std::function<std::vector<ui::DeviceProfile>(const std::string& name)> devicesOf;
     /// Where the pictures go, as `<Storyboard>_<Screen>.<lang>.<device>.png`; none when empty.
     std::filesystem::path folder;
     /// Which screens ("Storyboard/Identifier") are drawn; all when unset.

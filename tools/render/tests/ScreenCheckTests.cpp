@@ -30,6 +30,7 @@
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -92,6 +93,12 @@ int partOf(std::string_view screen) {
 
 std::string screenOfLine(const std::string& line) { return line.substr(0, line.find('\t')); }
 
+// The pages a shopper meets on every visit, drawn on every phone the gallery knows (the others on
+// a standard and a small one): the checkout, the home page and the profile.
+const std::set<std::string> kEveryDevicePages{"Purchase/PurchaseCheckoutViewController", "Home/HomePage",
+                                              "KartovaMain/HomePageController", "Brenmoor/HomePage",
+                                              "KartovaMain/ProfileViewController", "Profile/ProfileViewController"};
+
 class ScreenCheck : public PangoLookTest, public ::testing::WithParamInterface<int> {};
 
 using DemoLook = DemoScreenLook<test::KartovaTest>;
@@ -109,6 +116,9 @@ TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     GalleryOptions options;
     options.languages = {"en", "he"};
     options.devices = {ui::DeviceProfile::standard(), ui::DeviceProfile::compact()};
+    options.devicesOf = [&options](const std::string& name) {
+        return kEveryDevicePages.contains(name) ? ui::DeviceProfile::all() : options.devices;
+    };
     options.folder = std::filesystem::path(KARTOVA_SCREEN_GALLERY_DIR) / ("part-" + std::to_string(part));
     options.include = [part](const std::string& name) { return partOf(name) == part; };
     const auto started = std::chrono::steady_clock::now();
