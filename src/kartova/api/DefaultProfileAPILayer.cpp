@@ -23,6 +23,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+
 namespace kartova {
 namespace {
 
@@ -107,6 +113,86 @@ std::optional<KartovaUser> storeFullProfile(const Json& payload) {
 }
 
 }  // namespace
+
+// --- Writes ------------------------------------------------------------------------------------
+
+/// The layer's writes in the order they were started, one running at a time.
+class DefaultProfileAPILayer::Writes : public std::enable_shared_from_this<Writes> {
+public:
+    /// Sends a write; it calls `ended` once its answer has been handled (later calls are ignored).
+    using Send = std::function<void(const std::function<void()>& ended)>;
+    struct Turn {
+        Send send;
+        bool dropped = false;
+    };
+
+    /// Sends at once when no write runs, else after those added before it.
+    std::shared_ptr<Turn> add(Send send) {
+        auto turn = std::make_shared<Turn>(Turn{std::move(send)});
+        {
+            std::lock_guard lock(mutex_);
+            if (running_) {
+                waiting_.push_back(turn);
+                return turn;
+            }
+            running_ = true;
+        }
+        run(turn);
+        return turn;
+    }
+    /// A waiting write no longer wanted is skipped when its turn comes.
+    void drop(const std::shared_ptr<Turn>& turn) {
+        std::lock_guard lock(mutex_);
+        turn->dropped = true;
+    }
+    bool anyWaiting() const {
+        std::lock_guard lock(mutex_);
+        return std::any_of(waiting_.begin(), waiting_.end(), [](const auto& turn) { return !turn->dropped; });
+    }
+
+private:
+    void run(const std::shared_ptr<Turn>& turn) {
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        turn->send([self = shared_from_this(), once] {
+            if (!once->exchange(true)) self->next();
+        });
+    }
+    void next() {
+        std::shared_ptr<Turn> turn;
+        {
+            std::lock_guard lock(mutex_);
+            while (!waiting_.empty() && waiting_.front()->dropped) waiting_.pop_front();
+            if (waiting_.empty()) {
+                running_ = false;
+                return;
+            }
+            turn = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        run(turn);
+    }
+
+    mutable std::mutex mutex_;
+    bool running_ = false;
+    std::deque<std::shared_ptr<Turn>> waiting_;
+};
+
+DefaultProfileAPILayer::DefaultProfileAPILayer() : writes_(std::make_shared<Writes>()) {}
+
+DefaultProfileAPILayer::~DefaultProfileAPILayer() = default;
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::inTurn(rx::SignalProducer<rx::Unit, KovaError> write) const {
+    using Producer = rx::SignalProducer<rx::Unit, KovaError>;
+    return Producer([writes = writes_, write = std::move(write)](const rx::Observer<rx::Unit, KovaError>& out,
+                                                                 const rx::Lifetime& lifetime) {
+        const auto turn = writes->add([write, out, lifetime](const std::function<void()>& ended) {
+            // However the run ends (answered, failed or disposed), the next write goes.
+            lifetime.observeEnded(ended);
+            if (!lifetime.hasEnded()) lifetime += write.start(out);
+        });
+        lifetime.observeEnded([writes, turn] { writes->drop(turn); });
+    });
+}
 
 // --- Requests ----------------------------------------------------------------------------------
 
@@ -250,29 +336,36 @@ void DefaultProfileAPILayer::update(std::optional<KartovaUser> user, Handler han
         return;
     }
     request.validate();
-    defaultResponse(*session, std::move(request), [report](const net::Response& response) {
-        if (response.error) {
-            report(false, PlatformError::fromResponse(response));
-        } else {
-            report(true, std::nullopt);
-        }
+    writes_->add([session, request = std::move(request), report](const std::function<void()>& ended) {
+        // The turn ends with the answer, or when the answer is dropped unrun (its queue reset).
+        const auto turn = std::shared_ptr<void>(nullptr, [ended](void*) { ended(); });
+        defaultResponse(*session, request, [report, turn](const net::Response& response) {
+            (void)turn;  // held until the answer has been handled
+            if (response.error) {
+                report(false, PlatformError::fromResponse(response));
+            } else {
+                report(true, std::nullopt);
+            }
+        });
     });
 }
 
 rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updateActiveFields(Json params) {
-    return loadAndStore<rx::Unit>(DefaultProfileRequests::updateActiveFields(std::move(params)),
-                                  [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
-                                      if (const auto self = layer.lock()) self->save(payload);
-                                      return std::optional<KovaError>();
-                                  });
+    return inTurn(loadAndStore<rx::Unit>(
+        DefaultProfileRequests::updateActiveFields(std::move(params)),
+        [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+            if (const auto self = layer.lock()) self->save(payload);
+            return std::optional<KovaError>();
+        }));
 }
 
 rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updatePartially(Json params) {
-    return loadAndStore<rx::Unit>(DefaultProfileRequests::updatePartially(std::move(params)),
-                                  [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
-                                      if (const auto self = layer.lock()) self->save(payload);
-                                      return std::optional<KovaError>();
-                                  });
+    return inTurn(loadAndStore<rx::Unit>(
+        DefaultProfileRequests::updatePartially(std::move(params)),
+        [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+            if (const auto self = layer.lock()) self->save(payload);
+            return std::optional<KovaError>();
+        }));
 }
 
 namespace {
@@ -337,8 +430,12 @@ void DefaultProfileAPILayer::save(const Json& user) {
     if (!record.contains("userID")) {
         if (const auto current = Manager::DBGetCurrentUser(false, database.get())) record["userID"] = current->userID();
     }
-    const auto error = database->write(
-        [&] { database->create(data->getUserType().className(), record, db::UpdatePolicy::all); });
+    const auto error = database->write([&] {
+        // Inside the write: a choice stored here after its write was started waits for this
+        // transaction, and a write started before it is seen waiting.
+        if (writes_->anyWaiting()) return;
+        database->create(data->getUserType().className(), record, db::UpdatePolicy::all);
+    });
     if (error) Utilities::printError(*error, Json::object(), "save(user:)");
 }
 

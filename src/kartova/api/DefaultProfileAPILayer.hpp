@@ -41,9 +41,17 @@ private:
 /// The generic profile layer. The handler calls go through the SDK's session on the main
 /// queue; the producers through the HTTP client, storing on its queue. Made shared: answers
 /// that come after the layer was replaced or freed are dropped.
+///
+/// Its writes (PATCH "profile") are sent one at a time, in the order they were started: the
+/// server applies each over the last, so two in flight could land in either order and the
+/// earlier choice undo the later. An answer with a later write waiting behind it is not stored,
+/// as the later answer tells the server's state after both.
 class DefaultProfileAPILayer : public ProfileAPILayerProtocol,
                                public std::enable_shared_from_this<DefaultProfileAPILayer> {
 public:
+    DefaultProfileAPILayer();
+    ~DefaultProfileAPILayer() override;
+
     void getUser(Handler handler) override;
     void getFullProfile(std::vector<std::string> dataRequired, Handler handler) override;
     void update(std::optional<KartovaUser> user, Handler handler) override;
@@ -53,8 +61,17 @@ public:
     rx::SignalProducer<rx::Unit, KovaError> deleteUserAvatar() override;
 
 protected:
-    /// Stores the answered user (create or update by id) on this thread's connection.
+    /// Stores the answered user (create or update by id) on this thread's connection, unless a
+    /// later write waits to be sent (checked in the same write transaction as the store, so a
+    /// choice stored after its write was started is never overwritten by an earlier answer).
     virtual void save(const Json& user);
+
+private:
+    class Writes;
+    /// Starts `write` once every write started before it has ended.
+    rx::SignalProducer<rx::Unit, KovaError> inTurn(rx::SignalProducer<rx::Unit, KovaError> write) const;
+
+    std::shared_ptr<Writes> writes_;
 };
 
 }  // namespace kartova

@@ -91,29 +91,32 @@ Producer ActivationUtility::setActive(const UserAddress& address) {
     });
 }
 
+// The choices below are reported before they are stored here: the profile layer sends its writes
+// one at a time and stores no answer that has a later write waiting, so an earlier choice's answer
+// arriving meanwhile finds this one waiting instead of overwriting it.
+
 void ActivationUtility::setActive(const Cart& cart) {
     auto user = Manager::DBGetCurrentUser(false);
     if (!user) return;
+    // The server cannot activate a basket it does not know; the choice is reported once the
+    // basket has its server id.
+    if (cart.cartId() != -1) updateUser(Json{{"cart", std::to_string(cart.cartId())}}).start();
     localRealmWriter([&] {
         if (auto active = user->active()) active->set("cart", cart.cartId());
         user->setLink("activeCart", cart);
     });
-    // The server cannot activate a basket it does not know; the choice is reported once the
-    // basket has its server id.
-    if (cart.cartId() == -1) return;
-    updateUser(Json{{"cart", std::to_string(cart.cartId())}}).start();
 }
 
 void ActivationUtility::setActive(const UserCreditCard& card) {
     const auto user = Manager::DBGetCurrentUser(false);
     if (!user) return;
+    updateUser(Json{{"creditCard", std::to_string(card.id())}}).start();
     localRealmWriterWithRealm([&](db::Database& database) {
         // A shopper's first card makes the section of active choices when there is none yet.
         auto record = *user;
         if (!record.active()) record.setLink("active", database.create("ActiveUserSection", Json::object()));
         record.active()->set("creditCard", card.id());
     });
-    updateUser(Json{{"creditCard", std::to_string(card.id())}}).start();
 }
 
 template <>

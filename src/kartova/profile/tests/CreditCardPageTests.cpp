@@ -6,6 +6,7 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/backend/HttpClient.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
@@ -24,6 +25,8 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "net/Session.hpp"
+#include "net/SessionTask.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +90,17 @@ protected:
         return dynamic_cast<CreditCardCell*>(page->scalledCollection->collectionView->cell(index).get());
     }
     int centre() const { return page->scalledCollection->collectionView->centerIndex; }
+    /// The profile writes the SDK's session has sent and not yet had answered.
+    static std::size_t profileWritesInFlight() {
+        const auto session = sessionManager();
+        if (!session) return 0;
+        std::size_t count = 0;
+        for (const auto& task : session->tasks()) {
+            const auto& request = task->originalRequest();
+            if (request.method == net::HttpMethod::patch && request.url.ends_with("/api/profile")) ++count;
+        }
+        return count;
+    }
 
     void confirmDelete() {
         const auto button = ui::TouchDriver::centerOf(*page->scalledCollection->leftButton);
@@ -145,6 +159,33 @@ TEST_F(CreditCardPageTest, ALongPressMakesACardActiveOnTheServerAndTellsTheHost)
     touch().tap(*cell(2));
     settle();
     EXPECT_EQ(host->log.back(), "selected 9103");
+}
+
+// A second choice while the first is still unanswered: it is sent once the first is answered, so
+// the server applies them in the shopper's order, and the first's answer does not undo it here.
+TEST_F(CreditCardPageTest, AChoiceMadeWhileAnEarlierOneIsUnansweredStaysTheActiveCard) {
+    installCards(3);
+    open();
+    backend->holdAnswers("/api/profile");
+    page->scalledCollection->collectionView->scrollToIndex(2, false, false, false);
+    settle();
+    touch().longPress(*cell(2));
+    settle();
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/profile").size() == 1; }));
+    page->scalledCollection->collectionView->scrollToIndex(0, false, false, false);
+    settle();
+    touch().longPress(*cell(0));
+    settle();
+    EXPECT_EQ(activeCard(), 9101);
+    EXPECT_EQ(profileWritesInFlight(), 1u) << "the second choice waits for the first's answer";
+
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/profile").size() == 2 && profileWritesInFlight() == 0; }));
+    EXPECT_EQ(serverActiveCard(), 9101);
+    settle();
+    EXPECT_EQ(activeCard(), 9101);
+    EXPECT_EQ(host->log.back(), "set 9101");
+    EXPECT_EQ(cell(0)->state(), CreditCardState::active);
 }
 
 // Deleting the active card goes through the server; the first remaining card becomes the active

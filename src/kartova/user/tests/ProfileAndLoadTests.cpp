@@ -21,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 
@@ -135,6 +138,54 @@ TEST_F(ProfileTest, UpdateBodiesCarryOnlyWhatTheCallNames) {
         return completed && Manager::DBGetCurrentUser(false)->storeID() == "9";
     }));
     EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+}
+
+// Two writes started together: the second leaves only once the first is answered, so the server
+// applies them in order; the first's answer, with the second waiting, is not stored (it would
+// undo the second choice here until the second's answer came), and the second's is.
+TEST_F(ProfileTest, WritesGoOneAtATimeAndAnAnswerWithALaterWriteWaitingIsNotStored) {
+    std::promise<void> firstGate, secondGate;
+    const std::array<std::shared_future<void>, 2> gates{firstGate.get_future().share(), secondGate.get_future().share()};
+    // Whatever fails, the held answers go before the server stops.
+    const auto release = std::shared_ptr<void>(nullptr, [&firstGate, &secondGate](void*) {
+        for (auto* gate : {&firstGate, &secondGate}) {
+            try {
+                gate->set_value();
+            } catch (const std::future_error&) {
+            }
+        }
+    });
+    std::atomic<int> arrived{0};
+    server.on("PATCH", "/api/profile", [&arrived, gates](const test::RecordedRequest& request) {
+        gates[static_cast<std::size_t>(std::min(arrived++, 1))].wait();
+        return ok(Json{{"storeID", Json::parse(request.body)["active"]["store"]}});
+    });
+    storeUser(7, Json{{"storeID", "0"}});
+    const auto storedStore = [] {
+        Manager::getLocalDB()->refresh();
+        return Manager::DBGetCurrentUser(false)->storeID();
+    };
+    const auto profileWrites = [] {
+        std::size_t count = 0;
+        for (const auto& task : sessionManager()->tasks()) count += task->originalRequest().url.ends_with("/api/profile");
+        return count;
+    };
+    std::atomic<bool> firstDone{false}, secondDone{false};
+    profile()->updateActiveFields(Json{{"store", "1"}}).startWithCompleted([&] { firstDone = true; });
+    ASSERT_TRUE(server.waitForCount("/api/profile", 1));
+    profile()->updateActiveFields(Json{{"store", "2"}}).startWithCompleted([&] { secondDone = true; });
+    EXPECT_EQ(profileWrites(), 1u) << "the second write waits for the first's answer";
+
+    firstGate.set_value();
+    ASSERT_TRUE(runUntil([&] { return firstDone.load(); }));
+    EXPECT_EQ(storedStore(), "0") << "the first answer, with the second write waiting, is not stored";
+    secondGate.set_value();
+    ASSERT_TRUE(runUntil([&] { return secondDone.load(); }));
+    EXPECT_EQ(storedStore(), "2");
+    const auto sent = requestsTo("/api/profile");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Json::parse(sent[0].body), (Json{{"active", {{"store", "1"}}}}));
+    EXPECT_EQ(Json::parse(sent[1].body), (Json{{"active", {{"store", "2"}}}}));
 }
 
 TEST_F(ProfileTest, WithoutAUserDatabaseEveryOperationStillCompletesOnce) {
