@@ -76,10 +76,13 @@ void DefaultRequestRetrier::handleSessionError(const net::Request& request, cons
     handleExpiredSession(response.metrics.lastAttemptStartUptime, std::move(completion));
 }
 
+DefaultRequestRetrier::Secrets DefaultRequestRetrier::storedSecrets() const {
+    const auto& keychain = Manager::getKeychain();
+    return {keychain.get(kUserToken), keychain.get(kSecretCode)};
+}
+
 void DefaultRequestRetrier::handleExpiredSession(double sentUptime, Completion completion) {
-    auto& keychain = Manager::getKeychain();
-    const auto token = keychain.get(kUserToken);
-    const auto secretCode = keychain.get(kSecretCode);
+    const auto [token, secretCode] = storedSecrets();
     bool late = false;
     {
         // One lock over the check and the joining: a renewal ending between them would leave this
@@ -99,7 +102,7 @@ void DefaultRequestRetrier::handleExpiredSession(double sentUptime, Completion c
         return;
     }
     if (!token || !secretCode) {
-        keychain.remove(kSecretCode);
+        Manager::getKeychain().remove(kSecretCode);
         scheduleLogout();
         completion(net::RetryDecision::doNotRetry());
         return;

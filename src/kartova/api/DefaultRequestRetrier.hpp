@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -26,6 +28,15 @@ public:
 
     void retry(const net::Request& request, const net::Response& response, int attemptCount,
                Completion completion) override;
+
+protected:
+    struct Secrets {
+        std::optional<std::string> userToken;
+        std::optional<std::string> secretCode;
+    };
+    /// What a renewal needs, as stored now (the keychain's user token and secret code); read
+    /// before a 401 is checked against the renewal, so a renewal ending meanwhile is seen.
+    virtual Secrets storedSecrets() const;
 
 private:
     struct SignIn {

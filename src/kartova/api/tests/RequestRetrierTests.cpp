@@ -7,12 +7,14 @@
 #include "kartova/user/RequestHeaders.hpp"
 #include "net/RequestRetrier.hpp"
 #include "security/Keychain.hpp"
+#include "support/WallTime.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -24,8 +26,9 @@ using net::HttpMethod;
 using test::Reply;
 using SignIn = rx::SignalProducer<bool, KovaError>;
 
-bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+/// Waits for what other threads do, within the run's ceiling of real time (see test::wallTime).
+bool waitFor(const std::function<bool()>& condition, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(test::wallTime(seconds));
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -154,6 +157,53 @@ TEST_F(RequestRetrierTest, ALateExpiredAnswerAfterARenewalIsSentAgainWithoutRene
     ASSERT_TRUE(runUntil([&] { return decided.load() != -1; }, 10));
     EXPECT_EQ(decided.load(), retried);
     EXPECT_EQ(auth->calls, 2) << "sent on the renewed session: renewed again";
+}
+
+/// The real retrier, with a step of the test's own run as it reads the stored secrets.
+class SteppedRetrier : public DefaultRequestRetrier {
+public:
+    mutable std::function<void()> whileReadingSecrets;
+
+protected:
+    Secrets storedSecrets() const override {
+        if (whileReadingSecrets) std::exchange(whileReadingSecrets, nullptr)();
+        return DefaultRequestRetrier::storedSecrets();
+    }
+};
+
+// The renewal ends just as a second 401 (sent before it ended) is being checked: the request is
+// sent again on the renewed session, and no second silent sign-in starts (one would throw the
+// first renewal's session away and leave this request waiting for a renewal no one answers).
+TEST_F(RequestRetrierTest, A401CheckedAsTheRenewalEndsJoinsNoSecondRenewal) {
+    storeSecrets();
+    std::vector<rx::Observer<bool, KovaError>> pending;  // this thread only
+    useAuth([&](const std::string&) {
+        return SignIn([&](const rx::Observer<bool, KovaError>& out, const rx::Lifetime&) { pending.push_back(out); });
+    });
+    const net::Request request(HttpMethod::get, "http://backend.invalid/api/orders");
+    net::Response expired;
+    expired.statusCode = 401;
+    expired.metrics.lastAttemptStartUptime =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::vector<int> decisions(2, -1);
+    const auto record = [&decisions](std::size_t request) {
+        return [&decisions, request](net::RetryDecision answer) { decisions[request] = static_cast<int>(answer.kind); };
+    };
+    constexpr int retried = static_cast<int>(net::RetryDecision::Kind::retry);
+
+    SteppedRetrier retrier;
+    retrier.retry(request, expired, 1, record(0));
+    ASSERT_EQ(pending.size(), 1u);
+    retrier.whileReadingSecrets = [&] {
+        pending.front().sendValue(true);
+        pending.front().sendCompleted();
+    };
+    retrier.retry(request, expired, 1, record(1));
+
+    EXPECT_EQ(decisions[0], retried);
+    EXPECT_EQ(decisions[1], retried) << "sent again on the renewed session";
+    EXPECT_EQ(auth->calls, 1) << "no second renewal";
+    EXPECT_EQ(pending.size(), 1u);
 }
 
 TEST_F(RequestRetrierTest, ARequestIsSentAgainAtMostOnce) {
