@@ -2,6 +2,7 @@
 
 #include "NetTestFixture.hpp"
 #include "foundation/FileLocations.hpp"
+#include "support/WallTime.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,7 +63,8 @@ TEST_F(DownloadTest, WritesTheFileAndReportsProgressUpToTheTotal) {
     std::atomic<bool> reported{false};
     reply.beforeChunk = [&](std::size_t sent) {
         if (sent < static_cast<std::size_t>(total / 2)) return true;
-        for (int i = 0; i < 10000 && !reported; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(test::wallTime(10));
+        while (!reported && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     };
     server.on("GET", "/full.zip", reply);

@@ -1,7 +1,9 @@
 #include "ApiTestSupport.hpp"
 
 #include "net/Session.hpp"
+#include "support/WallTime.hpp"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -197,7 +199,8 @@ TEST_F(HttpClientTest, DisposingDoesNotCancelTheRequestAndDropsItsLateAnswer) {
         }
         return false;
     };
-    for (int i = 0; i < 500 && !answered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(test::wallTime(5));
+    while (!answered() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(answered());  // the request ran to its end
     EXPECT_EQ(values, 0);
     EXPECT_EQ(interruptions, 1);

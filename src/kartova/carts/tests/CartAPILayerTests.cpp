@@ -4,8 +4,10 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/WallTime.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace kartova {
@@ -127,7 +129,8 @@ TEST_F(CartAPILayerTest, QuantityFlagIsClearedOnlyForAnUnchangedLine) {
             });
             *editDone = true;
         });
-        for (int i = 0; i < 5000 && !*editDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(test::wallTime(5));
+        while (!*editDone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return test::Reply::json(R"({"data":{}})");
     });
     EXPECT_EQ(runAndWait(api->updateQuantity(same, cart)).completed, 1);

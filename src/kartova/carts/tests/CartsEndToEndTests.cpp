@@ -2,6 +2,7 @@
 
 #include "demobackend/TestBackend.hpp"
 #include "demobackend/UserData.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -9,12 +10,11 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "security/Keychain.hpp"
+#include "support/WallTime.hpp"
 
 #include <gmock/gmock.h>
-
-#include <chrono>
-#include <thread>
 
 namespace kartova {
 namespace {
@@ -63,12 +63,14 @@ protected:
         service->resolve(run.values[0]);
         settle();
     }
-    /// Lets started sends and merges finish: pumps the main queue and moves its clock.
+    /// Lets started sends and merges finish: pumps the main queue and moves its clock, each step
+    /// waiting for the answers in flight and the background work they started.
     void settle() {
         for (int i = 0; i < 20; ++i) {
             drain();
             advance(0.2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            EXPECT_TRUE(net::waitUntilNoTransferInFlight(test::wallTime(10)));
+            EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(test::wallTime(10)));
         }
         userDB()->refresh();
         drain();

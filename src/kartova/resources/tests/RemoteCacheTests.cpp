@@ -335,7 +335,8 @@ TEST_F(RemoteCache, ABoundPictureThatArrivesLateTakesTheErrorImagesPlace) {
     auto released = std::make_shared<std::atomic<bool>>(false);
     const auto brand = ui::Color::rgb255(12, 110, 80);
     server.on("GET", "/res/img/logo.png", [released, brand](const test::RecordedRequest&) {
-        for (int i = 0; i < 1000 && !*released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(test::wallTime(10));
+        while (!*released && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return Reply{200, pngOf(brand), "image/png"};
     });
     writeDocument(ResourceDirectories::themes, "Acme",
