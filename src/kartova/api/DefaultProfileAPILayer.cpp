@@ -18,6 +18,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"
+#include "net/SessionTask.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/images/Image.hpp"
 
@@ -336,17 +337,25 @@ void DefaultProfileAPILayer::update(std::optional<KartovaUser> user, Handler han
         return;
     }
     request.validate();
-    writes_->add([session, request = std::move(request), report](const std::function<void()>& ended) {
-        // The turn ends with the answer, or when the answer is dropped unrun (its queue reset).
-        const auto turn = std::shared_ptr<void>(nullptr, [ended](void*) { ended(); });
-        defaultResponse(*session, request, [report, turn](const net::Response& response) {
-            (void)turn;  // held until the answer has been handled
-            if (response.error) {
-                report(false, PlatformError::fromResponse(response));
-            } else {
-                report(true, std::nullopt);
-            }
-        });
+    const RawResponseHandler delivered = [report](const net::Response& response) {
+        if (response.error) {
+            report(false, PlatformError::fromResponse(response));
+        } else {
+            report(true, std::nullopt);
+        }
+    };
+    writes_->add([session, request = std::move(request), delivered](const std::function<void()>& ended) {
+        // The turn ends once the server has answered (nothing of the answer is stored), or when
+        // the answer is dropped unrun with its queue.
+        const auto unrun = std::shared_ptr<void>(nullptr, [ended](void*) { ended(); });
+        session->dataTask(
+            request,
+            [delivered, ended, unrun](const net::Response& response) {
+                ended();
+                dispatch::DispatchQueue::main().async(
+                    [delivered, response] { deliverDefaultResponse(response, delivered); });
+            },
+            dispatch::DispatchQueue::global(dispatch::QoS::userInitiated));
     });
 }
 
