@@ -3,6 +3,7 @@
 // opened with, and what a placed order leaves behind.
 #include "PurchaseFlowTest.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
@@ -43,6 +44,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/core/AttributedString.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -250,7 +252,14 @@ TEST_F(CheckoutPageRoadsTest, TheDeliveryRowOfASavedAddressOpensItsSlotsAtOnce) 
     auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(model->shippingDetails->activeAddress.has_value());
-    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    // The slots' arrival prices the checkout again and asks for its suggestions, whose answer
+    // reloads the delivery rows: the shopper taps once that has ended (on a loaded machine it
+    // could land between finding the row and the tap, which then hit a row no longer shown).
+    const auto atRest = [&] {
+        return !model->isCalculating() && net::waitUntilNoTransferInFlight(0) && dispatch::waitUntilBackgroundIdle(0) &&
+               drain() == 0;
+    };
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty() && atRest(); }, 10));
     settle();
     EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
 
