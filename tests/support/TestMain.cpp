@@ -6,6 +6,8 @@
 // process (no shared instance, file or leak report carries over), but the program is loaded,
 // relocated and initialised once per share instead of once per case. With a sanitized SDK library
 // of several hundred megabytes, loading is most of what a short case costs.
+#include "support/WallTime.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -56,8 +58,12 @@ private:
 
 // A case that runs longer than this is stopped and counted as failed, as ctest's own time-out
 // does for a case run on its own. A program of end-to-end walks sets its own with
-// --kartova_case_timeout=S.
+// --kartova_case_timeout=S. Like every ceiling of real time in the tests it is stretched by
+// kartova::test::wallTime: a case that works rather than waits (a 4,000-product shelf took 17 s
+// of CPU) needs several times its calm wall time on a loaded machine.
 unsigned caseTimeoutSeconds = 120;
+
+unsigned stoppedAfter() { return static_cast<unsigned>(kartova::test::wallTime(caseTimeoutSeconds)); }
 
 struct Share {
     int index = 0;
@@ -153,7 +159,7 @@ int runEachInChild(Share share) {
         }
         if (child == 0) {
             ::testing::GTEST_FLAG(filter) = name;
-            ::alarm(caseTimeoutSeconds);
+            ::alarm(stoppedAfter());
             endCase(runAll());
         }
         int status = 0;
@@ -176,7 +182,7 @@ int runEachInChild(Share share) {
         }
         failed.push_back(name);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-            std::printf("[ CASE FAILED ] %s: still running after %u s, stopped\n", name.c_str(), caseTimeoutSeconds);
+            std::printf("[ CASE FAILED ] %s: still running after %u s, stopped\n", name.c_str(), stoppedAfter());
         } else if (WIFSIGNALED(status)) {
             std::printf("[ CASE FAILED ] %s: ended by signal %d (%s)\n", name.c_str(), WTERMSIG(status),
                         ::strsignal(WTERMSIG(status)));
