@@ -1,6 +1,6 @@
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
-#include "kartova/carts/tests/MockCartsManager.hpp"
+#include "kartova/carts/tests/MockCartAPILayer.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
@@ -11,12 +11,14 @@
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "kartova/carts/AvatarImageService.hpp"
+#include "kartova/carts/DefaultCartsManager.hpp"
 #include "kartova/carts/ReportingUtility.hpp"
 #include "kartova/carts/TopicManager.hpp"
 #include "kartova/carts/UserFeedback.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
@@ -209,7 +211,7 @@ struct Outcome {
 
 Json emptyForm() { return Json{{"subscription", Json::object()}, {"profile", Json::object()}}; }
 
-/// The default auth manager over scripted API layers and a mock carts manager; the host's
+/// The default auth manager over scripted API layers and the real carts manager; the host's
 /// delegate records what it hears, and the network reads as offline until a test says so.
 class AuthManagerTest : public test::RecordingEventsTest {
 protected:
@@ -227,10 +229,16 @@ protected:
         api->setRatingAPILayer(std::make_shared<ScriptedRatingLayer>(journal));
         api->setAddressAPILayer(std::make_shared<ScriptedAddressLayer>(journal));
         api->setOrderAPILayer(std::make_shared<ScriptedOrdersLayer>(journal));
-        ON_CALL(*carts, setUser).WillByDefault([this](std::optional<KartovaUser> user) {
-            journal.push_back(user ? "carts user " + std::to_string(user->userID()) : "carts no user");
+        // The server's basket list, asked for by the real carts manager: the journal tells whose.
+        ON_CALL(*cartsAPI, getCarts).WillByDefault([this] {
+            const auto user = carts->user();
+            journal.push_back(user ? "carts of user " + std::to_string(user->userID()) : "carts of no user");
+            return rx::SignalProducer<std::vector<Json>, KovaError>(
+                [](const rx::Observer<std::vector<Json>, KovaError>& out, const rx::Lifetime&) {
+                    out.sendValue({serverBasket()});
+                    out.sendCompleted();
+                });
         });
-        ON_CALL(*carts, syncCarts).WillByDefault([this] { journal.push_back("syncCarts"); });
         layer->setCartsManager(carts);
 
         SDKConsumerSession::shared().setDelegate(host);
@@ -265,7 +273,25 @@ protected:
     Journal journal;
     std::shared_ptr<ScriptedAuthLayer> auth = std::make_shared<ScriptedAuthLayer>(journal);
     std::shared_ptr<ScriptedProfileLayer> profile = std::make_shared<ScriptedProfileLayer>(journal);
-    std::shared_ptr<NiceMock<test::MockCartsManager>> carts = std::make_shared<NiceMock<test::MockCartsManager>>();
+    static Json serverBasket() {
+        return Json{{"cartId", 812},
+                    {"name", "Party"},
+                    {"topic", "server-topic"},
+                    {"users", {{{"userId", 77}, {"permissionId", "owner"}, {"createdAt", "2026-01-01T00:00:00.000Z"},
+                                {"updatedAt", "2026-01-03T10:00:00.000Z"}}}}};
+    }
+    /// The names of the baskets the shopper's basket list shows.
+    std::vector<std::string> basketNames() const {
+        std::vector<std::string> names;
+        if (const auto list = carts->fetchCarts(false)) {
+            for (const auto& cart : *list) names.push_back(cart.name().value_or(""));
+        }
+        return names;
+    }
+
+    std::shared_ptr<NiceMock<test::MockCartAPILayer>> cartsAPI = std::make_shared<NiceMock<test::MockCartAPILayer>>();
+    std::shared_ptr<DefaultCartsManager> carts =
+        std::make_shared<DefaultCartsManager>(MetadataManager::productKinds(), std::nullopt, cartsAPI);
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     std::shared_ptr<net::Reachability> reachability;
     std::shared_ptr<DefaultAuthManager> manager;
@@ -534,16 +560,17 @@ TEST_F(AuthManagerTest, LoadingARegisteredUserRunsItsStepsInOrder) {
     });
     EXPECT_TRUE(outcome.success);
     EXPECT_FALSE(outcome.error);
-    EXPECT_EQ(journal, (Journal{"getUser", "ratings", "carts user 5", "syncCarts", "addresses", "orders",
+    EXPECT_EQ(journal, (Journal{"getUser", "ratings", "carts of user 5", "addresses", "orders",
                                 "UserDataLoaded", "completion"}));
     EXPECT_EQ(pushAtPost, std::vector<std::string>{"token_tok-4"});
     EXPECT_TRUE(reportsFollowReachability);
 
-    // The subscription is recorded outside the settings files.
+    // The subscription is recorded outside the settings files, and the server's basket is listed.
     drain();
+    EXPECT_EQ(basketNames(), std::vector<std::string>{"Party"});
     EXPECT_TRUE(services::PushMessagingClient::shared()->subscribedTopics().contains("token_tok-4"));
     EXPECT_TRUE(TopicManager::isSubscribed("token_tok-4", TopicManager::Record::keychain));
-    EXPECT_FALSE(Manager::defaultsGetAny("Topics", DataStorageIdentificators::data));
+    EXPECT_FALSE(Manager::defaultsGetAny("Topics.token_tok-4", DataStorageIdentificators::data));
 }
 
 TEST_F(AuthManagerTest, LoadingAUserWithoutATokenOrWithARefusedProfile) {
@@ -573,9 +600,10 @@ TEST_F(AuthManagerTest, LoadingAUserWithoutATokenOrWithARefusedProfile) {
     // The baskets alone.
     journal.clear();
     manager->loadUserBaskets();
-    ASSERT_EQ(journal.size(), 2u);
-    EXPECT_EQ(journal[0].rfind("carts user ", 0), 0u) << journal[0];  // made when missing
-    EXPECT_EQ(journal[1], "syncCarts");
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].rfind("carts of user ", 0), 0u) << journal[0];  // made when missing
+    drain();
+    EXPECT_EQ(basketNames(), std::vector<std::string>{"Party"});
 }
 
 TEST_F(AuthManagerTest, LaunchLoadRecordsTheOfflineStatusAndLoadsOnlyARegisteredUserOnline) {
@@ -804,7 +832,7 @@ TEST_F(AuthManagerTest, AHostUserIsAdoptedThroughAFreshTokenAndASilentSignIn) {
         bool adopted;
     };
     const KovaError refused(std::nullopt, "refused", 401);
-    const Journal loaded = {"token", "silent host-1", "getUser", "ratings", "carts user 1", "syncCarts", "addresses",
+    const Journal loaded = {"token", "silent host-1", "getUser", "ratings", "carts of user 1", "addresses",
                             "orders"};
     const std::vector<Case> cases = {
         {"silent sign-in refused", std::nullopt, refused, {"token", "silent host-1"}, false},
