@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the Brenmoor theme, language and remote resource fixtures the demo backend serves.
 
-Run from the repository root: tools/demo-backend/make-resource-fixtures.py
+Run from the repository root: tools/demo-backend/make-resource-fixtures.py [out folder]
+(default: the fixtures' files folder; scripts/check-resource-fixtures writes into a copy of it and
+compares).
 Key paths come from the key catalogues in src/kartova/keys; values follow each key's kind
 (colour, font, image, shadow style, element dictionary or text). The images are drawn by
 tools/assets/theme_images.py (the promotion banner, with its texts, by tools/assets/make-banner-images
@@ -61,7 +63,9 @@ PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Bra
 sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
 import theme_images  # noqa: E402
 
-IMAGES = sorted(theme_images.PICTURES)
+# Pictures kept as files in the fixtures rather than drawn here (the registration page's store).
+KEPT_IMAGES = ["storePickup"]
+IMAGES = sorted(list(theme_images.PICTURES) + KEPT_IMAGES)
 
 
 def colour_for(name):
@@ -217,7 +221,7 @@ THEME_WRITTEN = {
     # on the carousel's white ground.
     "Profile.PlusButtonBottomLabel": {"Shadow": {"Color": "", "OffsetX": "0", "OffsetY": "2", "Opacity": "0.15",
                                                  "Radius": "4"},
-                                      "backgroundColor": "$Colors.Brand", "cornerRadius": "8", "font": "$Fonts.Small",
+                                      "backgroundColor": "$Colors.Brand", "cornerRadius": "0", "font": "$Fonts.Small",
                                       "textColor": "$Colors.OnBrand"},
     "Profile.PlusButtonBottomSubLabelTextColor": "$Colors.TextMuted",
     # The address card's map pin is the location picture; its error reads light on the error colour.
@@ -307,7 +311,7 @@ THEME_WRITTEN = {
     "Purchase.UserDataCells.CompletedImage": "check",
     # The registration's last page: done, and done but outside the delivery area.
     "Login.WalkThroughScreen.RegistrationFinalScreen.CheckmarkImage": "orderPlaced",
-    "Login.WalkThroughScreen.RegistrationFinalScreen.NoDeliveryCheckmarkImage": "unavailable",
+    "Login.WalkThroughScreen.RegistrationFinalScreen.NoDeliveryCheckmarkImage": "storePickup",
     "Login.WalkThroughScreen.RegistrationFinalScreen.TopLabelTextFont": "$Fonts.Heading",
     "Purchase.BackButtonImage": "cross",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
@@ -794,6 +798,10 @@ WRITTEN = {
     "HomePage.NewShopListVCSearchBarPlaceholder": ("Search stores by name or address", "חיפוש סניף לפי שם או כתובת"),
     "HomePage.NewShopDescrView.AddressTitleLabel": ("Address", "כתובת"),
     "HomePage.NewShopDescrView.StorePhoneTitleLabel": ("Phone", "טלפון"),
+    # The store's services, as segments of its description.
+    "HomePage.NewShopDescrView.DeliverySegment": ("Delivery", "משלוח"),
+    "HomePage.NewShopDescrView.DriveSegment": ("Pick-up", "איסוף"),
+    "HomePage.NewShopDescrView.Drive24Segment": ("24/7 lockers", "לוקרים 24/7"),
     "HomePage.NewShopDescrView.MakeFavoriteButtonText": ("Choose this store", "בחירת הסניף"),
     "HomePage.NewShopDescrView.OpeningHoursTitle": ("Opening hours", "שעות פתיחה"),
     "HomePage.NewShopDescrView.ChooseFailedText": ("This store could not be chosen. Please try again.",
@@ -1095,7 +1103,7 @@ WRITTEN = {
     "Shelf.VoicePermissionView.CancelButtonText": ("Not now", "לא עכשיו"),
     "SupportingViews.ImagePicker.SelectItemsPt1": ("Select up to", "בחרו עד"),
     "SupportingViews.ImagePicker.SelectItemsPt2": ("pictures", "תמונות"),
-    "SupportingViews.ScalledCollectionView.LabelText": ("Swipe to see more", "החליקו לעוד"),
+    "SupportingViews.ScalledCollectionView.LabelText": ("Tap + to add one", "הקישו על + כדי להוסיף"),
     "Shelf.BasketView.PendingShareView.DeclineButtonText": ("Decline", "דחייה"),
     "Login.WalkThroughScreen.EmailAddressPassword.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
     "Login.WalkThroughScreen.LoginAccountPlain.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
@@ -1137,7 +1145,7 @@ WRITTEN = {
     "AddressPopup.NewCityPlaceholder": ("Which city?", "באיזו עיר?"),
     "AddressPopup.NewStreetPlaceholder": ("Which street?", "באיזה רחוב?"),
     "AddressPopup.NewHousePlaceholder": ("House no.", "מספר בית"),
-    "AddressPopup.ApartmentPlaceholder": ("Apartment", "דירה"),
+    "AddressPopup.ApartmentPlaceholder": ("Apt.", "דירה"),
     "AddressPopup.FloorPlaceholder": ("Floor", "קומה"),
     "AddressPopup.ZipCodePlaceholder": ("Zip code", "מיקוד"),
     "AddressPopup.EmptyErrorText": ("Please fill in this field", "נא למלא שדה זה"),
@@ -1443,11 +1451,19 @@ THEME_WRITTEN.update({
 # The settings rows the demo platform configuration names: the configuration, not a key
 # catalogue, lists their text keys.
 UNLISTED_TEXTS = {
+    "Profile.SettingsScreen.Accessibility": ("Accessibility statement", "הצהרת נגישות"),
     "Profile.SettingsScreen.ChangePassword": ("Change password", "שינוי סיסמה"),
+    "Profile.SettingsScreen.Contact": ("Contact us", "צור קשר"),
+    "Profile.SettingsScreen.DeliveryAreas": ("Delivery areas and times", "אזורי משלוח וזמנים"),
+    "Profile.SettingsScreen.Questions": ("Questions and answers", "שאלות ותשובות"),
+    "Profile.SettingsScreen.Returns": ("Returns and refunds", "החזרות וזיכויים"),
     "Profile.SettingsScreen.Logout": ("Sign out", "התנתקות"),
     "Profile.SettingsScreen.Privacy": ("Privacy policy", "מדיניות פרטיות"),
     "Profile.SettingsScreen.Terms": ("Terms of use", "תנאי שימוש"),
     "Profile.SettingsScreen.Version": ("Version", "גרסה"),
+    # The titles of the tabs the demo platform configuration adds.
+    "Profile.BottomBarTitle.Membership": ("Clubs", "מועדונים"),
+    "Profile.BottomBarTitle.Preferences": ("Preferences", "העדפות"),
 }
 
 # The shelf's fixed-price promotion banners of Brenmoor, one template per promotion kind: buy X
@@ -1489,6 +1505,11 @@ THEME_WRITTEN.update({
 UNLISTED_THEME = {
     "Profile.BackButtonImageColor": "$Colors.Brand",
     "Profile.ValidateCardBackButtonImage": "backArrow",
+    # The pictures of the tabs the demo platform configuration adds.
+    "Profile.TabBarItemsImages.MembershipNormalImage": "star",
+    "Profile.TabBarItemsImages.MembershipSelectedImage": "star",
+    "Profile.TabBarItemsImages.PreferencesNormalImage": "heart",
+    "Profile.TabBarItemsImages.PreferencesSelectedImage": "heart",
 }
 
 
@@ -1641,6 +1662,11 @@ def draw_banner(folder):
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 2 or (len(sys.argv) == 2 and sys.argv[1].startswith("-")):
+        sys.exit("usage: make-resource-fixtures.py [out folder]")
+    if len(sys.argv) == 2:
+        OUT = os.path.abspath(sys.argv[1])
     write("Themes/Brenmoor.json", json.dumps(brenmoor_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     write("Themes/Kartova.json", json.dumps(base_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     for name, document in languages().items():
