@@ -21,8 +21,9 @@ function(kartova_module name)
 
   if(sources)
     add_library(${target} ${KARTOVA_SDK_LIBRARY_TYPE} ${sources})
-    target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
-    target_link_libraries(${target} PUBLIC kartova_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    target_include_directories(${target} PUBLIC "$<BUILD_INTERFACE:${ARG_INCLUDE_ROOT}>")
+    target_link_libraries(${target} PUBLIC $<BUILD_INTERFACE:kartova_options> ${ARG_DEPENDS}
+                          PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(ARG_OPTIMISED AND KARTOVA_SANITIZE)
       # Code every test case runs through thousands of times (the object database under each
       # record): unoptimised it was a sixth of a screen case. Still instrumented; the shared
@@ -33,8 +34,8 @@ function(kartova_module name)
     endif()
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE "${ARG_INCLUDE_ROOT}")
-    target_link_libraries(${target} INTERFACE kartova_options ${ARG_DEPENDS})
+    target_include_directories(${target} INTERFACE "$<BUILD_INTERFACE:${ARG_INCLUDE_ROOT}>")
+    target_link_libraries(${target} INTERFACE $<BUILD_INTERFACE:kartova_options> ${ARG_DEPENDS})
   endif()
   add_library(kartova::${name} ALIAS ${target})
 

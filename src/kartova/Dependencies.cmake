@@ -16,7 +16,7 @@ target_link_libraries(kartova PUBLIC "${CSV_LIBRARY}")
 set(KARTOVA_BASIC_AUTH_CLIENT "NEWW_XNG_IOAJ_APZAU" CACHE STRING "Client name of the backend's Basic credentials")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/user/BasicAuthClient.hpp.in"
                "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/user/BasicAuthClient.hpp" @ONLY)
-target_include_directories(kartova PUBLIC "${CMAKE_CURRENT_BINARY_DIR}/generated")
+target_include_directories(kartova PUBLIC "$<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/generated>")
 
 # Zip archives of catalogue snapshots, deltas and store inventories.
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
