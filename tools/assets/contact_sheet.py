@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws a contact sheet of the demo walk's frames: one row per language, a few frames each,
+"""Draws a contact sheet of the demo walk's frames: one row per language, a few steps' frames each,
 evenly spread over the walk, scaled down by averaging.
 
 contact_sheet.py <out.png> <frames folder> [<frames folder> ...]   (scripts/contact-sheet runs it)
@@ -10,8 +10,8 @@ import struct
 import sys
 import zlib
 
-FRAMES_PER_ROW = 10
-THUMB_WIDTH = 144
+FRAMES_PER_ROW = 8
+THUMB_WIDTH = 150
 GAP = 8
 GROUND = (236, 239, 237)
 
@@ -89,7 +89,13 @@ def thumbnail(path, width):
 
 
 def picked(folder):
-    frames = sorted(glob.glob(os.path.join(folder, "[0-9]*.png")))
+    # A step's own frame is the shortest name of its number ("03-home.png" beside "03-home-banner.png").
+    steps = {}
+    for frame in sorted(glob.glob(os.path.join(folder, "[0-9]*.png"))):
+        number = os.path.basename(frame).split("-")[0]
+        if number not in steps or len(frame) < len(steps[number]):
+            steps[number] = frame
+    frames = [steps[number] for number in sorted(steps)]
     if len(frames) <= FRAMES_PER_ROW:
         return frames
     return [frames[round(i * (len(frames) - 1) / (FRAMES_PER_ROW - 1))] for i in range(FRAMES_PER_ROW)]
