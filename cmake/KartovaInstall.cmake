@@ -10,6 +10,12 @@ include(GNUInstallDirs)
 set(KARTOVA_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/Kartova")
 set(KARTOVA_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/Kartova")
 
+# The headers under <from> (tests/ and assets/ left out) go to <to> below the include folder.
+function(kartova_install_headers from to)
+  install(DIRECTORY "${from}/" DESTINATION "${KARTOVA_INSTALL_INCLUDEDIR}/${to}"
+          FILES_MATCHING PATTERN "*.hpp" PATTERN "tests" EXCLUDE PATTERN "assets" EXCLUDE)
+endfunction()
+
 # kartova_install_sdk(PLATFORM <modules...> RETAILERS <retailers...>)
 function(kartova_install_sdk)
   cmake_parse_arguments(ARG "" "" "PLATFORM;RETAILERS" ${ARGN})
@@ -18,23 +24,17 @@ function(kartova_install_sdk)
     if(TARGET kartova_${module})
       list(APPEND targets kartova_${module})
       set_target_properties(kartova_${module} PROPERTIES EXPORT_NAME ${module})
-      install(DIRECTORY "${PROJECT_SOURCE_DIR}/platform/${module}/"
-              DESTINATION "${KARTOVA_INSTALL_INCLUDEDIR}/${module}"
-              FILES_MATCHING PATTERN "*.hpp" PATTERN "tests" EXCLUDE)
+      kartova_install_headers("${PROJECT_SOURCE_DIR}/platform/${module}" ${module})
     endif()
   endforeach()
   list(APPEND targets kartova)
-  install(DIRECTORY "${PROJECT_SOURCE_DIR}/src/kartova/" DESTINATION "${KARTOVA_INSTALL_INCLUDEDIR}/kartova"
-          FILES_MATCHING PATTERN "*.hpp" PATTERN "tests" EXCLUDE PATTERN "assets" EXCLUDE)
+  kartova_install_headers("${PROJECT_SOURCE_DIR}/src/kartova" kartova)
   # The headers configured from the build's settings (hosts, keys, bundle entries).
-  install(DIRECTORY "${PROJECT_BINARY_DIR}/src/generated/kartova/" DESTINATION "${KARTOVA_INSTALL_INCLUDEDIR}/kartova"
-          FILES_MATCHING PATTERN "*.hpp")
+  kartova_install_headers("${PROJECT_BINARY_DIR}/src/generated/kartova" kartova)
   foreach(retailer IN LISTS ARG_RETAILERS)
     list(APPEND targets kartova_${retailer})
     set_target_properties(kartova_${retailer} PROPERTIES EXPORT_NAME ${retailer})
-    install(DIRECTORY "${PROJECT_SOURCE_DIR}/src/retailers/${retailer}/"
-            DESTINATION "${KARTOVA_INSTALL_INCLUDEDIR}/retailers/${retailer}"
-            FILES_MATCHING PATTERN "*.hpp" PATTERN "tests" EXCLUDE)
+    kartova_install_headers("${PROJECT_SOURCE_DIR}/src/retailers/${retailer}" retailers/${retailer})
   endforeach()
 
   # kartova_options (warnings, sanitizer compile flags, the precompiled headers' path) is the build's
