@@ -709,10 +709,17 @@ void screenCatalogueShowReviewCard(ui::ViewController& screen) {
     });
 }
 
-// The frames of a product's panorama on the device, as a finished load leaves them.
+// The frames of a product's panorama on the device, as a finished load leaves them: its package
+// as the catalogue names it.
 void screenCataloguePreparePanorama(const std::string& productId) {
     const auto folder = ProductPanoramaManager::panoramicVideosPath();
-    if (!folder || !demo::writePanoramaVideo(*folder / (productId + ".mp4"), productId)) return;
+    demo::PanoramaPack pack{.brand = productId};
+    if (const auto catalogue = db::Database::open()) {
+        if (const auto product = Manager::DBGetProductByID(productId, catalogue.get())) {
+            pack = {product->productName(), product->productBrand(), product->productMeasure()};
+        }
+    }
+    if (!folder || !demo::writePanoramaVideo(*folder / (productId + ".mp4"), pack)) return;
     auto finished = std::make_shared<std::promise<void>>();
     auto done = finished->get_future();
     auto once = std::make_shared<std::once_flag>();
@@ -731,17 +738,18 @@ void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
     screenCataloguePreparePanorama("100000");
 }
 
-// The viewer by name, over the shelf's sample catalogue whose first product has a panorama, its
-// frames ready: the viewer picks that product, as it would on the shelf.
+// The viewer by name, over the shelf's sample catalogue whose first boxed product has a panorama,
+// its frames ready: the viewer picks that product, as it would on the shelf (the turning one
+// shows the backend's first product, a bottle).
 std::shared_ptr<ui::ViewController> screenCatalogueMakePanoramaViewer() {
     const auto placeholder = std::make_shared<ui::ViewController>();
     installShelfTileSamples(*placeholder);
     std::string productId;
     if (const auto catalogue = db::Database::open()) {
-        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true AND productMeasure == 0");
         for (std::size_t i = 0; i < products.count() && productId.empty(); ++i) {
             const auto variants = products[i].productVariants();
-            if (variants.count() == 0) continue;
+            if (variants.count() == 0 || products[i].productId() == "100000") continue;
             auto first = variants[0];
             catalogue->write([&] { first.set("productVariantHas360", true); });
             productId = products[i].productId();
@@ -1244,6 +1252,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("ProductInfo", "ProductPanoramicViewController.Turning",
                             [] { return std::make_shared<ProductPanoramicViewController>("100000", nullptr); });
     registry.registerFixture("ProductInfo", "ProductPanoramicViewController.Turning", screenCataloguePrepareTurningProduct);
+    // A product whose panorama cannot be had: the error panel in its place.
+    registry.registerScreen("ProductInfo", "ProductPanoramicViewController.Error",
+                            [] { return std::make_shared<ProductPanoramicViewController>("-999", nullptr); });
+    registry.registerFixture("ProductInfo", "ProductPanoramicViewController.Error", installShelfTileSamples);
     registerRichContentScreens(registry);
     // The pages full size on the first article, its body as the backend serves it.
     registry.registerFixture("RichContent", "RichContentViewController", [](ui::ViewController& screen) {

@@ -514,6 +514,7 @@ TEST_F(FixtureLook, ThePanoramaViewerShowsTheProductsPanorama) {
         auto* viewer = dynamic_cast<ProductPanoramicViewController*>(drawn.screen.get());
         ASSERT_NE(viewer, nullptr);
         EXPECT_NE(viewer->productId(), "-999");
+        EXPECT_NE(viewer->productId(), "100000") << "another product than the turning fixture's";
         ASSERT_TRUE(viewer->errorView);
         EXPECT_TRUE(viewer->errorView->isHidden());
         ASSERT_TRUE(viewer->productPanoramicView);
@@ -522,6 +523,19 @@ TEST_F(FixtureLook, ThePanoramaViewerShowsTheProductsPanorama) {
         EXPECT_TRUE(viewer->productPanoramicView->imageView->image());
         ASSERT_TRUE(viewer->controlsWrapperView);
         EXPECT_GT(viewer->controlsWrapperView->alpha(), 0.5);
+    });
+}
+
+// The panel saying the panorama could not be loaded has a picture of its own.
+TEST_F(FixtureLook, ThePanoramaErrorFixtureShowsTheErrorPanel) {
+    drawInEachLanguage("ProductInfo/ProductPanoramicViewController.Error", [](const render::DrawnScreen& drawn) {
+        auto* viewer = dynamic_cast<ProductPanoramicViewController*>(drawn.screen.get());
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->errorView);
+        EXPECT_FALSE(viewer->errorView->isHidden());
+        EXPECT_GT(viewer->errorView->alpha(), 0.5);
+        ASSERT_TRUE(viewer->errorTitleLabel);
+        EXPECT_FALSE(viewer->errorTitleLabel->text().empty());
     });
 }
 

@@ -391,7 +391,7 @@ TEST_F(PanoramaScreenTest, ReadyFramesTurnAndDragsStepThem) {
 // The demo backend's panoramas are as large as the viewer shows a frame across the widest phone.
 TEST_F(PanoramaScreenTest, TheDemoPanoramasFramesAreNotBlownUpOnTheWidestPhone) {
     const auto file = makeTempDir("demo") / "360.mp4";
-    ASSERT_TRUE(demo::writePanoramaVideo(file, "4711"));
+    ASSERT_TRUE(demo::writePanoramaVideo(file, {"Oat Drink", "Kestrel", 2}));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

@@ -4,6 +4,7 @@
 #include "demobackend/Routes.hpp"
 
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -171,8 +172,15 @@ DemoResponse fileResponse(const std::filesystem::path& file);
 /// With a catalogue folder: the configuration's catalogue section names this backend (as the
 /// request reached it) and the generated catalogue's version and default store.
 void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
-/// The 360-degree video the backend serves for a product, written to `file`.
-bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId);
+/// The package a product's 360-degree video turns, as its packshots draw it.
+struct PanoramaPack {
+    std::string name;
+    std::string brand;
+    std::int64_t measure = 0;
+};
+/// The 360-degree video the backend serves for a product: its package turning once, written to
+/// `file`.
+bool writePanoramaVideo(const std::filesystem::path& file, const PanoramaPack& pack);
 /// With a catalogue: the configuration's panorama videos point at this backend.
 void pointPanoramasHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// With a catalogue: the configuration's product image base points at this backend's packshots.

@@ -172,11 +172,11 @@ PackshotArea packshotBrandArea(std::int64_t measure) {
     return {brand.origin.x, brand.origin.y, brand.size.width, brand.size.height};
 }
 
-std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
-                        bool shadow) {
+std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::string& brand, std::int64_t measure,
+                                         int pixels, bool shadow) {
     const PackshotProduct product{name, brand, measure};
     render::ImageContext image(ui::Size{static_cast<double>(pixels), static_cast<double>(pixels)}, false, 1);
-    if (!image.isValid()) return {};
+    if (!image.isValid()) return nullptr;
     auto& context = image.context();
     const auto shape = packshotShape(product.measure, pixels);
     if (shadow) {
@@ -200,7 +200,12 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
         brand.color = ui::Color::white(0.95);
         context.drawText(ui::AttributedString(product.brand), shape.brand, brand);
     }
-    const auto picture = image.image();
+    return image.image();
+}
+
+std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
+                        bool shadow) {
+    const auto picture = packshotImage(name, brand, measure, pixels, shadow);
     if (!picture) return {};
     const auto png = picture->pngData();
     return std::string(png.begin(), png.end());

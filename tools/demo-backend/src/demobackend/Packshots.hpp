@@ -20,6 +20,10 @@ HashedColour hashedColour(const std::string& text, double saturation, double val
 /// "medium", ...); an unknown word gets the medium side.
 int packshotPixels(const std::string& size);
 
+/// The packshot as an image, as `packshotPng` draws it. Any thread.
+std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::string& brand, std::int64_t measure,
+                                         int pixels, bool shadow);
+
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
 /// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name on a
 /// label band in the package's upper part and the brand above it (at a bottle's foot); with

@@ -1,10 +1,13 @@
-// The products' 360-degree videos at "/panorama/<product id>/360.mp4": a package in a colour of
-// its own turning once on a light background, drawn into an MPEG-4 file the first time it is
+// The products' 360-degree videos at "/panorama/<product id>/360.mp4": the product's package, as
+// its packshot draws it, turning once on a white background, drawn into an MPEG-4 file the first time it is
 // asked for and kept, with the time it was made as its "Last-Modified" (HEAD answers headers only).
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/Packshots.hpp"
 
 #include "media/VideoWriter.hpp"
+#include "render/ImageContext.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/images/Image.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <mutex>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace kartova::demo {
 
@@ -30,70 +34,54 @@ void pointPanoramasHere(Json& configuration, const BackendState& state, const De
 
 namespace {
 
-struct PanoramaYuv {
-    std::uint8_t y, u, v;
+// A frame's planes: its luma at full size, its chroma at half size either way.
+struct PanoramaPlanes {
+    std::vector<std::uint8_t> y, u, v;
 };
 
-PanoramaYuv panoramaYuv(double r, double g, double b) {
-    const auto clamp = [](double x) { return static_cast<std::uint8_t>(std::lround(std::fmin(255, std::fmax(0, x)))); };
-    return {clamp(16 + 65.481 * r + 128.553 * g + 24.966 * b), clamp(128 - 37.797 * r - 74.203 * g + 112.0 * b),
-            clamp(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
-}
-
-// A steady hue per product id, dark enough for the white label.
-PanoramaYuv panoramaColour(const std::string& productId, double shade) {
-    const auto colour = hashedColour(productId, 0.6, 0.75 * shade);
-    return panoramaYuv(colour.red, colour.green, colour.blue);
-}
-
-// Frame `index` of `frames`: a box seen from the side while it turns, its front (with a white
-// label band) and its side face each as wide as the turn shows them.
-void paintPanoramaFrame(const std::string& productId, int index, int frames, media::VideoFramePlanes& planes) {
-    const auto background = panoramaYuv(1, 1, 1);
-    const auto front = panoramaColour(productId, 1.0);
-    const auto side = panoramaColour(productId, 0.7);
-    const auto label = panoramaYuv(0.97, 0.97, 0.97);
-    const double angle = 2 * M_PI * index / frames;
-    const double half = planes.width * 0.28;
-    const double frontWidth = 2 * half * std::fabs(std::cos(angle));
-    const double sideWidth = 2 * half * 0.6 * std::fabs(std::sin(angle));
-    const double total = frontWidth + sideWidth;
-    const double left = planes.width / 2.0 - total / 2;
-    // Which face comes first from the left turns with the box.
-    const bool sideFirst = std::sin(angle) * std::cos(angle) < 0;
-    const int top = planes.height / 6, bottom = planes.height - planes.height / 6;
-    const int labelTop = planes.height * 2 / 5, labelBottom = planes.height * 3 / 5;
-    const bool labelShown = std::cos(angle) > 0;
-    // Each row is at most four runs of one colour (background, first face, second face,
-    // background), filled a run at a time: the frames are large and drawn on request.
-    const auto edge = [](double at, int limit) { return std::clamp(static_cast<int>(std::ceil(at)), 0, limit); };
-    const int boxStart = edge(left, planes.width), boxEnd = edge(left + total, planes.width);
-    const int faceEdge = edge(left + (sideFirst ? sideWidth : frontWidth), planes.width);
-    const auto facesOf = [&](int y) {
-        const auto shownFront = labelShown && y >= labelTop && y < labelBottom ? label : front;
-        return sideFirst ? std::pair{side, shownFront} : std::pair{shownFront, side};
-    };
-    // Fills one row of `width` samples, each standing for `step` pixels across.
-    const auto fillRow = [&](std::uint8_t* row, int width, int step, int y, auto channel) {
-        if (y < top || y >= bottom) {
-            std::memset(row, channel(background), static_cast<std::size_t>(width));
-            return;
+// The product's package drawn `width` pixels wide in the middle of a white `side`-pixel square
+// (seen turned, it narrows), as the video's planes (BT.601 in integers).
+PanoramaPlanes drawPanoramaFrame(const ui::Image& pack, int width, int side) {
+    PanoramaPlanes planes;
+    const auto half = static_cast<std::size_t>(side / 2);
+    planes.y.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 235);
+    planes.u.assign(half * half, 128);
+    planes.v.assign(half * half, 128);
+    render::ImageContext canvas(ui::Size{static_cast<double>(side), static_cast<double>(side)}, true, 1);
+    if (!canvas.isValid()) return planes;
+    canvas.context().fillRect(ui::Rect{0, 0, static_cast<double>(side), static_cast<double>(side)}, ui::Color::white());
+    canvas.drawImage(pack, ui::Rect{(side - width) / 2.0, 0, static_cast<double>(width), static_cast<double>(side)});
+    const auto image = canvas.image();
+    if (!image || image->pixelWidth() != side || image->pixelHeight() != side) return planes;
+    const auto* rgba = image->pixels().data();
+    // Only the columns the package can cover differ from the white ground.
+    const int from = std::max(0, (side - width) / 2 - 2), to = std::min(side, (side + width) / 2 + 2);
+    for (int y = 0; y < side; ++y) {
+        const auto* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(side) * 4;
+        auto* luma = planes.y.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(side);
+        for (int x = from; x < to; ++x) {
+            const int r = row[4 * x], g = row[4 * x + 1], b = row[4 * x + 2];
+            luma[x] = static_cast<std::uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
         }
-        const auto [first, second] = facesOf(y);
-        const auto at = [step](int pixel) { return (pixel + step - 1) / step; };
-        const int a = at(boxStart), b = at(faceEdge), c = at(boxEnd);
-        std::memset(row, channel(background), static_cast<std::size_t>(a));
-        std::memset(row + a, channel(first), static_cast<std::size_t>(b - a));
-        std::memset(row + b, channel(second), static_cast<std::size_t>(c - b));
-        std::memset(row + c, channel(background), static_cast<std::size_t>(width - c));
-    };
-    for (int y = 0; y < planes.height; ++y) {
-        fillRow(planes.y + y * planes.yStride, planes.width, 1, y, [](const PanoramaYuv& c) { return c.y; });
+        if (y % 2 != 0) continue;
+        // Chroma from each two-by-two block's top left pixel.
+        auto* cb = planes.u.data() + static_cast<std::size_t>(y / 2) * half;
+        auto* cr = planes.v.data() + static_cast<std::size_t>(y / 2) * half;
+        for (int x = from & ~1; x < to; x += 2) {
+            const int r = row[4 * x], g = row[4 * x + 1], b = row[4 * x + 2];
+            cb[x / 2] = static_cast<std::uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+            cr[x / 2] = static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+        }
     }
-    for (int y = 0; y < planes.height / 2; ++y) {
-        fillRow(planes.u + y * planes.uStride, planes.width / 2, 2, 2 * y, [](const PanoramaYuv& c) { return c.u; });
-        fillRow(planes.v + y * planes.vStride, planes.width / 2, 2, 2 * y, [](const PanoramaYuv& c) { return c.v; });
-    }
+    return planes;
+}
+
+// How wide frame `index` of `frames` shows the package turning about its upright axis: full
+// width facing, narrowing to its edge and widening again; its label runs round it, so the name
+// reads from the back as from the front. Never thinner than its depth.
+int panoramaFrameWidth(int index, int frames, int side) {
+    const double turn = std::fabs(std::cos(2 * M_PI * index / frames));
+    return static_cast<int>(std::lround(side * std::max(turn, 0.12)));
 }
 
 std::string panoramaHttpDate(std::time_t seconds) {
@@ -112,9 +100,30 @@ constexpr int kPanoramaSide = 828;
 
 }  // namespace
 
-bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId) {
+bool writePanoramaVideo(const std::filesystem::path& file, const PanoramaPack& pack) {
+    const auto shot = packshotImage(pack.name, pack.brand, pack.measure, kPanoramaSide, false);
+    if (!shot) return false;
+    // The frames a turn shows alike (as far either side of facing, or of the back) are drawn once.
+    std::map<int, PanoramaPlanes> drawn;
     return media::writeVideo(file, kPanoramaFrames, kPanoramaFps, kPanoramaSide, kPanoramaSide,
-                             [&productId](int i, media::VideoFramePlanes& p) { paintPanoramaFrame(productId, i, kPanoramaFrames, p); });
+                             [&](int i, media::VideoFramePlanes& p) {
+                                 const int width = panoramaFrameWidth(i, kPanoramaFrames, kPanoramaSide);
+                                 auto found = drawn.find(width);
+                                 if (found == drawn.end()) {
+                                     found = drawn.emplace(width, drawPanoramaFrame(*shot, width, kPanoramaSide)).first;
+                                 }
+                                 const auto& frame = found->second;
+                                 const auto half = static_cast<std::size_t>(kPanoramaSide / 2);
+                                 for (int y = 0; y < p.height && y < kPanoramaSide; ++y) {
+                                     std::memcpy(p.y + y * p.yStride, frame.y.data() + static_cast<std::size_t>(y) * kPanoramaSide,
+                                                 static_cast<std::size_t>(std::min(p.width, kPanoramaSide)));
+                                 }
+                                 for (int y = 0; y < p.height / 2 && y < kPanoramaSide / 2; ++y) {
+                                     const auto count = std::min(static_cast<std::size_t>(p.width / 2), half);
+                                     std::memcpy(p.u + y * p.uStride, frame.u.data() + static_cast<std::size_t>(y) * half, count);
+                                     std::memcpy(p.v + y * p.vStride, frame.v.data() + static_cast<std::size_t>(y) * half, count);
+                                 }
+                             });
 }
 
 namespace {
@@ -124,15 +133,15 @@ public:
 
     std::string name() const override { return "panoramas"; }
 
-    void registerRoutes(Router& router, BackendState& /*state*/) override {
-        router.raw("GET", R"(/panorama/([0-9A-Za-z_-]{1,40})/360\.mp4)", [this](const DemoRequest& request) {
+    void registerRoutes(Router& router, BackendState& state) override {
+        router.raw("GET", R"(/panorama/([0-9A-Za-z_-]{1,40})/360\.mp4)", [this, &state](const DemoRequest& request) {
             const auto& productId = request.captures.at(0);
             std::lock_guard lock(mutex_);
             auto& video = videos_[productId];
             if (video.bytes.empty()) {
                 const auto file = std::filesystem::temp_directory_path() /
                                   ("kartova-panorama-" + std::to_string(::getpid()) + "-" + productId + ".mp4");
-                const bool written = writePanoramaVideo(file, productId);
+                const bool written = writePanoramaVideo(file, packOf(state, productId));
                 std::ifstream in(file, std::ios::binary);
                 std::ostringstream content;
                 content << in.rdbuf();
@@ -151,12 +160,32 @@ public:
     }
 
 private:
+    // The product's package as its packshots draw it (a product's first variant has its id); a
+    // product the catalogue does not name turns an unnamed box.
+    PanoramaPack packOf(const BackendState& state, const std::string& productId) {
+        if (!packsLoaded_ && state.catalogue()) {
+            packsLoaded_ = true;
+            std::ifstream in(state.catalogue()->folder / "packshots.json");
+            const auto document = Json::parse(in, nullptr, false);
+            if (document.is_object()) {
+                for (const auto& [id, entry] : document.items()) {
+                    packs_[id] = PanoramaPack{entry.value("name", ""), entry.value("brand", ""),
+                                              entry.value("measure", std::int64_t{0})};
+                }
+            }
+        }
+        const auto found = packs_.find(productId);
+        return found == packs_.end() ? PanoramaPack{.brand = productId} : found->second;
+    }
+
     struct Video {
         std::string bytes;
         std::time_t made = 0;
     };
     std::mutex mutex_;
     std::map<std::string, Video> videos_;
+    bool packsLoaded_ = false;
+    std::map<std::string, PanoramaPack> packs_;
 };
 
 }  // namespace
