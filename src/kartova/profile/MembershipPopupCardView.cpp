@@ -2,6 +2,7 @@
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 
@@ -23,6 +24,14 @@ void MembershipPopupCardView::initCardStyle() {
     card.setShadowRadius(1.15);
     card.setShadowOffset({0, 1});
     card.setMasksToBounds(false);
+}
+
+void MembershipPopupCardView::setIsActive(std::optional<bool> active) {
+    isActive = active;
+    // The shopper tells the chosen card from the others at a glance: a ring inside its white edge.
+    const bool ringed = active.value_or(false);
+    layer().setBorderWidth(ringed ? 3 : 0);
+    layer().setBorderColor(ringed ? ResourceManager::shared().UIColorBy("Root.Colors.Brand") : ui::Color::clear());
 }
 
 void MembershipPopupCardView::initRetailerImageView(const std::string& url) {

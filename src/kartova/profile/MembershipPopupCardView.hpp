@@ -9,8 +9,8 @@
 
 namespace kartova {
 
-/// A membership card tile: a white rounded card with a soft shadow showing a retailer's picture.
-/// Main thread only.
+/// A membership card tile: a white rounded card with a soft shadow showing a retailer's picture;
+/// the active card is ringed in the brand's colour. Main thread only.
 class MembershipPopupCardView : public ui::View {
 public:
     MembershipPopupCardView();
@@ -21,6 +21,8 @@ public:
     std::optional<long> cardID = -1;
     std::optional<long> retailerID = -1;
     std::optional<bool> isActive;
+    /// Marks the card as the active one (ringed) or not, as `isActive` then reads.
+    void setIsActive(std::optional<bool> active);
 
     void initCardStyle();
     /// A new picture view framed inside the card's size as it is now, replacing the earlier one;

@@ -191,7 +191,7 @@ void buildPopupCardTiles(ui::View& root) {
         auto tile = ui::View::make<MembershipPopupCardView>(ui::Rect{(width - 270) / 2, y, 270, 170});
         tile->cardRetailerView->setImage(memberCardArt(active ? "4412 7780 0193" : "4413 2261 5570"));
         tile->cardID = active ? 4412 : 4413;
-        tile->isActive = active;
+        tile->setIsActive(active);
         root.addSubview(tile);
         y += 200;
     }

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,27 @@ TEST_F(ProfileCardViewsTest, APopupCardTileIsAWhiteRoundedShadowedCardWithNoCard
     EXPECT_EQ(tile->cardRetailerView->image(), nullptr);
     EXPECT_EQ(tile->cardRetailerView->frame(), (ui::Rect{0, 0, 0, 0})) << "made with a zero frame";
     EXPECT_FALSE(ImageViewExtensions::currentImageURL(*tile->cardRetailerView));
+}
+
+// Of two card tiles side by side, the shopper sees which is the active one: it alone is ringed in
+// the brand's colour; a card marked inactive again loses its ring.
+TEST_F(ProfileCardViewsTest, TheActiveCardTileIsRingedAndTheOthersAreNot) {
+    const auto brand = ResourceManager::shared().UIColorBy("Root.Colors.Brand");
+    ASSERT_NE(brand, ui::Color::white());
+    const auto edgeOf = [](MembershipPopupCardView& tile) {
+        const auto drawn = render::renderView(tile, {.scale = 1});
+        return drawn ? drawn->pixel(1, 47) : ui::Color::clear();
+    };
+    auto chosen = std::make_shared<MembershipPopupCardView>(ui::Rect{0, 0, 150, 94});
+    auto other = std::make_shared<MembershipPopupCardView>(ui::Rect{0, 0, 150, 94});
+    chosen->setIsActive(true);
+    other->setIsActive(false);
+    EXPECT_EQ(chosen->isActive, std::optional<bool>(true));
+    EXPECT_EQ(other->isActive, std::optional<bool>(false));
+    EXPECT_EQ(edgeOf(*chosen), brand) << "the chosen card's edge";
+    EXPECT_EQ(edgeOf(*other), ui::Color::white()) << "the other card's edge";
+    chosen->setIsActive(false);
+    EXPECT_EQ(edgeOf(*chosen), ui::Color::white());
 }
 
 TEST_F(ProfileCardViewsTest, ThePopupCardsPictureFollowsTheCardsSizeAndLoadsOnlyAValidAddress) {
