@@ -94,7 +94,9 @@ void LoginWelcomeScreen::viewDidLoad() {
     KovaLoginScreen::viewDidLoad();
     textLogoImage = ui::View::make<ui::ImageView>();
     textLogoImage->setContentMode(ui::ContentMode::scaleAspectFit);
-    ThemeBindings::set_image(*textLogoImage, std::string(keys::theme::SplashScreen::kartovaLogoImage));
+    // The retailer's own logo, as large as the splash draws it: the shopper is welcomed by the
+    // shop she opened, not by the SDK.
+    ThemeBindings::set_image(*textLogoImage, std::string(keys::theme::SplashScreen::retailerLogoPlaceHolderImage));
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
     view().addSubview(textLogoImage);
     KARTOVA_OUTLET(textLogoImage);

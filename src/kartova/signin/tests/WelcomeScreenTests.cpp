@@ -3,8 +3,14 @@
 #include "SignInPageTestSupport.hpp"
 
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -36,6 +42,24 @@ TEST_F(WelcomeScreenTest, MovesOnTwoSecondsAfterEachAppearance) {
     EXPECT_EQ(walkThrough->count("next"), 1u);
     advance(0.2);
     EXPECT_EQ(walkThrough->count("next"), 2u);
+}
+
+// The page welcomes the shopper with her retailer's logo, not the SDK's own tile.
+TEST_F(WelcomeScreenTest, ShowsTheRetailersLogo) {
+    const auto page = open<LoginWelcomeScreen>("LoginWelcomeScreen");
+    ASSERT_TRUE(page->textLogoImage);
+    const auto shown = page->textLogoImage->image();
+    ASSERT_TRUE(shown);
+    const auto logo = ResourceManager::shared().UIImageBy(keys::theme::SplashScreen::retailerLogoPlaceHolderImage, true);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(shown->pixels(), logo->pixels());
+    // Drawn from its own pixels, not blown up.
+    const auto frame = page->textLogoImage->frame();
+    EXPECT_GE(shown->pixelHeight(), std::min(frame.height(), frame.width()) * 2);
+    const auto tile = Utilities::placeholderKartovaLogoImage();
+    if (tile) {
+        EXPECT_NE(shown->pixels(), tile->pixels());
+    }
 }
 
 }  // namespace
