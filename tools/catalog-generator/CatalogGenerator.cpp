@@ -277,21 +277,22 @@ std::string brandName(int brand) {
     return std::string(kBrandWords[index % kBrandWords.size()]) + kBrandLines[index / kBrandWords.size() % kBrandLines.size()];
 }
 
-// The week from Sunday (weekDay 1); Sundays are short and some stores close on Saturday (a day
-// without hours). The backend names the days in English whatever the catalogue's language: the
-// application shows them in the shopper's own.
-std::string openingHours(std::uint32_t seed, std::uint64_t store, bool hebrew) {
+// The week from Sunday (weekDay 1), as the country's stores keep it whatever language the
+// shopper reads: Fridays are short and most stores close on Saturday (a day without hours). The
+// backend names the days in English whatever the catalogue's language: the application shows
+// them in the shopper's own.
+std::string openingHours(std::uint32_t seed, std::uint64_t store) {
     static constexpr std::array kEnglishDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const int open = 7 + static_cast<int>(pick(seed, 40, store, 3));
     const int close = 19 + static_cast<int>(pick(seed, 41, store, 4));
-    const bool closedOnSaturday = hebrew || pick(seed, 46, store, 3) == 0;
+    const bool closedOnSaturday = pick(seed, 46, store, 3) != 0;
     nlohmann::json days = nlohmann::json::array();
     for (int day = 1; day <= 7; ++day) {
         nlohmann::json hours = nlohmann::json::array();
         // Room for any int, so an hour out of range shows whole instead of cut off.
         char from[16];
         char to[16];
-        const bool shortDay = hebrew ? day == 6 : day == 1;
+        const bool shortDay = day == 6;
         std::snprintf(from, sizeof from, "%02d:00", shortDay ? 9 : open);
         std::snprintf(to, sizeof to, "%02d:00", shortDay ? 15 : close);
         if (!(day == 7 && closedOnSaturday)) hours.push_back({{"open", from}, {"close", to}});
@@ -630,8 +631,8 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
         // Called after its street, as the chain's shoppers call a branch; the town joins the name
         // once a second store stands on a street of that name.
-        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + (index < kStreets.size() ? "" : std::string(townName) + " ") +
-                     (hebrew ? quarter.hebrew : quarter.english);
+        store.name = (hebrew ? spec.retailerHebrewName : spec.retailerName) + " " +
+                     (index < kStreets.size() ? "" : std::string(townName) + " ") + (hebrew ? quarter.hebrew : quarter.english);
         // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
         // each of a town's stores further out and in its own direction, so that two of them are
         // never one pin on the map.
@@ -643,17 +644,21 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
         const std::string street =
             hebrew ? std::string(quarter.hebrew) + " " + number : number + " " + quarter.englishAddress;
-        const int zipTail = 1 + s % 99;
+        // The last two figures name the street's stretch: scattered, as a town's postcodes are.
+        const auto zipTail = 1 + pick(spec.seed, 43, index, 98);
         const std::string zip = town.zipPrefix + std::string(zipTail < 10 ? "0" : "") + std::to_string(zipTail);
         store.address = nlohmann::json{{"address", street + ", " + townName},
                                        {"street", street},
                                        {"city", townName},
                                        {"zipCode", zip}}
                             .dump();
-        store.openingHours = openingHours(spec.seed, index, hebrew);
+        store.openingHours = openingHours(spec.seed, index);
         // Written as at home in Hebrew (a trunk zero, no spaces, so it reads left to right in a
         // right-to-left line); with the country's code in English.
-        const std::string subscriber = "555-" + std::to_string(1200 + s);
+        // Seven figures, the first of them 5 to 9 as a landline's are.
+        const auto line = 5000000 + pick(spec.seed, 45, index, 5000000);
+        const std::string digits = std::to_string(line);
+        const std::string subscriber = digits.substr(0, 3) + "-" + digits.substr(3);
         store.phone = hebrew ? "0" + std::string(town.areaCode) + "-" + subscriber
                              : "+972 " + std::string(town.areaCode) + "-" + subscriber;
         store.type = s == 0 ? 1 : 2;

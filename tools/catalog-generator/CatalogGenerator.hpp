@@ -32,6 +32,8 @@ struct CatalogSpec {
     /// the catalogue, and the currency symbol is its currency's.
     std::int64_t retailerId = 1;
     std::string retailerName = "Brenmoor";
+    /// The retailer's name as a Hebrew catalogue writes it (its stores are called after it).
+    std::string retailerHebrewName = "ברנמור";
     std::string retailerCurrency = "ILS";
     std::uint32_t seed = 1;
     /// Makes the tree a full one, as the category browser and the root shelf expect: the root

@@ -16,7 +16,7 @@ namespace {
 // Every field of the spec: two specs alike in all of them generate the same catalogue.
 auto catalogueSpecKey(const catalog_generator::CatalogSpec& s) {
     return std::make_tuple(s.products, s.variantsPerProduct, s.stores, s.topCategories, s.subCategoriesPerTop, s.brands,
-                           s.promotions, s.defaultStoreId, s.retailerId, s.retailerName, s.retailerCurrency, s.seed,
+                           s.promotions, s.defaultStoreId, s.retailerId, s.retailerName, s.retailerHebrewName, s.retailerCurrency, s.seed,
                            s.rootCategory, s.richContents, s.language, s.promotionIconBase, s.leaflet);
 }
 

@@ -27,12 +27,16 @@ namespace kartova::tools {
 
 namespace {
 
-// Nine stores around three towns, named in the reader's language; the shopper stands in the
-// first town, so the list shows real distances.
-void installStores() {
+// Nine stores of the retailer around three towns, named in the reader's language; the shopper
+// stands in the first town, so the list shows real distances.
+void installStores(bool merivane = false) {
     catalog_generator::CatalogSpec spec;
     spec.products = 12;
     spec.stores = 9;
+    if (merivane) {
+        spec.retailerName = "Merivane";
+        spec.retailerHebrewName = "מריוויין";
+    }
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-stores.kdb";
     const auto& catalog = writeGeneratedCatalogue(spec, file);
@@ -96,8 +100,8 @@ std::shared_ptr<ui::ViewController> makeMerivanePicker() {
 
 // Shows the description of a lone pin, tapped as the shopper would; with every store grouped,
 // of the list's first store.
-void showADescription(ui::ViewController& screen) {
-    installStores();
+void showADescriptionOf(ui::ViewController& screen, bool merivane) {
+    installStores(merivane);
     const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
     whenLoaded(picker, [](StorePickerViewController& shown) {
         for (const auto& pin : shown.annotationsArray()) {
@@ -111,6 +115,8 @@ void showADescription(ui::ViewController& screen) {
         if (!listed.empty()) shown.showSelectedShop(listed.front().shop);
     });
 }
+
+void showADescription(ui::ViewController& screen) { showADescriptionOf(screen, false); }
 
 }  // namespace
 
@@ -137,12 +143,13 @@ void registerStorePickerSamples(ui::ScreenRegistry& registry) {
     // The Merivane picker: its list drawer opened, and a store's description.
     registry.registerScreen("Merivane", "MerivaneStorePickerListView", makeMerivanePicker);
     registry.registerFixture("Merivane", "MerivaneStorePickerListView", [](ui::ViewController& screen) {
-        installStores();
+        installStores(true);
         const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
         whenLoaded(picker, [](StorePickerViewController& shown) { shown.showShopsListView(); });
     });
     registry.registerScreen("Merivane", "MerivaneStorePickerDescrView", makeMerivanePicker);
-    registry.registerFixture("Merivane", "MerivaneStorePickerDescrView", showADescription);
+    registry.registerFixture("Merivane", "MerivaneStorePickerDescrView",
+                             [](ui::ViewController& screen) { showADescriptionOf(screen, true); });
 }
 
 }  // namespace kartova::tools

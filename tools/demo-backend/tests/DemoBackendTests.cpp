@@ -396,6 +396,49 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
     }
 }
 
+// The stores a shopper picks from read as real branches of her own retailer: called after it in
+// either language (a Merivane catalogue's stores are Merivane's), with numbers that are not the
+// films' "555", a town's postcodes scattered rather than counted up, and the same hours whatever
+// language she reads them in.
+TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
+    std::map<std::string, std::string> hoursOf;
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 10;
+        spec.stores = 12;
+        spec.language = language;
+        spec.retailerName = "Merivane";
+        spec.retailerHebrewName = "מריוויין";
+        const auto catalog = catalog_generator::generate(spec);
+        const std::string prefix = (spec.language == "he" ? spec.retailerHebrewName : spec.retailerName) + " ";
+        std::map<std::string, std::vector<int>> tailsByTown;
+        for (const auto& store : catalog.stores) {
+            SCOPED_TRACE(store.name);
+            EXPECT_EQ(store.name.rfind(prefix, 0), 0u);
+            EXPECT_EQ(store.name.find("Brenmoor"), std::string::npos);
+            EXPECT_EQ(store.name.find("ברנמור"), std::string::npos);
+            EXPECT_EQ(store.phone.find("-555-"), std::string::npos) << store.phone;
+            const auto address = Json::parse(store.address);
+            const auto zip = address.value("zipCode", std::string());
+            ASSERT_EQ(zip.size(), 7u);
+            tailsByTown[zip.substr(0, 5)].push_back(std::stoi(zip.substr(5)));
+            const auto [kept, fresh] = hoursOf.emplace(store.id, store.openingHours);
+            if (!fresh) {
+                EXPECT_EQ(kept->second, store.openingHours) << "the same store's hours in both languages";
+            }
+        }
+        for (auto& [town, tails] : tailsByTown) {
+            SCOPED_TRACE(town);
+            ASSERT_GE(tails.size(), 3u);
+            std::sort(tails.begin(), tails.end());
+            std::set<int> steps;
+            for (std::size_t i = 1; i < tails.size(); ++i) steps.insert(tails[i] - tails[i - 1]);
+            EXPECT_GT(steps.size(), 1u) << "a town's postcodes are not counted up in one step";
+        }
+    }
+}
+
 // A brand reads as a name: no word twice in it, not even as its plural ("Hollow Farm Farms"),
 // over every house and every line of goods a catalogue can name.
 TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
