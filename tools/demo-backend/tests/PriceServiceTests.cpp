@@ -86,6 +86,34 @@ TEST(DemoPriceService, AReservedSlotIsPaidAsTheDelivery) {
     }
 }
 
+// The summary's VAT is the full rate's share of what the shopper pays, delivery included, as the
+// placed order states it; nothing is sold at the low rate.
+TEST(DemoPriceService, TheVatIncludedInThePaidPriceIsStated) {
+    const Json lines = {{{"productId", "A"}, {"quantity", "3"}}, {{"productId", "B"}, {"quantity", "2"}}};
+    const struct {
+        const char* what;
+        Json deliveryInfo;
+        const char* final;
+        const char* highVAT;
+    } cases[] = {
+        // 12 + 20 - 10 free: 22.00, of which 17/117 is 3.1966.
+        {"no delivery", Json(), "22.00", "3.20"},
+        // 22 + 15 delivery: 37.00, of which 17/117 is 5.376.
+        {"home delivery window",
+         {{"method", "address"}, {"objectId", "12"}, {"timeSlot", {{"slotId", "address-12-1767340800"}}}}, "37.00", "5.38"},
+    };
+    for (const auto& c : cases) {
+        Json body{{"products", lines}};
+        if (!c.deliveryInfo.is_null()) body["deliveryInfo"] = c.deliveryInfo;
+        const auto answer = priceReply(catalogue(), body);
+        ASSERT_EQ(answer.status, 200) << c.what;
+        const Json summary = dataOf(answer)["summaryPrice"];
+        EXPECT_EQ(summary["finalPrice"], c.final) << c.what;
+        EXPECT_EQ(summary["hight_vat"], c.highVAT) << c.what;
+        EXPECT_EQ(summary["low_vat"], "0.00") << c.what;
+    }
+}
+
 // The slot list and the price call agree on what a window costs: the price the popup shows on
 // a card is what the checkout's delivery row reads once that slot is reserved.
 TEST(DemoPriceService, TheSlotListsPriceIsThePriceCallsDelivery) {

@@ -153,10 +153,15 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         // The till's price before its promotions, as the orders service writes it too.
         {"totalPriceBeforeDiscount", summary.total}};
     for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
-    if (const double delivery = reservedSlotPrice(body); delivery > 0) {
+    const double delivery = reservedSlotPrice(body);
+    if (delivery > 0) {
         summaryPrice["delivery"] = moneyText(summary.delivery + delivery);
         summaryPrice["finalPrice"] = moneyText(summary.final + delivery);
     }
+    // The prices include VAT at the full rate (17 %), as the orders show it; nothing is sold at
+    // the low rate.
+    summaryPrice["hight_vat"] = moneyText((summary.final + delivery) * 17 / 117);
+    summaryPrice["low_vat"] = moneyText(0);
     if (catalogue.minimumOrder) {
         summaryPrice["minimum"] = moneyText(*catalogue.minimumOrder);
         if (summary.final < *catalogue.minimumOrder) summaryPrice["canPurchase"] = false;
