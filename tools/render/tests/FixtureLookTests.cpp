@@ -44,6 +44,7 @@
 #include "ui/controls/SearchBar.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/components/MaterialTextField.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -536,6 +537,37 @@ TEST_F(FixtureLook, ThePanoramaErrorFixtureShowsTheErrorPanel) {
         EXPECT_GT(viewer->errorView->alpha(), 0.5);
         ASSERT_TRUE(viewer->errorTitleLabel);
         EXPECT_FALSE(viewer->errorTitleLabel->text().empty());
+    });
+}
+
+// The field sampler's error is drawn in the theme's error colour, and its help text quietly
+// under a resting line: neither in the platform's pure red, the help text not as an error.
+TEST_F(FixtureLook, TheFieldSamplersHelpTextIsNoErrorAndItsErrorWearsTheThemesColour) {
+    drawInEachLanguage("Elements/MaterialTextField", [](const render::DrawnScreen& drawn) {
+        std::vector<ui::MaterialTextField*> fields;
+        for (const auto& sub : drawn.screen->view().subviews()) {
+            if (auto* field = dynamic_cast<ui::MaterialTextField*>(sub.get())) fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 4u);
+        const auto& resources = ResourceManager::shared();
+        const auto error = resources.UIColorBy("Root.Colors.Error");
+        const auto scale = drawn.image->scale();
+        // The colour drawn on the field's bottom line, in its middle.
+        const auto lineOf = [&](const ui::MaterialTextField& field) {
+            const auto frame = field.convertRectTo(field.bounds(), nullptr);
+            return drawn.image->pixel(static_cast<int>(frame.midX() * scale), static_cast<int>((frame.maxY() - 0.5) * scale));
+        };
+        const auto near = [](const ui::Color& a, const ui::Color& b) {
+            return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02;
+        };
+        const auto& wrong = *fields[2];
+        const auto& help = *fields[3];
+        EXPECT_TRUE(near(lineOf(wrong), error)) << "the error line";
+        EXPECT_EQ(wrong.errorColor(), error);
+        const auto helpLine = lineOf(help);
+        EXPECT_FALSE(near(helpLine, error));
+        EXPECT_FALSE(helpLine.red > 0.6 && helpLine.green < 0.3 && helpLine.blue < 0.3) << "no red line under a help text";
+        EXPECT_EQ(help.errorColor(), resources.UIColorBy("Root.Colors.TextMuted")) << "the help text's colour";
     });
 }
 

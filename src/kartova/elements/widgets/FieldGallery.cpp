@@ -98,6 +98,8 @@ public:
                               Theme::emailAddressPlaceholderColor, Theme::emailAddressActiveBorderColor,
                               Theme::emailAddressInactiveBorderColor);
         emailField->setText("dana@example");
+        emailField->setErrorColor(ResourceManager::shared().UIColorBy("Root.Colors.Error"));
+        emailField->setBorderErrorColor(ResourceManager::shared().UIColorBy("Root.Colors.Error"));
         emailField->showError("");
         nameField = material(EditUserPopupLocalized::firstNamePlaceholder, Theme::firstNameTextColor,
                              Theme::firstNamePlaceholderColor, Theme::firstNameActiveBorderColor,
@@ -248,9 +250,17 @@ public:
         };
         add(he ? "עיר" : "City");
         add(he ? "רחוב" : "Street")->setText(he ? "הרצל" : "Herzl");
-        add(he ? "מספר בית" : "House number")->showError(he ? "נא למלא את השדה" : "Please fill in this field");
+        // An error in the theme's own error colour; a help text in its quiet text colour under
+        // the resting line, not as an error.
+        auto& resources = ResourceManager::shared();
+        auto wrong = add(he ? "מספר בית" : "House number");
+        wrong->setErrorColor(resources.UIColorBy("Root.Colors.Error"));
+        wrong->setBorderErrorColor(resources.UIColorBy("Root.Colors.Error"));
+        wrong->showError(he ? "נא למלא את השדה" : "Please fill in this field");
         auto help = add(he ? "קוד כניסה" : "Door code");
         help->isAlwaysShowingErrorLabelAsInfoText = true;
+        help->setErrorColor(resources.UIColorBy("Root.Colors.TextMuted"));
+        help->setBorderErrorColor(resources.UIColorBy("Root.Colors.Line"));
         help->showError(he ? "הקוד שבדלת הכניסה לבניין" : "The code at the building's entrance");
     }
     void viewDidLayoutSubviews() override {
