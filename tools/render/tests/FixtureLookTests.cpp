@@ -20,6 +20,7 @@
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/productinfo/ProductPanoramicView.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
@@ -568,6 +569,22 @@ TEST_F(FixtureLook, TheFieldSamplersHelpTextIsNoErrorAndItsErrorWearsTheThemesCo
         EXPECT_FALSE(near(helpLine, error));
         EXPECT_FALSE(helpLine.red > 0.6 && helpLine.green < 0.3 && helpLine.blue < 0.3) << "no red line under a help text";
         EXPECT_EQ(help.errorColor(), resources.UIColorBy("Root.Colors.TextMuted")) << "the help text's colour";
+    });
+}
+
+// The checkout's bottom bar has an edge: the rows that pass under it are shaded just above it,
+// not cut off against a flat line.
+TEST_F(FixtureLook, TheCheckoutsBottomBarCastsAnEdgeOverTheRowsBeneath) {
+    drawInEachLanguage("Purchase/PurchaseCheckoutViewController", [](const render::DrawnScreen& drawn) {
+        auto* checkout = dynamic_cast<PurchaseCheckoutViewController*>(drawn.screen.get());
+        ASSERT_NE(checkout, nullptr);
+        ASSERT_TRUE(checkout->bottomPanelContainer);
+        const auto bar = checkout->bottomPanelContainer->convertRectTo(checkout->bottomPanelContainer->bounds(), nullptr);
+        ASSERT_GT(bar.height(), 0);
+        const auto scale = drawn.image->scale();
+        // Beside the rows' text, at the screen's trailing margin, a point above the bar.
+        const auto above = drawn.image->pixel(static_cast<int>((bar.maxX() - 4) * scale), static_cast<int>((bar.minY() - 1) * scale));
+        EXPECT_LT(above.red + above.green + above.blue, 2.97) << "a shade above the bar";
     });
 }
 

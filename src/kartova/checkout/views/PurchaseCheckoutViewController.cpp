@@ -151,6 +151,12 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     popupContainer->layer().setShadowOffset({0, -2});
     popupContainer->layer().setShadowRadius(6);
     bottomPanelContainer = ui::View::make<ui::View>();
+    // A soft edge above the bar: the rows scroll under it, and a row it covers reads as passing
+    // beneath it rather than cut off.
+    bottomPanelContainer->layer().setShadowColor(ui::Color::black());
+    bottomPanelContainer->layer().setShadowOffset({0, -1});
+    bottomPanelContainer->layer().setShadowRadius(4);
+    bottomPanelContainer->layer().setShadowOpacity(0.18);
     view().addSubview(tableView);
     view().addSubview(popupContainer);
     view().addSubview(bottomPanelContainer);
