@@ -256,18 +256,36 @@ std::string_view hebrewFood(std::string_view food) {
     return food;
 }
 
+// What no farm grows: water, the sea's catch, and the cleaning and care goods.
+constexpr std::array kNeverOrganic = {"Water", "Sparkling Water", "Cola", "Lemonade", "Salmon", "Cod", "Prawns",
+                                      "Smoked Salmon", "Pickled Herring", "Tuna", "Fish Fingers", "Frozen Salmon",
+                                      "Dish Soap", "Surface Cleaner", "Paper Towels", "Tissues", "Toilet Paper",
+                                      "Laundry Detergent", "Fabric Softener", "Aluminium Foil", "Cling Film",
+                                      "Freezer Bags", "Dishwasher Tablets", "Rinse Aid", "Air Freshener",
+                                      "Scented Candles", "Toothbrush", "Razors", "Shaving Foam", "Deodorant",
+                                      "Body Spray", "Chewing Gum", "Lollipops", "Gummy Bears"};
+
 // `shift` moves the product to a later qualifier, so that two products of one food do not share
 // a name.
 std::size_t qualifierOf(const CatalogSpec& spec, std::uint64_t index, std::size_t shift) {
     return (pick(spec.seed, 1, index, kQualifiers.size()) + shift) % kQualifiers.size();
 }
 
+// The qualifier as the name writes it: a food no farm grows is the house's signature line where
+// another would be organic.
+std::string qualifierText(std::size_t qualifier, std::string_view food, bool hebrew) {
+    if (qualifier == 0 && std::find(kNeverOrganic.begin(), kNeverOrganic.end(), food) != kNeverOrganic.end()) {
+        return hebrew ? "סיגנצ'ר" : "Signature";
+    }
+    return hebrew ? kHebrewQualifiers[qualifier] : kQualifiers[qualifier];
+}
+
 std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision,
                         std::size_t shift = 0) {
     const auto qualifier = qualifierOf(spec, index, shift);
-    std::string name = spec.language == "he"
-                           ? std::string(hebrewFood(food)) + " " + kHebrewQualifiers[qualifier]
-                           : std::string(kQualifiers[qualifier]) + " " + std::string(food);
+    const bool hebrew = spec.language == "he";
+    std::string name = hebrew ? std::string(hebrewFood(food)) + " " + qualifierText(qualifier, food, true)
+                              : qualifierText(qualifier, food, false) + " " + std::string(food);
     if (revision > 0) name += " (" + std::to_string(revision) + ")";
     return name;
 }
@@ -334,6 +352,36 @@ std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_v
     return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
 }
 
+// What a shop asks for a food: a piece's price, a weighed food's per kilogram and a poured one's
+// per litre, as the shelf writes them.
+struct PriceRange {
+    double low;
+    double high;
+};
+PriceRange priceRangeOf(std::string_view food, std::int64_t measure) {
+    static constexpr std::pair<std::string_view, PriceRange> kByFood[] = {
+        // poured, a litre
+        {"Water", {2, 4}}, {"Sparkling Water", {3, 6}}, {"Milk", {6, 8.5}}, {"Cream", {16, 26}}, {"Oat Milk", {12, 18}},
+        {"Soy Milk", {11, 16}}, {"Almond Milk", {14, 20}}, {"Orange Juice", {9, 16}}, {"Apple Juice", {8, 14}},
+        {"Cola", {6, 9}}, {"Lemonade", {6, 10}}, {"Red Wine", {50, 110}}, {"White Wine", {45, 100}}, {"Lager", {14, 24}},
+        {"Lemon Cordial", {10, 18}}, {"Raspberry Syrup", {12, 20}}, {"Olive Oil", {35, 65}}, {"Shampoo", {35, 70}},
+        {"Conditioner", {35, 70}}, {"Hand Soap", {18, 35}}, {"Shower Gel", {25, 45}}, {"Body Lotion", {45, 90}},
+        {"Mouthwash", {30, 55}}, {"Dish Soap", {10, 18}}, {"Surface Cleaner", {12, 22}}, {"Laundry Detergent", {15, 30}},
+        {"Fabric Softener", {10, 20}}, {"Rinse Aid", {25, 40}},
+        // weighed, a kilogram
+        {"Cheese", {45, 90}}, {"Feta", {40, 70}}, {"Chicken Breast", {35, 55}}, {"Chicken Thighs", {28, 42}},
+        {"Beef Mince", {55, 85}}, {"Lamb Chops", {110, 160}}, {"Salmon", {90, 140}}, {"Cod", {60, 95}},
+        {"Prawns", {90, 150}}, {"Turkey Breast", {50, 75}}, {"Turkey Mince", {40, 60}}, {"Sliced Turkey", {60, 90}},
+        {"Salami", {70, 110}}, {"Smoked Salmon", {140, 220}}, {"Button Mushrooms", {22, 35}},
+        {"Portobello Mushrooms", {30, 45}}, {"Strawberries", {15, 30}}};
+    for (const auto& [name, range] : kByFood) {
+        if (name == food) return range;
+    }
+    if (measure == 1) return {4, 14};   // loose fruit and vegetables
+    if (measure == 2) return {8, 20};
+    return {4.9, 29.9};
+}
+
 Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view food,
                     const std::vector<Promotion>& promotions, const std::vector<ProductAttribute>& productAttributes) {
     Product product;
@@ -349,7 +397,8 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
     product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
     product.rank = cents(100.0 * unit(spec.seed, 8, index));
     product.isActive = pick(spec.seed, 9, index, 50) != 0;
-    const double base = cents(0.49 + 30.0 * unit(spec.seed, 10, index));
+    const auto range = priceRangeOf(food, product.measure);
+    const double base = cents(range.low + (range.high - range.low) * unit(spec.seed, 10, index));
     for (int v = 0; v < spec.variantsPerProduct; ++v) {
         Variant variant;
         variant.id = v == 0 ? product.id : product.id + "-" + std::to_string(v + 1);

@@ -439,6 +439,39 @@ TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
     }
 }
 
+// A price is what a shop asks for the food: water a few shekels a litre, fish and meat tens of
+// shekels a kilogram, no piece for pennies; and no water or fish is called organic.
+TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 3000;
+    spec.topCategories = 10;
+    spec.subCategoriesPerTop = 6;
+    spec.variantsPerProduct = 1;
+    const auto catalog = catalog_generator::generate(spec);
+    const std::set<std::string> seaAndTap = {"Water", "Sparkling Water", "Salmon", "Cod", "Prawns", "Smoked Salmon"};
+    std::set<std::string> checked;
+    for (const auto& product : catalog.products) {
+        SCOPED_TRACE(product.name);
+        ASSERT_FALSE(product.variants.empty());
+        const double price = product.variants.front().price;
+        const auto& food = product.keywords;
+        if (food == "Water" || food == "Sparkling Water") {
+            EXPECT_LE(price, 6.0) << "a litre of water";
+        }
+        if (food == "Cod" || food == "Salmon" || food == "Beef Mince" || food == "Chicken Breast") {
+            EXPECT_GE(price, 25.0) << "a kilogram of meat or fish";
+        }
+        if (product.measure == 0) {
+            EXPECT_GE(price, 4.0) << "a piece";
+        }
+        if (seaAndTap.contains(food)) {
+            checked.insert(food);
+            EXPECT_NE(product.name.rfind("Organic ", 0), 0u) << "no farm grows it";
+        }
+    }
+    EXPECT_EQ(checked.size(), seaAndTap.size()) << "the catalogue sells each of them";
+}
+
 // A brand reads as a name: no word twice in it, not even as its plural ("Hollow Farm Farms"),
 // over every house and every line of goods a catalogue can name.
 TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
