@@ -191,6 +191,11 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     row = dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(0, 0)));
     ASSERT_TRUE(row);
     touch().tap(*row);
+    // The description opens once the store's answer is in, which real time can outrun.
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return picker->isDescrViewOpen;
+    }, 10)) << "the store's description opens";
     settle(2);
     EXPECT_FALSE(list->searchBar->searchTextField().isFirstResponder()) << "the keyboard closes";
     EXPECT_TRUE(list->tableView->indexPathsForSelectedRows().empty()) << "the row does not stay selected";
@@ -278,8 +283,11 @@ TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnT
     ASSERT_TRUE(row && row->nameLabel);
     const auto name = row->nameLabel->text();
     touch().tap(*row);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return picker->isDescrViewOpen;
+    }, 10)) << "the store's description opens";
     settle(2);
-    ASSERT_TRUE(picker->isDescrViewOpen);
     auto description = std::dynamic_pointer_cast<BrenmoorStorePickerDescrView>(picker->viewWithShopDescr);
     ASSERT_TRUE(description && description->selectedShop());
     ASSERT_EQ(description->selectedShop()->storeName(), name);
