@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
 
 #include "dispatch/Clock.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/PreferredLanguages.hpp"
@@ -2404,7 +2405,10 @@ std::string DemoWalk::profile() {
     if (!take) throw Failure{detail + "; the picture dialog offers no option to take it"};
     touch().tap(*take);
     settle();
-    // The picked photo is shrunk off the main queue: on a busy machine that takes a while.
+    // The picked photo is shrunk on the worker pool, behind the library's pages, and comes back
+    // to the main queue: on a busy machine that outlasts any count of frames, so the clock waits
+    // for the pool to finish first.
+    dispatch::waitUntilBackgroundIdle(options_.stepWallSeconds);
     if (!waitFor([&] { return !form->isPlaceholderImage && form->getData().avatarImage; }, 60)) {
         throw Failure{detail + "; the picked picture does not show"};
     }
