@@ -143,7 +143,9 @@ TEST_F(ShelfCameraAccessTest, ARefusedAccessCoverOffersTheSettings) {
         EXPECT_FALSE(alerts().isShowing());
         const auto& urls = ui::Application::shared().openedURLs();
         ASSERT_EQ(urls.size(), opened + (toSettings ? 1 : 0));
-        if (toSettings) EXPECT_EQ(urls.back(), ui::Application::openSettingsURLString);
+        if (toSettings) {
+            EXPECT_EQ(urls.back(), ui::Application::openSettingsURLString);
+        }
         EXPECT_TRUE(coverShown()) << "still without the camera";
     }
 }
