@@ -303,6 +303,11 @@ TEST_F(ShelfSeguesTest, TheBuyActionOpensThePurchaseOnlyWithSomethingToBuyOrForA
         auto shelf = showShelf();
         const auto panel = shelf->cartView.lock();
         ASSERT_TRUE(panel && panel->basketEngineView && panel->basketEngineView->buyButtonView);
+        // The panel takes its button while it loads the basket, which real time can outrun.
+        ASSERT_TRUE(runUntil([&] {
+            settle(0.1);
+            return panel->basketEngineView->buyButtonView->isUserInteractionEnabled();
+        }, 10)) << c.name;
         shelf->buyProducts();
         EXPECT_TRUE(panel->basketEngineView->buyButtonView->isUserInteractionEnabled());
         EXPECT_TRUE(shelf->view().isUserInteractionEnabled());
