@@ -20,7 +20,6 @@ namespace kartova {
 namespace {
 
 using apitest::runAndWait;
-using ::testing::_;
 
 /// The carts service and the cart layer against the demo backend. Each "device" is the user
 /// database of this process, emptied when another account takes over.
@@ -31,15 +30,6 @@ protected:
         Constants::setURL_API(backend->apiURL());
         api = layer->apiCustomizationLayer()->cartAPILayer();
         ASSERT_TRUE(api);
-        // The carts manager's removal of a line: flagged locally, then deleted on the server.
-        ON_CALL(*manager, removeCartProduct(_, _, _))
-            .WillByDefault([this](const std::string& productId, const Cart& cart, std::int64_t) {
-                auto line = service->fetchCartProduct(cart, productId, true);
-                if (!line) return line;
-                service->removeLocally(*line);
-                api->deleteProduct(*line, cart).start();
-                return line;
-            });
         pricedProduct("A", 2.5);
         pricedProduct("B", 4);
     }

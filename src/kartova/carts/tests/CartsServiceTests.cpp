@@ -1,15 +1,17 @@
 #include "CartsTest.hpp"
 
+#include "foundation/FileLocations.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 #include "reactive/Scheduler.hpp"
+
+#include <filesystem>
 
 namespace kartova {
 namespace {
 
 using cartstest::CartsTest;
 using cartstest::RecordingCartAPILayer;
-using ::testing::_;
 
 bool logged(const test::LogCapture& log, std::string_view text) {
     for (const auto& line : log.lines()) {
@@ -391,7 +393,11 @@ TEST_F(CartsTest, LineMergeTable) {
 }
 
 TEST_F(CartsTest, SendingWithoutBasketsFailsAtOnce) {
-    ON_CALL(*manager, fetchCarts(_)).WillByDefault([](bool) { return std::nullopt; });
+    // A folder where the user database's file should be: the carts manager lists no baskets.
+    Manager::clearLocalRealm();
+    std::filesystem::remove(foundation::FileLocations::documents() / "local.kdb");
+    std::filesystem::create_directories(foundation::FileLocations::documents() / "local.kdb");
+    ASSERT_FALSE(manager->fetchCarts(true));
     const auto run = apitest::runAndWait(service->sendOfflineProducts(), 1);
     ASSERT_TRUE(run.error);
     EXPECT_EQ(run.error->message, "Failed to fetch carts");
@@ -408,8 +414,9 @@ TEST_F(CartsTest, SendingPendingLinesRemovesOrUpdatesThemWithRetries) {
     storedLine(cart, {{"uniqLocalID", 2}, {"productId", "B"}, {"quantity", 1}});
     storedLine(cart, {{"uniqLocalID", 3}, {"productId", "D"}, {"deleted", true}, {"needUpdate", true}});
     storedLine(offline, {{"uniqLocalID", 4}, {"productId", "N"}, {"quantity", 1}, {"needUpdate", true}});
-    // Once per send: the mocked manager leaves the removal pending.
-    EXPECT_CALL(*manager, removeCartProduct("D", _, std::numeric_limits<std::int64_t>::max())).Times(2);
+    // The removal goes through the carts manager, which asks the server to delete the line of a
+    // product it knows.
+    pricedProduct("D", 1.5);
 
     api->failures = 2;
     bool completed = false;
@@ -420,6 +427,7 @@ TEST_F(CartsTest, SendingPendingLinesRemovesOrUpdatesThemWithRetries) {
     }));
     drain();
     EXPECT_EQ(api->sent, (std::vector<std::pair<std::string, std::int64_t>>{{"A", 5}, {"A", 5}, {"A", 5}}));
+    EXPECT_EQ(api->deleted, std::vector<std::string>{"D"});
     EXPECT_FALSE(completed);  // completion follows 0.17 s later, on the main queue
     advance(0.2);
     EXPECT_TRUE(completed);
@@ -435,6 +443,8 @@ TEST_F(CartsTest, SendingPendingLinesRemovesOrUpdatesThemWithRetries) {
     }));
     drain();
     EXPECT_EQ(api->sent.size(), 3u);
+    // This server never took the removal: it is asked again.
+    EXPECT_EQ(api->deleted, (std::vector<std::string>{"D", "D"}));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code, -1009);
     advance(0.2);

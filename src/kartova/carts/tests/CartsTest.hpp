@@ -6,13 +6,14 @@
 #include "kartova/pricing/KovaCart.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/carts/DefaultCartsManager.hpp"
 #include "kartova/carts/DefaultCartsService.hpp"
-#include "kartova/carts/tests/MockCartsManager.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -72,13 +73,17 @@ public:
         return rx::SignalProducer<std::vector<Json>, KovaError>::empty();
     }
     Producer getCartProducts(std::int64_t) override { return Producer::empty(); }
-    Producer deleteProduct(const CartProduct&, const Cart&) override { return Producer::empty(); }
+    Producer deleteProduct(const CartProduct& line, const Cart&) override {
+        deleted.push_back(line.productId());
+        return Producer::empty();
+    }
 
     std::vector<std::pair<std::string, std::int64_t>> sent;  // main thread only
+    std::vector<std::string> deleted;                         // product ids, as asked
     int failures = 0;
 };
 
-/// A fresh catalogue and user database, the carts service reached through a mocked carts
+/// A fresh catalogue and user database, the carts service reached through the real carts
 /// manager, a test activation service and the Brenmoor application.
 class CartsTest : public test::CatalogTest {
 protected:
@@ -87,9 +92,8 @@ protected:
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
         service = std::make_shared<DefaultCartsService>();
-        manager = std::make_shared<::testing::NiceMock<test::MockCartsManager>>();
-        ON_CALL(*manager, service()).WillByDefault(::testing::Return(service));
-        ON_CALL(*manager, fetchCarts(::testing::_)).WillByDefault([this](bool) { return service->fetchCarts(); });
+        manager = std::make_shared<DefaultCartsManager>(MetadataManager::productKinds(), std::nullopt,
+                                                        layer->apiCustomizationLayer()->cartAPILayer(), service);
         layer->setCartsManager(manager);
         activation = std::make_shared<TestActivationService>();
         ActivationService::set(activation);
@@ -131,7 +135,7 @@ protected:
 
     std::shared_ptr<apitest::TestCustomizationLayer> layer;
     std::shared_ptr<DefaultCartsService> service;
-    std::shared_ptr<::testing::NiceMock<test::MockCartsManager>> manager;
+    std::shared_ptr<DefaultCartsManager> manager;
     std::shared_ptr<TestActivationService> activation;
 };
 

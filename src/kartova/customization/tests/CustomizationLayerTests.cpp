@@ -1,6 +1,6 @@
 #include "CustomizationTest.hpp"
 
-#include "kartova/carts/tests/MockCartsManager.hpp"
+#include "kartova/carts/DefaultCartsManager.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
@@ -33,8 +33,6 @@ namespace {
 
 using test::CustomizationTest;
 
-using CountingCarts = test::MockCartsManager;
-
 TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTakenOnce) {
     EXPECT_EQ(layer->pushNotificationsCustomizationLayer(), layer->pushNotificationsCustomizationLayer());
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultPushNotificationCustomizationLayer>(
@@ -55,10 +53,10 @@ TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTa
     EXPECT_EQ(splash->textForErrorMessage().string(), "Occurred an error");
     EXPECT_EQ(splash->imageForErrorMessage(), nullptr);
 
-    const auto first = std::make_shared<CountingCarts>();
+    const auto first = std::make_shared<DefaultCartsManager>();
     layer->setCartsManager(first);
     EXPECT_EQ(CartsManager::current(), first);
-    layer->setCartsManager(std::make_shared<CountingCarts>());
+    layer->setCartsManager(std::make_shared<DefaultCartsManager>());
     EXPECT_EQ(CartsManager::current(), first);  // never refreshed
 }
 
