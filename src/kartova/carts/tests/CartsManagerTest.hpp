@@ -5,7 +5,6 @@
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
-#include "kartova/backend/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -25,40 +24,6 @@
 #include <vector>
 
 namespace kartova::test {
-
-/// A profile API layer that records the active fields it is asked to send and answers with a
-/// scripted error or success.
-class MockProfileAPILayer : public ProfileAPILayerProtocol {
-public:
-    MOCK_METHOD(void, getUser, (Handler), (override));
-    MOCK_METHOD(void, getFullProfile, (std::vector<std::string>, Handler), (override));
-    MOCK_METHOD(void, update, (std::optional<KartovaUser>, Handler), (override));
-    MOCK_METHOD((rx::SignalProducer<rx::Unit, KovaError>), updatePartially, (Json), (override));
-    MOCK_METHOD((rx::SignalProducer<std::string, KovaError>), updateUserAvatar, (std::shared_ptr<const ui::Image>),
-                (override));
-    MOCK_METHOD((rx::SignalProducer<rx::Unit, KovaError>), deleteUserAvatar, (), (override));
-
-    /// Sent when the returned producer is started, as the real layer sends its request.
-    rx::SignalProducer<rx::Unit, KovaError> updateActiveFields(Json params) override {
-        return rx::SignalProducer<rx::Unit, KovaError>(
-            [this, params](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime&) {
-                sent.push_back(params);
-                if (!failures.empty()) {
-                    const auto error = failures.front();
-                    failures.erase(failures.begin());
-                    if (error) {
-                        out.sendFailed(*error);
-                        return;
-                    }
-                }
-                out.sendCompleted();
-            });
-    }
-
-    std::vector<Json> sent;
-    /// Answers of the next requests in order (none: success); later ones succeed.
-    std::vector<std::optional<KovaError>> failures;
-};
 
 /// An event manager that keeps the rename events it is told of.
 class RecordingEventManager : public KovaEventManager {
@@ -85,7 +50,7 @@ public:
 
 /// A catalogue and a user database per test, a carts manager on a mock carts service (whose
 /// default actions read and write the user database the simple way the service does), mock
-/// cart and profile API layers, and a recording event manager.
+/// cart API layer, and a recording event manager.
 class CartsManagerTest : public CatalogTest {
 protected:
     void SetUp() override {
@@ -93,9 +58,7 @@ protected:
         layer = std::make_shared<CartsTestLayer>();
         CustomizationLayer::set(layer);
         api = std::make_shared<::testing::NiceMock<MockCartAPILayer>>();
-        profile = std::make_shared<::testing::NiceMock<MockProfileAPILayer>>();
         layer->apiCustomizationLayer()->setCartAPILayer(api);
-        layer->apiCustomizationLayer()->setProfileAPILayer(profile);
         service = std::make_shared<::testing::NiceMock<MockCartsService>>();
         useDatabase(*service);
     }
@@ -266,7 +229,6 @@ protected:
 
     std::shared_ptr<CartsTestLayer> layer;
     std::shared_ptr<::testing::NiceMock<MockCartAPILayer>> api;
-    std::shared_ptr<::testing::NiceMock<MockProfileAPILayer>> profile;
     std::shared_ptr<::testing::NiceMock<MockCartsService>> service;
     std::shared_ptr<DefaultCartsManager> manager;
 };
