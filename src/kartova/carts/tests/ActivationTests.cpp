@@ -2,9 +2,9 @@
 
 #include "demobackend/TestBackend.hpp"
 #include "demobackend/UserData.hpp"
-#include "dispatch/DispatchQueue.hpp"
 #include "foundation/Date.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/tests/SettleRequests.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/carts/DefaultCartAPILayer.hpp"
@@ -13,9 +13,7 @@
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
-#include "net/TransfersInFlight.hpp"
 #include "security/Keychain.hpp"
-#include "support/WallTime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +63,7 @@ protected:
 
     /// Lets the requests in flight reach the server and their answers be stored.
     void settle() {
-        for (int i = 0; i < 3; ++i) {
-            drain();
-            EXPECT_TRUE(net::waitUntilNoTransferInFlight(test::wallTime(10)));
-            EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(test::wallTime(10)));
-        }
-        drain();
+        apitest::settleRequests([this] { return drain(); });
         userDB()->refresh();
     }
     /// The "active" members the server was sent, in the order it heard them.

@@ -1,4 +1,5 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/api/tests/SettleRequests.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -13,11 +14,8 @@
 #include "kartova/storage/tests/CatalogTest.hpp"
 
 #include "demobackend/TestBackend.hpp"
-#include "dispatch/DispatchQueue.hpp"
 #include "objectdb/Database.hpp"
-#include "net/TransfersInFlight.hpp"
 #include "security/Keychain.hpp"
-#include "support/WallTime.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/components/MessageView.hpp"
 
@@ -99,14 +97,7 @@ protected:
     }
 
     /// Lets the requests started so far reach the backend and their answers come back.
-    void settleTransfers() {
-        for (int i = 0; i < 3; ++i) {
-            drain();
-            EXPECT_TRUE(net::waitUntilNoTransferInFlight(test::wallTime(10)));
-            EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(test::wallTime(10)));
-        }
-        drain();
-    }
+    void settleTransfers() { apitest::settleRequests([this] { return drain(); }); }
     /// The basket's line changes the server heard since the basket reached it.
     std::vector<std::string> lineRequests() {
         settleTransfers();
