@@ -470,6 +470,9 @@ public:
         enum class Slot : std::uint8_t { none, null, number };
         std::vector<Slot> slots;  // by row id: whether the row has a key, and whether it is a null
         std::vector<std::uint64_t> keys;  // by row id: a number's key, in the direction's order as unsigned
+        // Or, read from the ranks the file keeps, by row id: the row's rank among the distinct
+        // keys in ascending order (slots and keys then stay empty; see PackedRows.cpp).
+        std::vector<std::uint32_t> ranks;
     };
     std::map<std::pair<std::string, bool>, KeptOrder> keptOrders;
     struct PendingDelivery {

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -273,6 +274,25 @@ bool anyStale(DatabaseImpl& d, const Layout& layout) {
     return q.step() && q.int64(0) != 0;
 }
 
+// The names of the packed orders (kept by keepPackedOrder), whose files also keep each row's
+// rank in the whole order (see keepRanksCurrent).
+std::vector<std::string>& orderNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool isOrderNameLocked(const std::string& name) {
+    const auto& names = orderNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isOrderName(const std::string& name) {
+    std::lock_guard lock(registryMutex());
+    return isOrderNameLocked(name);
+}
+
+void keepRanksCurrent(DatabaseImpl& d, const PackedRows& rows, bool changed);
+
 }  // namespace
 
 void keepPackedRows(PackedRows rows) {
@@ -286,6 +306,7 @@ void keepPackedRows(PackedRows rows) {
 void forgetPackedRows(std::string_view name) {
     std::lock_guard lock(registryMutex());
     std::erase_if(registry(), [&](const auto& rows) { return rows->name == name; });
+    std::erase(orderNames(), name);
 }
 
 namespace detail {
@@ -305,6 +326,7 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
             changed = packStale(d, *rows, layout) || changed;
         }
         if (changed) d.packedRowsChanged.push_back(rows->name);
+        if (isOrderName(rows->name)) keepRanksCurrent(d, *rows, changed);
     }
 }
 
@@ -537,7 +559,10 @@ void keepPackedOrder(const std::string& className, const std::string& column) {
         while (q.step()) packed.emplace_back(q.int64(0), packOrderKey(orderKeyOf(q, 1)));
         return packed;
     };
+    const std::string name = rows.name;
     keepPackedRows(std::move(rows));
+    std::lock_guard lock(registryMutex());
+    if (!isOrderNameLocked(name)) orderNames().push_back(name);
 }
 
 namespace {
@@ -752,6 +777,108 @@ DatabaseImpl::KeptOrder readWholeOrder(Database& database, const std::string& na
     return kept;
 }
 
+// Each row's rank in the whole order, kept in the file beside the order's chunks: the distinct
+// keys numbered in ascending order, 4 bytes a row by row id. A fresh connection (the first
+// search after a launch) reads them in one blob of a third of the chunks' bytes, each a number
+// its sort takes in two or three digit passes, where the chunks cost a read each and their keys
+// eight. Rewritten by the commit that packs any of the order's chunks; a trigger on the stale
+// chunks' table clears them whenever a chunk is noted stale, so a writer that does not know them
+// (an older build) leaves none that disagree with the chunks.
+constexpr std::uint32_t kNoRank = 0xFFFFFFFF;    // no record at that row id
+constexpr std::uint32_t kNullRank = 0xFFFFFFFE;  // a record without a value
+constexpr char kRanksMagic[4] = {'R', 'N', 'K', '1'};
+
+std::string ranksName(const std::string& orderName) {
+    // "<class>.<column>.order" -> "<class>.<column>.ranks", outside the order's trigger prefix.
+    return orderName.substr(0, orderName.size() - std::string_view(".order").size()) + ".ranks";
+}
+
+void keepRanksCurrent(DatabaseImpl& d, const PackedRows& rows, bool changed) {
+    const std::string bare = ranksName(rows.name);
+    const std::string table = quoteIdentifier(bare);
+    const bool exists = tableExists(d, bare);
+    if (!exists) {
+        d.connection.exec("CREATE TABLE " + table + " (part INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+        d.connection.exec("CREATE TRIGGER IF NOT EXISTS " + quoteIdentifier(bare + ".clear") + " AFTER INSERT ON " +
+                          quoteIdentifier(rows.name + ".stale") + " BEGIN DELETE FROM " + table + "; END");
+    }
+    bool current = exists && !changed;
+    if (current) {
+        Stmt any = d.connection.prepare("SELECT EXISTS (SELECT 1 FROM " + table + ")");
+        current = any.step() && any.int64(0) != 0;
+    }
+    if (current) return;
+    d.connection.exec("DELETE FROM " + table);
+    const Layout layout = layoutOf(d, rows);
+    // Chunks left stale for the next commit: the ranks wait for it too.
+    if (!layout.schema || anyStale(d, layout)) return;
+    const ObjectSchema& schema = *layout.schema;
+    std::int64_t lastRow = 0;
+    {
+        Stmt last = d.connection.prepare("SELECT max(_id) FROM " + d.table(schema).table);
+        if (last.step() && !last.isNull(0)) lastRow = last.int64(0);
+    }
+    const auto kept = readWholeOrder(d.self_, rows.name, true, lastRow, 0);
+    if (!kept.usable) return;
+    using Slot = DatabaseImpl::KeptOrder::Slot;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
+    for (std::size_t row = 0; row < kept.slots.size(); ++row) {
+        if (kept.slots[row] == Slot::number) numbers.emplace_back(kept.keys[row], static_cast<std::int64_t>(row));
+    }
+    sortKeysOfOrderedRows(numbers);
+    std::string bytes(sizeof kRanksMagic + kept.slots.size() * 4, '\0');
+    std::memcpy(bytes.data(), kRanksMagic, sizeof kRanksMagic);
+    const auto put = [&](std::size_t slot, std::uint32_t rank) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[sizeof kRanksMagic + slot * 4 + static_cast<std::size_t>(i)] = static_cast<char>((rank >> (8 * i)) & 0xff);
+        }
+    };
+    for (std::size_t row = 0; row < kept.slots.size(); ++row) {
+        put(row, kept.slots[row] == Slot::null ? kNullRank : kNoRank);
+    }
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0 && numbers[i].first != numbers[i - 1].first) ++rank;
+        put(static_cast<std::size_t>(numbers[i].second), rank);
+    }
+    Stmt write = d.connection.prepare("INSERT INTO " + table + " (part, data) VALUES (0, ?1)");
+    sqlite3_bind_blob(write.handle(), 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    write.run();
+}
+
+// The whole order from the ranks the file keeps; not usable when it keeps none (a file packed
+// by an older build, chunks left stale) or they do not cover the type's rows.
+DatabaseImpl::KeptOrder readRanks(DatabaseImpl& d, const std::string& name, std::int64_t lastRow,
+                                  std::uint64_t changes) {
+    DatabaseImpl::KeptOrder kept;
+    kept.changes = changes;
+    if (lastRow < 0 || lastRow >= INT32_MAX) return kept;
+    const std::string bare = ranksName(name);
+    if (!tableExists(d, bare)) return kept;
+    Stmt q = d.connection.prepare("SELECT data FROM " + quoteIdentifier(bare) + " WHERE part = 0");
+    if (!q.step()) return kept;
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q.handle(), 0));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(q.handle(), 0));
+    if (!bytes || size < sizeof kRanksMagic || (size - sizeof kRanksMagic) % 4 != 0 ||
+        std::memcmp(bytes, kRanksMagic, sizeof kRanksMagic) != 0) {
+        return kept;
+    }
+    const std::size_t slots = (size - sizeof kRanksMagic) / 4;
+    if (slots <= static_cast<std::size_t>(lastRow)) return kept;
+    kept.ranks.resize(slots);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(kept.ranks.data(), bytes + sizeof kRanksMagic, slots * 4);
+    } else {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes) + sizeof kRanksMagic;
+        for (std::size_t slot = 0; slot < slots; ++slot, p += 4) {
+            kept.ranks[slot] = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                               (std::uint32_t(p[3]) << 24);
+        }
+    }
+    kept.usable = true;
+    return kept;
+}
+
 // `rows` in the order of the kept keys; nullopt when one has none kept (a row packed since, in a
 // stale chunk or no record).
 std::optional<std::vector<std::int64_t>> inKeptOrder(const DatabaseImpl::KeptOrder& kept,
@@ -760,6 +887,20 @@ std::optional<std::vector<std::int64_t>> inKeptOrder(const DatabaseImpl::KeptOrd
     std::vector<std::pair<std::uint64_t, std::int64_t>> numbers;
     numbers.reserve(rows.size());
     std::vector<std::int64_t> nulls;
+    if (!kept.ranks.empty()) {
+        for (const auto row : rows) {
+            if (row < 0 || static_cast<std::size_t>(row) >= kept.ranks.size()) return std::nullopt;
+            const std::uint32_t rank = kept.ranks[static_cast<std::size_t>(row)];
+            if (rank == kNoRank) return std::nullopt;
+            if (rank == kNullRank) {
+                nulls.push_back(row);
+            } else {
+                // Descending: the higher rank first, as the chunks' keys turned over give it.
+                numbers.emplace_back(ascending ? rank : ~std::uint64_t(rank), row);
+            }
+        }
+        return numbersInOrder(numbers, nulls, ascending);
+    }
     for (const auto row : rows) {
         if (row < 0 || static_cast<std::size_t>(row) >= kept.slots.size()) return std::nullopt;
         const auto slot = kept.slots[static_cast<std::size_t>(row)];
@@ -836,7 +977,8 @@ std::optional<std::vector<std::int64_t>> rowsInPackedOrder(Database& database, s
             const std::int64_t lastRow = lastRowOf(d, *schema);
             if (static_cast<std::int64_t>(rows.size()) * kKeptOrderShare >= lastRow) {
                 auto& slot = d.keptOrders[{name, ascending}];
-                slot = readWholeOrder(database, name, ascending, lastRow, changes);
+                slot = readRanks(d, name, lastRow, changes);
+                if (!slot.usable) slot = readWholeOrder(database, name, ascending, lastRow, changes);
                 kept = &slot;
             }
         }

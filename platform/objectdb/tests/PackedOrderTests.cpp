@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -311,6 +312,105 @@ TEST_F(PackedOrder, TheFirstRowsOfALargeSetOnAFreshConnectionComeWithTheWholeSet
             EXPECT_EQ(rowIds(lone), expected);
             EXPECT_EQ(statementsRunOnThisThread(), before) << "the whole set read after the first rows";
         }).join();
+    }
+}
+
+// The file keeps each row's rank in a column's whole order beside its chunks, which a fresh
+// connection (the first search after a launch) orders a large set from: rewritten by every commit
+// that packs the column's chunks, gone while chunks are left stale or when another program writes
+// the rows, and made by the next commit for a file of a build that kept none. In every state a
+// fresh connection orders every row as SQL does.
+TEST_F(PackedOrder, AFreshConnectionOrdersFromTheRanksTheFileKeepsInEveryState) {
+    const Rows every = rowIds(db->objects("OrderedNote"));
+    const auto ranksKept = [&](const char* column) {
+        detail::Stmt found = db->impl().connection.prepare("SELECT count(*) FROM sqlite_master WHERE name = ?1");
+        found.bindText(1, std::string("OrderedNote.") + column + ".ranks");
+        if (!found.step() || found.int64(0) == 0) return false;
+        detail::Stmt kept = db->impl().connection.prepare(std::string("SELECT count(*) FROM \"OrderedNote.") + column + ".ranks\"");
+        return kept.step() && kept.int64(0) == 1;
+    };
+    const auto rawExec = [&](const char* sql) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(config.file.c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(raw);
+    };
+    struct State {
+        const char* what;
+        std::function<void()> make;
+        bool ranksKept;
+        // Whether this process committed it: a connection's kept whole order goes with the
+        // process's own commits only.
+        bool ownCommit = true;
+    };
+    const std::vector<State> states = {
+        {"as written", [] {}, true},
+        {"ranks moved",
+         [&] {
+             ASSERT_FALSE(db->write([&] {
+                 for (std::size_t i = 0; i < every.size(); i += 37) {
+                     objectWithRowId(*db, "OrderedNote", every[i]).setValue("noteRank", Value(50.0 - static_cast<double>(i % 5)));
+                     objectWithRowId(*db, "OrderedNote", every[i + 1]).setValue("noteCount", Value());
+                 }
+             }));
+         },
+         true},
+        {"rows added and deleted",
+         [&] {
+             ASSERT_FALSE(db->write([&] {
+                 db->remove(objectWithRowId(*db, "OrderedNote", every[2]));
+                 add(kRows);
+                 add(kRows + 1);
+             }));
+         },
+         true},
+        {"chunks left stale",
+         [&] {
+             ASSERT_FALSE(db->write([&] {
+                 leavePackedRowsStale(*db);
+                 objectWithRowId(*db, "OrderedNote", every[5]).setValue("noteRank", Value(-40.0));
+                 objectWithRowId(*db, "OrderedNote", every[6]).setValue("noteCount", Value(std::int64_t{90}));
+                 objectWithRowId(*db, "OrderedNote", every[7]).setValue("noteWeight", Value(-90.5));
+             }));
+         },
+         false},
+        {"packed by the next commit",
+         [&] { ASSERT_FALSE(db->write([&] { objectWithRowId(*db, "OrderedNote", every[8]).setValue("noteActive", Value(true)); })); },
+         true},
+        {"moved by another program",
+         [&] {
+             rawExec("UPDATE OrderedNote SET noteRank = -noteRank, noteCount = 3, noteWeight = NULL WHERE _id % 10 = 3");
+         },
+         false, false},
+        {"packed again", [&] { ASSERT_FALSE(db->write([&] { add(kRows + 2); })); }, true},
+        {"of a build that kept no ranks",
+         [&] {
+             for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
+                 const std::string table = std::string("OrderedNote.") + column + ".ranks";
+                 rawExec(("DROP TRIGGER \"" + table + ".clear\"; DROP TABLE \"" + table + "\"").c_str());
+             }
+         },
+         false, false},
+        {"after its first commit", [&] { ASSERT_FALSE(db->write([&] { add(kRows + 3); })); }, true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.what);
+        state.make();
+        const Rows all = rowIds(db->objects("OrderedNote"));
+        for (const char* column : {"noteRank", "noteCount", "noteWeight"}) {
+            EXPECT_EQ(ranksKept(column), state.ranksKept) << column;
+            for (const bool ascending : {false, true}) {
+                const Rows expected = rowIds(db->objects("OrderedNote").sorted({{column, ascending}}));
+                std::thread([&] {
+                    auto fresh = Database::open(config);
+                    ASSERT_NE(fresh, nullptr);
+                    const auto ordered = rowsInPackedOrder(*fresh, "OrderedNote", column, ascending, all);
+                    ASSERT_TRUE(ordered) << column;
+                    EXPECT_EQ(*ordered, expected) << column << (ascending ? " up" : " down");
+                }).join();
+            }
+        }
+        if (state.ownCommit) expectEveryOrder(state.what);
     }
 }
 
