@@ -17,6 +17,7 @@
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/Path.hpp"
 #include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/FlowLayout.hpp"
@@ -271,10 +272,14 @@ void DefaultOrderViewEmptyFrameCell::applyAttribute(const ReusebleCellAttribute&
 
 std::string KovaOrderViewCell::orderSummaryText(const Order& order) {
     if (order.isInvalidated()) return {};
+    // In a right-to-left line the number and the total are each set apart: run together they
+    // read as one left-to-right stretch, the total beside the title and the number at the end.
+    const bool rightToLeft = Utilities::isRTL();
+    const auto run = [rightToLeft](std::string text) { return rightToLeft ? ui::leftToRightIsolate(text) : text; };
     std::string text = ResourceManager::shared().LocalizedStringBy(OrderHistoryLocalization::HeaderCell::orderNumberTitle) + " " +
-                       order.externalOrderId().value_or("");
+                       run(order.externalOrderId().value_or(""));
     if (const auto summary = order.summaryPrice()) {
-        text += " \u00B7 " + KovaPriceView::priceText(std::string_view(summary->finalPrice()));
+        text += " \u00B7 " + run(KovaPriceView::priceText(std::string_view(summary->finalPrice())));
     }
     if (const auto layer = DefaultOrderCustomizationLayer::active()) {
         text += '\n';

@@ -16,6 +16,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 
 #include <cmath>
@@ -255,7 +256,11 @@ TEST_F(BrenmoorOrderCardsTest, TheCardSaysWhichOrderItIsWhatItCostAndWhereItStan
         const std::string title = std::string_view(c.language) == "he" ? "הזמנה מס'" : "Order no.";
         const std::string total = KovaPriceView::priceText(std::string_view(summary->finalPrice()));
         EXPECT_EQ(total.find("₪"), 0u) << "the total in the app's price style: " << total;
-        EXPECT_EQ(shown->summaryLabel->text(), title + " " + number + " · " + total + "\n" + c.status_text);
+        // In Hebrew the number and the total each keep their own order, apart from the line's:
+        // the number beside the title, the total at the line's end.
+        const bool hebrew = std::string_view(c.language) == "he";
+        const auto run = [hebrew](const std::string& text) { return hebrew ? ui::leftToRightIsolate(text) : text; };
+        EXPECT_EQ(shown->summaryLabel->text(), title + " " + run(number) + " · " + run(total) + "\n" + c.status_text);
     }
 }
 
