@@ -4,6 +4,8 @@
 #include "kartova/common/DebugPrint.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/text/Bidi.hpp"
 
 #include <array>
 #include <utility>
@@ -55,8 +57,12 @@ std::optional<SettingCellViewModel> SettingCellViewModel::make(const SettingData
     auto title = LocalizeManager::LocalizedStringBy(std::string(kTitlePrefix) + *settingData.identifier, nullptr);
     if (!title) return std::nullopt;
     if (settingData.type == SettingType::version) {
-        *title += " " + ExtractedLogic::shortVersionNumber();
-        if (debugPrintEnabled()) *title += " " + Constants::URL_API();
+        // In a right-to-left title the number and the address keep their own order: the
+        // address's closing slash would otherwise stand at the line's far end.
+        const bool rightToLeft = Utilities::isRTL();
+        const auto run = [rightToLeft](const std::string& text) { return rightToLeft ? ui::leftToRightIsolate(text) : text; };
+        *title += " " + run(ExtractedLogic::shortVersionNumber());
+        if (debugPrintEnabled()) *title += " " + run(Constants::URL_API());
     }
     return SettingCellViewModel{std::move(*title), settingData.identifier};
 }

@@ -2,21 +2,26 @@
 // the sign-out question.
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/DebugPrint.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/orders/SimpleWebViewController.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/testkit/AlertDriver.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -164,6 +169,39 @@ TEST_F(ProfileSettingsScreenTest, TheRowsStandApartOnTheTablesGround) {
             EXPECT_EQ(at(frame.midX(), frame.maxY() + 60).toHex(), gap.toHex()) << "the table's ground below the rows";
         }
     }
+}
+
+// In Hebrew the version number and, under debug printing, the backend's address each keep their
+// own order in the right-to-left title: the address's closing slash stays at its end.
+TEST_F(ProfileSettingsScreenTest, TheHebrewVersionRowKeepsTheNumberAndTheAddressInTheirOwnOrder) {
+    struct Case {
+        const char* language;
+        bool debugPrinting;
+        std::string after;
+    };
+    const std::string address = "https://demo.brenmoor.example/api/";
+    const Case cases[] = {
+        {"en", false, " 2.3.1"},
+        {"en", true, " 2.3.1 " + address},
+        {"he", false, " " + ui::leftToRightIsolate("2.3.1")},
+        {"he", true, " " + ui::leftToRightIsolate("2.3.1") + " " + ui::leftToRightIsolate(address)},
+    };
+    const auto apiBefore = Constants::URL_API();
+    const bool printingBefore = debugPrintEnabled();
+    Constants::setURL_API(address);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + (c.debugPrinting ? " debug printing" : ""));
+        speak(c.language);
+        ASSERT_EQ(Utilities::isRTL(), std::string_view(c.language) == "he");
+        setDebugPrintEnabled(c.debugPrinting);
+        configure(Json::array({{{"type", "version"}, {"identifier", "Version"}}}));
+        auto screen = showSettings();
+        const auto title = LocalizeManager::LocalizedStringBy("Profile.SettingsScreen.Version", nullptr);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(rowTitles(*screen), std::vector<std::string>{*title + c.after});
+    }
+    setDebugPrintEnabled(printingBefore);
+    Constants::setURL_API(apiBefore);
 }
 
 TEST_F(ProfileSettingsScreenTest, TheRowsAreNamedForTestsAndTheTitleAndBackButtonStandInTheBar) {
