@@ -128,6 +128,11 @@ TEST_F(CheckoutSliderTest, ATilesPriceReadsAsTheSummarysAmountsInBothLanguages) 
         EXPECT_EQ(tile(1)->productPriceLabel->text(), sign + " 3.00");
         EXPECT_EQ(DefaultCheckoutPriceObject::amountText(std::string_view("12.5")), sign + " 12.50")
             << "the summary's own way with the same amount";
+        // Drawn left to right as the summary's amounts are, so the sign stands before the digits
+        // on a Hebrew page too, while the amount keeps to the tile's reading side.
+        EXPECT_EQ(tile(0)->productPriceLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+        EXPECT_EQ(tile(0)->productPriceLabel->textAlignment(),
+                  std::string_view(language) == "he" ? ui::TextAlignment::right : ui::TextAlignment::left);
         row->removeFromSuperview();
     }
 }

@@ -127,6 +127,9 @@ void DefaultPurchaseSliderProductCell::setupProductPriceLabel() {
     ThemeBindings::set_font(*productPriceLabel, std::string(SliderTheme::priceFont));
     ThemeBindings::set_textColor(*productPriceLabel, std::string(SliderTheme::priceColor));
     productPriceLabel->setAdjustsFontSizeToFitWidth(true);
+    // The amount keeps its symbol before the digits in every language, as the checkout's price
+    // summary writes it on the same page.
+    productPriceLabel->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 void DefaultPurchaseSliderProductCell::layoutSubviews() {
