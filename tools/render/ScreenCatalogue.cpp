@@ -925,6 +925,18 @@ void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
     card.usedAmount = 12.5;
     checkout->giftCards.clear();
     checkout->giftCards.push_back(card);
+    // Priced again as the backend prices an order with these: the promotions make the discount,
+    // the gift card pays part of the total, and the VAT goes with the discounted goods.
+    if (auto& prices = checkout->prices) {
+        using Price = DefaultCheckoutPriceObject;
+        const double total = Price::numberOrZero(prices->total);
+        const double discount = pasta.discount + fruit.discount;
+        const double goods = total - discount;
+        if (total > 0) prices->highVAT = Price::money(Price::numberOrZero(prices->highVAT) * goods / total);
+        prices->discount = Price::money(discount);
+        prices->giftcard = Price::money(card.usedAmount);
+        prices->final = Price::money(goods + Price::numberOrZero(prices->delivery) - card.usedAmount);
+    }
 }
 
 // A past purchase of three lines with a promotion and a gift card, for the order-history panel.
