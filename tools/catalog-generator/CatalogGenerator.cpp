@@ -188,13 +188,15 @@ constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", 
 constexpr const char* kFamilyPack = "Family Pack";
 constexpr std::size_t kFamilyBottleSizes = 2;
 constexpr std::uint64_t kFamilyPackGrams = 500;
-// The units after a bottle's size and a pack's weight, as the catalogue's reader writes them.
+// The units after a bottle's size and a pack's weight, as the catalogue's reader writes them,
+// and what a weighed food says in their place: it comes in no pack, the shopper picks how much.
 struct Units {
     const char* litre;
     const char* gram;
+    const char* byWeight;
 };
-constexpr Units kEnglishUnits{"l", "g"};
-constexpr Units kHebrewUnits{"ליטר", "גרם"};
+constexpr Units kEnglishUnits{"l", "g", "Sold by weight"};
+constexpr Units kHebrewUnits{"ליטר", "גרם", "נמכר במשקל"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
@@ -339,8 +341,9 @@ double isoSeconds(const std::string& text) {
     return static_cast<double>(timegm(&parts));
 }
 
-// The second title: a bottle's size for poured foods; for weighed ones, priced by the kilogram, a
-// typical portion; for the rest their pack's weight. A family pack is a large one.
+// The second title: a bottle's size for poured foods; for weighed ones, priced by the kilogram and
+// sold in steps of it, that they are sold by weight; for the rest their pack's weight. A family
+// pack is a large one.
 std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::size_t shift) {
     const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
     const bool family = kQualifiers[qualifierOf(spec, index, shift)] == std::string_view(kFamilyPack);
@@ -348,6 +351,7 @@ std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_v
         const std::size_t first = family ? kBottleSizes.size() - kFamilyBottleSizes : 0;
         return std::string(kBottleSizes[first + pick(spec.seed, 4, index, kBottleSizes.size() - first)]) + " " + units.litre;
     }
+    if (isOneOf(kWeighedFoods, food)) return units.byWeight;
     const std::uint64_t least = family ? kFamilyPackGrams : 100;
     return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
 }

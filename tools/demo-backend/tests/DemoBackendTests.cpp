@@ -319,9 +319,15 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
         EXPECT_FALSE(hebrew(english.products[i].name));
         EXPECT_EQ(translated.products[i].brand, english.products[i].brand);
         for (const auto& variant : translated.products[i].variants) EXPECT_TRUE(hebrew(variant.name)) << variant.name;
-        // The size keeps its figure; its unit is written in the reader's language.
+        // The size keeps its figure; its unit is written in the reader's language. A weighed
+        // food names no size.
         const auto& size = english.products[i].secondTitle;
         const auto& hebrewSize = translated.products[i].secondTitle;
+        if (english.products[i].measure == 1) {
+            EXPECT_EQ(size, "Sold by weight");
+            EXPECT_EQ(hebrewSize, "נמכר במשקל");
+            continue;
+        }
         const auto figure = size.substr(0, size.find(' '));
         const auto unit = size.substr(size.find(' ') + 1);
         EXPECT_TRUE(unit == "g" || unit == "l") << size;
@@ -494,6 +500,36 @@ TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
     }
 }
 
+// A pack is sold by the piece and names its size; a weighed food is sold in tenths of a kilogram
+// and says it is sold by weight, never a pack's weight it does not come in.
+TEST(GeneratedCatalogue, APackIsSoldInUnitsAndAWeighedFoodInStepsWithoutAPackSize) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 600;
+        spec.language = language;
+        const std::string byWeight = spec.language == "he" ? "נמכר במשקל" : "Sold by weight";
+        const std::string gram = spec.language == "he" ? " גרם" : " g";
+        int weighed = 0, pieces = 0;
+        for (const auto& product : catalog_generator::generate(spec).products) {
+            SCOPED_TRACE(product.name + ", " + product.secondTitle);
+            if (product.measure == 1) {
+                ++weighed;
+                EXPECT_DOUBLE_EQ(product.saleStep, 0.1);
+                EXPECT_EQ(product.secondTitle, byWeight);
+            } else {
+                EXPECT_DOUBLE_EQ(product.saleStep, 1.0);
+                if (product.measure == 0) {
+                    ++pieces;
+                    EXPECT_TRUE(product.secondTitle.ends_with(gram)) << "a pack says its weight";
+                }
+            }
+        }
+        EXPECT_GT(weighed, 10);
+        EXPECT_GT(pieces, 10);
+    }
+}
+
 // A family pack is a large one: never a quarter-litre bottle or a small box, in either language.
 TEST(GeneratedCatalogue, AFamilyPackIsALargePack) {
     for (const char* language : {"en", "he"}) {
@@ -507,7 +543,8 @@ TEST(GeneratedCatalogue, AFamilyPackIsALargePack) {
         const auto catalog = catalog_generator::generate(spec);
         int bottles = 0, packs = 0;
         for (const auto& product : catalog.products) {
-            if (product.name.find(family) == std::string::npos) continue;
+            // A weighed food comes in no pack: the shopper says how much.
+            if (product.name.find(family) == std::string::npos || product.measure == 1) continue;
             const double figure = std::stod(product.secondTitle);
             if (product.measure == 2) {
                 ++bottles;
