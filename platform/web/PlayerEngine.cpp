@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "web/PlayerFace.hpp"
 #include "web/WebView.hpp"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ std::optional<std::string> PlayerEngine::answer(const std::string& script) {
         const auto first = arguments.find_first_not_of(' ');
         if (first != std::string::npos) std::from_chars(arguments.data() + first, arguments.data() + arguments.size(), seconds);
         currentTime_ = std::clamp(seconds, 0.0, duration_ > 0 ? duration_ : seconds);
+        showFace();
     }
     // Commands without a value give the script's undefined, which reads as the empty text.
     return std::string();
@@ -70,6 +72,7 @@ std::optional<std::string> PlayerEngine::answer(const std::string& script) {
 void PlayerEngine::setState(int state) {
     if (state_ == state) return;
     state_ = state;
+    showFace();
     dispatch::DispatchQueue::main().async([this, weak = std::weak_ptr(alive_), state] {
         if (weak.expired()) return;
         sendEvent("onStateChange", std::to_string(state));
@@ -77,8 +80,25 @@ void PlayerEngine::setState(int state) {
 }
 
 void PlayerEngine::pageReady() {
+    if (!face_) {
+        face_ = ui::View::make<PlayerFace>();
+        view_.addSubview(face_);
+        view_.setNeedsLayout();
+    }
+    showFace();
     sendEvent("onYouTubeIframeAPIReady");
     sendEvent("onReady");
+}
+
+void PlayerEngine::setPoster(std::shared_ptr<const ui::Image> poster) {
+    poster_ = std::move(poster);
+    showFace();
+}
+
+void PlayerEngine::showFace() {
+    if (!face_) return;
+    face_->setFrame(view_.bounds());
+    face_->show(state_, currentTime_, duration_, poster_);
 }
 
 void PlayerEngine::advance(double seconds) {
@@ -88,6 +108,7 @@ void PlayerEngine::advance(double seconds) {
         currentTime_ = duration_;
         setState(0);
     }
+    showFace();
 }
 
 void PlayerEngine::changeQuality(std::string quality) {

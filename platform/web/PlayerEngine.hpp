@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace kartova::ui {
+class Image;
+}
+
 namespace kartova::web {
 
+class PlayerFace;
 class WebView;
 
 /// The video player page as a web view shows it: it answers the page's player commands
@@ -29,13 +34,21 @@ public:
     bool isMuted() const { return muted_; }
     double currentTime() const { return currentTime_; }
     double duration() const { return duration_; }
-    void setDuration(double seconds) { duration_ = seconds; }
+    void setDuration(double seconds) {
+        duration_ = seconds;
+        showFace();
+    }
     const std::string& quality() const { return quality_; }
     /// Every player command the page ran, without the "player." and the arguments' brackets kept.
     const std::vector<std::string>& commands() const { return commands_; }
 
     /// The page's script has loaded and the player is ready: "onYouTubeIframeAPIReady", then "onReady".
+    /// From then on the view shows the player's face (PlayerFace) over the page.
     void pageReady();
+    /// The video's poster, as the video service sends it with the video; none shows the page's black.
+    void setPoster(std::shared_ptr<const ui::Image> poster);
+    /// The player's face once the page is ready; none before.
+    const std::shared_ptr<PlayerFace>& face() const { return face_; }
     /// While playing, the time moves on by `seconds`; reaching the duration ends the video.
     void advance(double seconds);
     void changeQuality(std::string quality);
@@ -44,6 +57,7 @@ public:
 
 private:
     void setState(int state);
+    void showFace();
 
     WebView& view_;
     std::shared_ptr<WebView*> alive_;
@@ -53,6 +67,8 @@ private:
     double duration_ = 0;
     std::string quality_ = "default";
     std::vector<std::string> commands_;
+    std::shared_ptr<const ui::Image> poster_;
+    std::shared_ptr<PlayerFace> face_;
 };
 
 }  // namespace kartova::web

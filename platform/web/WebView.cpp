@@ -5,6 +5,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "web/PlayerEngine.hpp"
+#include "web/PlayerFace.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -252,6 +253,10 @@ const std::shared_ptr<ui::ScrollView>& WebView::scrollView() {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     if (scrollView_) scrollView_->setFrame(bounds());
+    if (player_ && player_->face()) {
+        player_->face()->setFrame(bounds());
+        bringSubviewToFront(player_->face().get());
+    }
     layoutDocument();
 }
 

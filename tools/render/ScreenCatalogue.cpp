@@ -112,7 +112,9 @@
 #include "kartova/profile/ProfileViewScreens.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
+#include "kartova/richcontent/RichContentView.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/richcontent/YouTubePlayerView.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
 #include "retailers/velmstad/leaflet/FolderWebView.hpp"
@@ -165,6 +167,8 @@
 #include "objectdb/Database.hpp"
 #include "foundation/FileLocations.hpp"
 #include "ui/images/Image.hpp"
+#include "web/PlayerEngine.hpp"
+#include "web/WebView.hpp"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -603,7 +607,8 @@ void screenCatalogueOpenRichContentArticle(ui::ViewController& screen) {
     });
 }
 
-// The shoppable video's page over the shelf, its cover up while the player page loads.
+// The shoppable video's page over the shelf once its player is ready: the video service's page
+// loaded, with the video's length and its poster, a frame of the video the content's picture shows.
 void screenCatalogueOpenRichContentVideo(ui::ViewController& screen) {
     screenCatalogueOpenRichContentPanel(screen);
     std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
@@ -611,6 +616,17 @@ void screenCatalogueOpenRichContentVideo(ui::ViewController& screen) {
         const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
         if (!shelf || !shelf->richContentVC) return;
         if (const auto index = Manager::richContentIndexById(4)) shelf->richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+    });
+    Utilities::delay(0.7, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        const auto page = shelf && shelf->richContentVC ? shelf->richContentVC->getCurrentRichContentView() : nullptr;
+        if (!page || !page->youtubePlayer || !page->object) return;
+        const auto& web = page->youtubePlayer->webView();
+        if (web->isLoading()) web->finishNavigation();
+        auto& player = web->playerEngine();
+        player.setDuration(95);
+        player.setPoster(KVImageDownloader::cache().object(page->object->contentImageUrl()));
+        player.pageReady();
     });
 }
 

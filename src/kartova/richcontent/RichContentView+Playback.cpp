@@ -30,6 +30,9 @@ void RichContentView::playerReady(YouTubePlayerView&) {
     reportLoader(false);
     activityIndicator->setHidden(true);
     loadedAndReady = true;
+    // Ready, the player shows the video's own poster and its controls: the content's picture
+    // stood in for them only while the player loaded.
+    if (imageView && object && !object->isInvalidated() && object->contentType() == "video") imageView->setHidden(true);
     if (!isAutoPlayEnabled) return;
     configureAudioSession();
     youtubePlayer->play();

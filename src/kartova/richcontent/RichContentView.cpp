@@ -306,7 +306,7 @@ void RichContentView::loadYoutubeVideo() {
     activityIndicator->startAnimating();
     reportLoader(true);
     youtubePlayer->setHidden(false);
-    // The content's picture covers the player until the video plays.
+    // The content's picture covers the player until the player is ready.
     const auto cover = object->contentImageUrl();
     imageView->setHidden(!richPageFormsURL(cover));
     if (richPageFormsURL(cover)) ImageViewExtensions::loadImage(imageView, cover);

@@ -27,6 +27,7 @@
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
 #include "speech/AudioEngine.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/animation/Animation.hpp"
@@ -36,6 +37,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "web/PlayerEngine.hpp"
@@ -596,6 +598,50 @@ protected:
     std::shared_ptr<RichContentView> page;
     web::PlayerEngine* engine = nullptr;
 };
+
+// Ready, the video page shows what the embedded player shows: the video's poster, a play control
+// and the progress bar with the video's length, where the content's picture stood with a spinner;
+// while it plays the controls hide, and a pause brings them back at its time.
+TEST_F(RichContentVideoTest, TheReadyPlayerShowsItsPosterAPlayControlAndItsProgressUntilItPlays) {
+    using ui::finders::isVisible;
+    settle();
+    auto* player = page->youtubePlayer.get();
+    EXPECT_FALSE(isVisible(*page->imageView)) << "the content's picture stood in only while loading";
+    EXPECT_FALSE(isVisible(*page->activityIndicator));
+    auto* playControl = ui::finders::byIdentifier(*player, "videoPlayer_play");
+    auto* progress = ui::finders::byIdentifier(*player, "videoPlayer_progress");
+    auto* time = dynamic_cast<ui::Label*>(ui::finders::byIdentifier(*player, "videoPlayer_time"));
+    auto* poster = dynamic_cast<ui::ImageView*>(ui::finders::byIdentifier(*player, "videoPlayer_poster"));
+    ASSERT_TRUE(playControl && progress && time && poster);
+    const auto area = player->convertRectTo(player->bounds(), nullptr);
+    const auto control = playControl->convertRectTo(playControl->bounds(), nullptr);
+    EXPECT_TRUE(isVisible(*playControl));
+    EXPECT_NEAR(control.midX(), area.midX(), 1) << "the play control in the video's middle";
+    EXPECT_NEAR(control.midY(), area.midY(), 1);
+    EXPECT_TRUE(isVisible(*progress));
+    EXPECT_LT(progress->convertRectTo(progress->bounds(), nullptr).maxY(), control.minY())
+        << "the bar along the top, clear of the shelf's bottom bar";
+    EXPECT_TRUE(isVisible(*time));
+    EXPECT_EQ(time->text(), ui::leftToRightIsolate("0:00 / 1:00"));
+
+    const auto frame = ui::Image::filled({16, 9}, ui::Color::blueColor());
+    engine->setPoster(frame);
+    EXPECT_TRUE(isVisible(*poster));
+    EXPECT_EQ(poster->image(), frame);
+
+    page->handleTapGesture();
+    drain();
+    ASSERT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Playing);
+    EXPECT_FALSE(isVisible(*playControl));
+    EXPECT_FALSE(isVisible(*progress));
+
+    play(15);
+    page->pauseVideoIfNeeded();
+    settle();
+    EXPECT_TRUE(isVisible(*playControl));
+    EXPECT_TRUE(isVisible(*progress));
+    EXPECT_EQ(time->text(), ui::leftToRightIsolate("0:15 / 1:00"));
+}
 
 TEST_F(RichContentVideoTest, ThePlayingVideoMovesTheShelfToItsProductOneSecondAfterItShows) {
     page->handleTapGesture();
