@@ -4,6 +4,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storepicker/SegmentItem.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
@@ -112,6 +113,11 @@ void SegmentCollectionView::initCollectionView() {
     ThemeBindings::setT_backgroundColor(*collectionView, std::string(SegmentKeys::backgroundColor));
     collectionView->registerClass<SegmentCollectionViewCell>("SegmentCollectionViewCell");
     layout->setScrollDirection(ui::ScrollDirection::horizontal);
+    // The filters start on the reading side: in a right-to-left language the first one is at the
+    // right end.
+    layout->setFlipsHorizontallyInOppositeLayoutDirection(true);
+    collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     layout->setItemSize(itemSize());
     layout->setMinimumInteritemSpacing(0);
     layout->setMinimumLineSpacing(0);

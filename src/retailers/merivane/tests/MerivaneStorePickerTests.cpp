@@ -323,6 +323,14 @@ TEST_F(MerivanePickerTest, TheFiltersAreNamedInTheShoppersLanguage) {
             shown.push_back(cell->titleLabel->text());
         }
         EXPECT_EQ(shown, c.titles);
+        // The strip reads the language's way: the first filter at the right end in Hebrew.
+        strip.collectionView->layoutIfNeeded();
+        const auto* first = strip.collectionView->cellForItem(ui::IndexPath::forItem(0, 0));
+        const auto* last = strip.collectionView->cellForItem(ui::IndexPath::forItem(2, 0));
+        ASSERT_TRUE(first && last);
+        const auto firstX = first->convertRectTo(first->bounds(), &strip).minX();
+        const auto lastX = last->convertRectTo(last->bounds(), &strip).minX();
+        EXPECT_EQ(firstX > lastX, std::string(c.language) == "he") << firstX << " against " << lastX;
         // The filter keeps its value: choosing one still narrows the pins.
         strip.shouldSelectItemAt(*strip.collectionView, ui::IndexPath::forRow(0, 0));
         EXPECT_EQ(strip.selectedParameters(), std::vector<std::string>{"Drive"});
