@@ -15,6 +15,8 @@
 #include "ui/views/Outlets.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -75,7 +77,17 @@ void ProductPanoramicViewController::buildViews() {
     controlsStackView = ui::View::make<ui::StackView>();
     controlsStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
     controlsStackView->setDistribution(ui::StackViewDistribution::fillEqually);
-    for (const auto& button : {rotateLeftButton, playButton, pauseButton, rotateRightButton}) controlsStackView->addArrangedSubview(button);
+    // The bar reads the way the language does: in a right-to-left language it is the mirror of
+    // the left-to-right one, step forward and play pointing left (their images are flipped too).
+    const bool rtl = Utilities::isRTL();
+    const auto order = rtl ? std::vector<std::shared_ptr<ui::Button>>{rotateRightButton, pauseButton, playButton, rotateLeftButton}
+                           : std::vector<std::shared_ptr<ui::Button>>{rotateLeftButton, playButton, pauseButton, rotateRightButton};
+    for (const auto& button : order) {
+        button->imageView().setFlipsImageForRightToLeftLayoutDirection(true);
+        button->setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
+                                                : ui::SemanticContentAttribute::forceLeftToRight);
+        controlsStackView->addArrangedSubview(button);
+    }
     controlsWrapperView->addSubview(controlsStackView);
 
     closeButton = panoramaButton(act(&ProductPanoramicViewController::close), this);
@@ -113,6 +125,11 @@ void ProductPanoramicViewController::viewDidLoad() {
     buildViews();
     setupControls();
     productPanoramicView->delegate = std::dynamic_pointer_cast<ProductPanoramicViewDelegate>(shared_from_this());
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    productPanoramicView->viewModel->playingChanged = [weakSelf] {
+        if (const auto self = std::static_pointer_cast<ProductPanoramicViewController>(weakSelf.lock())) self->showPlayingState();
+    };
+    showPlayingState();
     productPanoramicView->loadPanorama(productId_);
     setupCloseButton();
     errorView->setHidden(true);
@@ -219,6 +236,17 @@ void ProductPanoramicViewController::showControls() {
             if (const auto wrapper = weakWrapper.lock()) wrapper->setAlpha(1);
         },
         [weakBar](bool) { if (const auto bar = weakBar.lock()) bar->setUserInteractionEnabled(true); });
+}
+
+// The control in effect, play while the product turns and pause while it stands, sits on a
+// ground of the controls' colour, so the bar shows which one holds.
+void ProductPanoramicViewController::showPlayingState() {
+    const bool playing = productPanoramicView->viewModel->isPlaying();
+    for (const auto& [button, inEffect] : {std::pair{playButton, playing}, std::pair{pauseButton, !playing}}) {
+        button->setSelected(inEffect);
+        button->setBackgroundColor(inEffect ? button->tintColor().withAlpha(0.18) : ui::Color::clear());
+        button->layer().setCornerRadius(kPanoramaControlsCorner);
+    }
 }
 
 // ---- Actions -------------------------------------------------------------------------------------

@@ -74,6 +74,7 @@ private:
     void setupErrorButton();
     void setPanGesture();
     void showControls();
+    void showPlayingState();
 
     std::string productId_;
     std::function<void()> dismissCallback_;

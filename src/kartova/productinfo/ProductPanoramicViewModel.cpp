@@ -83,11 +83,14 @@ void ProductPanoramicViewModel::play(PlayDirection direction) {
             timer.invalidate();
         }
     });
+    if (playingChanged) playingChanged();
 }
 
 void ProductPanoramicViewModel::pause() {
-    if (playTimer) playTimer->invalidate();
+    if (!playTimer) return;
+    playTimer->invalidate();
     playTimer.reset();
+    if (playingChanged) playingChanged();
 }
 
 std::shared_ptr<ui::Image> ProductPanoramicViewModel::image(const std::filesystem::path& from) {

@@ -3,6 +3,7 @@
 #include "ui/core/UiForward.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     std::weak_ptr<ProductPanoramicViewModelProtocol> delegate;
     std::vector<std::filesystem::path> imagesURL;
     std::shared_ptr<dispatch::Timer> playTimer;
+    /// Told each time the turning starts or stops, so the controls can show which is in effect.
+    std::function<void()> playingChanged;
+
+    bool isPlaying() const { return playTimer != nullptr; }
 
     int currentIndex() const { return currentIndex_; }
     /// Every assignment shows the frame at the index (when it exists and decodes).
