@@ -20,7 +20,7 @@
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/productinfo/ProductPanoramicView.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
@@ -31,11 +31,14 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
@@ -47,6 +50,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/components/MaterialTextField.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
@@ -528,6 +532,34 @@ TEST_F(FixtureLook, ThePanoramaViewerShowsTheProductsPanorama) {
     });
 }
 
+// The viewer's controls read the language's way (the Hebrew bar is the mirror of the English
+// one, its arrows and play pointing the other way), and the one in effect, play while the
+// product turns and pause once it is stopped, is marked.
+TEST_F(FixtureLook, ThePanoramaControlsReadTheLanguagesWayAndMarkTheOneInEffect) {
+    drawInEachLanguage("ProductInfo/ProductPanoramicViewController.Turning", [](const render::DrawnScreen& drawn) {
+        auto* viewer = dynamic_cast<ProductPanoramicViewController*>(drawn.screen.get());
+        ASSERT_NE(viewer, nullptr);
+        const bool hebrew = Utilities::isRTL();
+        std::vector<double> xs;
+        for (const auto* button : {viewer->rotateLeftButton.get(), viewer->playButton.get(), viewer->pauseButton.get(),
+                                   viewer->rotateRightButton.get()}) {
+            ASSERT_NE(button, nullptr);
+            xs.push_back(button->convertRectTo(button->bounds(), nullptr).midX());
+            EXPECT_EQ(button->imageView().showsImageMirrored(), hebrew) << viewPath(*button);
+        }
+        if (hebrew) std::reverse(xs.begin(), xs.end());
+        EXPECT_TRUE(std::is_sorted(xs.begin(), xs.end())) << "back, play, pause, forward in reading order";
+        const auto marked = [](const ui::Button& button) { return button.backgroundColor().value_or(ui::Color::clear()).alpha > 0.05; };
+        EXPECT_TRUE(marked(*viewer->playButton)) << "the product turns";
+        EXPECT_FALSE(marked(*viewer->pauseButton));
+        viewer->pauseButton->sendActionsForControlEvents(ui::ControlEvents::touchUpInside);
+        EXPECT_FALSE(marked(*viewer->playButton));
+        EXPECT_TRUE(marked(*viewer->pauseButton)) << "the product stands";
+        viewer->playButton->sendActionsForControlEvents(ui::ControlEvents::touchUpInside);
+        EXPECT_TRUE(marked(*viewer->playButton));
+    });
+}
+
 // The panel saying the panorama could not be loaded has a picture of its own.
 TEST_F(FixtureLook, ThePanoramaErrorFixtureShowsTheErrorPanel) {
     drawInEachLanguage("ProductInfo/ProductPanoramicViewController.Error", [](const render::DrawnScreen& drawn) {
@@ -587,6 +619,87 @@ TEST_F(FixtureLook, TheCheckoutsBottomBarCastsAnEdgeOverTheRowsBeneath) {
         EXPECT_LT(above.red + above.green + above.blue, 2.97) << "a shade above the bar";
     });
 }
+
+// The texts (and buttons and icons) the shopper sees on `view` whose drawn lines the line at
+// `edge` (window coordinates) runs through.
+void textsSlicedAt(const ui::View& view, double edge, std::vector<std::string>& sliced) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    const auto* label = dynamic_cast<const ui::Label*>(&view);
+    const bool whole = dynamic_cast<const ui::Button*>(&view) || dynamic_cast<const ui::TextField*>(&view) ||
+                       (dynamic_cast<const ui::ImageView*>(&view) && std::max(view.bounds().width(), view.bounds().height()) <= 48);
+    if ((label && !label->text().empty()) || whole) {
+        auto ink = view.bounds();
+        if (label) {
+            const double used = std::min(ink.height(), label->textRectForBounds(ink, label->numberOfLines()).height());
+            ink = {ink.minX(), ink.minY() + (ink.height() - used) / 2, ink.width(), used};
+        }
+        const auto seen = view.convertRectTo(ink, nullptr);
+        if (seen.height() > 0 && seen.minY() < edge - 0.5 && seen.maxY() > edge + 0.5) {
+            sliced.push_back(viewPath(view) + (label ? " \"" + label->text() + "\"" : std::string()));
+        }
+        return;
+    }
+    for (const auto& sub : view.subviews()) textsSlicedAt(*sub, edge, sliced);
+}
+
+// The pages whose rows scroll under a bar at their foot show no text, button or icon cut by the
+// bar's edge: what the edge would slice waits until it scrolls clear.
+class PagesAboveABar : public FixtureLook,
+                       public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(PagesAboveABar, ShowNoTextCutByTheBar) {
+    const auto [screen, device] = GetParam();
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    const std::map<std::string, ui::DeviceProfile> devices{{"standard", ui::DeviceProfile::standard()},
+                                                           {"compact", ui::DeviceProfile::compact()},
+                                                           {"medium", ui::DeviceProfile::medium()}};
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        render::ScreenShotOptions shot;
+        shot.device = devices.at(device);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), screen, shot, &error);
+        ASSERT_TRUE(drawn) << error;
+        const ui::View* page = nullptr;
+        const ui::View* bar = nullptr;
+        if (auto* checkout = dynamic_cast<PurchaseCheckoutViewController*>(drawn->screen.get())) {
+            page = checkout->tableView.get();
+            bar = checkout->bottomPanelContainer.get();
+        } else if (auto* summary = dynamic_cast<PurchaseSummuryViewController*>(drawn->screen.get())) {
+            page = summary->tableView.get();
+            bar = summary->bottomBar.get();
+        } else if (auto* brenmoor = dynamic_cast<BrenmoorSummaryViewController*>(drawn->screen.get())) {
+            page = brenmoor->scrollView.get();
+            bar = brenmoor->bottomContinueButton.get();
+        }
+        ASSERT_TRUE(page && bar);
+        const double edge = bar->convertRectTo(bar->bounds(), nullptr).minY();
+        const auto shown = page->convertRectTo(page->bounds(), nullptr);
+        ASSERT_GT(shown.maxY(), edge - 1) << "the page reaches down to the bar";
+        std::vector<std::string> sliced;
+        textsSlicedAt(*page, edge, sliced);
+        EXPECT_TRUE(sliced.empty()) << "cut by the bar: " << ::testing::PrintToString(sliced);
+        drawn->window->setHidden(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PagesAboveABar,
+                         ::testing::Values(std::tuple{"Purchase/PurchaseCheckoutViewController", "standard"},
+                                           std::tuple{"Purchase/PurchaseCheckoutViewController", "compact"},
+                                           std::tuple{"Purchase/PurchaseCheckoutViewController", "medium"},
+                                           std::tuple{"Purchase/PurchaseSummuryViewController", "standard"},
+                                           std::tuple{"Purchase/PurchaseSummuryViewController", "compact"},
+                                           std::tuple{"Purchase/BrenmoorSummaryViewController", "compact"}),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                             for (auto& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 // The gallery draws on the shopper's day, as the demo backend's slots and orders are dated: a
 // basket made there is named after today, not after a fixed test date.

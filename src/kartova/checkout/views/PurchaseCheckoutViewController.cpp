@@ -8,6 +8,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
+#include "kartova/elements/widgets/WholeTextTableView.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -145,7 +146,7 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     customLayer->controll = std::static_pointer_cast<PurchaseCheckoutViewController>(shared_from_this());
     view().setBackgroundColor(ui::Color::white());
-    tableView = ui::View::make<ui::TableView>(view().bounds());
+    tableView = ui::View::make<WholeTextTableView>(view().bounds());
     popupContainer = ui::View::make<ui::View>();
     popupContainer->layer().setShadowColor(ui::Color::black());
     popupContainer->layer().setShadowOffset({0, -2});

@@ -9,6 +9,7 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/elements/widgets/WholeTextTableView.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -61,7 +62,7 @@ PurchaseSummuryViewController::~PurchaseSummuryViewController() {
 
 void PurchaseSummuryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    tableView = ui::View::make<ui::TableView>(view().bounds());
+    tableView = ui::View::make<WholeTextTableView>(view().bounds());
     bottomBar = ui::View::make<ui::View>();
     bottomBarLabel = ui::View::make<ui::Label>();
     view().addSubview(tableView);

@@ -239,6 +239,7 @@ void BrenmoorSummaryViewController::layoutPage() {
         place(*option, 36, 2);
     }
     scrollView->setContentSize({size.width, y + 16});
+    slicedTexts.update(*scrollView);
     if (fakeNavBar) {
         fakeNavBar->setFrame({0, 0, size.width, fakeNavBar->frame().size.height});
         view().bringSubviewToFront(fakeNavBar.get());
@@ -719,6 +720,7 @@ void BrenmoorSummaryViewController::placementEnded() {
 
 void BrenmoorSummaryViewController::scrollViewDidScroll(ui::ScrollView&) {
     ui::endEditing(view(), true);
+    slicedTexts.update(*scrollView);
     showHideNavigationBar();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/elements/widgets/WholeTextTableView.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/UiForward.hpp"
@@ -52,6 +53,8 @@ public:
 
     // The page's views, made with it.
     std::shared_ptr<ui::ScrollView> scrollView;
+    /// Keeps the page's texts whole above the continue button.
+    SlicedTextGuard slicedTexts;
     std::shared_ptr<ui::ImageView> retailerImageView;
     std::shared_ptr<ui::Label> headerTitleLabel;
     std::shared_ptr<ui::Label> summarySectionLabel;
