@@ -210,7 +210,7 @@ void HomePageController::setupCollectionView() {
     collectionView->setDelegate(this);
     collectionView->setDataSource(this);
     if (goShoppingView) {
-        view().insertSubviewBelow(collectionView, goShoppingView.get());
+        view().insertSubviewBelow(collectionView, goShoppingEdge_ ? goShoppingEdge_.get() : goShoppingView.get());
     } else {
         view().addSubview(collectionView);
     }
@@ -469,10 +469,25 @@ void HomePageController::setupGoShoppingButton() {
         ui::setTransitionModifiers(*goShoppingView,
                                    {ui::TransitionModifier::translate(0, height), ui::TransitionModifier::duration(0.3),
                                     ui::TransitionModifier::forceNonFade(), ui::TransitionModifier::zPosition(0)});
+        // A soft edge above the button, cast by a ground under it (the button clips what it
+        // draws to its bounds): the page's cards scroll under it, and a card it covers reads as
+        // passing beneath it rather than cut off.
+        goShoppingEdge_ = ui::View::make<ui::View>(frame);
+        goShoppingEdge_->setBackgroundColor(ui::Color::white());
+        goShoppingEdge_->setUserInteractionEnabled(false);
+        goShoppingEdge_->layer().setShadowColor(ui::Color::black());
+        goShoppingEdge_->layer().setShadowOffset({0, -1});
+        goShoppingEdge_->layer().setShadowRadius(4);
+        goShoppingEdge_->layer().setShadowOpacity(0.18);
+        ui::setTransitionModifiers(*goShoppingEdge_,
+                                   {ui::TransitionModifier::translate(0, height), ui::TransitionModifier::duration(0.3),
+                                    ui::TransitionModifier::forceNonFade(), ui::TransitionModifier::zPosition(0)});
+        view().addSubview(goShoppingEdge_);
         view().addSubview(goShoppingView);
         outlets().add("HomePageController", "goShoppingView", goShoppingView);
     }
     if (goShoppingView->frame() != frame) goShoppingView->setFrame(frame);
+    if (goShoppingEdge_ && goShoppingEdge_->frame() != frame) goShoppingEdge_->setFrame(frame);
 }
 
 void HomePageController::didReciveDataBaseUpdate(const foundation::Notification& notification) {

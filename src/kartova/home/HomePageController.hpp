@@ -136,6 +136,8 @@ public:
     static ui::Float sectionHeight(SectionTypes type, ui::Float width);
 
 private:
+    /// The ground under the go-shopping button that casts its edge over the page.
+    std::shared_ptr<ui::View> goShoppingEdge_;
     void setupLayout();
     void setupCollectionView();
     void setupObservables();

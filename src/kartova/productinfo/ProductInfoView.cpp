@@ -111,11 +111,21 @@ void ProductInfoView::initCollectionView() {
     collectionView->setShowsHorizontalScrollIndicator(false);
     collectionView->setBackgroundColor(ui::Color::clear());
     collectionView->setContentInset({0, 0, 60, 0});
+    // The drawer shows its edge: the packs it rises over read as passing beneath it, not cut off.
+    topEdge_ = ui::View::make<ui::View>(ui::Rect{0, 0, bounds().width(), 1});
+    topEdge_->setBackgroundColor(ui::Color::black().withAlpha(0.14));
+    topEdge_->setAutoresizingMask(ui::flexibleWidth);
+    topEdge_->setUserInteractionEnabled(false);
+    addSubview(topEdge_);
 }
 
 void ProductInfoView::layoutSubviews() {
     KovaProductInfoView::layoutSubviews();
     if (collectionView && collectionView->frame() != bounds()) collectionView->setFrame(bounds());
+    if (topEdge_) {
+        topEdge_->setFrame({0, 0, bounds().width(), 1});
+        bringSubviewToFront(topEdge_.get());
+    }
     fadeOutAboveShelfButtons();
 }
 

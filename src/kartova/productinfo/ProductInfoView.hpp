@@ -133,6 +133,8 @@ private:
     void fadeOutAboveShelfButtons();
 
     std::shared_ptr<ui::TapGestureRecognizer> tapGesture_;
+    /// The drawer's top edge, a hairline over what it covers of the shelf.
+    std::shared_ptr<ui::View> topEdge_;
     std::shared_ptr<ui::GradientLayer> buttonsFade_;
 };
 

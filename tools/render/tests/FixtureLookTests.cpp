@@ -37,7 +37,10 @@
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
+#include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/elements/widgets/StagedProgressButton.hpp"
+#include "kartova/home/HomePageController.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -700,6 +703,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, PagesAboveABar,
                              }
                              return name;
                          });
+
+// What the bars and the drawer slide over shows an edge: the home page's button and the shelf's
+// bottom bar shade the row of pixels just above them, and the product drawer draws a line along
+// its top, so what passes beneath them reads as covered, not cut off.
+bool shadedAt(const render::DrawnScreen& drawn, double x, double y) {
+    const auto scale = drawn.image->scale();
+    const auto pixel = drawn.image->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    return pixel.red + pixel.green + pixel.blue < 2.97;
+}
+
+TEST_F(FixtureLook, TheHomePagesButtonShowsItsEdgeOverTheCardsBeneath) {
+    drawInEachLanguage("Brenmoor/HomePage", [&](const render::DrawnScreen& drawn) {
+        auto* home = dynamic_cast<HomePageController*>(drawn.screen.get());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(home->goShoppingView);
+        const auto bar = home->goShoppingView->convertRectTo(home->goShoppingView->bounds(), nullptr);
+        EXPECT_TRUE(shadedAt(drawn, bar.maxX() - 4, bar.minY() - 1)) << "a shade above the button";
+    });
+}
+
+TEST_F(FixtureLook, TheShelfsBottomBarShowsItsEdgeOverTheBasketBeneath) {
+    drawInEachLanguage("Shelf/CartPreview", [&](const render::DrawnScreen& drawn) {
+        auto* shelf = dynamic_cast<ShelfViewController*>(drawn.screen.get());
+        ASSERT_NE(shelf, nullptr);
+        const auto bottomBar = shelf->shelfBottomBar();
+        ASSERT_TRUE(bottomBar);
+        const auto bar = bottomBar->convertRectTo(bottomBar->bounds(), nullptr);
+        EXPECT_TRUE(shadedAt(drawn, bar.maxX() - 4, bar.minY() - 1)) << "a shade above the shelf's bar";
+    });
+}
+
+TEST_F(FixtureLook, TheProductDrawerShowsItsTopEdgeOverThePacks) {
+    drawInEachLanguage("ProductInfo/ProductInfoView", [&](const render::DrawnScreen& drawn) {
+        auto* shelf = dynamic_cast<ShelfViewController*>(drawn.screen.get());
+        ASSERT_NE(shelf, nullptr);
+        ASSERT_TRUE(shelf->productInfoView);
+        const auto drawer = shelf->productInfoView->convertRectTo(shelf->productInfoView->bounds(), nullptr);
+        EXPECT_TRUE(shadedAt(drawn, drawer.maxX() - 4, drawer.minY() + 0.5)) << "a line along the drawer's top";
+    });
+}
 
 // The gallery draws on the shopper's day, as the demo backend's slots and orders are dated: a
 // basket made there is named after today, not after a fixed test date.

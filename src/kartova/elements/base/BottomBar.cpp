@@ -134,6 +134,12 @@ void BottomBar::awakeFromNib() {
     setBackgroundColor(ui::Color::black());
     if (searchBarView) searchBarView->setBackgroundColor(ui::Color::black());
     if (bottomViewForIphoneX) bottomViewForIphoneX->setBackgroundColor(ui::Color::black());
+    // A soft edge along its top: what scrolls or slides under the bar (a basket's packs, a
+    // drawer) reads as passing beneath it rather than cut off.
+    layer().setShadowColor(ui::Color::black());
+    layer().setShadowOffset({0, -1});
+    layer().setShadowRadius(4);
+    layer().setShadowOpacity(0.18);
     updateFillerHeight();
     ui::setAccessibilityIdentifiers(*this);
 }
