@@ -9,6 +9,7 @@
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
+#include "kartova/elements/widgets/EdgeView.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
@@ -29,6 +30,7 @@
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/layers/Path.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
@@ -469,11 +471,12 @@ void HomePageController::setupGoShoppingButton() {
         ui::setTransitionModifiers(*goShoppingView,
                                    {ui::TransitionModifier::translate(0, height), ui::TransitionModifier::duration(0.3),
                                     ui::TransitionModifier::forceNonFade(), ui::TransitionModifier::zPosition(0)});
-        // A soft edge above the button, cast by a ground under it (the button clips what it
+        // A soft edge above the button, cast by a clear view under it (the button clips what it
         // draws to its bounds): the page's cards scroll under it, and a card it covers reads as
         // passing beneath it rather than cut off.
-        goShoppingEdge_ = ui::View::make<ui::View>(frame);
-        goShoppingEdge_->setBackgroundColor(ui::Color::white());
+        goShoppingEdge_ = ui::View::make<EdgeView>(frame);
+        goShoppingEdge_->layer().setShadowPath(ui::Path::rect(goShoppingEdge_->bounds()));
+        goShoppingEdge_->setBackgroundColor(ui::Color::clear());
         goShoppingEdge_->setUserInteractionEnabled(false);
         goShoppingEdge_->layer().setShadowColor(ui::Color::black());
         goShoppingEdge_->layer().setShadowOffset({0, -1});
@@ -487,7 +490,11 @@ void HomePageController::setupGoShoppingButton() {
         outlets().add("HomePageController", "goShoppingView", goShoppingView);
     }
     if (goShoppingView->frame() != frame) goShoppingView->setFrame(frame);
-    if (goShoppingEdge_ && goShoppingEdge_->frame() != frame) goShoppingEdge_->setFrame(frame);
+    if (goShoppingEdge_ && goShoppingEdge_->frame() != frame) {
+        goShoppingEdge_->setFrame(frame);
+        // Clear itself, it casts the shadow of the button's shape.
+        goShoppingEdge_->layer().setShadowPath(ui::Path::rect(goShoppingEdge_->bounds()));
+    }
 }
 
 void HomePageController::didReciveDataBaseUpdate(const foundation::Notification& notification) {

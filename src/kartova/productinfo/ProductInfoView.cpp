@@ -1,8 +1,8 @@
-
 #include "kartova/productinfo/ProductInfoView.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/EdgeView.hpp"
 #include "kartova/productinfo/AlternativeProductsCell.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoHeaderView.hpp"
@@ -112,7 +112,7 @@ void ProductInfoView::initCollectionView() {
     collectionView->setBackgroundColor(ui::Color::clear());
     collectionView->setContentInset({0, 0, 60, 0});
     // The drawer shows its edge: the packs it rises over read as passing beneath it, not cut off.
-    topEdge_ = ui::View::make<ui::View>(ui::Rect{0, 0, bounds().width(), 1});
+    topEdge_ = ui::View::make<EdgeView>(ui::Rect{0, 0, bounds().width(), 1});
     topEdge_->setBackgroundColor(ui::Color::black().withAlpha(0.14));
     topEdge_->setAutoresizingMask(ui::flexibleWidth);
     topEdge_->setUserInteractionEnabled(false);
