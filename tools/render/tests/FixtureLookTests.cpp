@@ -623,13 +623,14 @@ TEST_F(FixtureLook, TheCheckoutsBottomBarCastsAnEdgeOverTheRowsBeneath) {
     });
 }
 
-// The texts (and buttons and icons) the shopper sees on `view` whose drawn lines the line at
+// The texts (and fields and icons) the shopper sees on `view` whose drawn lines the line at
 // `edge` (window coordinates) runs through.
 void textsSlicedAt(const ui::View& view, double edge, std::vector<std::string>& sliced) {
     if (view.isHidden() || view.alpha() < 0.01) return;
     const auto* label = dynamic_cast<const ui::Label*>(&view);
-    const bool whole = dynamic_cast<const ui::Button*>(&view) || dynamic_cast<const ui::TextField*>(&view) ||
-                       (dynamic_cast<const ui::ImageView*>(&view) && std::max(view.bounds().width(), view.bounds().height()) <= 48);
+    const bool whole = dynamic_cast<const ui::TextField*>(&view) ||
+                       (dynamic_cast<const ui::ImageView*>(&view) && !dynamic_cast<const ui::Button*>(view.superview()) &&
+                        std::max(view.bounds().width(), view.bounds().height()) <= 48);
     if ((label && !label->text().empty()) || whole) {
         auto ink = view.bounds();
         if (label) {
@@ -645,7 +646,7 @@ void textsSlicedAt(const ui::View& view, double edge, std::vector<std::string>& 
     for (const auto& sub : view.subviews()) textsSlicedAt(*sub, edge, sliced);
 }
 
-// The pages whose rows scroll under a bar at their foot show no text, button or icon cut by the
+// The pages whose rows scroll under a bar at their foot show no text, field or icon cut by the
 // bar's edge: what the edge would slice waits until it scrolls clear.
 class PagesAboveABar : public FixtureLook,
                        public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};

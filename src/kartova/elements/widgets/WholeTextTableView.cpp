@@ -60,12 +60,13 @@ void SlicedTextGuard::update(ui::ScrollView& page) {
         if (view->isHidden() || view->alpha() < kShown) return;
         ui::Rect ink;
         const auto* label = dynamic_cast<const ui::Label*>(view.get());
-        // A button or a field is held back whole, its title or text with it; so is an icon (a
-        // chevron, a badge), which reads as cut where a picture reads as passing under the bar.
+        // A field is held back whole, its text with it; so is an icon (a chevron, a badge), which
+        // reads as cut where a picture reads as passing under the bar. A button keeps its ground
+        // (and takes taps on what shows of it); only its title waits.
         const bool icon = dynamic_cast<const ui::ImageView*>(view.get()) != nullptr &&
-                          std::max(view->bounds().width(), view->bounds().height()) <= kIconSide;
-        const bool button = icon || dynamic_cast<const ui::Button*>(view.get()) != nullptr ||
-                            dynamic_cast<const ui::TextField*>(view.get()) != nullptr;
+                          std::max(view->bounds().width(), view->bounds().height()) <= kIconSide &&
+                          !dynamic_cast<const ui::Button*>(view->superview());
+        const bool button = icon || dynamic_cast<const ui::TextField*>(view.get()) != nullptr;
         if (label && !label->text().empty()) {
             ink = inkOf(*label);
         } else if (button) {

@@ -8,10 +8,10 @@
 
 namespace kartova {
 
-/// Keeps the texts of a scrolling page whole at its lower edge, where a bar is drawn: a text or a
-/// button that edge would slice through is held back (drawn fully transparent) until it scrolls
-/// clear, so the shopper never reads half a line; a picture or a card's ground may still pass
-/// under the edge. Main thread.
+/// Keeps the texts of a scrolling page whole at its lower edge, where a bar is drawn: a text, a
+/// field or an icon that edge would slice through is held back (drawn fully transparent) until it
+/// scrolls clear, so the shopper never reads half a line; a picture, a button's ground or a card
+/// may still pass under the edge. Main thread.
 class SlicedTextGuard {
 public:
     /// Shows again what it held back, then holds back what the page's lower edge slices now.
