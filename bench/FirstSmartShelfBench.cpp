@@ -149,7 +149,7 @@ BENCHMARK(BM_LaunchToFirstSmartShelf200k)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(20)
     ->UseRealTime()
     ->DisplayAggregatesOnly(true);
 

@@ -47,8 +47,15 @@ double BasketEngineView::basketDetailViewHeight() {
 
 double BasketEngineView::buyButtonHeight() { return kBuyButtonHeightShare * LayoutConstants::mainScreenHeight(); }
 
-BasketEngineView::BasketEngineView(const ui::Rect& frame) : ui::View(frame) {
+BasketEngineView::BasketEngineView(const ui::Rect& frame, BasketsLoad load) : ui::View(frame) {
     setupCollectionView();
+    if (load == BasketsLoad::later) return;
+    loadBaskets();
+    loadPages();
+}
+
+void BasketEngineView::loadPages() {
+    loadData();
     auto carts = CartsManager::current();
     if (carts) cartsResults = carts->fetchCarts(true);
     if (cartsResults) {
@@ -108,6 +115,11 @@ void BasketEngineView::setupCollectionView() {
     if (scalledCollection->collectionView->longPressGesture) scalledCollection->collectionView->longPressGesture->setEnabled(false);
     scalledCollection->collectionView->isAnimateAction = false;
     scalledCollection->collectionView->registerCell<BasketCartCell>(kBasketCellIdent);
+}
+
+void BasketEngineView::loadBaskets() {
+    const ui::Float w = std::round(LayoutConstants::mainScreenWidth());
+    const ui::Float h = std::round(bounds().size.height - bottomInset());
     std::weak_ptr<bool> alive = alive_;
     loadUserBaskets(true, true, false, true, [this, alive](bool) {
         if (!alive.lock()) return;
@@ -121,7 +133,6 @@ void BasketEngineView::setupCollectionView() {
     scalledCollection->scalledLayout->configurator.itemSize = {w, h + 50};
     scalledCollection->scalledLayout->configurator.itemMegaSize = {w + 2, h};
     scalledCollection->scalledLayout->configurator.megaOffsetY = 0;
-    loadData();
 }
 
 void BasketEngineView::loadData() {

@@ -26,7 +26,11 @@ public:
     /// The share of the screen's height the buy button takes.
     static constexpr double kBuyButtonHeightShare = 0.078;
 
-    explicit BasketEngineView(const ui::Rect& frame);
+    /// Whether the carousel loads its baskets as it is made, or when asked (loadBaskets, then
+    /// loadPages, each in a turn of its own).
+    enum class BasketsLoad { now, later };
+
+    explicit BasketEngineView(const ui::Rect& frame, BasketsLoad load = BasketsLoad::now);
     ~BasketEngineView() override;
     const char* typeName() const override { return "BasketEngineView"; }
 
@@ -46,6 +50,10 @@ public:
 
     void layoutSubviews() override;
     void setupCollectionView();
+    /// The carts' first load into the carousel, and its buy button.
+    void loadBaskets();
+    /// The pages' data, then the carts' changes followed.
+    void loadPages();
     void loadData();
     void updateData(bool setMega, bool withScroll);
     std::shared_ptr<BasketCartCell> getFocusedCell() const;

@@ -78,17 +78,38 @@ void BasketView::didMoveToSuperview() {
     if (!superview() || basketEngineView) return;
     rootController = basketPanelShelf(*this);
     setTag(801);
+    if (setsUpInSteps_) {
+        // The shelf hears of what the steps bring from the first one on.
+        if (rootController) setDelegate(rootController->basketPanelDelegate());
+        return;
+    }
     setupBasketEngineUI();
     initTopPanel();
     initCircleContactsView();
     if (rootController) setDelegate(rootController->basketPanelDelegate());
 }
 
-void BasketView::setupBasketEngineUI() {
+void BasketView::setUpCarousel() { setupBasketEngineUI(BasketEngineView::BasketsLoad::later); }
+
+void BasketView::setUpTopBar() { initTopPanel(); }
+
+void BasketView::loadBaskets() {
+    if (basketEngineView) basketEngineView->loadBaskets();
+}
+
+void BasketView::loadBasketPages() {
+    if (basketEngineView) basketEngineView->loadPages();
+    initCircleContactsView();
+    setDelegate(delegate_);
+}
+
+void BasketView::setupBasketEngineUI() { setupBasketEngineUI(BasketEngineView::BasketsLoad::now); }
+
+void BasketView::setupBasketEngineUI(BasketEngineView::BasketsLoad load) {
     const double width = basketViewWidthMax();
     const double height = BasketDetailViewHeight();
     if (!basketEngineView && superview()) {
-        auto engine = ui::View::make<BasketEngineView>(ui::Rect{0, frame().maxY(), width, height});
+        auto engine = ui::View::make<BasketEngineView>(ui::Rect{0, frame().maxY(), width, height}, load);
         basketEngineView = engine;
         engine->rootView = this;
         engine->setClipsToBounds(true);

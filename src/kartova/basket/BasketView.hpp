@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/basket/BasketButtonsView.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -20,7 +21,6 @@
 
 namespace kartova {
 
-class BasketEngineView;
 class BasketViewDelegate;
 class ShelfScreen;
 
@@ -67,6 +67,17 @@ public:
     std::shared_ptr<ui::LayoutConstraint> detailsToCartView;
 
     // --- Set-up ------------------------------------------------------------------------------
+    /// Asked before the panel is added: it then sets itself up in the steps below, each in a
+    /// turn of its own, as whoever added it calls them (together they take more than a frame).
+    void setUpInSteps() { setsUpInSteps_ = true; }
+    /// The carts carousel, without its baskets.
+    void setUpCarousel();
+    /// The top bar and its pictures.
+    void setUpTopBar();
+    /// The baskets' first load into the carousel.
+    void loadBaskets();
+    /// The pages' data, then the contact circles and the focused page's delegate.
+    void loadBasketPages();
     void setupBasketEngineUI();
     void initTopPanel();
     void initCircleContactsView();
@@ -136,6 +147,8 @@ public:
 private:
     void updateBuyButtonState(double sum, bool priceBlockEnabled, DigitalTicketState digitalState);
     void setBuyButtonTouchable(bool touchable);
+    void setupBasketEngineUI(BasketEngineView::BasketsLoad load);
+    bool setsUpInSteps_ = false;
     BasketViewDelegate* delegate_ = nullptr;
     std::shared_ptr<BasketViewDelegate> ownedDelegate_;
     std::optional<Cart> unsetUpBasket_;

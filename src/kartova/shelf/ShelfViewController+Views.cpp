@@ -148,7 +148,12 @@ void ShelfViewController::buildViews() {
     bottomBarPosition = shelfViewsActive(root.bottomAnchor().constraintEqualTo(bottom->topAnchor(), 60));
     bottomBarHeight = shelfViewsActive(bottom->heightAnchor().constraintEqualToConstant(60));
 
-    auto basket = shelfViewsAdd<BasketView>(root, "cartView", *this);
+    auto basket = ui::View::make<BasketView>();
+    // Loaded in parts, the panel sets itself up in later parts.
+    if (loadsInParts_) basket->setUpInSteps();
+    basket->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root.addSubview(basket);
+    ui::outletsOf(*this).add("ShelfViewController", "cartView", basket);
     cartView = basket;
     shelfViewsActive(basket->centerXAnchor().constraintEqualTo(root.centerXAnchor()));
     cartViewToBottom = shelfViewsActive(root.bottomAnchor().constraintEqualTo(basket->bottomAnchor(), 60));

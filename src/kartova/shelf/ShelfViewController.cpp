@@ -84,9 +84,13 @@ void ShelfViewController::viewDidLoad() {
     if (loadsInParts_) {
         loadsInParts_ = false;
         using Self = ShelfViewController;
-        // The browser, the search input, each panel and the strip's three steps come in parts
-        // of their own: together they took more than a frame.
-        loadingPartsLeft_ = {&Self::configureLayers,
+        // The basket panel's four steps, the browser, the search input, each panel and the
+        // strip's three steps come in parts of their own: together they took more than a frame.
+        loadingPartsLeft_ = {&Self::setUpBasketCarousel,
+                             &Self::setUpBasketTopBar,
+                             &Self::loadBaskets,
+                             &Self::loadBasketPages,
+                             &Self::configureLayers,
                              &Self::initBarsAndButtons,
                              &Self::initCategoryView,
                              &Self::initSearchInput,
@@ -109,6 +113,22 @@ void ShelfViewController::viewDidLoad() {
     }
     configureViewController();
     finishLoading();
+}
+
+void ShelfViewController::setUpBasketCarousel() {
+    if (const auto panel = cartView.lock()) panel->setUpCarousel();
+}
+
+void ShelfViewController::setUpBasketTopBar() {
+    if (const auto panel = cartView.lock()) panel->setUpTopBar();
+}
+
+void ShelfViewController::loadBaskets() {
+    if (const auto panel = cartView.lock()) panel->loadBaskets();
+}
+
+void ShelfViewController::loadBasketPages() {
+    if (const auto panel = cartView.lock()) panel->loadBasketPages();
 }
 
 void ShelfViewController::loadViewInParts() {

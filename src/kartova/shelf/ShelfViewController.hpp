@@ -454,7 +454,12 @@ private:
     std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver_;
 
     // The set-up after the view tree, in its order: configureViewController's parts (its layers,
-    // initUI's parts, the strip and constraints), then the rest of viewDidLoad.
+    // initUI's parts, the strip and constraints), then the rest of viewDidLoad. Loaded in parts,
+    // the basket panel's steps come first (the bars take the panel as built).
+    void setUpBasketCarousel();
+    void setUpBasketTopBar();
+    void loadBaskets();
+    void loadBasketPages();
     void configureLayers();
     void initBarsAndButtons();
     void initBrowserAndSearch();

@@ -44,11 +44,18 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/app/Window.hpp"
+#include "dispatch/MainQueue.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -405,6 +412,119 @@ TEST_F(ShelfBasketRoadsTest, ASharedBasketBannerStartsThePromotionTiming) {
     EXPECT_TRUE(shelf->promoIsShowing);
     settle(durationOfPromo + 0.5);
     EXPECT_FALSE(shelf->promoIsShowing);
+}
+
+/// Runs `then` once `parts` more of a shelf's load in parts have run: a load part queues the
+/// next at its end, so a task that queues itself again after each part runs between two parts.
+void afterLoadingParts(int parts, std::function<void()> then) {
+    if (parts == 0) return then();
+    dispatch::MainQueue::shared().async([parts, then = std::move(then)]() mutable {
+        afterLoadingParts(parts - 1, std::move(then));
+    });
+}
+
+// Built behind another screen, the shelf's basket panel comes a step per turn after the view
+// tree (its carousel, its top bar, its baskets, their pages): the loading turn builds none of
+// them. Once built the panel is the one a whole load makes: the active basket's page in focus,
+// its line count on the top bar, the page speaking to the shelf.
+TEST_F(ShelfBasketRoadsTest, ABasketPanelBuiltInPartsComesAStepPerTurnAndEndsAsAWholeLoad) {
+    const Cart older = cart(1);
+    add(older, shelfIds[2]);
+    const Cart active = cart(2);
+    add(active, shelfIds[0]);
+    add(active, shelfIds[1], 2);
+    ActivationService::current()->setActive(active);
+
+    auto behind = std::make_shared<ShelfViewController>();
+    behind->alreadySet = true;
+    behind->dataManager.setProducts(behind->createShelfProvider(ShelfProviderType::Category, shelfIds), false);
+    behind->loadViewInParts();
+    const auto built = behind->cartView.lock();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->basketEngineView, nullptr) << "the loading turn built the carts carousel";
+    EXPECT_EQ(built->topPanel, nullptr) << "the loading turn built the top bar";
+
+    // After each turn: the carousel made, the top bar made, the carousel's pages made.
+    struct Step {
+        bool carousel, topBar, pages;
+        bool operator==(const Step&) const = default;
+    };
+    std::vector<Step> steps;
+    const auto observer = dispatch::MainQueue::shared().addTurnObserver([&] {
+        const Step now{built->basketEngineView != nullptr, built->topPanel != nullptr,
+                       built->basketEngineView && built->basketEngineView->getFocusedCell() != nullptr};
+        if (steps.empty() || !(steps.back() == now)) steps.push_back(now);
+    });
+    drain();
+    dispatch::MainQueue::shared().removeTurnObserver(observer);
+    const std::vector<Step> expected{{true, false, false}, {true, true, false}, {true, true, true}};
+    EXPECT_TRUE(std::search(steps.begin(), steps.end(), expected.begin(), expected.end()) != steps.end())
+        << "the carousel, the top bar and the pages did not come in turns of their own, in that order";
+
+    shelf = show(behind);
+    settle(1);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->basket()->uniqLocalId(), active.uniqLocalId());
+    EXPECT_EQ(page()->delegate, panel()->delegate());
+    EXPECT_NE(page()->delegate, nullptr);
+    ASSERT_TRUE(panel()->topPanel && panel()->topPanel->basketNumberLabel);
+    const auto partsLabel = panel()->topPanel->basketNumberLabel->text();
+    EXPECT_EQ(partsLabel, "2");
+    const auto partsCarts = engine().listOfCarts.size();
+    const auto partsSubviews = panel()->subviews().size();
+
+    const auto whole = showShelf(shelfIds);
+    settle(1);
+    const auto wholePanel = whole->cartView.lock();
+    ASSERT_TRUE(wholePanel && wholePanel->basketEngineView && wholePanel->topPanel);
+    EXPECT_EQ(wholePanel->topPanel->basketNumberLabel->text(), partsLabel);
+    EXPECT_EQ(wholePanel->basketEngineView->listOfCarts.size(), partsCarts);
+    EXPECT_EQ(wholePanel->subviews().size(), partsSubviews);
+}
+
+// A shelf shown while its basket panel is still being built finishes it as it appears, whatever
+// step the build had reached; a tap on the panel then, before the baskets' loads have answered
+// (the clock has not moved), opens the active basket with its lines.
+TEST_F(ShelfBasketRoadsTest, ATapOnTheBasketBeforeItsBasketsLoadedOpensTheActiveBasket) {
+    const Cart older = cart(1);
+    add(older, shelfIds[2]);
+    const Cart active = cart(2);
+    add(active, shelfIds[0]);
+    add(active, shelfIds[1], 2);
+    ActivationService::current()->setActive(active);
+
+    const std::vector<std::pair<const char*, int>> cases{{"nothing of the panel built", 0},
+                                                         {"the carousel built", 1},
+                                                         {"the carousel and the top bar built", 2},
+                                                         {"the baskets loaded, not their pages", 3}};
+    // The window keeps its root's view, not the screen: each case's shelf outlives the test.
+    std::vector<std::shared_ptr<ShelfViewController>> shown;
+    for (const auto& [name, parts] : cases) {
+        SCOPED_TRACE(name);
+        if (shelf) shown.push_back(shelf);
+        shelf = std::make_shared<ShelfViewController>();
+        shelf->alreadySet = true;
+        shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, shelfIds), false);
+        shelf->loadViewInParts();
+        bool tapped = false;
+        afterLoadingParts(parts, [&] {
+            ui::setRootViewController(window(), shelf);
+            window().layoutIfNeeded();
+            ASSERT_TRUE(panel());
+            touch().tap(*panel());
+            tapped = true;
+        });
+        drain();
+        ASSERT_TRUE(tapped);
+        settle(1);
+        EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::cartViewState) << "the basket did not open";
+        ASSERT_TRUE(page());
+        ASSERT_TRUE(page()->basket());
+        EXPECT_EQ(page()->basket()->uniqLocalId(), active.uniqLocalId());
+        ASSERT_TRUE(panel()->topPanel && panel()->topPanel->basketNumberLabel);
+        EXPECT_EQ(panel()->topPanel->basketNumberLabel->text(), "2");
+        EXPECT_NE(page()->delegate, nullptr);
+    }
 }
 
 // A tap on the closed drawer opens it and shows the load-to-shelf button with the picker closed.
