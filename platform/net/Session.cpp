@@ -780,16 +780,32 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
                                 redactedURL(response.request.url) + " failed: " +
                                 std::string(toString(response.error->code)) + " (" + response.error->message + ")");
         }
+        // A completion on a background queue still carries the answer on its way (storing it,
+        // handing it on to the main queue): it counts as in flight until it has run. One on the
+        // main queue counts until it is queued, since whoever waits there runs it afterwards.
+        const bool onMain = &task->queue.get() == &dispatch::DispatchQueue::main();
         bool listed = false;
         {
             std::lock_guard lock(tasksMutex);
-            listed = tasks.erase(task->id) > 0;
-            if (listed) ++handingOver;
+            auto entry = tasks.extract(task->id);
+            listed = !entry.empty();
+            if (listed && !onMain) delivering.insert(std::move(entry));
+            if (listed && onMain) ++handingOver;
         }
         task->state = TaskState::completed;
         auto delivery = std::make_shared<Delivery>(task, std::move(response));
-        task->queue.get().async([delivery] { delivery->run(); });
-        if (listed) {
+        if (!listed || onMain) {
+            task->queue.get().async([delivery] { delivery->run(); });
+        } else {
+            auto delivered = std::make_shared<Delivered>(weak_from_this(), task->id);
+            task->queue.get().async([delivery, delivered]() mutable {
+                delivery->run();
+                // The completion's closures go before the task stops counting.
+                delivery.reset();
+                delivered.reset();
+            });
+        }
+        if (listed && onMain) {
             {
                 std::lock_guard lock(tasksMutex);
                 --handingOver;
@@ -797,6 +813,25 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             tasksChanged.notify_all();
         }
     }
+
+    // Takes a completion on a background queue off `delivering` when it has run, or when its
+    // queue dropped it unrun.
+    struct Delivered {
+        Delivered(std::weak_ptr<SessionImpl> session, std::uint64_t id) : session(std::move(session)), id(id) {}
+        Delivered(const Delivered&) = delete;
+        Delivered& operator=(const Delivered&) = delete;
+        ~Delivered() {
+            const auto owner = session.lock();
+            if (!owner) return;
+            {
+                std::lock_guard lock(owner->tasksMutex);
+                owner->delivering.erase(id);
+            }
+            owner->tasksChanged.notify_all();
+        }
+        std::weak_ptr<SessionImpl> session;
+        std::uint64_t id;
+    };
 
     // Hands the response over once. Dropping it unrun (a queue reset) still releases the
     // task's closures, which may hold the task's own handle.
@@ -840,6 +875,8 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
     std::map<std::uint64_t, std::shared_ptr<SessionTask>> tasks;
     // Tasks taken off `tasks` whose completion is not queued yet, and a signal when one is.
     std::size_t handingOver = 0;
+    // Tasks whose completion, on a queue other than the main queue, has not run yet.
+    std::map<std::uint64_t, std::shared_ptr<SessionTask>> delivering;
     std::condition_variable tasksChanged;
 
     // Session thread only.
@@ -929,9 +966,10 @@ bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout, const std::func
         std::unique_lock lock(session->tasksMutex);
         const auto settled = [&] {
             if (session->handingOver != 0) return false;
-            if (!counted) return session->tasks.empty();
-            return std::none_of(session->tasks.begin(), session->tasks.end(),
-                                [&](const auto& entry) { return counted(entry.second->originalRequest()); });
+            if (!counted) return session->tasks.empty() && session->delivering.empty();
+            const auto waitedFor = [&](const auto& entry) { return counted(entry.second->originalRequest()); };
+            return std::none_of(session->tasks.begin(), session->tasks.end(), waitedFor) &&
+                   std::none_of(session->delivering.begin(), session->delivering.end(), waitedFor);
         };
         if (!session->tasksChanged.wait_until(lock, deadline, settled)) return false;
     }

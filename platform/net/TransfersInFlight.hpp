@@ -7,9 +7,11 @@
 namespace kartova::net {
 
 /// Waits until no session of the process has a task in flight: every task made so far has had
-/// its completion handed to its queue (not necessarily run). For a drawing that must show what
-/// a loopback answer brings, such as a picture. Probes are not counted. Never on a session's
-/// own callback thread; false after `timeout` real seconds.
+/// its completion handed to the main queue (not necessarily run there) or run on any other
+/// queue, so that what such a completion does with the answer (storing it, handing it on to the
+/// main queue) is done too. For a drawing that must show what a loopback answer brings, such as
+/// a picture. Probes are not counted. Never on a session's own callback thread, nor from a
+/// completion it would wait for; false after `timeout` real seconds.
 bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout);
 
 struct Request;

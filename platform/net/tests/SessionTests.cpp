@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -609,6 +610,31 @@ TEST_F(SessionTest, NoTransferInFlightOnceEveryAnswerIsQueued) {
     EXPECT_TRUE(bodies.empty());  // queued, not yet run
     dispatch::DispatchQueue::main().drain();
     EXPECT_EQ(bodies, (std::vector<std::string>{"here", "here"}));
+}
+
+TEST_F(SessionTest, AnAnswerHandledOnABackgroundQueueIsInFlightUntilItsCompletionHasRun) {
+    // Such a completion stores the answer and hands it on to the main queue: until it has done
+    // so, a wait for the answers (a walk's clock, a drawing) would find nothing of it.
+    server.on("GET", "/stored", Reply::text("kept"));
+    std::promise<void> started, release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> stored{false};
+    session->dataTask(
+        Request(HttpMethod::get, server.url("/stored")),
+        [&](const Response& response) {
+            started.set_value();
+            released.wait_for(std::chrono::seconds(30));
+            stored = response.body == "kept";
+        },
+        dispatch::DispatchQueue::global(dispatch::QoS::utility));
+    ASSERT_EQ(started.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+    EXPECT_FALSE(waitUntilNoTransferInFlight(0.05));
+    EXPECT_FALSE(waitUntilNoTransferInFlight(0.05, [](const Request& request) { return request.url.ends_with("/stored"); }));
+    EXPECT_TRUE(waitUntilNoTransferInFlight(0, [](const Request&) { return false; }));
+    release.set_value();
+    ASSERT_TRUE(waitUntilNoTransferInFlight(30));
+    EXPECT_TRUE(stored);
 }
 
 TEST_F(SessionTest, NoTransferInFlightCountsOnlyTheRequestsAsked) {
