@@ -410,7 +410,10 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
 bool DemoWalk::passOnboarding() {
     const auto shown = window();
     if (!shown || !dynamic_cast<OnboardingScreen*>(topScreen(*shown))) return false;
-    // The page's first video frame is decoded off the main queue: drawn once it is in.
+    // The page's first video frame is decoded on the worker pool and comes back to the main
+    // queue: on a busy machine that outlasts the frames the wait below may move, so the clock
+    // waits for the pool first.
+    dispatch::waitUntilBackgroundIdle(options_.stepWallSeconds);
     waitFor([&shown] {
         auto* picture = dynamic_cast<ui::ImageView*>(ui::finders::byIdentifier(*shown, "VideoPageViewController_videoView"));
         return picture && picture->image();
