@@ -2,6 +2,7 @@
 
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/RequestedImage.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -11,6 +12,7 @@
 #include "objectdb/Database.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/Stepper.hpp"
@@ -116,6 +118,8 @@ struct Walk {
     std::vector<Cover> pictures;
     std::vector<std::pair<Cover, ScreenFinding>> filledEmptyPictures;
     std::vector<FlushLeftText> flushLeft;
+    // Wide labels of words set against their right edge with room at their left.
+    std::vector<FlushLeftText> flushRight;
     // Directional pictures, with where and when each is drawn (a later opaque view may hide it).
     std::vector<std::pair<DirectionalIcon, TextItem>> icons;
     // Picture views that show a picture, where and when each is drawn (its text left empty).
@@ -132,6 +136,8 @@ struct Walk {
     std::vector<std::pair<const ui::CollectionViewCore*, TextItem>> lists;
     // Bar and corner controls, with where and when each is drawn.
     std::vector<std::pair<SideControl, TextItem>> controls;
+    // Spinners shown turning or at rest, with where and when each is drawn.
+    std::vector<TextItem> spinners;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -198,6 +204,13 @@ void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, 
     if (marquee) {
         if (marquee->awayFromHome()) {
             walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" is drawn mid-scroll, not at its start"});
+            return;
+        }
+        // A running title held still (a bar's or a header's, a tile's caption) is drawn as a
+        // plain label: an ellipsis there leaves its end to guess as on any label.
+        if (marquee->labelize() && walk.context.reviewerRules &&
+            std::any_of(layout.lines().begin(), layout.lines().end(), [](const auto& line) { return line.elided.has_value(); })) {
+            walk.findings.push_back({"ellipsis-cut", path, "\"" + label.text() + "\", a running title held still, ends in an ellipsis"});
             return;
         }
         // At rest the text's start is in sight: the left end of a text read left to right, the
@@ -425,6 +438,37 @@ void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, 
     }
 }
 
+// A wide heading laid out left to right that sets its words against its right edge with room at
+// its left: a left-to-right screen should start it at the left. Figures (an amount, a count at
+// a row's end) and narrow labels (a row's trailing word) stand at the right on purpose.
+constexpr double kHeadingWidthShare = 0.5;
+constexpr double kHeadingPointSize = 18;
+
+void noteFlushRight(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout,
+                    const Rect& onScreen) {
+    if (label.effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft || layout.lines().empty()) return;
+    const std::string& text = label.text();
+    if (readsRightToLeft(text) || std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+    if (std::count_if(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) < 3) return;
+    // A heading is set larger or heavier than the page's body.
+    const ui::Font& font = label.font();
+    if (font.weight < ui::FontWeight::semibold && font.pointSize < kHeadingPointSize &&
+        font.family.find("Bold") == std::string::npos) {
+        return;
+    }
+    const ui::Float width = label.bounds().width();
+    if (onScreen.width() <= 0 || width < kHeadingWidthShare * ui::Screen::main().bounds().width()) return;
+    ui::Float left = width;
+    ui::Float right = 0;
+    for (const auto& line : layout.lines()) {
+        if (line.rect.width() <= 0) continue;
+        left = std::min(left, line.rect.minX());
+        right = std::max(right, line.rect.maxX());
+    }
+    if (right <= left || right < width - 1 || left <= std::max<ui::Float>(kFlushRoom, 0.3 * width)) return;
+    walk.flushRight.push_back({path, text, left, &label});
+}
+
 // A label of a left-to-right screen laid out right to left (its direction turned by its row or
 // its own setting) that sets a Latin text against its right edge with room at its left.
 void noteLaidRightToLeft(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout) {
@@ -545,6 +589,7 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
         const ui::Float width = ui::Screen::main().bounds().width();
         walk.controls.push_back({{path, width > 0 ? visible.midX() / width : 0.5}, {&view, path, {}, visible, order}});
     }
+    if (dynamic_cast<const ui::ActivityIndicatorView*>(&view) && shows) walk.spinners.push_back({&view, path, {}, visible, order});
     if (const auto* list = dynamic_cast<const ui::CollectionViewCore*>(&view); list && shows) {
         walk.lists.push_back({list, {&view, path, {}, visible, order}});
     }
@@ -568,7 +613,10 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
                 if (shows) {
                     checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
                     noteFlushLeft(walk, *label, path, layout);
-                    if (walk.context.language != "he") noteLaidRightToLeft(walk, *label, path, layout);
+                    if (walk.context.language != "he") {
+                        noteLaidRightToLeft(walk, *label, path, layout);
+                        noteFlushRight(walk, *label, path, layout, text);
+                    }
                     ui::Color colour = textColourOf(*label);
                     colour.alpha *= alpha;
                     walk.marks.push_back({{&view, path, {}, text.intersection(clip), order}, "\"" + label->text() + "\"", colour});
@@ -799,6 +847,45 @@ void checkPartlyCovered(Walk& walk, const TextItem& item, bool isText, const std
     char percent[16];
     std::snprintf(percent, sizeof percent, "%.0f %%", share * 100);
     walk.findings.push_back({"partly-covered", item.path, what + " lies " + percent + " under " + viewPath(*most) + ", drawn across it"});
+}
+
+// A control that straddles a pack's edge (a badge half over one pack, a button across a
+// photo's corner) or a spinner turning over a text lies over what the shopper reads.
+constexpr double kStraddleShare = 0.15;
+
+void checkControlsOver(Walk& walk, const std::vector<const TextItem*>& shown) {
+    std::set<std::string> reported;
+    const auto report = [&](const TextItem& control, const TextItem& under, const std::string& what) {
+        if (!reported.insert(control.path + " " + under.path).second) return;
+        walk.findings.push_back({"control-over", control.path, what + " " + under.path});
+    };
+    const auto apart = [](const TextItem& a, const TextItem& b) {
+        return a.view != b.view && !isAncestor(a.view, b.view) && !isAncestor(b.view, a.view);
+    };
+    for (const auto& spinner : walk.spinners) {
+        if (isOccluded(spinner, walk.covers)) continue;
+        for (const auto* text : shown) {
+            if (text->order > spinner.order || !apart(*text, spinner)) continue;
+            const Rect both = spinner.rect.intersection(text->rect);
+            if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            report(spinner, *text, "a spinner drawn over the text of");
+        }
+    }
+    for (const auto& [side, control] : walk.controls) {
+        if (isOccluded(control, walk.covers)) continue;
+        const double area = control.rect.width() * control.rect.height();
+        if (area <= 0) continue;
+        for (const auto& picture : walk.shownPictures) {
+            if (picture.order > control.order || !apart(picture, control)) continue;
+            if (picture.rect.width() <= kIconSide || picture.rect.height() <= kIconSide) continue;
+            if (!meetInAComponent(*picture.view, *control.view) || scrollsFromUnder(*picture.view, *control.view)) continue;
+            const Rect both = control.rect.intersection(picture.rect);
+            if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            const double inside = both.width() * both.height() / area;
+            if (inside < kStraddleShare || inside > 1 - kStraddleShare) continue;
+            report(control, picture, "a control straddling the edge of the picture");
+        }
+    }
 }
 
 // Removes every name from the text, so only the app's own words are left to judge.
@@ -1131,16 +1218,25 @@ std::vector<std::string> bareAmountsIn(const std::string& text) {
     return bare;
 }
 
-// Amounts written as no price is: one decimal beside a currency sign ("\u20AA 0.0"), a multi-buy
+// Amounts written as no price is: one decimal beside a currency sign ("\u20AA 0.0"), in a range or
+// a balance ("12.0-19.0", "25.0 left"), a multi-buy
 // of bare figures ("2 for 18"), and bare figures taken off ("1.00 off").
 std::optional<std::string> oddAmountIn(const std::string& text) {
     static const std::regex oneDecimal(
         "((\u20AA|\u20AC|\u00A3|\\$)\\s?[0-9]+[.,][0-9](?![0-9]))|((^|[^0-9.,])[0-9]+[.,][0-9]\\s?(\u20AA|\u20AC|\u00A3|\\$))");
     static const std::regex multiBuy("(^|[^0-9.,\u20AA\u20AC\u00A3$])[0-9]+ for [0-9]+([.,][0-9]+)?(?![0-9.,]|\\s?(\u20AA|\u20AC|\u00A3|\\$))");
     static const std::regex takenOff("(^|[^0-9.,\u20AA\u20AC\u00A3$ ]|[^\u20AA\u20AC\u00A3$] )[0-9]+[.,][0-9]{2} off($|[^A-Za-z])");
+    // A range of prices or a balance keeps its one decimal even with no sign by it: "12.0-19.0",
+    // "25.0 left" (a range of weights names its unit after it, "1.5-2.0 kg").
+    static const std::regex oneDecimalRange(
+        "(^|[^0-9.,])[0-9]+[.,][0-9]\\s?[-\u2013]\\s?[0-9]+[.,][0-9](?![0-9.,])(?!\\s*[^\\s;:)!?])");
+    static const std::regex oneDecimalLeft("(^|[^0-9.,])[0-9]+[.,][0-9] (left|remaining)($|[^A-Za-z])");
     std::smatch match;
     if (std::regex_search(text, match, takenOff)) return "an amount taken off without its currency";
-    if (std::regex_search(text, match, oneDecimal)) return "an amount with one decimal";
+    if (std::regex_search(text, match, oneDecimal) || std::regex_search(text, match, oneDecimalRange) ||
+        std::regex_search(text, match, oneDecimalLeft)) {
+        return "an amount with one decimal";
+    }
     if (std::regex_search(text, match, multiBuy)) return "a multi-buy price without its currency";
     return std::nullopt;
 }
@@ -1953,6 +2049,7 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         for (const auto& text : walk.texts) checkCovered(walk, text, "\"" + text.text + "\"", carriers);
         for (const auto& picture : walk.shownPictures) checkCovered(walk, picture, "the picture", carriers);
         if (context.reviewerRules) {
+            checkControlsOver(walk, shown);
             for (const auto* text : shown) checkPartlyCovered(walk, *text, true, "\"" + text->text + "\"");
             for (const auto& picture : walk.shownPictures) checkPartlyCovered(walk, picture, false, "the picture");
         }
@@ -2028,6 +2125,23 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     // laid right to left, or a directional picture drawn turned, goes against the language.
     if (context.language != "he" && context.reviewerRules) {
         walk.findings.insert(walk.findings.end(), walk.againstLanguage.begin(), walk.againstLanguage.end());
+        // A heading alone on its line, set at the right: no title before it on its line (the
+        // row's trailing text stands there after one).
+        for (const auto& flush : walk.flushRight) {
+            const auto item = std::find_if(shown.begin(), shown.end(), [&](const TextItem* text) { return text->view == flush.view; });
+            if (item == shown.end()) continue;
+            const bool follows = std::any_of(shown.begin(), shown.end(), [&](const TextItem* other) {
+                if (other == *item) return false;
+                const ui::Float overlap = std::min((*item)->rect.maxY(), other->rect.maxY()) -
+                                          std::max((*item)->rect.minY(), other->rect.minY());
+                return overlap >= 0.5 * std::min((*item)->rect.height(), other->rect.height()) &&
+                       other->rect.maxX() <= (*item)->rect.minX() + 1;
+            });
+            if (follows) continue;
+            walk.findings.push_back({"laid-against-language", flush.path,
+                                     "\"" + flush.text + "\" is set against the right edge with " +
+                                         std::to_string(int(flush.room)) + " pt free at its left, in a left-to-right screen"});
+        }
         for (const auto& icon : shownIcons(walk)) {
             if (icon.turned && !isKept(icon.path)) {
                 walk.findings.push_back({"laid-against-language", icon.path,
@@ -2169,6 +2283,87 @@ std::optional<ScreenFinding> emptyMainArea(const ui::Image& image) {
     return ScreenFinding{"empty-area", "", detail};
 }
 
+// Plain bands this tall (a share of the page's height) are space left empty, not the gap between
+// two sections; together over this share of the page they leave it mostly empty.
+constexpr double kEmptyBandShare = 0.08;
+constexpr double kEmptyBandsShare = 0.5;
+// A row with up to this many changes of colour across it is plain: a card's two edges and their
+// shadows over the page's ground, with nothing drawn inside.
+constexpr int kPlainRowChanges = 6;
+
+// The runs of plain rows down the picture, each row alike with the one above it, as [first, end)
+// pixel rows.
+std::vector<std::pair<int, int>> plainRowRuns(const ui::Image& image) {
+    const int width = image.pixelWidth();
+    const int height = image.pixelHeight();
+    const auto& px = image.pixels();
+    std::vector<std::pair<int, int>> runs;
+    if (width <= 0 || height <= 0 || px.size() < std::size_t(width) * std::size_t(height) * 4) return runs;
+    constexpr int kClose = 6;
+    const auto near = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::abs(int(a[0]) - int(b[0])) <= kClose && std::abs(int(a[1]) - int(b[1])) <= kClose &&
+               std::abs(int(a[2]) - int(b[2])) <= kClose;
+    };
+    const std::size_t stride = std::size_t(width) * 4;
+    const auto rowAt = [&](int y) { return px.data() + std::size_t(y) * stride; };
+    const auto plain = [&](const std::uint8_t* row) {
+        int changes = 0;
+        for (int x = 2; x < width && changes <= kPlainRowChanges; x += 2) {
+            changes += near(row + std::size_t(x) * 4, row + std::size_t(x - 2) * 4) ? 0 : 1;
+        }
+        return changes <= kPlainRowChanges;
+    };
+    const auto alike = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        for (int x = 0; x < width; x += 2) {
+            if (!near(a + std::size_t(x) * 4, b + std::size_t(x) * 4)) return false;
+        }
+        return true;
+    };
+    int start = -1;
+    for (int y = 0; y < height; ++y) {
+        const bool isPlain = plain(rowAt(y));
+        if (start >= 0 && (!isPlain || !alike(rowAt(y), rowAt(start)))) {
+            runs.push_back({start, y});
+            start = -1;
+        }
+        if (isPlain && start < 0) start = y;
+    }
+    if (start >= 0) runs.push_back({start, height});
+    return runs;
+}
+
+// "empty-bands" for a page that a mark or two split into plain bands, none alone the empty area
+// the rule above takes, that together leave most of it empty (a logo alone on a white page). A
+// text between the bands is a message the page gives (an empty basket says so), not a page
+// without its body.
+std::optional<ScreenFinding> emptyInBands(const ui::Image& image, const std::vector<ui::Window*>& windows) {
+    const double height = image.pixelHeight();
+    if (height <= 0) return std::nullopt;
+    int rows = 0;
+    int bands = 0;
+    int top = -1;
+    int bottom = -1;
+    for (const auto& [first, end] : plainRowRuns(image)) {
+        if (end - first < kEmptyBandShare * height) continue;
+        rows += end - first;
+        ++bands;
+        if (top < 0) top = end;
+        bottom = first;
+    }
+    if (bands < 2 || rows <= kEmptyBandsShare * height) return std::nullopt;
+    const ScreenCheckContext context;
+    Walk walk{context, {}, {}, {}, 0};
+    walkWindows(walk, windows);
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    const bool between = std::any_of(walk.texts.begin(), walk.texts.end(), [&](const TextItem& text) {
+        return !isOccluded(text, walk.covers) && text.rect.maxY() * scale > top && text.rect.minY() * scale < bottom;
+    });
+    if (between) return std::nullopt;
+    char detail[128];
+    std::snprintf(detail, sizeof detail, "%.0f %% of the page is left plain in %d bands", 100.0 * rows / height, bands);
+    return ScreenFinding{"empty-bands", "", detail};
+}
+
 }  // namespace
 
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
@@ -2182,7 +2377,11 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
         findings.push_back({"blank", "", "none of the views shows anything inside its edges"});
     }
     if (context.viewAreas.empty() && (findings.empty() || findings.front().kind != "blank")) {
-        if (auto empty = emptyMainArea(image)) findings.push_back(std::move(*empty));
+        if (auto empty = emptyMainArea(image)) {
+            findings.push_back(std::move(*empty));
+        } else if (auto bands = context.reviewerRules ? emptyInBands(image, ui::Application::shared().windows()) : std::nullopt) {
+            findings.push_back(std::move(*bands));
+        }
     }
     ScreenCheckContext withPicture = context;
     withPicture.picture = &image;
@@ -2228,7 +2427,8 @@ std::vector<std::string> catalogueNames() {
 std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures() {
     std::vector<std::shared_ptr<const ui::Image>> pictures;
     for (auto picture : {ResourceManager::shared().UIImageBy(ThemeManager::defaultPlaceholderImage, false),
-                         Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(false)}) {
+                         Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(false),
+                         ResourceManager::shared().UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, false)}) {
         if (picture && !(picture->pixelWidth() == 100 && picture->pixelHeight() == 100)) pictures.push_back(std::move(picture));
     }
     return pictures;
@@ -2251,6 +2451,8 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
         findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
     } else if (auto empty = emptyMainArea(picture)) {
         findings.push_back(std::move(*empty));
+    } else if (auto bands = emptyInBands(picture, windowsShownWith(window))) {
+        findings.push_back(std::move(*bands));
     }
     const auto shown = windowsShownWith(window);
     auto names = catalogueNames();

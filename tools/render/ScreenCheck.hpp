@@ -176,7 +176,8 @@ std::optional<std::string> developerTextIn(std::string_view text, const std::vec
 std::vector<std::string> catalogueNames();
 
 /// What the SDK and the theme show in place of a missing picture: the theme's default placeholder
-/// (grey mountains), the product pictogram and the grey package of a product without a picture
+/// (grey mountains) and its map placeholder (a grey map where a card's map belongs), the product
+/// pictogram and the grey package of a product without a picture
 /// (the error picture aside: a rule of its own).
 std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures();
 

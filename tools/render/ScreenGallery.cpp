@@ -273,6 +273,21 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
             // The English drawing's directional pictures, for the Hebrew one to turn.
             std::optional<std::vector<DirectionalIcon>> leftToRight;
             std::optional<std::vector<SideControl>> leftToRightControls;
+            // A Hebrew drawing asked for without an English one before it is still judged by it:
+            // the English one is drawn for that, kept out of the gallery.
+            const auto& languages = options.languages;
+            const auto hebrew = std::find(languages.begin(), languages.end(), "he");
+            if (hebrew != languages.end() && std::find(languages.begin(), hebrew, "en") == hebrew) {
+                GalleryOptions unseen = options;
+                unseen.folder.clear();
+                const auto root = scratch.root() / "left-to-right";
+                const auto english = drawOne(registration, screen, "en", device, unseen, theme, root, nullptr, nullptr);
+                if (english.error.empty()) {
+                    leftToRight = english.icons;
+                    leftToRightControls = english.controls;
+                }
+                std::filesystem::remove_all(root, ignored);
+            }
             for (const auto& language : options.languages) {
                 const auto root = scratch.root() / std::to_string(entries.size());
                 entries.push_back(drawOne(registration, screen, language, device, options, theme, root,

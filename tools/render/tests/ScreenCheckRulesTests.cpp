@@ -8,6 +8,7 @@
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
@@ -166,6 +167,38 @@ TEST_F(ScreenCheckRules, AMarqueeAtRestMayRunPastItsBounds) {
     drain();
     ASSERT_TRUE(marquee->awayFromHome());
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
+}
+
+// A running title held still (as the gallery draws a bar's title) is a plain label: one too long
+// for it ends in an ellipsis, which is found; one that fits, or one left to run, is not.
+TEST_F(ScreenCheckRules, ARunningTitleHeldStillEndsInAnEllipsis) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool still;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"a shelf title too long for the bar", "Milk & Cream and Dairy Products", true, true},
+        {"a short title", "Milk", true, false},
+        {"a long title left to run", "Milk & Cream and Dairy Products", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto marquee = std::make_shared<MarqueeLabel>(ui::Rect{20, 100, 90, 30});
+        marquee->setFont(ui::Font::system(15));
+        marquee->setText(c.text);
+        if (c.still) marquee->setLabelize(true);
+        page_->addSubview(marquee);
+        window().layoutIfNeeded();
+        const auto findings = check();
+        if (c.found) {
+            EXPECT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "ellipsis-cut")));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
 }
 
 // At rest a marquee shows the start of its text: the left end of an English text, the right end
@@ -1264,6 +1297,81 @@ TEST_F(ScreenCheckRules, AnEmptyMainArea) {
     }
 }
 
+// A page a picture or two split into plain bands that together leave most of it empty (a logo
+// alone on a white page, a card with nothing in it under its picture) reads as a page without its
+// body; a message between the bands, rows down the page, or one band the rule above takes, not.
+TEST_F(ScreenCheckRules, AnEmptyPageSplitIntoBands) {
+    const ui::Float width = window().bounds().width();
+    const ui::Float height = window().bounds().height();
+    const auto band = [&](ui::Rect frame, ui::Color colour) {
+        auto view = std::make_shared<ui::View>(frame);
+        view->setBackgroundColor(colour);
+        page_->addSubview(view);
+        return view;
+    };
+    const auto bars = [&] {
+        band({0, 0, width, 64}, ui::Color::rgb255(11, 110, 79));
+        label("Welcome", {20, 20, 200, 30});
+        band({0, height - 50, width, 50}, ui::Color::rgb255(11, 110, 79));
+    };
+    const auto logo = [&](ui::Rect frame) {
+        auto view = std::make_shared<ui::ImageView>(icon(80, 2));
+        view->setFrame(frame);
+        page_->addSubview(view);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        const char* kind;  // what the page is found, or none
+    };
+    const std::vector<Case> cases{
+        {"a logo alone in the middle of the page", [&] {
+             bars();
+             logo({width / 2 - 40, height / 2 - 40, 80, 80});
+         },
+         "empty-bands"},
+        {"a card on a grey page with a picture and nothing else in it", [&] {
+             page_->setBackgroundColor(ui::Color::rgb255(239, 241, 240));
+             band({10, 70, width - 20, height - 140}, ui::Color::white());
+             logo({30, height / 2 - 20, 40, 40});
+         },
+         "empty-bands"},
+        {"a message in the middle of the page", [&] {
+             bars();
+             logo({width / 2 - 40, height / 2 - 80, 80, 80});
+             label("Your basket is empty", {20, height / 2 + 10, 280, 30});
+         },
+         nullptr},
+        {"rows down the page", [&] {
+             bars();
+             for (ui::Float y = 80; y < height - 60; y += 44) band({0, y, width, 1}, ui::Color::rgb255(200, 200, 200));
+         },
+         nullptr},
+        {"a logo at the top over one plain band", [&] {
+             bars();
+             logo({width / 2 - 40, 80, 80, 80});
+         },
+         "empty-area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        page_->setBackgroundColor(ui::Color::white());
+        c.build();
+        const auto shot = snapshot();
+        ASSERT_NE(shot, nullptr);
+        std::vector<std::string> kinds;
+        for (const auto& finding : checkShownScreen(*shot, {})) {
+            if (finding.kind == "empty-area" || finding.kind == "empty-bands") kinds.push_back(finding.kind);
+        }
+        if (c.kind) {
+            EXPECT_THAT(kinds, ElementsAre(c.kind));
+        } else {
+            EXPECT_THAT(kinds, IsEmpty());
+        }
+    }
+}
+
 // A field being typed in, or holding a value, is drawn as a field: an outline, an underline or a
 // ground of its own. Its value left as loose text on the page is not.
 TEST_F(ScreenCheckRules, AFieldDrawnWithoutAField) {
@@ -1469,6 +1577,46 @@ TEST_F(ScreenCheckRules, TheWrongLanguageInTheSameScript) {
 
 // An English screen lays its texts from the left: a row turned right to left sets them against
 // its right edge. A right-aligned text of its own choosing, and the same row in Hebrew, are fine.
+// A heading of an English screen set against the right edge with room at its left goes against
+// the language; one set at the left, a plain name or an amount at a row's end, or a heading that
+// ends a line after another text, are set there on purpose.
+TEST_F(ScreenCheckRules, AnEnglishHeadingLaidFlushRight) {
+    struct Case {
+        const char* what;
+        const char* text;
+        ui::Font font;
+        ui::TextAlignment alignment;
+        bool titleBefore;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"a bold heading at the right", "Search by voice", ui::Font::boldSystem(20), ui::TextAlignment::right, false, true},
+        {"a large heading at the right", "Search by voice", ui::Font::system(22), ui::TextAlignment::right, false, true},
+        {"a bold heading at the left", "Search by voice", ui::Font::boldSystem(20), ui::TextAlignment::left, false, false},
+        {"a plain name at the right", "Brenmoor Harbour Street", ui::Font::system(15), ui::TextAlignment::right, false, false},
+        {"a bold total at the right", "Total \u20AA 253.83", ui::Font::boldSystem(20), ui::TextAlignment::right, false, false},
+        {"a bold heading after a title on its line", "Search by voice", ui::Font::boldSystem(20), ui::TextAlignment::right,
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        if (c.titleBefore) label("Voice", {2, 100, 60, 30});
+        auto heading = label(c.text, {20, 100, 300, 30});
+        heading->setFont(c.font);
+        heading->setTextAlignment(c.alignment);
+        heading->setAccessibilityIdentifier("heading");
+        window().layoutIfNeeded();
+        const auto findings = check();
+        if (c.found) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "laid-against-language"),
+                                                    Field(&ScreenFinding::path, "Window/View/Label#heading"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
 TEST_F(ScreenCheckRules, ALayoutAgainstItsLanguage) {
     auto row = std::make_shared<ui::View>(ui::Rect{0, 100, 320, 44});
     page_->addSubview(row);
@@ -1583,6 +1731,65 @@ TEST_F(ScreenCheckRules, PartialOverlapsInsideACard) {
 
 // Texts written for a developer: identifiers, links, doubled spaces, notes in lower case. What a
 // shopper reads (an e-mail address, a sentence, a name of the catalogue) is not.
+// A spinner turning over a title, or a badge or button straddling a pack's edge, lies over what
+// the shopper reads; a spinner beside the title, a badge set inside the pack's corner or beside
+// it, is where it belongs.
+TEST_F(ScreenCheckRules, AControlOverATextOrAPack) {
+    enum class Kind { spinner, badge, button };
+    struct Case {
+        const char* what;
+        Kind kind;
+        ui::Rect frame;  // in the card, whose title runs 10..290 across at 10..40 and pack 10..110 at 50..150
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"a spinner over the title", Kind::spinner, {120, 12, 24, 24}, true},
+        {"a spinner under the title, clear of it", Kind::spinner, {220, 60, 24, 24}, false},
+        {"a badge straddling the pack's right edge", Kind::badge, {98, 60, 24, 24}, true},
+        {"a button across the pack's corner", Kind::button, {96, 136, 28, 28}, true},
+        {"a badge inside the pack's corner", Kind::badge, {82, 56, 24, 24}, false},
+        {"a badge beside the pack", Kind::badge, {130, 60, 24, 24}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto findings = checkCard([&](ui::View& card) {
+            card.setFrame({10, 100, 300, 170});
+            auto title = std::make_shared<ui::Label>(ui::Rect{10, 10, 280, 30});
+            title->setText("Winter soups in ten minutes");
+            title->setFont(ui::Font::system(15));
+            card.addSubview(title);
+            auto pack = std::make_shared<ui::ImageView>(icon(200, 2));
+            pack->setFrame({10, 50, 100, 100});
+            card.addSubview(pack);
+            std::shared_ptr<ui::View> control;
+            if (c.kind == Kind::spinner) {
+                auto spinner = std::make_shared<ui::ActivityIndicatorView>();
+                spinner->setFrame(c.frame);
+                spinner->startAnimating();
+                control = spinner;
+            } else if (c.kind == Kind::button) {
+                control = std::make_shared<ui::Button>(c.frame);
+            } else {
+                control = std::make_shared<ui::View>(c.frame);
+                control->setBackgroundColor(ui::Color::rgb255(208, 2, 27));
+                control->layer().setCornerRadius(12);
+                auto mark = std::make_shared<ui::Label>(ui::Rect{0, 0, 24, 24});
+                mark->setText("%");
+                mark->setFont(ui::Font::system(12));
+                mark->setTextColor(ui::Color::white());
+                mark->setTextAlignment(ui::TextAlignment::center);
+                control->addSubview(mark);
+            }
+            control->setAccessibilityIdentifier("control");
+            card.addSubview(control);
+        });
+        const auto over = std::count_if(findings.begin(), findings.end(), [](const ScreenFinding& finding) {
+            return finding.kind == "control-over" && finding.path.ends_with("#control");
+        });
+        EXPECT_EQ(over, c.found ? 1 : 0);
+    }
+}
+
 TEST_F(ScreenCheckRules, DeveloperTexts) {
     struct Case {
         const char* text;
@@ -1642,6 +1849,14 @@ TEST_F(ScreenCheckRules, AmountsWrittenAsNoPriceIs) {
         {"1.5 kg", false},
         {"\u20AA 1.00 off", false},
         {"Total 18.00", true, true},
+        {"12.0-19.0", true},
+        {"Between 12.0 - 19.0", true},
+        {"Gift card 6001 25.0 left", true},
+        {"12.00-19.00 \u20AA", false},
+        {"1.5-2.0 kg", false},
+        {"Open 8.30-19.30", false},
+        {"2.5 left in stock", true},
+        {"Gift card 6001 \u20AA 25.00 left", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -16,6 +16,7 @@
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -25,11 +26,15 @@
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/TitleView.hpp"
 #include "kartova/user/UserAddress.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/Color.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
@@ -42,6 +47,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +115,38 @@ TEST(KnownScreenFindings, ALinesReasonIsNoPartOfItsFinding) {
     EXPECT_EQ(findingOfLine(finding), finding);
     EXPECT_EQ(findingOfLine(finding + "\tthe bar keeps its button at its left end"), finding);
     EXPECT_EQ(findingOfLine("Home/HomePage\the"), "Home/HomePage\the");
+}
+
+// A Hebrew drawing asked for without the English one is still judged by it: the gallery draws
+// the English one for that. A close button left at the right in Hebrew is found; one that moves
+// to the left is not.
+TEST(ScreenGallery, AHebrewDrawingAloneIsJudgedByTheEnglishOne) {
+    for (const bool mirrors : {false, true}) {
+        SCOPED_TRACE(mirrors ? "the button moves to the left" : "the button stays at the right");
+        const auto registration = [mirrors](ui::ScreenRegistry& registry) {
+            registry.registerScreen("Check", "CornerButton", ui::ScreenRegistry::factoryOf<ui::ViewController>(),
+                                    [mirrors](ui::ViewController&) {
+                                        const ui::Float width = ui::Screen::main().bounds().width();
+                                        auto page = std::make_shared<ui::View>(ui::Screen::main().bounds());
+                                        page->setBackgroundColor(ui::Color::white());
+                                        const bool left = mirrors && Utilities::isRTL();
+                                        auto close = std::make_shared<ui::Button>(ui::Rect{left ? 12 : width - 40, 28, 28, 28});
+                                        close->setAccessibilityIdentifier("close");
+                                        close->setBackgroundColor(ui::Color::rgb255(11, 110, 79));
+                                        page->addSubview(close);
+                                        return page;
+                                    });
+        };
+        GalleryOptions options;
+        options.languages = {"he"};
+        const auto entries = drawGallery(registration, options);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].language, "he");
+        const auto& findings = entries[0].findings;
+        const auto moved = std::count_if(findings.begin(), findings.end(),
+                                         [](const ScreenFinding& finding) { return finding.kind == "control-not-mirrored"; });
+        EXPECT_EQ(moved, mirrors ? 0 : 1);
+    }
 }
 
 TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
@@ -391,6 +429,25 @@ TEST_F(DemoLook, TheBarcodePanelsAreDrawnOverTheShelf) {
 
 // The sign-in pages' bar carries the retailer's own logo, the picture its theme gives the
 // retailer, not the SDK's mark, in both languages.
+// The theme's own stand-ins are placeholders too: its grey map where a card's map belongs, beside
+// the SDK's; the retailer's logo is a picture of its own.
+TEST_F(DemoLook, TheThemesMapPlaceholderIsAPlaceholderPicture) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    const auto& resources = ResourceManager::shared();
+    const auto map = resources.UIImageBy(keys::theme::BottomCardViews::mapPlaceholderImage, false);
+    const auto logo = resources.UIImageBy(ThemeManager::retailerLogoImage, false);
+    ASSERT_TRUE(map && logo);
+    const auto placeholders = sdkPlaceholderPictures();
+    const auto among = [&](const std::shared_ptr<const ui::Image>& picture) {
+        return std::any_of(placeholders.begin(), placeholders.end(),
+                           [&](const auto& placeholder) { return placeholder && placeholder->pixels() == picture->pixels(); });
+    };
+    EXPECT_TRUE(among(map)) << "the grey map stands in for a card's map";
+    EXPECT_FALSE(among(logo)) << "the retailer's logo is a picture of its own";
+}
+
 TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
     drawInEachLanguage("Login/WalkThrough", [&](const render::DrawnScreen& drawn) {
         const auto* container = dynamic_cast<const LoginViewController*>(drawn.screen.get());
