@@ -2358,7 +2358,10 @@ std::optional<ScreenFinding> emptyInBands(const ui::Image& image, const std::vec
     const bool between = std::any_of(walk.texts.begin(), walk.texts.end(), [&](const TextItem& text) {
         return !isOccluded(text, walk.covers) && text.rect.maxY() * scale > top && text.rect.minY() * scale < bottom;
     });
-    if (between) return std::nullopt;
+    // A launch screen shows the retailer's mark alone on its ground: that is its look.
+    const bool splash = std::any_of(walk.shownPictures.begin(), walk.shownPictures.end(),
+                                    [](const TextItem& picture) { return picture.path.find("Splash") != std::string::npos; });
+    if (between || splash) return std::nullopt;
     char detail[128];
     std::snprintf(detail, sizeof detail, "%.0f %% of the page is left plain in %d bands", 100.0 * rows / height, bands);
     return ScreenFinding{"empty-bands", "", detail};

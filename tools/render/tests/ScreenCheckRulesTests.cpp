@@ -1314,9 +1314,10 @@ TEST_F(ScreenCheckRules, AnEmptyPageSplitIntoBands) {
         label("Welcome", {20, 20, 200, 30});
         band({0, height - 50, width, 50}, ui::Color::rgb255(11, 110, 79));
     };
-    const auto logo = [&](ui::Rect frame) {
+    const auto logo = [&](ui::Rect frame, const char* identifier = "") {
         auto view = std::make_shared<ui::ImageView>(icon(80, 2));
         view->setFrame(frame);
+        view->setAccessibilityIdentifier(identifier);
         page_->addSubview(view);
     };
     struct Case {
@@ -1336,6 +1337,10 @@ TEST_F(ScreenCheckRules, AnEmptyPageSplitIntoBands) {
              logo({30, height / 2 - 20, 40, 40});
          },
          "empty-bands"},
+        {"a launch screen's mark alone on its ground", [&] {
+             logo({width / 2 - 40, height / 2 - 40, 80, 80}, "BrenmoorSplashViewController_logoImageView");
+         },
+         nullptr},
         {"a message in the middle of the page", [&] {
              bars();
              logo({width / 2 - 40, height / 2 - 80, 80, 80});
