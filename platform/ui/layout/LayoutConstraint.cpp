@@ -109,11 +109,17 @@ std::shared_ptr<LayoutConstraint> LayoutConstraint::make(View* firstItem, Layout
 
 LayoutConstraint::~LayoutConstraint() = default;
 
+std::shared_ptr<LayoutEngine> LayoutConstraint::engine() const {
+    if (auto held = heldBy_.lock(); held && held->holds(*this)) return held;
+    LayoutEngine* engine = LayoutEngine::forTree(*installedOn_, false);
+    return engine ? engine->shared_from_this() : nullptr;
+}
+
 void LayoutConstraint::setConstant(double constant) {
     if (constant == constant_) return;
     constant_ = constant;
     if (!active_) return;
-    if (LayoutEngine* engine = LayoutEngine::forTree(*installedOn_, false)) engine->constantChanged(*this);
+    if (const auto engine = this->engine()) engine->constantChanged(*this);
 }
 
 void LayoutConstraint::setPriority(float priority) {
@@ -121,7 +127,7 @@ void LayoutConstraint::setPriority(float priority) {
     if (priority == priority_) return;
     priority_ = priority;
     if (!active_) return;
-    if (LayoutEngine* engine = LayoutEngine::forTree(*installedOn_, false)) engine->priorityChanged(*this);
+    if (const auto engine = this->engine()) engine->priorityChanged(*this);
 }
 
 void LayoutConstraint::setActive(bool active) {
@@ -149,7 +155,8 @@ void LayoutConstraint::setActive(bool active) {
         return;
     }
     const auto keep = shared_from_this();
-    if (LayoutEngine* engine = LayoutEngine::forTree(*installedOn_, false)) engine->constraintDeactivated(*this);
+    if (const auto engine = this->engine()) engine->constraintDeactivated(*this);
+    heldBy_.reset();
     if (auto* state = installedOn_->layoutState()) {
         auto& list = state->installed;
         list.erase(std::remove(list.begin(), list.end(), keep), list.end());

@@ -8,6 +8,7 @@ namespace kartova::ui {
 
 class View;
 class LayoutGuide;
+class LayoutEngine;
 
 enum class LayoutAttribute {
     notAnAttribute, left, right, top, bottom, leading, trailing, width, height, centerX, centerY
@@ -94,6 +95,9 @@ private:
     friend class LayoutEngine;
     friend struct LayoutConstraintAccess;
 
+    /// The engine to tell of a change: the one holding it, or else its tree's.
+    std::shared_ptr<LayoutEngine> engine() const;
+
     LayoutItem first_;
     LayoutAttribute firstAttribute_ = LayoutAttribute::notAnAttribute;
     LayoutRelation relation_ = LayoutRelation::equal;
@@ -105,6 +109,9 @@ private:
     bool active_ = false;
     bool broken_ = false;
     View* installedOn_ = nullptr;
+    /// The engine whose solver has it: while a tree is being joined to another, that can be the
+    /// old tree's engine, not the one of the tree it is installed in now.
+    std::weak_ptr<LayoutEngine> heldBy_;
     std::string identifier_;
 };
 

@@ -73,6 +73,10 @@ void willLeaveTree(View& view) {
     if (!gInUse) return;
     // Constraints that name a view (or guide) inside and one outside the subtree end here.
     std::vector<std::shared_ptr<LayoutConstraint>> crossing;
+    // The subtree leaves the engines that have its views, which is not only the tree's own while
+    // a subtree is being joined to it (the joining subtree's engine has them until the join
+    // ends).
+    std::vector<std::shared_ptr<LayoutEngine>> holders;
     forEachInSubtree(view, [&](View& v) {
         auto* s = v.layoutState();
         if (!s) return;
@@ -83,13 +87,15 @@ void willLeaveTree(View& view) {
             const bool inB = !b || b->isDescendantOf(&view);
             if (!(inA && inB)) crossing.push_back(c->shared_from_this());
         }
+        auto engine = s->registeredIn.lock();
+        if (engine && std::find(holders.begin(), holders.end(), engine) == holders.end()) holders.push_back(std::move(engine));
     });
     for (const auto& c : crossing) c->setActive(false);
-    View* root = rootOf(view);
-    auto* rs = root->layoutState();
-    if (!rs || !rs->engine || !rs->engine->isRegistered(&view)) return;
-    if (rs->engine->isDirty()) return;
-    rs->engine->detachSubtree(view);
+    // An engine with a view of the subtree has `view` too (it registers ancestors up to its root),
+    // unless its root is inside the subtree and goes along.
+    for (const auto& engine : holders) {
+        if (!engine->isDirty() && engine->isRegistered(&view)) engine->detachSubtree(view);
+    }
 }
 
 void didChangeTree(View& view) {
@@ -265,6 +271,7 @@ bool LayoutEngine::adoptSubtree(View& view, LayoutEngine& own) {
         viewOrder_.push_back(v);
     }
     guides_.merge(own.guides_);
+    for (const auto& [c, entry] : own.constraints_) const_cast<LayoutConstraint*>(c)->heldBy_ = weak_from_this();
     constraints_.merge(own.constraints_);
     constraintOrder_.insert(constraintOrder_.end(), own.constraintOrder_.begin(), own.constraintOrder_.end());
     intrinsicStale_.insert(intrinsicStale_.end(), own.intrinsicStale_.begin(), own.intrinsicStale_.end());
@@ -292,6 +299,7 @@ void LayoutEngine::detachSubtree(View& view) {
             if (it == constraints_.end()) continue;
             if (!c->broken_) solver_.removeConstraint(it->second.solverConstraint);
             constraints_.erase(it);
+            c->heldBy_.reset();
             gone.push_back(c.get());
         }
         auto entry = views_.find(&v);
@@ -381,6 +389,12 @@ LayoutEngine::ViewEntry* LayoutEngine::registerView(View* view) {
         if (!registerView(view->superview())) return nullptr;
     }
     auto& state = view->ensureLayoutState();
+    // Held by one engine at a time: another that still has it (the engine of a tree being joined
+    // to this one) would use it after it left or died, so it starts again from its live tree.
+    if (auto other = state.registeredIn.lock(); other && other.get() != this && other->isRegistered(view) &&
+                                                !other->dirty_) {
+        other->markDirty();
+    }
     ViewEntry& entry = views_[view];
     entry.view = view;
     viewOrder_.push_back(view);
@@ -587,6 +601,8 @@ void LayoutEngine::addToSolver(LayoutConstraint& c) {
     if (constraints_.count(&c)) return;
     auto translated = translate(c);
     if (!translated) return;  // an item is outside this tree
+    if (auto other = c.heldBy_.lock(); other && other.get() != this && other->holds(c)) other->markDirty();
+    c.heldBy_ = weak_from_this();
     constraints_.emplace(&c, ConstraintEntry{*translated});
     constraintOrder_.push_back(&c);
     if (solver_.addConstraint(*translated)) {

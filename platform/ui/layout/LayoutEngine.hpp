@@ -82,6 +82,9 @@ public:
     /// The solved frame of a constrained view (in its superview), if the engine places it.
     std::optional<Rect> solvedFrame(const View* view) const;
     bool isRegistered(const View* view) const { return views_.count(view) > 0; }
+    /// True when the solver has `constraint` and will use it again (a dirty engine uses nothing
+    /// it had: its rebuild starts from the live tree).
+    bool holds(const LayoutConstraint& constraint) const { return !dirty_ && constraints_.count(&constraint) > 0; }
     bool isDirty() const { return dirty_; }
     /// A subtree joined this engine's tree: its constraints are added to the solver.
     void attachSubtree(View& view);

@@ -7,7 +7,10 @@
 #include "ui/layout/LayoutGuide.hpp"
 #include "ui/views/View.hpp"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kartova::ui {
@@ -538,6 +541,76 @@ TEST_F(LayoutConstraintTest, AScreenLaidOutAloneJoinsAWindowAsIfBuiltThere) {
     }
     EXPECT_TRUE(logs.empty());
     Screen::main().reset();
+}
+
+// A screen laid out alone hands its solved layout to the window's engine only once it is in the
+// window, and its appearance runs before that: a child it drops then (after the window was laid
+// out again), or a broken constraint it replaces, must be gone from what it hands over, not used
+// after it was freed.
+TEST_F(LayoutConstraintTest, WhatAJoiningScreenDropsAsItAppearsIsNotHandedOver) {
+    class AppearingView : public View {
+    public:
+        using View::View;
+        std::function<void()> onAppear;
+        void didMoveToWindow() override {
+            if (window() && onAppear) std::exchange(onAppear, nullptr)();
+        }
+    };
+    for (const bool dropsChild : {true, false}) {
+        SCOPED_TRACE(dropsChild ? "a child removed and freed" : "a broken constraint replaced");
+        auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+        auto header = constrained(*window);
+        LayoutConstraint::activate({header->topAnchor().constraintEqualTo(window->topAnchor()),
+                                    header->leadingAnchor().constraintEqualTo(window->leadingAnchor()),
+                                    header->widthAnchor().constraintEqualToConstant(320),
+                                    header->heightAnchor().constraintEqualToConstant(44)});
+        window->layoutIfNeeded();
+        auto screen = View::make<AppearingView>(Rect{0, 0, 320, 480});
+        auto title = constrained(*screen);
+        auto titleLabel = constrained(*title, View::make<SizedView>(Size{80, 20}));
+        auto side = constrained(*screen);
+        auto broken = side->heightAnchor().constraintEqualToConstant(60);
+        LayoutConstraint::activate({title->topAnchor().constraintEqualTo(screen->topAnchor(), 10),
+                                    title->leadingAnchor().constraintEqualTo(screen->leadingAnchor(), 10),
+                                    titleLabel->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
+                                    titleLabel->topAnchor().constraintEqualTo(title->topAnchor()),
+                                    title->widthAnchor().constraintEqualTo(titleLabel->widthAnchor()),
+                                    title->heightAnchor().constraintEqualTo(titleLabel->heightAnchor()),
+                                    side->topAnchor().constraintEqualTo(screen->topAnchor(), 40),
+                                    side->leadingAnchor().constraintEqualTo(screen->leadingAnchor(), 10),
+                                    side->widthAnchor().constraintEqualToConstant(50),
+                                    side->heightAnchor().constraintEqualToConstant(40), broken});
+        screen->layoutIfNeeded();
+        ASSERT_TRUE(broken->isBroken());
+        std::weak_ptr<View> dropped = title;
+        std::weak_ptr<LayoutConstraint> replaced = broken;
+        screen->onAppear = [&] {
+            if (dropsChild) {
+                // The window's tree laid out from scratch while the screen is in it.
+                header->setContentHuggingPriority(LayoutPriority::defaultHigh, LayoutConstraintAxis::horizontal);
+                window->layoutIfNeeded();
+                title->removeFromSuperview();
+                title.reset();
+                titleLabel.reset();
+            } else {
+                broken->setActive(false);
+                broken.reset();
+                side->heightAnchor().constraintGreaterThanOrEqualToConstant(30)->setActive(true);
+            }
+        };
+        window->addSubview(screen);
+        EXPECT_FALSE(screen->onAppear);
+        EXPECT_TRUE(dropsChild ? dropped.expired() : replaced.expired());
+        drain();
+        EXPECT_EQ(side->frame(), (Rect{10, 40, 50, 40}));
+        if (!dropsChild) {
+            EXPECT_EQ(title->frame(), (Rect{10, 10, 80, 20}));
+        }
+        EXPECT_EQ(screen->subviews().size(), dropsChild ? 1u : 2u);
+        EXPECT_EQ(header->frame(), (Rect{0, 0, 320, 44}));
+        screen->removeFromSuperview();
+    }
 }
 
 TEST_F(LayoutConstraintTest, SafeAreaAndTopLayoutGuides) {

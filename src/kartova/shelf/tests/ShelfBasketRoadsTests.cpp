@@ -482,8 +482,8 @@ TEST_F(ShelfBasketRoadsTest, ABasketPanelBuiltInPartsComesAStepPerTurnAndEndsAsA
     EXPECT_EQ(wholePanel->subviews().size(), partsSubviews);
 }
 
-// A shelf shown while its basket panel is still being built finishes it as it appears, whatever
-// step the build had reached; a tap on the panel then, before the baskets' loads have answered
+// A shelf shown while its basket panel, or the rest of the shelf, is still being built finishes
+// it as it appears, whatever step the build had reached; a tap on the panel then, before the baskets' loads have answered
 // (the clock has not moved), opens the active basket with its lines.
 TEST_F(ShelfBasketRoadsTest, ATapOnTheBasketBeforeItsBasketsLoadedOpensTheActiveBasket) {
     const Cart older = cart(1);
@@ -496,7 +496,8 @@ TEST_F(ShelfBasketRoadsTest, ATapOnTheBasketBeforeItsBasketsLoadedOpensTheActive
     const std::vector<std::pair<const char*, int>> cases{{"nothing of the panel built", 0},
                                                          {"the carousel built", 1},
                                                          {"the carousel and the top bar built", 2},
-                                                         {"the baskets loaded, not their pages", 3}};
+                                                         {"the baskets loaded, not their pages", 3},
+                                                         {"the panel whole, the rest of the shelf waiting", 4}};
     // The window keeps its root's view, not the screen: each case's shelf outlives the test.
     std::vector<std::shared_ptr<ShelfViewController>> shown;
     for (const auto& [name, parts] : cases) {
