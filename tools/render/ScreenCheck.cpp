@@ -42,6 +42,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kartova::tools {
 
@@ -421,9 +422,9 @@ ui::Color textColourOf(const ui::Label& label) {
 // left; a one-line text that fills its label says nothing of its alignment.
 constexpr ui::Float kFlushRoom = 12;
 
-void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout) {
-    if (layout.lines().empty()) return;
-    const ui::Float width = label.bounds().width();
+// Where a label's drawn lines start and end across its width (from its leftmost line's start to
+// its rightmost line's end); the end lies at or before the start when no line holds anything.
+std::pair<ui::Float, ui::Float> linesExtent(const ui::TextLayout& layout, ui::Float width) {
     ui::Float left = width;
     ui::Float right = 0;
     for (const auto& line : layout.lines()) {
@@ -431,6 +432,13 @@ void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, 
         left = std::min(left, line.rect.minX());
         right = std::max(right, line.rect.maxX());
     }
+    return {left, right};
+}
+
+void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout) {
+    if (layout.lines().empty()) return;
+    const ui::Float width = label.bounds().width();
+    const auto [left, right] = linesExtent(layout, width);
     if (right <= left) return;
     const ui::Float room = width - right;
     if (left <= 1 && room > std::max<ui::Float>(kFlushRoom, 0.15 * width)) {
@@ -458,13 +466,7 @@ void noteFlushRight(Walk& walk, const ui::Label& label, const std::string& path,
     }
     const ui::Float width = label.bounds().width();
     if (onScreen.width() <= 0 || width < kHeadingWidthShare * ui::Screen::main().bounds().width()) return;
-    ui::Float left = width;
-    ui::Float right = 0;
-    for (const auto& line : layout.lines()) {
-        if (line.rect.width() <= 0) continue;
-        left = std::min(left, line.rect.minX());
-        right = std::max(right, line.rect.maxX());
-    }
+    const auto [left, right] = linesExtent(layout, width);
     if (right <= left || right < width - 1 || left <= std::max<ui::Float>(kFlushRoom, 0.3 * width)) return;
     walk.flushRight.push_back({path, text, left, &label});
 }
@@ -475,13 +477,7 @@ void noteLaidRightToLeft(Walk& walk, const ui::Label& label, const std::string& 
     if (label.effectiveUserInterfaceLayoutDirection() != ui::LayoutDirection::rightToLeft || layout.lines().empty()) return;
     if (readsRightToLeft(label.text())) return;
     const ui::Float width = label.bounds().width();
-    ui::Float left = width;
-    ui::Float right = 0;
-    for (const auto& line : layout.lines()) {
-        if (line.rect.width() <= 0) continue;
-        left = std::min(left, line.rect.minX());
-        right = std::max(right, line.rect.maxX());
-    }
+    const auto [left, right] = linesExtent(layout, width);
     if (right <= left || right < width - 1 || left <= std::max<ui::Float>(kFlushRoom, 0.15 * width)) return;
     walk.againstLanguage.push_back({"laid-against-language", path,
                                     "\"" + label.text() + "\" is laid out right to left, against the right edge with " +
