@@ -289,7 +289,8 @@ std::vector<std::string> keyRows(View& keyboard) {
 
 // The keyboard that rises is lettered as the shopper's first installed keyboard is laid out:
 // English capitals while an empty field starts a sentence, lower case after text, the Hebrew
-// letters on a Hebrew phone, a number pad's digits; the return key names what it does.
+// letters on a Hebrew phone (Latin ones for an address or a password), a number pad's digits;
+// the return key names what it does.
 TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
     struct Case {
         const char* name;
@@ -322,6 +323,19 @@ TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
           "\u05E9 \u05D3 \u05D2 \u05DB \u05E2 \u05D9 \u05D7 \u05DC \u05DA \u05E3",
           "\u05D6 \u05E1 \u05D1 \u05D4 \u05E0 \u05DE \u05E6 \u05EA \u05E5",
           "123 \u05E8\u05D5\u05D5\u05D7 \u05D7\u05D9\u05E4\u05D5\u05E9"}},
+        // An address or a password is written in Latin letters on a Hebrew phone too.
+        {"e-mail on a Hebrew phone",
+         {{"he-IL"}, {"en-US"}},
+         KeyboardType::emailAddress,
+         ReturnKeyType::next,
+         "noa",
+         {"q w e r t y u i o p", "a s d f g h j k l", shift + " z x c v b n m " + erase, "123 space @ . Next"}},
+        {"password on a Hebrew phone",
+         {{"he-IL"}},
+         KeyboardType::asciiCapable,
+         ReturnKeyType::defaultKey,
+         "x",
+         {"q w e r t y u i o p", "a s d f g h j k l", shift + " z x c v b n m " + erase, "123 space return"}},
         {"number pad", {{"he-IL"}}, KeyboardType::numberPad, ReturnKeyType::defaultKey, "",
          {"1 2 3", "4 5 6", "7 8 9", "0 " + erase}},
         {"phone pad", {{"en-US"}}, KeyboardType::phonePad, ReturnKeyType::defaultKey, "",

@@ -70,6 +70,13 @@ bool isNumberPad(KeyboardType type) {
            type == KeyboardType::asciiCapableNumberPad;
 }
 
+/// The types whose text is ASCII (an address, a password): the keyboard rises in the Latin layout
+/// whatever keyboard the shopper has installed first.
+bool writesAscii(KeyboardType type) {
+    return type == KeyboardType::asciiCapable || type == KeyboardType::emailAddress || type == KeyboardType::url ||
+           type == KeyboardType::twitter;
+}
+
 std::string returnLabel(ReturnKeyType type, bool hebrew) {
     switch (type) {
         case ReturnKeyType::go: return hebrew ? "\u05DE\u05E2\u05D1\u05E8" : "Go";
@@ -94,8 +101,8 @@ constexpr const char* kDeleteLabel = "\u232B";
 /// The rows of the installed keyboard `language` ("he", else English) for `input`: its letters
 /// in the language's layout, or the digits of a number pad.
 std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& input) {
-    const bool hebrew = language == "he";
     const auto type = input.keyboardType();
+    const bool hebrew = language == "he" && !writesAscii(type);
     if (isNumberPad(type)) {
         std::string corner;
         if (type == KeyboardType::phonePad) corner = "+*#";
@@ -105,9 +112,11 @@ std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& 
                 {lettersOf({"7", "8", "9"})},
                 {{{corner, KeyKind::function}, {"0"}, {kDeleteLabel, KeyKind::function}}}};
     }
-    const RowSpec bottom{{{"123", KeyKind::function, 2.5},
-                          {hebrew ? "\u05E8\u05D5\u05D5\u05D7" : "space", KeyKind::space, 0},
-                          {returnLabel(input.returnKeyType(), hebrew), KeyKind::returnKey, 2.5}}};
+    RowSpec bottom{{{"123", KeyKind::function, 2.5},
+                    {hebrew ? "\u05E8\u05D5\u05D5\u05D7" : "space", KeyKind::space, 0},
+                    {returnLabel(input.returnKeyType(), hebrew), KeyKind::returnKey, 2.5}}};
+    // An address keyboard offers its "@" and "." beside the space bar.
+    if (type == KeyboardType::emailAddress) bottom.keys.insert(bottom.keys.begin() + 2, {{"@"}, {"."}});
     if (hebrew) {
         // The Israeli standard's letters, the delete key at the end of the top row.
         auto top = lettersOf({"\u05E7", "\u05E8", "\u05D0", "\u05D8", "\u05D5", "\u05DF", "\u05DD", "\u05E4"});
