@@ -9,6 +9,7 @@
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 
@@ -139,7 +140,9 @@ void CreditCardCell::initCheckMarkView() {
         checkMarkView->setAccessibilityIdentifier("CreditCardCell_checkMarkView");
         mainView->addSubview(checkMarkView);
     }
-    checkMarkView->setFrame({c.width - 1.75 * side, 0.75 * side, side, side});
+    // The carousel mirrors its cards' order right to left, and the mark its corner with it.
+    const ui::Float x = Utilities::isRTL() ? 0.75 * side : c.width - 1.75 * side;
+    checkMarkView->setFrame({x, 0.75 * side, side, side});
     ViewExtensions::dropShadow(*checkMarkView, ui::Color::white(), 0.16f, {0, 2}, 4, true, true);
     checkMarkView->padding = 0.3 * side;
     checkMarkView->lineWidth = 2;

@@ -8,6 +8,7 @@
 #include "kartova/profile/KovaStoreCardCell.hpp"
 #include "kartova/profile/ProfileCardCells.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -83,7 +84,9 @@ void MapCardCell<Base>::initCheckMarkView() {
         checkMarkView->setBackgroundColor(ui::Color::black());
         this->addSubview(checkMarkView);
     }
-    checkMarkView->setFrame({c.maxX() - h / 4, -h / 12, h / 3, h / 3});
+    // The carousel mirrors its cards' order right to left, and the mark its corner with it.
+    const ui::Float x = Utilities::isRTL() ? c.minX() - h / 12 : c.maxX() - h / 4;
+    checkMarkView->setFrame({x, -h / 12, h / 3, h / 3});
     // The check stays inside its round badge.
     checkMarkView->padding = h / 12;
     checkMarkView->lineWidth = 2;

@@ -9,6 +9,7 @@
 #include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/tests/ProfilePageTest.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
@@ -306,6 +307,15 @@ TEST_F(FavouriteStoresPageTest, RightToLeftTheCardsComeInReverseOrder) {
     open();
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"s3", "s2", "s1"}));
     EXPECT_EQ(centre(), 2);
+    // The mirrored carousel takes the active store's mark to the card's top-left corner, over
+    // which it hangs as it hangs over the top-right one left to right.
+    ASSERT_NE(card(2), nullptr);
+    ASSERT_NE(card(2)->checkMarkView, nullptr);
+    const ui::Rect shown = card(2)->convertRectTo(card(2)->containerViewFrame, nullptr);
+    const ui::Rect mark = card(2)->checkMarkView->convertRectTo(card(2)->checkMarkView->bounds(), nullptr);
+    EXPECT_LT(mark.minX(), shown.minX()) << mark << " on " << shown;
+    EXPECT_LT(mark.maxX(), shown.midX()) << mark << " on " << shown;
+    EXPECT_LT(mark.minY(), shown.minY()) << mark << " on " << shown;
     touch().tap(*card(2));
     settle();
     ASSERT_NE(picker(), nullptr);

@@ -153,7 +153,9 @@ void BrenmoorAddressCardFrameCell::initCheckMarkView() {
         checkMarkView = ui::View::make<CheckMarkView>();
         roundedView->addSubview(checkMarkView);
     }
-    checkMarkView->setFrame({frame.width() - 1.5 * mark, 0.5 * mark, mark, mark});
+    // The carousel mirrors its cards' order right to left, and the mark its corner with it.
+    const ui::Float x = Utilities::isRTL() ? 0.5 * mark : frame.width() - 1.5 * mark;
+    checkMarkView->setFrame({x, 0.5 * mark, mark, mark});
     checkMarkView->padding = 0.3 * checkMarkView->bounds().width();
     checkMarkView->lineWidth = 2;
 }
