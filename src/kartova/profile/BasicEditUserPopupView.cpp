@@ -134,6 +134,9 @@ void BasicEditUserPopupView::buildViews() {
     SexStackView = ui::View::make<ui::StackView>();
     SexStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
     SexStackView->setDistribution(ui::StackViewDistribution::fillEqually);
+    // The row reads the choices in the page's direction: male first, at the right in Hebrew.
+    SexStackView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                  : ui::SemanticContentAttribute::forceLeftToRight);
     scrollView->addSubview(SexStackView);
     maleGender = ui::View::make<ui::Button>(ui::Button::ButtonType::custom);
     femaleGender = ui::View::make<ui::Button>(ui::Button::ButtonType::custom);

@@ -319,6 +319,28 @@ TEST_F(EditUserPopupTest, AnItemWithoutPictureClosesTheSheetAndChangesNothing) {
 
 // The SDK's own pictures by gender, which the popup and the shelf's avatar fall back on when the
 // theme has none: both in the bundle, of an avatar's size, and told apart.
+// The gender row reads in the page's direction, its separator before the not-mentioned choice.
+TEST_F(EditUserPopupTest, TheGenderRowReadsInThePagesDirection) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto& form = open(dana());
+        const auto x = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr).midX(); };
+        const double male = x(*form.maleGender), female = x(*form.femaleGender), none = x(*form.notMentionedGender);
+        const double line = x(*form.delimiter);
+        if (std::string(language) == "he") {
+            EXPECT_GT(male, female);
+            EXPECT_GT(female, line);
+            EXPECT_GT(line, none);
+        } else {
+            EXPECT_LT(male, female);
+            EXPECT_LT(female, line);
+            EXPECT_LT(line, none);
+        }
+        container->removeFromSuperview();
+    }
+}
+
 TEST_F(EditUserPopupTest, TheBundledPlaceholdersByGenderAreThereAndDiffer) {
     const auto male = Utilities::getImage("malePlaceHolder");
     const auto female = Utilities::getImage("femalePlaceHolder");
