@@ -8,6 +8,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelfparts/tile/TileTextBinding.hpp"
 #include "kartova/util/StoreLinks.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Outlets.hpp"
@@ -160,15 +161,19 @@ void CenteredPriceViewWithPromotion::layoutSubviews() {
     const double priceWidth = priceLabel ? std::min(size.width, priceLabel->sizeThatFits(size).width) : 0;
     const double oldWidth = showsOld ? oldPriceLabel->sizeThatFits(size).width : 0;
     const double total = showsOld ? oldWidth + kCenteredPriceGap + priceWidth : priceWidth;
-    double x = std::max(0.0, (size.width - total) / 2);
+    const double start = std::max(0.0, (size.width - total) / 2);
+    // The old price is read first: at the left, or at the right in a right-to-left language.
+    const bool rightToLeft = Utilities::isRTL();
+    double priceX = start;
     if (showsOld) {
-        oldPriceLabel->setFrame(ui::Rect{x, 0, oldWidth, rowHeight});
+        const double oldX = rightToLeft ? start + priceWidth + kCenteredPriceGap : start;
+        if (!rightToLeft) priceX = start + oldWidth + kCenteredPriceGap;
+        oldPriceLabel->setFrame(ui::Rect{oldX, 0, oldWidth, rowHeight});
         // The line follows the text in its new frame now, not at the next pass.
         oldPriceLabel->setNeedsLayout();
         oldPriceLabel->layoutIfNeeded();
-        x += oldWidth + kCenteredPriceGap;
     }
-    if (priceLabel) priceLabel->setFrame(ui::Rect{showsOld ? x : 0, 0, showsOld ? priceWidth : size.width, rowHeight});
+    if (priceLabel) priceLabel->setFrame(ui::Rect{showsOld ? priceX : 0, 0, showsOld ? priceWidth : size.width, rowHeight});
     if (bottomDetailsLabel) bottomDetailsLabel->setFrame(ui::Rect{0, rowHeight, size.width, detailsHeight});
 }
 

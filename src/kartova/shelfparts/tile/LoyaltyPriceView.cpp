@@ -2,6 +2,7 @@
 
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/shelfparts/tile/ShelfLotaltyPriceViewModel.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
@@ -26,6 +27,10 @@ std::shared_ptr<ui::Label> loyaltyPriceViewLabel(ui::View& parent) {
 // with the club's image); the cost per unit under the payable price.
 std::shared_ptr<ui::View> buildLoyaltyPriceView(std::any&) {
     auto view = ui::View::make<LoyaltyPriceView>(ui::Rect{0, 0, 300, 64});
+    // The row reads in the language's direction: the payable price first, the club's price and
+    // image at its far end.
+    view->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                          : ui::SemanticContentAttribute::forceLeftToRight);
     auto discount = loyaltyPriceViewLabel(*view);
     auto basic = loyaltyPriceViewLabel(*view);
     auto loyalty = loyaltyPriceViewLabel(*view);

@@ -220,6 +220,43 @@ TEST_F(PriceViewsTest, CentredDetailsInHebrewUseTheHebrewTexts) {
     EXPECT_EQ(view->bottomDetailsLabel->text(), text("General.Prepositions.To") + text("General.Measurements.Unit"));
 }
 
+// The struck old price is read before the price now payable, and the club's price with its image
+// at the row's far end: left to right in English, right to left in Hebrew.
+TEST_F(PriceViewsTest, PricesReadInTheLanguagesDirection) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool hebrew = std::string(language) == "he";
+        const auto before = [&](const ui::Rect& first, const ui::Rect& second) {
+            return hebrew ? first.minX() >= second.maxX() : first.maxX() <= second.minX();
+        };
+        auto promoted = product("p", Json::object(),
+                                {{"productVariantInventoryPrice", 12.9},
+                                 {"productVariantInventoryPromotions", Json::array({promotion("n", "9.9")})}});
+        auto centred = CenteredPriceViewWithPromotion::initFromNib(true, StrikeType::diagonalLTR, true);
+        centred->setFrame({0, 0, 300, 60});
+        centred->showProductPriceLabel(promoted, CurrencySymbolType::after, true);
+        drain();
+        centred->layoutIfNeeded();
+        ASSERT_FALSE(centred->oldPriceLabel->isHidden());
+        EXPECT_TRUE(before(centred->oldPriceLabel->frame(), centred->priceLabel->frame()))
+            << centred->oldPriceLabel->frame() << " then " << centred->priceLabel->frame();
+
+        auto member = product("m", Json::object(),
+                              {{"productVariantInventoryPrice", 12.9},
+                               {"productVariantInventoryPromotions", Json::array({promotion("l", "8.5", true)})}});
+        auto loyalty = LoyaltyPriceView::initFromNib();
+        loyalty->setFrame({0, 0, 300, 64});
+        loyalty->updatePrice(member, CurrencySymbolType::after, true);
+        loyalty->layoutIfNeeded();
+        const auto discount = loyalty->discountPriceLabel.lock()->frame();
+        const auto club = loyalty->loyaltyPriceLabel.lock()->frame();
+        const auto image = loyalty->loyaltyPriceImageView.lock()->frame();
+        EXPECT_TRUE(before(discount, club)) << discount << " then " << club;
+        EXPECT_TRUE(before(club, image)) << club << " then " << image;
+    }
+}
+
 // ---- Loyalty model and view --------------------------------------------------------------------------
 
 struct LoyaltyCase {
