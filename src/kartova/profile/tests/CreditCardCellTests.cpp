@@ -5,6 +5,8 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -86,6 +88,29 @@ TEST_F(CreditCardCellTest, TheBrandPictureKeepsItsRoundedEndsOnAWideCard) {
     ASSERT_NE(cell->backgroundCardImageView->image(), nullptr);
     EXPECT_EQ(cell->backgroundCardImageView->image()->capInsets(), (ui::EdgeInsets{0, 24, 0, 24}));
     EXPECT_EQ(cell->cardNumberLabel->text(), "XXXX XXXX XXXX 4242");
+}
+
+// The carousel mirrors its cards' order in Hebrew; the active card's mark keeps to the corner it
+// turns to, the top left there, the top right in English.
+TEST_F(CreditCardCellTest, TheMarkSitsAtTheTopCornerTheReadingStartsFrom) {
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(rightToLeft), "kartovaRTLNB", DataStorageIdentificators::data);
+        auto cell = std::make_shared<CreditCardCell>(ui::Rect{0, 0, 300, 180});
+        UserCreditCard card;
+        card.set("id", std::int64_t{4});
+        card.set("lastDigits", std::optional<std::string>("4242"));
+        cell->setupCell(CreditCardCellViewModel(card, true));
+        const ui::Rect mark = cell->checkMarkView->frame();
+        const double width = cell->checkMarkView->superview()->bounds().width();
+        EXPECT_LT(mark.minY(), 180.0 / 3) << mark;
+        if (rightToLeft) {
+            EXPECT_LT(mark.maxX(), width / 3) << mark;
+        } else {
+            EXPECT_GT(mark.minX(), 2 * width / 3) << mark;
+        }
+    }
 }
 
 }  // namespace
