@@ -281,6 +281,25 @@ TEST_F(BrenmoorAddressCardTest, TheMapPlaceholderIsPlainWhereTheBadgeStands) {
     EXPECT_EQ(odd, 0) << "pixels unlike the ground " << ground.toHex() << " in the badge's band";
 }
 
+// The carousel mirrors its cards' order in Hebrew; the mark keeps to the side it turns to, left of
+// the card's middle there and right of it in English.
+TEST_F(BrenmoorAddressCardTest, TheMarkStandsOnTheSideTheReadingStartsFrom) {
+    seed({{13, "Yard", true}}, 13);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto yard = card({{kData, stored(13)}});
+        settle();
+        const ui::Rect mark = yard->checkMarkView->frame();
+        const double middle = yard->checkMarkView->superview()->bounds().width() / 2;
+        if (std::string(language) == "he") {
+            EXPECT_LT(mark.maxX(), middle) << mark;
+        } else {
+            EXPECT_GT(mark.minX(), middle) << mark;
+        }
+    }
+}
+
 TEST_F(BrenmoorAddressCardTest, TheAddressPageShowsTheVariantsCardsAndMovesTheMarkToTheNewActiveAddress) {
     seed({{11, "Home", true, "POINT(32.7940 34.9896)"}, {12, "Work", true}, {13, "Far", false}}, 11);
     open();
