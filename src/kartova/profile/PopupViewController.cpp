@@ -50,6 +50,10 @@ void PopupViewController::loadView() {
     box->layer().setCornerRadius(14);
     box->setClipsToBounds(true);
     box->setAccessibilityIdentifier("PopupViewController_containerView");
+    // The buttons are placed against the box's own sides: it says its direction itself, as a
+    // plain view otherwise takes the shell's left-to-right default.
+    box->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                        : ui::SemanticContentAttribute::forceLeftToRight);
     box->setTranslatesAutoresizingMaskIntoConstraints(false);
     root.addSubview(box);
 

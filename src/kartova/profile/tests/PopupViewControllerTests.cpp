@@ -2,6 +2,7 @@
 // its buttons named by the delegate, the keyboard put away by a tap or a drag, and the box kept
 // above the keyboard.
 #include "kartova/profile/PopupViewController.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -148,6 +149,8 @@ TEST_F(PopupViewControllerTest, TheBoxGrowsToATallChildOnAShortScreen) {
 
 TEST_F(PopupViewControllerTest, InHebrewTheButtonsReadRightToLeft) {
     speak("he");
+    // As the window shell sets them for every screen it shows: plain views left to right.
+    resetAppearanceDirections();
     auto popup = open(&delegate);
     const auto accept = popup->acceptButton.lock();
     const auto cancel = popup->cancelButton.lock();
