@@ -97,6 +97,8 @@ PriceTagView::PriceTagView(const ui::Rect& frame)
     addSubview(hostingView);
     ThemeBindings::set_textColor(*priceLabel, std::string(TagTheme::textColor));
     priceLabel->setTextAlignment(ui::TextAlignment::center);
+    // The sign stands before the digits in either language, as the checkout's amounts write it.
+    priceLabel->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     hostingView->addSubview(priceLabel);
 }
 
@@ -169,7 +171,10 @@ void DefaultDeliveryCellFrame::applyAttribute(const ReusebleCellAttribute& attri
 void DefaultDeliveryCellFrame::layoutSubviews() {
     ReusebleCell::layoutSubviews();
     setupPass();
-    priceTagView->setFrame({15, 15, 65, 65});
+    // The carousel mirrors its cards' order right to left; the tag and the mark keep to the
+    // corners they turn to, the tag at the top right there.
+    const ui::Float tagX = Utilities::isRTL() ? containerViewFrame.size.width - 15 - 65 : 15;
+    priceTagView->setFrame({tagX, 15, 65, 65});
 }
 
 void DefaultDeliveryCellFrame::setupPass() {
@@ -207,6 +212,11 @@ void DefaultDeliveryCellFrame::setupRetailerImageView(ui::Float w, ui::Float h) 
         deliveryTrackImageView->setContentMode(ui::ContentMode::scaleAspectFit);
         deliveryTrackImageView->setBackgroundColor(ui::Color::clear());
         deliveryTrackImageView->setImage(Utilities::getImage(kCarImage));
+        // The truck drives the reading way: mirrored right to left.
+        deliveryTrackImageView->setFlipsImageForRightToLeftLayoutDirection(true);
+        deliveryTrackImageView->setSemanticContentAttribute(Utilities::isRTL()
+                                                                ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                : ui::SemanticContentAttribute::forceLeftToRight);
         addSubview(deliveryTrackImageView);
     }
     deliveryTrackImageView->setFrame({0.241 * w, 0.172 * h, 0.518 * w, 0.372 * h});
@@ -266,7 +276,7 @@ void DefaultDeliveryCellFrame::setupCheckMarkView(ui::Float w, ui::Float h) {
         addSubview(checkMarkView);
     }
     const ui::Float s = h / 6;
-    checkMarkView->setFrame({w - 1.5 * s, 0.5 * s, s, s});
+    checkMarkView->setFrame({Utilities::isRTL() ? 0.5 * s : w - 1.5 * s, 0.5 * s, s, s});
     checkMarkView->padding = 0.3 * checkMarkView->frame().size.width;
     checkMarkView->lineWidth = 2;
 }

@@ -8,6 +8,7 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
@@ -485,6 +486,25 @@ TEST_F(DeliveryCardTest, ThePriceReadsTheSignTheWholePartAndARaisedFraction) {
     EXPECT_TRUE(cell->priceTagView->isHidden());
     cell->setData(slot, std::nullopt);
     EXPECT_FALSE(cell->priceTagView->isHidden());
+}
+
+// The carousel runs mirrored in Hebrew: the card's badge and mark keep to the corners they turn
+// to and the truck drives the reading way; the badge's amount still reads sign first.
+TEST_F(DeliveryCardTest, InHebrewTheBadgeMarkAndTruckFollowTheMirroredCarousel) {
+    speak("he");
+    // As the window shell sets them for every screen: labels in the language's direction.
+    resetAppearanceDirections();
+    auto hebrew = ui::View::make<DefaultDeliveryCellFrame>(ui::Rect{0, 0, 335, 240});
+    auto attribute = ReusebleCellAttribute(0);
+    attribute.frame = {0, 0, 335, 240};
+    attribute.originalFrame = {0, 0, 335, 240};
+    hebrew->applyAttribute(attribute);
+    hebrew->layoutIfNeeded();
+    EXPECT_EQ(hebrew->checkMarkView->frame(), (ui::Rect{20, 20, 40, 40}));
+    EXPECT_EQ(hebrew->priceTagView->frame(), (ui::Rect{255, 15, 65, 65}));
+    EXPECT_TRUE(hebrew->deliveryTrackImageView->showsImageMirrored());
+    EXPECT_EQ(hebrew->priceTagView->priceLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+    EXPECT_FALSE(cell->deliveryTrackImageView->showsImageMirrored()) << "the English card's truck";
 }
 
 TEST_F(DeliveryCardTest, HoursReadStartToEndAndTheWeekdayIsTheDatesOwn) {
