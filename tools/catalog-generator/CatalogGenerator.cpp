@@ -598,14 +598,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Promotion promotion;
         promotion.id = "promo" + std::to_string(p + 1);
         promotion.type = 1 + p % 10;  // newPrice ... boldPrice
-        static constexpr std::array kTexts = {"New price",        "2 for 3.00",          "Buy 2 get 1 free",
-                                              "Buy 2, 3rd at 1.00 off", "Buy 3, 4th at 50% off", "Weekly offer",
-                                              "Coupon 10% off",    "Spend 50, get 5 off", "Gift with purchase",
+        static constexpr std::array kTexts = {"New price",        "2 for 3.00\u20AA",          "Buy 2 get 1 free",
+                                              "Buy 2, 3rd at 1.00\u20AA off", "Buy 3, 4th at 50% off", "Weekly offer",
+                                              "Coupon 10% off",    "Spend 50.00\u20AA, get 5.00\u20AA off", "Gift with purchase",
                                               "Price highlight"};
         static constexpr std::array<const char*, kTexts.size()> kHebrewTexts = {
-            "מחיר חדש",          "2 ב-3.00",           "קנו 2 וקבלו 1 חינם",
-            "קנו 2, השלישי ב-1.00 הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
-            "קופון 10% הנחה",     "קנו ב-50 וקבלו 5 הנחה", "מתנה בקנייה",
+            "מחיר חדש",          "2 ב-3.00\u20AA",           "קנו 2 וקבלו 1 חינם",
+            "קנו 2, השלישי ב-1.00\u20AA הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
+            "קופון 10% הנחה",     "קנו ב-50.00\u20AA וקבלו 5.00\u20AA הנחה", "מתנה בקנייה",
             "מחיר מודגש"};
         promotion.description = (hebrew ? kHebrewTexts : kTexts)[static_cast<std::size_t>(p % 10)];
         promotion.startDate = date(2026, 1 + p % 12, 1);
@@ -651,16 +651,17 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     struct Town {
         const char* english;
         const char* hebrew;
-        // The first five figures of the town's seven-figure postcodes.
-        const char* zipPrefix;
+        // The lowest and highest first two figures of the town's seven-figure postcodes.
+        int zipFrom;
+        int zipTo;
         double latitude;
         double longitude;
         // The town's telephone area code, without the trunk zero.
         const char* areaCode;
     };
-    static constexpr std::array kTowns = {Town{"Tel Aviv", "תל אביב", "64332", 32.0853, 34.7818, "3"},
-                                          Town{"Jerusalem", "ירושלים", "94142", 31.7683, 35.2137, "2"},
-                                          Town{"Haifa", "חיפה", "33031", 32.7940, 34.9896, "4"}};
+    static constexpr std::array kTowns = {Town{"Tel Aviv", "תל אביב", 61, 69, 32.0853, 34.7818, "3"},
+                                          Town{"Jerusalem", "ירושלים", 91, 97, 31.7683, 35.2137, "2"},
+                                          Town{"Haifa", "חיפה", 31, 35, 32.7940, 34.9896, "4"}};
     // A street's name as the store is called after it, then as an English address writes it.
     struct Street {
         const char* english;
@@ -688,18 +689,20 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
                      (index < kStreets.size() ? "" : std::string(townName) + " ") + (hebrew ? quarter.hebrew : quarter.english);
         // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
         // each of a town's stores further out and in its own direction, so that two of them are
-        // never one pin on the map.
+        // never one pin on the map, nor as far from a shopper in another town.
         const auto rank = static_cast<double>(index / kTowns.size());
         const double bearing = (-80.0 + std::fmod(rank * 100.0, 160.0)) * kRadiansPerDegree;
-        const double kilometres = 1.5 + 0.5 * rank + 0.5 * unit(spec.seed, 42, index);
+        const double kilometres = 1.5 + 1.5 * rank + 0.5 * unit(spec.seed, 42, index);
         store.latitude = town.latitude + kilometres / 111.2 * std::sin(bearing);
         store.longitude = town.longitude + kilometres / (111.2 * std::cos(town.latitude * kRadiansPerDegree)) * std::cos(bearing);
         const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
         const std::string street =
             hebrew ? std::string(quarter.hebrew) + " " + number : number + " " + quarter.englishAddress;
-        // The last two figures name the street's stretch: scattered, as a town's postcodes are.
-        const auto zipTail = 1 + pick(spec.seed, 43, index, 98);
-        const std::string zip = town.zipPrefix + std::string(zipTail < 10 ? "0" : "") + std::to_string(zipTail);
+        // Each street of a town has postcodes of its own: the town's first two figures, the
+        // street's three and the stretch's last two, scattered as a town's postcodes are.
+        const auto lead = town.zipFrom + static_cast<int>(pick(spec.seed, 43, index, static_cast<std::uint64_t>(town.zipTo - town.zipFrom + 1)));
+        const auto rest = 1000 + pick(spec.seed, 47, index, 98000);
+        const std::string zip = std::to_string(lead) + std::to_string(rest + 100000).substr(1);
         store.address = nlohmann::json{{"address", street + ", " + townName},
                                        {"street", street},
                                        {"city", townName},

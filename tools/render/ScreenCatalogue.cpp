@@ -26,6 +26,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/basket/MessagesScreens.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/carts/AvatarImageUtility.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
@@ -97,7 +98,6 @@
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
-#include "kartova/carts/AvatarImageUtility.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
@@ -795,7 +795,7 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout()
     backend->addService(demo::makePriceService(prices));
     if (!backend->start()) return nullptr;
     Constants::setURL_API(backend->apiURL());
-    if (const auto account = backend->state().createUser("shopper@example.com", "render")) {
+    if (const auto account = backend->state().createUser("shopper@brenmoor.co.il", "render")) {
         Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
     }
     if (auto user = Manager::DBGetCurrentUser(true); user && user->anonymous()) {
@@ -1117,9 +1117,23 @@ void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
     });
 }
 
-// The signed-in shopper the profile shows: her name, e-mail and phone number, a picture of her
-// own, three saved addresses, four favourite stores and her order history, with every account
-// module switched on.
+// A picture of a shopper's initials on a disc of the retailer's green, as she set it for her
+// profile (the sample photo library holds no portrait of her).
+std::shared_ptr<ui::Image> screenCatalogueInitialsPicture(const std::string& initials) {
+    render::ImageContext context({200, 200}, false, 3);
+    context.context().fillPath(ui::Path::roundedRect({0, 0, 200, 200}, 100), ui::Color::rgb255(13, 115, 79));
+    ui::TextDrawStyle style;
+    style.font = ui::Font::boldSystem(76);
+    style.color = ui::Color::white();
+    style.alignment = ui::TextAlignment::center;
+    style.centerVertically = true;
+    context.context().drawText(ui::AttributedString(initials), {0, 0, 200, 200}, style);
+    return context.image();
+}
+
+// The signed-in shopper the profile shows: her name, e-mail and phone number, her picture,
+// three saved addresses, four favourite stores and her order history, with every account module
+// switched on.
 void screenCatalogueInstallProfileShopper(bool withOrders = true) {
     installOrdersCatalogue();
     const bool hebrew = Utilities::isRTL();
@@ -1130,14 +1144,14 @@ void screenCatalogueInstallProfileShopper(bool withOrders = true) {
               {"profile", {{"externalId", "e-7"},
                            {"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
                            {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
-                           {"email", "noa.levi@example.com"},
-                           {"phone", "+972 52-123-4567"},
+                           {"email", "noa.levi@brenmoor.co.il"},
+                           {"phone", "+972 52-846-3172"},
                            {"idNumber", "203948576"},
                            {"birthDate", "1990-03-05"},
                            {"gender", "FEMALE"},
                            {"avatar", avatar}}}};
     localRealmWriterWithRealm([&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
-    Manager::defaultsSave(Json("+972 52-123-4567"), "PhoneNumberFormatted", DataStorageIdentificators::staticData);
+    Manager::defaultsSave(Json("+972 52-846-3172"), "PhoneNumberFormatted", DataStorageIdentificators::staticData);
     // The demo platform's account modules, and its edit form's ID number and birth date.
     for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
                            Platform::Modules::K_CreditCard_Support, Platform::EditProfileConfig::userIdSupport,
@@ -1155,7 +1169,9 @@ void screenCatalogueInstallProfileShopper(bool withOrders = true) {
     const auto history = demo::sampleOrderHistory(ids, 1001, now, hebrew);
     if (withOrders) installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
     // Her picture, as the image cache holds it after an earlier download.
-    if (auto picture = screenCatalogueSquarePhoto()) AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
+    const auto picture = screenCatalogueInitialsPicture(hebrew ? "\u05E0\u05DC" : "NL");
+    AvatarImageUtility::updateCurrentUserImageInCache(picture);
+    KVImageDownloader::cache().setObject(avatar, picture);
 }
 
 // The profile as the Brenmoor application opens it, made by its profile layer, on the tab at
@@ -1216,21 +1232,11 @@ void screenCatalogueInstallBrenmoorHome(ui::ViewController& screen) {
         configuration["homepage"] = std::move(first);
         HomePageService::sharedInstance().storeConfiguration(configuration);
     }
-    // Her picture under its address, as the image downloader keeps it after a first load.
-    const auto user = Manager::DBGetCurrentUser(false);
-    const auto profile = user ? user->profile() : std::nullopt;
-    const auto avatar = profile ? profile->avatar() : std::nullopt;
-    const auto folder = foundation::FileLocations::documents() / "render-avatar";
-    for (const auto& medium : media::samplePhotoLibrary()) {
-        if (!avatar || medium.video || medium.width != medium.height) continue;
-        if (auto picture = ui::Image::fromFile(folder / medium.name)) KVImageDownloader::cache().setObject(*avatar, std::move(picture));
-        break;
-    }
     static std::unique_ptr<demo::DemoBackend> backend;
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
     if (!backend->start()) return;
     Constants::setURL_API(backend->apiURL());
-    if (const auto account = backend->state().createUser("noa.levi@example.com", "render")) {
+    if (const auto account = backend->state().createUser("noa.levi@brenmoor.co.il", "render")) {
         Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
     }
 }
@@ -1345,8 +1351,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                     // A multi-buy names the price of another product's bundle ("2 for 3.00"):
                     // on this product it would offer two for less than one costs.
                     if (other.promotionType() == static_cast<std::int64_t>(PromotionCatalogType::buyXForY)) continue;
+                    // Nor two multi-buys on one product ("3rd at 1.00 off" or "get 1 free"): a
+                    // shop offers one deal on buying more.
+                    const auto multiBuy = [](const Promotion& promotion) {
+                        const auto type = promotion.promotionType();
+                        return type >= static_cast<std::int64_t>(PromotionCatalogType::buyXForY) &&
+                               type <= static_cast<std::int64_t>(PromotionCatalogType::buyXGetYWithZPercentOff);
+                    };
                     bool kindShown = false;
-                    for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
+                    for (const auto& shown : promotions) {
+                        kindShown = kindShown || shown.promotionType() == other.promotionType() || (multiBuy(shown) && multiBuy(other));
+                    }
                     if (!kindShown) promotions.push_back(other);
                 }
             }

@@ -82,12 +82,12 @@ void basketScreensFillContacts() {
     // A Hebrew reader's address book holds Hebrew names.
     const bool hebrew = Utilities::isRTL();
     recorders::ContactStore::setContacts({
-        hebrew ? entry("דנה", "לוי", "054-210-0001") : entry("Dana", "Levi", "054-210-0001"),
-        hebrew ? entry("אלי", "שטרן", "054-210-0002") : entry("Eli", "Stone", "054-210-0002"),
-        hebrew ? entry("מאיה", "כהן", "054-210-0003") : entry("Maya", "Cohen", "054-210-0003"),
-        hebrew ? entry("נועם", "פרץ", "054-210-0004") : entry("Noam", "Peretz", "054-210-0004"),
-        hebrew ? entry("רות", "", "054-210-0005") : entry("Ruth", "", "054-210-0005"),
-        hebrew ? entry("יואב", "מזרחי", "054-210-0006") : entry("Yoav", "Mizrahi", "054-210-0006"),
+        hebrew ? entry("דנה", "לוי", "054-731-2286") : entry("Dana", "Levi", "054-731-2286"),
+        hebrew ? entry("אלי", "שטרן", "052-618-4405") : entry("Eli", "Stone", "052-618-4405"),
+        hebrew ? entry("מאיה", "כהן", "050-274-9931") : entry("Maya", "Cohen", "050-274-9931"),
+        hebrew ? entry("נועם", "פרץ", "054-963-0718") : entry("Noam", "Peretz", "054-963-0718"),
+        hebrew ? entry("רות", "", "053-482-1167") : entry("Ruth", "", "053-482-1167"),
+        hebrew ? entry("יואב", "מזרחי", "058-319-5524") : entry("Yoav", "Mizrahi", "058-319-5524"),
     });
     basketScreensFillCarts();
     const auto active = ActivationService::current() ? ActivationService::current()->findActive() : std::nullopt;
@@ -97,10 +97,10 @@ void basketScreensFillContacts() {
             auto members = active->usersInCart();
             if (members.count() > 0) return;
             members.append(UserInCart(users->create(
-                "UserInCart", {{"userId", 7101}, {"mobilePhone", "+972542100001"}, {"permissionId", "shared"}},
+                "UserInCart", {{"userId", 7101}, {"mobilePhone", "+972547312286"}, {"permissionId", "shared"}},
                 db::UpdatePolicy::modified)));
             members.append(UserInCart(users->create(
-                "UserInCart", {{"userId", 7102}, {"mobilePhone", "+972542100003"}, {"permissionId", "shared"}},
+                "UserInCart", {{"userId", 7102}, {"mobilePhone", "+972502749931"}, {"permissionId", "shared"}},
                 db::UpdatePolicy::modified)));
         });
     }
@@ -138,7 +138,7 @@ void basketScreensAddPendingInvitation() {
                                    {"name", hebrew ? "ארוחת שבת" : "Shabbat dinner"}, {"createdAt", "2030-01-01T00:00:00Z"}},
                                   db::UpdatePolicy::modified);
         Cart(cart).usersInCart().append(UserInCart(users->create(
-            "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972542100009"}, {"permissionId", "owner"},
+            "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972547312286"}, {"permissionId", "owner"},
                            {"firstName", hebrew ? "דנה" : "Dana"}},
             db::UpdatePolicy::modified)));
     });

@@ -32,7 +32,7 @@ const char* messagesScreenText(const char* english, const char* hebrew) { return
 CartPushContainer messagesScreenPush(std::int64_t id) {
     CartPushContainer push;
     push.id = id;
-    push.performer = CartPerformerPushObject{std::nullopt, "+972542100001", 7101, messagesScreenText("Dana", "דנה"),
+    push.performer = CartPerformerPushObject{std::nullopt, "+972547312286", 7101, messagesScreenText("Dana", "דנה"),
                                              messagesScreenText("Levi", "לוי")};
     push.cart = CartPushObject{messagesScreenText("Shabbat dinner", "ארוחת שבת"), "order", 9001};
     return push;

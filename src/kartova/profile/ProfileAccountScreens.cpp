@@ -248,7 +248,7 @@ void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<v
     registerMembershipPopup(registry, "BasicMembershipPopup.Edit", 1, false, [](BasicMembershipPopup& popup) {
         popup.didSelectItem(0);
         // A Hebrew-speaking shopper's club account is her phone number.
-        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "noa.levi");
+        popup.userNameField->setText(Utilities::isRTL() ? "0528463172" : "noa.levi");
     });
     registerMembershipPopup(registry, "BasicMembershipPopup.Verified", 3, true, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.AllCards", 3, false, nullptr);

@@ -64,8 +64,8 @@ ProfileEditViewModel sampleModel() {
     model.userId = "203948576";
     model.birthdate = "05.03.1990";
     model.gender = GenderType::female;
-    model.email = "noa.levi@example.com";
-    model.phone = "+972 52-123-4567";
+    model.email = "noa.levi@brenmoor.co.il";
+    model.phone = "+972 52-846-3172";
     // What the Brenmoor platform offers: the ID number and the birth date, no gender.
     model.optionalFields = {true, true, false};
     return model;
@@ -123,7 +123,7 @@ public:
         const Json user = {{"firstName", he ? "דנה" : "Dana"},
                            {"middle_name", he ? "" : "de"},
                            {"lastName", he ? "לוי" : "Vries"},
-                           {"email", "dana.devries@example.com"},
+                           {"email", "dana.devries@brenmoor.co.il"},
                            {"iuNumber", "203948576"},
                            {"birth_date", "2012-03-05"},
                            {"gender", "FEMALE"}};

@@ -65,7 +65,7 @@ void registrationSoFar(bool withAccount) {
                 {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
                 {"subscription", Json::object()}}}};
     if (withAccount) {
-        form["account"] = {{"username", "noa.levi@example.com"}};
+        form["account"] = {{"username", "noa.levi@brenmoor.co.il"}};
         form["address"] = {{"city", hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"},
                            {"street", hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3" : "Dizengoff"},
                            {"house", "50"},
@@ -76,7 +76,7 @@ void registrationSoFar(bool withAccount) {
     auth->setRegistrationData(std::move(form));
 }
 
-constexpr const char* kSampleAddress = "noa.levi@example.com";
+constexpr const char* kSampleAddress = "noa.levi@brenmoor.co.il";
 
 /// The address an earlier page of the walk-through took, as the pages after it find it.
 void rememberSignInAddress() {
@@ -93,12 +93,12 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<LoginPhoneScreen>(registry, "LoginPhoneScreen", "PhoneNumber");
     // The code page follows the phone page, which saved the number the code went to.
     signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode",
-                                       [](LoginSMSScreen&) { Manager::saveNumber("0521234567", "+972", std::string("ISR")); });
+                                       [](LoginSMSScreen&) { Manager::saveNumber("0528463172", "+972", std::string("ISR")); });
     signInPageRegister<LoginLicenceScreen>(registry, "LoginLicenceScreen", "Licence");
     signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
     // As the options page opens it for a shopper whose address it remembered.
     signInPageRegister<LoginAccountScreen>(registry, "LoginAccountScreen", "EmailPassword",
-                                           [](LoginAccountScreen& page) { page.email = "noa.levi@example.com"; });
+                                           [](LoginAccountScreen& page) { page.email = "noa.levi@brenmoor.co.il"; });
     // The registration steps, each with what the steps before it collected.
     signInPageRegister<RegistrationPersonalDataScreen>(registry, "RegistrationPersonalDataScreen",
                                                        "RegistrationPersonalData",

@@ -404,8 +404,8 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
 
 // The stores a shopper picks from read as real branches of her own retailer: called after it in
 // either language (a Merivane catalogue's stores are Merivane's), with numbers that are not the
-// films' "555", a town's postcodes scattered rather than counted up, and the same hours whatever
-// language she reads them in.
+// films' "555", a town's postcodes scattered rather than counted up (each store's street with
+// postcodes of its own), and the same hours whatever language she reads them in.
 TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
     std::map<std::string, std::string> hoursOf;
     for (const char* language : {"en", "he"}) {
@@ -428,7 +428,7 @@ TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
             const auto address = Json::parse(store.address);
             const auto zip = address.value("zipCode", std::string());
             ASSERT_EQ(zip.size(), 7u);
-            tailsByTown[zip.substr(0, 5)].push_back(std::stoi(zip.substr(5)));
+            tailsByTown[address.value("city", std::string())].push_back(std::stoi(zip));
             const auto [kept, fresh] = hoursOf.emplace(store.id, store.openingHours);
             if (!fresh) {
                 EXPECT_EQ(kept->second, store.openingHours) << "the same store's hours in both languages";
@@ -439,7 +439,10 @@ TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
             ASSERT_GE(tails.size(), 3u);
             std::sort(tails.begin(), tails.end());
             std::set<int> steps;
-            for (std::size_t i = 1; i < tails.size(); ++i) steps.insert(tails[i] - tails[i - 1]);
+            for (std::size_t i = 1; i < tails.size(); ++i) {
+                steps.insert(tails[i] - tails[i - 1]);
+                EXPECT_NE(tails[i] / 100, tails[i - 1] / 100) << tails[i] << " on the street of " << tails[i - 1];
+            }
             EXPECT_GT(steps.size(), 1u) << "a town's postcodes are not counted up in one step";
         }
     }

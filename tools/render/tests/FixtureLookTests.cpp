@@ -10,6 +10,7 @@
 #include "ScreenGallery.hpp"
 
 #include "kartova/carts/Cart.hpp"
+#include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
@@ -36,6 +37,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
+#include "maps/Annotation.hpp"
+#include "maps/MapView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -65,6 +68,7 @@
 #include <tuple>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -812,6 +816,163 @@ TEST_F(FixtureLook, RunningTitlesAreDrawnWholeOrEndingInAnEllipsis) {
         }
         drawn->window->setHidden(true);
     }
+}
+
+
+// The digits of `text`, in order.
+std::string digitsOf(const std::string& text) {
+    std::string digits;
+    for (const char c : text) {
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) digits += c;
+    }
+    return digits;
+}
+
+// The people and places the gallery shows read as a real shop's: a shopper's address on a domain
+// that is no placeholder, phone numbers that are not counted up one by one (nor the "123-4567"
+// of a form's hint), a town's postcodes each of their own street, and no two stores the list
+// shows as far from the shopper as each other. The shopper's picture is one of her own (her
+// initials), not a photo of a loaf nor the SDK's stand-in.
+class GalleryPeopleAndStores : public FixtureLook, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GalleryPeopleAndStores, ReadAsRealOnes) {
+    const std::regex phone("^\\+?[0-9][0-9 -]{8,}[0-9]$");
+    const std::regex postcode(", ([0-9]{7})$");
+    const std::regex distance("^([0-9]+\\.[0-9]) (km|\u05E7\u05F4\u05DE)$");
+    const std::string name = GetParam();
+    {
+        drawInEachLanguage(name, [&](const render::DrawnScreen& drawn) {
+            std::vector<std::string> texts;
+            labelTextsIn(*drawn.window, texts);
+            ASSERT_FALSE(texts.empty());
+            std::vector<long long> numbers;
+            std::vector<std::string> postcodes, distances;
+            for (const auto& text : texts) {
+                SCOPED_TRACE(text);
+                EXPECT_EQ(text.find("@example."), std::string::npos) << "a placeholder's address";
+                EXPECT_EQ(digitsOf(text).find("1234567"), std::string::npos) << "a form's hint for a number";
+                std::smatch m;
+                if (std::regex_match(text, phone)) numbers.push_back(std::stoll(digitsOf(text).substr(digitsOf(text).size() - 9)));
+                if (std::regex_search(text, m, postcode)) postcodes.push_back(m[1].str());
+                if (std::regex_match(text, m, distance)) distances.push_back(m[1].str());
+            }
+            std::sort(numbers.begin(), numbers.end());
+            for (std::size_t i = 1; i < numbers.size(); ++i) {
+                EXPECT_GT(numbers[i] - numbers[i - 1], 1000) << numbers[i - 1] << " and " << numbers[i] << " counted up";
+            }
+            std::sort(postcodes.begin(), postcodes.end());
+            for (std::size_t i = 1; i < postcodes.size(); ++i) {
+                EXPECT_NE(postcodes[i].substr(0, 5), postcodes[i - 1].substr(0, 5))
+                    << postcodes[i - 1] << " and " << postcodes[i] << " on one street";
+            }
+            std::sort(distances.begin(), distances.end());
+            EXPECT_EQ(std::adjacent_find(distances.begin(), distances.end()), distances.end())
+                << "two stores at one distance: " << ::testing::PrintToString(distances);
+            if (name.ends_with("/ProfileViewController")) {
+                const auto* picture = dynamic_cast<const ui::ImageView*>(
+                    ui::finders::byIdentifier(*drawn.window, "ProfileViewController_userImageView"));
+                ASSERT_TRUE(picture && picture->image());
+                const auto stand = Utilities::getImage("UserPicturePlaceholderImage");
+                ASSERT_TRUE(stand);
+                EXPECT_NE(picture->image()->pixels(), stand->pixels()) << "the SDK's stand-in for a picture";
+                // Her initials on a plain disc: most of what is not transparent is one colour,
+                // where a photo of a loaf shades from crust to board.
+                const auto& pixels = picture->image()->pixels();
+                std::map<std::uint32_t, std::size_t> colours;
+                std::size_t opaque = 0;
+                for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                    if (pixels[i + 3] < 250) continue;
+                    ++opaque;
+                    ++colours[(std::uint32_t{pixels[i]} << 16) | (std::uint32_t{pixels[i + 1]} << 8) | pixels[i + 2]];
+                }
+                ASSERT_GT(opaque, 0u);
+                std::size_t most = 0;
+                for (const auto& [colour, count] : colours) most = std::max(most, count);
+                EXPECT_GT(most, opaque * 6 / 10) << "her picture is a photo, not her initials";
+            }
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GalleryPeopleAndStores,
+                         ::testing::Values("Basket/ShareContactsView", "KartovaMain/ProfileViewController",
+                                           "Profile/ProfileViewController", "Brenmoor/BrenmoorOrderCardFrameCell",
+                                           "Brenmoor/BrenmoorStorePickerListView", "StorePicker/StorePickerViewController",
+                                           "Login/SmsCode", "Login/EmailPassword"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+
+// A product's promotions name one deal on buying more, not two to choose from ("3rd at 1.00₪
+// off" or "get 1 free"), and every amount a promotion names carries its currency, on the
+// Velmstad promotion cards and on the checkout's alternatives.
+class PromotionTexts : public FixtureLook, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PromotionTexts, CarryTheirCurrencyAndOneMultiBuyAProduct) {
+    const std::regex amount("[0-9]+\\.[0-9][0-9]");
+    // After the badge's picture and the space before the text, when the label holds them.
+    const std::regex multiBuy("^(\uFFFC)? *(Buy [0-9]|[0-9]+ for |\u05E7\u05E0\u05D5 [0-9]|[0-9]+ \u05D1-)");
+    const std::regex plainPrice("^(\u20AA)?[0-9]+\\.[0-9][0-9](\u20AA)?$");
+    {
+        drawInEachLanguage(GetParam(), [&](const render::DrawnScreen& drawn) {
+            std::vector<std::string> all;
+            labelTextsIn(*drawn.window, all);
+            std::size_t promotions = 0;
+            for (const auto& text : all) {
+                if (!std::regex_search(text, multiBuy)) continue;
+                ++promotions;
+                for (auto it = std::sregex_iterator(text.begin(), text.end(), amount); it != std::sregex_iterator(); ++it) {
+                    const auto at = static_cast<std::size_t>(it->position());
+                    const auto end = at + static_cast<std::size_t>(it->length());
+                    const bool before = at >= 3 && text.compare(at - 3, 3, "\u20AA") == 0;
+                    const bool after = text.compare(end, 3, "\u20AA") == 0;
+                    EXPECT_TRUE(before || after) << text << ": " << it->str() << " without its currency";
+                }
+            }
+            EXPECT_GT(promotions, 0u) << ::testing::PrintToString(all);
+            // The texts run card by card: a product's price, then its promotions, each text
+            // once or twice (a label and its shadow copy), until the next product's price.
+            std::vector<std::set<std::string>> deals;
+            for (const auto& text : all) {
+                if (std::regex_match(text, plainPrice)) deals.emplace_back();
+                if (!deals.empty() && std::regex_search(text, multiBuy)) deals.back().insert(text);
+            }
+            EXPECT_FALSE(deals.empty()) << ::testing::PrintToString(all);
+            for (const auto& offered : deals) EXPECT_LE(offered.size(), 1u) << ::testing::PrintToString(offered);
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PromotionTexts,
+                         ::testing::Values("Velmstad/VelmstadPurchaseProductPromoCell", "Purchase/PurchaseAltProductsViewController"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+
+// The place look-up is drawn with the place the shopper chose pinned on its map, where the map
+// shows under the suggestions of what she types next, not a map without a pin.
+TEST_F(FixtureLook, ThePlaceLookUpsMapPinsTheChosenPlaceInSight) {
+    drawInEachLanguage("Brenmoor/PlacesAutocompleteView", [&](const render::DrawnScreen& drawn) {
+        auto* places = ui::finders::firstOfType<PlacesAutocompleteView>(*drawn.window);
+        ASSERT_TRUE(places && places->mapView && places->resultsTableView);
+        const auto& map = *places->mapView;
+        ASSERT_EQ(map.annotations().size(), 1u);
+        const auto pin = map.convertCoordinate(map.annotations().front()->coordinate());
+        EXPECT_TRUE(map.bounds().contains(pin)) << pin.x << ", " << pin.y;
+        const auto results = places->resultsTableView->convertRectTo(places->resultsTableView->bounds(), &map);
+        EXPECT_GT(pin.y, results.maxY()) << "the pin lies under the suggestions";
+        EXPECT_GT(places->resultsTableView->numberOfRows(0), 0);
+    });
 }
 
 }  // namespace

@@ -179,10 +179,15 @@ void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
         auto* lookup = dynamic_cast<PlacesLookupScreen*>(&screen);
         if (!lookup) return;
         screen.view().layoutIfNeeded();
-        const std::string typed = hebrew() ? "דיז" : "Dize";
-        lookup->places->searchBar->setText(typed);
-        lookup->places->searchBarTextDidChange(*lookup->places->searchBar, typed);
-        lookup->places->mapView->setRegion(maps::regionMakeWithDistance({32.0765, 34.7745}, 1500, 1500), false);
+        // The shopper chose the centre, which the map pins, and now looks for the square by it.
+        const bool he = hebrew();
+        auto& places = *lookup->places;
+        places.tableDataSourceDidAutocomplete(
+            *places.tableDataSourse,
+            {"p1", he ? "דיזנגוף סנטר" : "Dizengoff Center", he ? "דיזנגוף 50, תל אביב" : "Dizengoff St 50, Tel Aviv", {32.0753, 34.7748}});
+        const std::string typed = he ? "דיז" : "Dize";
+        places.searchBar->setText(typed);
+        places.searchBarTextDidChange(*places.searchBar, typed);
     });
     registry.registerFixture("Brenmoor", "AddressPopup.Suggestions", [](ui::ViewController& screen) {
         whenOpen(screen, [](DefaultAddressPopup& popup) {
