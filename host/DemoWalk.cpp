@@ -2684,8 +2684,8 @@ std::string DemoWalk::registration() {
     lastPercent_ = -1;
     relaunch(secondPhone);
     std::string detail = "on a second phone: " + startUp();
-    const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@example.com", "Boker2025"}
-                                                     : Shopper{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
+    const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@brenmoor.co.il", "Boker2025"}
+                                                     : Shopper{"Yael", "Cohen", "yael.cohen@brenmoor.co.il", "Boker2025"};
     detail += "; " + signIn("0527654321", second);
     detail += "; " + homePage();
     stepScreens_.push_back(snap(currentStep_, "registration-home"));

@@ -78,7 +78,7 @@ struct WalkOptions {
     /// The retailer's layer the SDK starts with (set again for the second launch).
     std::function<std::shared_ptr<CustomizationLayerProtocol>()> layerFactory;
     /// The shopper's mobile number as typed (national form) and the code the backend accepts.
-    std::string phoneNumber = "0521234567";
+    std::string phoneNumber = "0528463172";
     std::string smsCode;
     /// Stop and start the backend, for the offline price; both or neither.
     std::function<bool()> stopBackend;
@@ -242,7 +242,7 @@ private:
     struct Shopper {
         std::string firstName = "Noa";
         std::string familyName = "Levi";
-        std::string email = "noa.levi@example.com";
+        std::string email = "noa.levi@brenmoor.co.il";
         std::string password = "Shalom2024";
     };
     /// The sign-in road with that phone number, then registration by e-mail as the shopper.

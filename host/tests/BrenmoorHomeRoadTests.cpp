@@ -81,7 +81,7 @@ protected:
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
             .dataFolder = sources / "tools" / "demo-backend" / "fixtures", .catalogueFolder = catalogueFolder});
         // Noa has ordered before: her saved home address and her orders are on the server.
-        const auto user = demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId);
+        const auto user = demo::addReturningShopper(backend->state(), "+972528463172", spec.defaultStoreId);
         ASSERT_TRUE(user);
         backend->state().updateUser(*user, [](demo::DemoUser& account) {
             demo::userdata::profileOf(account)["firstName"] = "Noa";

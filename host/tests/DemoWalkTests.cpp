@@ -167,7 +167,7 @@ protected:
         backend->state().setFixedSmsCode(std::string(kSmsCode));
         backend->state().setLanguages(std::string("en,he"));
         // The shopper has ordered before: the account of the walk's number holds a home address.
-        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId, spec.language));
+        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972528463172", spec.defaultStoreId, spec.language));
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
@@ -287,7 +287,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     expectFirstLaunchDrawnWhileDownloading(steps[1]);
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
-    EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
+    EXPECT_TRUE(backend->state().findByPhone("+972528463172")) << out.str();
     // Signing in ends on the home page, drawn as the shopper sees it: its pictures in, no
     // preloader left (a picture drawn before its answer is named "waiting-picture").
     EXPECT_TRUE(*released) << "the home page never asked for " << slowPicture;
@@ -346,7 +346,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     // The backend placed one order, paid with the shopper's saved card, and the finish card
     // named it.
-    const auto shopper = backend->state().findByPhone("+972521234567");
+    const auto shopper = backend->state().findByPhone("+972528463172");
     ASSERT_TRUE(shopper);
     const auto orders = backend->state().user(*shopper)->data.value("orders", Json::object()).value("placed", Json::array());
     ASSERT_EQ(orders.size(), 1u) << out.str();
@@ -424,7 +424,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 
     // A second shopper signed up by e-mail on a phone of her own.
     EXPECT_EQ(status(14), DemoWalk::Status::passed) << out.str();
-    EXPECT_TRUE(backend->state().checkPassword("yael.cohen@example.com", "Boker2025")) << out.str();
+    EXPECT_TRUE(backend->state().checkPassword("yael.cohen@brenmoor.co.il", "Boker2025")) << out.str();
 
     // The stacked shelves and a rich content article over the shelf.
     EXPECT_EQ(status(15), DemoWalk::Status::passed) << out.str();
@@ -510,7 +510,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
         << out.str();
     EXPECT_FALSE(backend->requests("/backend/addresses/autocomplete").empty());
     EXPECT_FALSE(backend->requests("/backend/addresses/validate").empty());
-    const auto shopper = backend->state().findByPhone("+972521234567");
+    const auto shopper = backend->state().findByPhone("+972528463172");
     ASSERT_TRUE(shopper);
     const auto stored = backend->state().user(*shopper)->data.value("addresses", Json::array());
     const auto added = std::find_if(stored.begin(), stored.end(), [](const Json& address) {
@@ -529,7 +529,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(backend->state().user(*shopper)->data.value("profile", Json::object()).value("active", Json::object()).value("address", Json()),
               typed->at("addressId"))
         << out.str();
-    EXPECT_TRUE(backend->state().checkPassword("noa.levi@example.com", "Shalom2024")) << "registered by e-mail";
+    EXPECT_TRUE(backend->state().checkPassword("noa.levi@brenmoor.co.il", "Shalom2024")) << "registered by e-mail";
     // A Hebrew reader registers with her address as she types it, in Hebrew.
     EXPECT_NE(std::find_if(stored.begin(), stored.end(), [](const Json& address) {
                   return address.value("city", "") == "תל אביב" && address.value("street", "") == "דיזנגוף" &&

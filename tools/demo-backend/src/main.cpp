@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "picks one; the address served is printed on start). --catalogue prices baskets from a catalogue\n"
     "database file; --catalogue-files serves the catalogue folder catalog-generator wrote; --languages\n"
     "replaces the configuration's languages (\"en,he\": the application speaks the first);\n"
-    "--returning-shopper gives the account of that mobile number (\"+972521234567\") a saved home\n"
+    "--returning-shopper gives the account of that mobile number (\"+972528463172\") a saved home\n"
     "address served by the catalogue's default store and a saved payment card. SIGUSR1 stops\n"
     "serving, SIGUSR2 serves again. --hold-catalogue keeps the answer to the catalogue snapshot's\n"
     "download waiting until SIGRTMIN.\n";
