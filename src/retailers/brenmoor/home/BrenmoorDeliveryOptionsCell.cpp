@@ -13,6 +13,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "ui/views/Outlets.hpp"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void BrenmoorDeliveryOptionsCell::setupCollectionView() {
     strip.setContentOffset({-BrenmoorDeliveryCellConstants::sideInset, 0});
     auto layout = std::make_shared<BrenmoorDeliveryTimeSlotsCollectionViewFlowLayout>();
     layout->setScrollDirection(ui::ScrollDirection::horizontal);
-    // The capsules keep the size of their nib.
+    // The nib's size until the strip's width is known (layoutSubviews).
     layout->setItemSize(BrenmoorDeliveryCellConstants::estimatedSize);
     strip.setCollectionViewLayout(layout);
 }
@@ -125,9 +126,21 @@ void BrenmoorDeliveryOptionsCell::layoutSubviews() {
     titleLabel->setFrame({rtl ? C::sideInset : C::sideInset + C::truckSide + 8, 0, titleWidth, C::titleHeight});
     const double stripHeight = C::estimatedSize.height;
     deliveryCollectionView->setFrame({0, C::stripTop, width, stripHeight});
+    if (auto* layout = dynamic_cast<ui::CollectionViewFlowLayout*>(deliveryCollectionView->collectionViewLayout().get())) {
+        const ui::Size item{capsuleWidth(width), stripHeight};
+        if (layout->itemSize().width != item.width || layout->itemSize().height != item.height) layout->setItemSize(item);
+    }
     // The veil hides the whole strip, the capsules scrolled in from the sides too.
     errorContainerView->setFrame({0, C::stripTop, width, stripHeight});
     errorLabel->setFrame(errorContainerView->bounds().inset({4, C::sideInset, 4, C::sideInset}));
+}
+
+double BrenmoorDeliveryOptionsCell::capsuleWidth(double stripWidth) {
+    using C = BrenmoorDeliveryCellConstants;
+    const double room = stripWidth - 2 * C::sideInset;
+    if (room <= C::estimatedSize.width) return C::estimatedSize.width;
+    const double whole = std::max(1.0, std::floor((room + kCapsuleSpacing) / (C::estimatedSize.width + kCapsuleSpacing)));
+    return std::floor((room - (whole - 1) * kCapsuleSpacing) / whole);
 }
 
 void BrenmoorDeliveryOptionsCell::prepareForReuse() {

@@ -77,6 +77,11 @@ public:
     std::optional<ui::Float> minimumLineSpacingForSectionAt(ui::CollectionView& collectionView,
                                                             ui::CollectionViewLayout& layout, long section) override;
 
+    /// The width of a capsule in a strip `stripWidth` wide: as many capsules of at least the
+    /// nib's width as the strip shows whole between its insets, widened to fill it, so that the
+    /// capsule at the strip's far side is never cut by the screen's edge.
+    static double capsuleWidth(double stripWidth);
+
     /// The nibs of the cell and of its capsule.
     static void registerNib(ui::ScreenRegistry& registry);
 

@@ -95,12 +95,21 @@ void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
     cellContainer->setFrame(bounds);
     dotsIndicatorView->setFrame(cellContainer->bounds());
     const double line = height / 2 - 6;
-    place(*dayLabel, kBrenmoorSlotPadding, 0, kBrenmoorSlotDayWidth, height);
-    const double separatorX = kBrenmoorSlotPadding + kBrenmoorSlotDayWidth + kBrenmoorSlotGap;
+    // The day, the separator and the texts stand together, in the middle of a capsule wider than
+    // they need (the strip widens its capsules to show only whole ones).
+    const double lead = kBrenmoorSlotDayWidth + 2 * kBrenmoorSlotGap + 1;
+    const double weekdayText = brenmoorTextWidth(*dayOfWeekLabel);
+    const double monthText = brenmoorTextWidth(*monthLabel);
+    const double needed = std::max(weekdayText + (monthText > 0 ? kBrenmoorSlotGap + monthText : 0),
+                                   brenmoorTextWidth(*deliveryTimeLabel));
+    const double room = std::max(0.0, width - 2 * kBrenmoorSlotPadding - lead);
+    const double textWidth = needed > 0 ? std::min(room, needed) : room;
+    const double start = kBrenmoorSlotPadding + std::max(0.0, (room - textWidth) / 2);
+    place(*dayLabel, start, 0, kBrenmoorSlotDayWidth, height);
+    const double separatorX = start + kBrenmoorSlotDayWidth + kBrenmoorSlotGap;
     place(*separatorView, separatorX, 12, 1, std::max(0.0, height - 24));
     const double textX = separatorX + 1 + kBrenmoorSlotGap;
-    const double textWidth = std::max(0.0, width - kBrenmoorSlotPadding - textX);
-    const double weekdayWidth = std::min(textWidth, brenmoorTextWidth(*dayOfWeekLabel));
+    const double weekdayWidth = std::min(textWidth, weekdayText);
     place(*dayOfWeekLabel, textX, 6, weekdayWidth, line);
     const double monthX = textX + weekdayWidth + kBrenmoorSlotGap;
     place(*monthLabel, monthX, 6, std::max(0.0, textX + textWidth - monthX), line);

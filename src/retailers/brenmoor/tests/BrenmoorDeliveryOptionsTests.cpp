@@ -241,6 +241,15 @@ protected:
         return out;
     }
 
+    /// The capsule of `item`, the strip scrolled to show it (a slot past the screen's edge is
+    /// reached by scrolling, as a shopper reaches it).
+    static BrenmoorDeliveryOptionsInnerCell* capsuleOf(BrenmoorDeliveryOptionsCell& cell, long item) {
+        auto& strip = *cell.deliveryCollectionView;
+        strip.scrollToItem(ui::IndexPath::forItem(item, 0), ui::scrollPositionCenteredHorizontally, false);
+        strip.layoutIfNeeded();
+        return static_cast<BrenmoorDeliveryOptionsInnerCell*>(strip.cellForItem(ui::IndexPath::forItem(item, 0)));
+    }
+
     static bool allPulsing(BrenmoorDeliveryOptionsCell& cell) {
         const auto shown = capsules(cell);
         return !shown.empty() && std::all_of(shown.begin(), shown.end(), [](auto* capsule) {
@@ -315,10 +324,9 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     ASSERT_EQ(cell->model->timeSlotsData.size(), 12u);
     cell->deliveryCollectionView->setContentOffset(cell->deliveryCollectionView->minimumContentOffset());
     const auto shown = capsules(*cell);
-    ASSERT_GE(shown.size(), 2u);
+    ASSERT_GE(shown.size(), 1u);
     for (auto* capsule : shown) EXPECT_FALSE(capsule->dotsIndicatorView->isAnimating());
     EXPECT_EQ(shown[0]->deliveryTimeLabel->text(), "08:00\u00A0-\u2060\u00A010:00");
-    EXPECT_EQ(shown[1]->deliveryTimeLabel->text(), "12:00\u00A0-\u2060\u00A014:00");
     const std::vector<std::string> weekdays{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const auto& first = cell->model->timeSlotsData.front();
     EXPECT_TRUE((first.day == dayBefore.first && first.dayOfWeek == weekdays[dayBefore.second]) ||
@@ -327,6 +335,10 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     EXPECT_EQ(shown[0]->dayLabel->text(), first.day);
     EXPECT_EQ(shown[0]->dayOfWeekLabel->text(), first.dayOfWeek);
     EXPECT_EQ(shown[0]->monthLabel->text(), first.month);
+    auto* second = capsuleOf(*cell, 1);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->dotsIndicatorView->isAnimating());
+    EXPECT_EQ(second->deliveryTimeLabel->text(), "12:00\u00A0-\u2060\u00A014:00");
     std::vector<std::string> spans;
     for (const auto& made : cell->model->timeSlotsData) spans.push_back(made.deliveryTimeSpan);
     EXPECT_EQ(std::vector<std::string>(spans.begin(), spans.begin() + 5),
@@ -426,9 +438,14 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TheStripIsMirroredForHebrewAndItsTextsAr
         cell->setupCell(nullptr);
         ASSERT_TRUE(until([&] { return cell->dataIsFetched; })) << language;
         const auto shown = capsules(*cell);
-        ASSERT_GE(shown.size(), 2u) << language;
+        ASSERT_GE(shown.size(), 1u) << language;
+        auto& strip = *cell->deliveryCollectionView;
         const auto first = shown[0]->convertRectTo(shown[0]->bounds(), cell.get());
-        const auto second = shown[1]->convertRectTo(shown[1]->bounds(), cell.get());
+        // The second slot lies beyond the screen's edge until the strip scrolls: where its
+        // capsule is laid out.
+        const auto laidOut = strip.layoutAttributesForItem(ui::IndexPath::forItem(1, 0));
+        ASSERT_TRUE(laidOut) << language;
+        const auto second = strip.convertRectTo(laidOut->frame, cell.get());
         const double width = cell->bounds().size.width;
         if (rtl) {
             EXPECT_NEAR(first.maxX(), width - 24, 0.5) << "the first slot at the right edge";
@@ -437,7 +454,7 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TheStripIsMirroredForHebrewAndItsTextsAr
             EXPECT_NEAR(first.minX(), 24, 0.5) << "the first slot at the left edge";
             EXPECT_NEAR(second.minX(), first.maxX() + BrenmoorDeliveryOptionsCell::kCapsuleSpacing, 0.5);
         }
-        EXPECT_EQ(first.size.width, 192);
+        EXPECT_GE(first.size.width, 192);
         EXPECT_EQ(first.size.height, 60);
         EXPECT_EQ(cell->titleLabel->textAlignment(), ui::TextAlignment::right) << language;
         for (auto* label : {shown[0]->dayLabel.get(), shown[0]->monthLabel.get(), shown[0]->dayOfWeekLabel.get(),
@@ -449,6 +466,40 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TheStripIsMirroredForHebrewAndItsTextsAr
         const auto time = shown[0]->deliveryTimeLabel->convertRectTo(shown[0]->deliveryTimeLabel->bounds(), shown[0]);
         EXPECT_EQ(rtl, day.minX() > time.minX()) << language;
         cell->removeFromSuperview();
+    }
+}
+
+// No slot is cut by the screen's edge: on every phone and in either language each capsule the
+// strip shows lies whole on the screen, and each of its texts fits its line.
+TEST_F(BrenmoorDeliveryOptionsCellTest, EveryCapsuleShownLiesWholeOnTheScreenWithItsTextsUncut) {
+    saveAddress();
+    for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
+        useDevice(device);
+        for (const char* language : {"en", "he"}) {
+            speak(language);
+            const auto cell = showCell();
+            ASSERT_TRUE(cell);
+            cell->setupCell(nullptr);
+            ASSERT_TRUE(until([&] { return cell->dataIsFetched; })) << language;
+            const double screen = device.screenSize.width;
+            const auto shown = capsules(*cell);
+            ASSERT_FALSE(shown.empty());
+            for (auto* capsule : shown) {
+                const auto frame = capsule->convertRectTo(capsule->bounds(), nullptr);
+                EXPECT_GE(frame.minX(), -0.5) << language << " on a " << screen << "-point phone";
+                EXPECT_LE(frame.maxX(), screen + 0.5) << language << " on a " << screen << "-point phone";
+                for (auto* label : {capsule->dayLabel.get(), capsule->monthLabel.get(), capsule->dayOfWeekLabel.get(),
+                                    capsule->deliveryTimeLabel.get()}) {
+                    const double text =
+                        ui::currentTextMeasurer()->measure(ui::AttributedString(label->text()), label->font()).width;
+                    EXPECT_LE(text, label->bounds().size.width + 0.5) << '"' << label->text() << "\" in " << language;
+                    const auto drawn = label->convertRectTo(label->bounds(), capsule);
+                    EXPECT_GE(drawn.minX(), 0) << label->text();
+                    EXPECT_LE(drawn.maxX(), capsule->bounds().size.width) << label->text();
+                }
+            }
+            cell->removeFromSuperview();
+        }
     }
 }
 
@@ -482,22 +533,25 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TappingOneCapsuleThenAnotherLeavesOnlyTh
     ASSERT_TRUE(cell);
     cell->setupCell(nullptr);
     ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
-    auto shown = capsules(*cell);
-    ASSERT_GE(shown.size(), 2u);
-    const auto colour = shown[0]->cellContainer->backgroundColor();
-    const auto text = shown[0]->dayOfWeekLabel->textColor();
-    touch().tap(*shown[0]);
+    auto* first = capsuleOf(*cell, 0);
+    ASSERT_TRUE(first);
+    const auto colour = first->cellContainer->backgroundColor();
+    const auto text = first->dayOfWeekLabel->textColor();
+    touch().tap(*first);
     drain();
-    EXPECT_TRUE(shown[0]->isSelected());
-    touch().tap(*shown[1]);
+    EXPECT_TRUE(first->isSelected());
+    auto* second = capsuleOf(*cell, 1);
+    ASSERT_TRUE(second);
+    touch().tap(*second);
     drain();
-    shown = capsules(*cell);
-    EXPECT_FALSE(shown[0]->isSelected());
-    EXPECT_TRUE(shown[1]->isSelected());
+    EXPECT_TRUE(second->isSelected());
     EXPECT_EQ(cell->deliveryCollectionView->selectedIndexPaths(), (std::vector<ui::IndexPath>{{1, 0}}));
-    EXPECT_EQ(shown[0]->cellContainer->backgroundColor(), colour);
-    EXPECT_EQ(shown[1]->cellContainer->backgroundColor(), colour);
-    EXPECT_EQ(shown[1]->dayOfWeekLabel->textColor(), text);
+    EXPECT_EQ(second->cellContainer->backgroundColor(), colour);
+    EXPECT_EQ(second->dayOfWeekLabel->textColor(), text);
+    first = capsuleOf(*cell, 0);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_EQ(first->cellContainer->backgroundColor(), colour);
 }
 
 }  // namespace
