@@ -4,6 +4,9 @@
 #include "foundation/SharedInstances.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationBar.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
@@ -141,13 +144,21 @@ void BannerPresenter::place(Presentation& p) {
     std::shared_ptr<View> container;
     bool ownWindow = false;
     double level = 0;
+    // A controller's banner comes down from under its navigation bar, when one shows (a see-through
+    // bar too: the screen draws its own bar there), as the controller's content starts below it.
+    const NavigationBar* underBar = nullptr;
     switch (p.config.context.kind) {
         case Context::Kind::window:
             ownWindow = true;
             level = p.config.context.windowLevel;
             break;
         case Context::Kind::viewController:
-            if (auto c = p.config.context.controller.lock()) container = c->viewPtr();
+            if (auto c = p.config.context.controller.lock()) {
+                container = c->viewPtr();
+                if (auto* navigation = c->navigationController(); navigation && !navigation->isNavigationBarHidden()) {
+                    underBar = &navigation->navigationBar();
+                }
+            }
             break;
         case Context::Kind::view: container = p.config.context.view.lock(); break;
         case Context::Kind::automatic:
@@ -188,7 +199,15 @@ void BannerPresenter::place(Presentation& p) {
     Float height = p.view->bounds().height();
     if (height <= 0) height = p.view->sizeThatFits({bounds.width(), 0}).height;
     const bool top = p.config.position == Position::top;
-    const Float y = top ? safe.top : bounds.height() - safe.bottom - height;
+    Float topEdge = safe.top;
+    if (underBar && underBar->superview()) {
+        // Where the bar stands once its navigation controller is laid out: under the status bar.
+        const View& holder = *underBar->superview();
+        const Float barBottom = holder.convertRectTo(holder.bounds(), nullptr).minY() + holder.safeAreaInsets().top +
+                                underBar->bounds().height();
+        topEdge = std::max(topEdge, barBottom - container->convertRectTo(container->bounds(), nullptr).minY());
+    }
+    const Float y = top ? topEdge : bounds.height() - safe.bottom - height;
     p.frame = View::make<BannerFrameView>();
     p.frame->setFrame({0, y, bounds.width(), height});
     p.frame->setAutoresizingMask(flexibleWidth | (top ? flexibleBottomMargin : flexibleTopMargin));

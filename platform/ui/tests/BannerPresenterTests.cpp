@@ -3,6 +3,8 @@
 #include "ui/app/Window.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/components/MessageView.hpp"
+#include "ui/controllers/NavigationBar.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/controls/Button.hpp"
@@ -187,6 +189,30 @@ TEST_F(BannerPresenterTest, ContextsAndEdgesPlaceTheBanner) {
         }
         presenter().hide(false);
         EXPECT_EQ(view->superview(), nullptr);
+    }
+}
+
+// A controller in a navigation controller has its banner come down from under the bar, see-through
+// or not; with the bar hidden, from under the status bar.
+TEST_F(BannerPresenterTest, AControllersBannerComesDownFromUnderItsNavigationBar) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "bar hidden" : "bar shown");
+        auto screen = ViewController::make<ViewController>();
+        auto navigation = ViewController::make<NavigationController>(screen);
+        navigation->navigationBar().setTranslucent(true);
+        navigation->setNavigationBarHidden(hidden, false);
+        setRootViewController(*window, navigation);
+        window->layoutIfNeeded();
+        auto cfg = config();
+        cfg.context = Presenter::Context::viewController(screen);
+        auto view = banner("b");
+        presenter().show(cfg, view);
+        advance(Presenter::kAnimationDuration);
+        EXPECT_TRUE(view->isDescendantOf(&screen->view()));
+        const Float barBottom = navigation->navigationBar().convertRectTo(navigation->navigationBar().bounds(), nullptr).maxY();
+        EXPECT_EQ(frameOnScreen(*view), (Rect{0, hidden ? Float(20) : barBottom, 375, 60}));
+        if (!hidden) EXPECT_EQ(barBottom, 64);
+        presenter().hide(false);
     }
 }
 

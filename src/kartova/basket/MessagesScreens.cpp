@@ -6,6 +6,7 @@
 #include "kartova/basket/PromoDefaultNotificationView.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
@@ -14,13 +15,17 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/NavigationBar.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/controllers/ViewController.hpp"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -110,7 +115,7 @@ public:
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
         const auto width = view().bounds().size.width;
-        banner = makeBanner(width);
+        banner = makeBanner(width, shelfBannerHeight());
         ui::BannerPresenter::Config config;
         config.context = ui::BannerPresenter::Context::viewController(shared_from_this());
         config.duration = ui::BannerPresenter::Duration::forever();
@@ -120,7 +125,18 @@ public:
     std::shared_ptr<ui::View> banner;
 
 private:
-    std::shared_ptr<ui::View> makeBanner(ui::Float width) {
+    // The height the shelf under the banner gives its promotion banners (down past its centred
+    // product's price), or their default one over another page.
+    ui::Float shelfBannerHeight() const {
+        const ui::ViewController* self = navigationController() ? static_cast<ui::ViewController*>(navigationController())
+                                                                : this;
+        if (auto* shelf = dynamic_cast<ShelfScreen*>(self->presentingViewController())) {
+            return shelf->calculateNotificationViewHeight();
+        }
+        return PromoDefaultNotificationView::kDefaultHeight;
+    }
+
+    std::shared_ptr<ui::View> makeBanner(ui::Float width, ui::Float promoHeight) {
         switch (kind_) {
             case Kind::promoMore: {
                 auto view = ui::View::make<BasicPromoMoreNotificationView>(
@@ -152,7 +168,7 @@ private:
             case Kind::promoDefaultAlternative: {
                 auto view = PromoDefaultNotificationView::loadFromNib();
                 if (!view) return nullptr;
-                view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
+                view->heightConstraint->setConstant(promoHeight);
                 Promotion promo;
                 // The offered product is the one its picture shows, named as the catalogue names it.
                 std::string offered;
@@ -180,7 +196,7 @@ private:
             case Kind::promoReplace: {
                 auto view = PromoReplaceNotificationView::loadFromNib();
                 if (!view) return nullptr;
-                view->heightConstraint->setConstant(PromoReplaceNotificationView::kDefaultHeight);
+                view->heightConstraint->setConstant(promoHeight);
                 Promotion promo;
                 promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
                                                                                  "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
@@ -207,9 +223,18 @@ private:
     Kind kind_;
 };
 
+// The banner screen in a navigation controller whose bar is see-through, as the app holds the
+// shelf: the banners come down from under that bar, past the shelf's own.
 template <MessageBannerScreen::Kind kind>
 std::shared_ptr<ui::ViewController> makeMessageBannerScreen() {
-    return std::make_shared<MessageBannerScreen>(kind);
+    auto navigation = ui::ViewController::make<ui::NavigationController>(std::make_shared<MessageBannerScreen>(kind));
+    auto& bar = navigation->navigationBar();
+    const auto empty = std::make_shared<ui::Image>(0, 0, std::vector<std::uint8_t>{});
+    bar.setBackgroundImage(empty);
+    bar.setShadowImage(empty);
+    bar.setTranslucent(true);
+    navigation->view().setBackgroundColor(ui::Color::clear());
+    return navigation;
 }
 
 }  // namespace
