@@ -5,6 +5,7 @@
 #include "demobackend/TestBackend.hpp"
 
 #include "support/LoopbackClient.hpp"
+#include "ui/images/Image.hpp"
 
 #include "CatalogGenerator.hpp"
 
@@ -24,6 +25,7 @@
 #include <regex>
 #include <future>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -201,6 +203,37 @@ TEST_F(DemoBackendTest, PicturesWithoutALanguageAreWordedInThePhonesLanguage) {
         const std::string path = std::string(c.path).substr(0, std::string(c.path).find('?'));
         EXPECT_EQ(answer->body, homePagePicturePng(path, c.drawnIn));
         EXPECT_NE(answer->body, homePagePicturePng(path, std::string(c.drawnIn) == "he" ? "en" : "he"));
+    }
+}
+
+// A video's cover leaves the middle, where the player lays its play button, and its lower part,
+// where the player's bars go, to the picture: its headline stands above the button, in either
+// language.
+TEST_F(DemoBackendTest, AVideosCoverKeepsItsWordsOutOfThePlayButtonsPlace) {
+    for (const char* language : {"en", "he"}) {
+        for (const char* path : {"/img/home/video-1.png", "/img/home/video-2.png"}) {
+            SCOPED_TRACE(std::string(path) + " in " + language);
+            const auto png = homePagePicturePng(path, language);
+            const auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+            ASSERT_TRUE(image);
+            const int width = image->pixelWidth();
+            const int height = image->pixelHeight();
+            // The words are white; the ground and its lighter disc are not.
+            const auto whiteIn = [&](double top, double bottom, double left, double right) {
+                int white = 0;
+                for (int y = int(height * top); y < int(height * bottom); ++y) {
+                    for (int x = int(width * left); x < int(width * right); ++x) {
+                        const auto c = image->pixel(x, y);
+                        if (c.red > 0.9 && c.green > 0.9 && c.blue > 0.9) ++white;
+                    }
+                }
+                return white;
+            };
+            EXPECT_EQ(whiteIn(0.38, 0.64, 0.3, 0.7), 0) << "a word under the play button";
+            EXPECT_EQ(whiteIn(0.0, 0.24, 0.0, 1.0), 0) << "a word where the player lays its time";
+            EXPECT_GT(whiteIn(0.24, 0.38, 0.0, 1.0), 0) << "the headline above the button";
+            EXPECT_EQ(whiteIn(0.64, 1.0, 0.0, 1.0), 0) << "a word where the player's bars go";
+        }
     }
 }
 

@@ -23,6 +23,8 @@ struct HomePagePicture {
     std::string headline;
     std::string line;
     bool rightToLeft = false;
+    // A video's cover keeps its middle clear: the player lays its play button there.
+    bool clearMiddle = false;
 };
 
 using HomePageTexts = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
@@ -65,7 +67,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
     const auto& [headline, line] = found->second[static_cast<std::size_t>(number - 1)];
     const ui::Size size = kind == "banner" ? banner : (kind == "video" || kind == "article" || kind == "leaflet") ? video : card;
     const auto color = colors[(number - 1 + static_cast<int>(kind.size())) % 4];
-    return HomePagePicture{size, color, headline, line, language == "he"};
+    return HomePagePicture{size, color, headline, line, language == "he", kind == "video"};
 }
 
 // The language a picture's address asks for: "he" for a Hebrew reader, else "en".
@@ -90,14 +92,25 @@ std::string homePagePicturePng(const HomePagePicture& picture) {
     // Hebrew words start at the right edge.
     headline.rightToLeft = picture.rightToLeft;
     headline.alignment = picture.rightToLeft ? ui::TextAlignment::right : ui::TextAlignment::left;
-    context.drawText(ui::AttributedString(picture.headline),
-                     ui::Rect{size.width * 0.07, size.height * 0.38, size.width * 0.86, size.height * 0.36}, headline);
-    ui::TextDrawStyle line = headline;
-    line.font = ui::Font::system(size.height * 0.075);
-    line.numberOfLines = 1;
-    line.color = ui::Color::white(1, 0.9);
-    context.drawText(ui::AttributedString(picture.line),
-                     ui::Rect{size.width * 0.07, size.height * 0.72, size.width * 0.86, size.height * 0.16}, line);
+    // On a video's cover the headline stands alone on one line above the play button, below the
+    // band where the player lays its time over the top of the picture: the player's own bars
+    // take the cover's lower part.
+    if (picture.clearMiddle) {
+        headline.numberOfLines = 1;
+        headline.font = ui::Font::boldSystem(size.height * 0.105);
+    }
+    const ui::Rect headlineRect = picture.clearMiddle
+                                      ? ui::Rect{size.width * 0.07, size.height * 0.25, size.width * 0.86, size.height * 0.12}
+                                      : ui::Rect{size.width * 0.07, size.height * 0.38, size.width * 0.86, size.height * 0.36};
+    context.drawText(ui::AttributedString(picture.headline), headlineRect, headline);
+    if (!picture.clearMiddle) {
+        ui::TextDrawStyle line = headline;
+        line.font = ui::Font::system(size.height * 0.075);
+        line.numberOfLines = 1;
+        line.color = ui::Color::white(1, 0.9);
+        context.drawText(ui::AttributedString(picture.line),
+                         ui::Rect{size.width * 0.07, size.height * 0.72, size.width * 0.86, size.height * 0.16}, line);
+    }
     const auto drawn = image.image();
     if (!drawn) return {};
     const auto png = drawn->pngData();
