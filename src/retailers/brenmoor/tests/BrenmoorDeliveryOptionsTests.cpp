@@ -26,9 +26,11 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
+#include "ui/views/CollectionView.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
