@@ -556,6 +556,19 @@ ELEMENT_WRITTEN = {
     "Login.WalkThroughScreen.LoginForgotPassword.MiddleLable": {"Shadow": {}},
     "Login.WalkThroughScreen.LoginNewPassword.View": {"Shadow": {}},
     "Login.WalkThroughScreen.LoginNewPassword.DescriptionLabel": {"Shadow": {}},
+    # The one-step sign-up: a heading over its line, fields and texts without shadows, and its two
+    # consents tick boxes with their words beside them, not brand buttons.
+    "Login.WalkThroughScreen.RegistrationCombined.TopLabel": {"font": "$Fonts.Heading", "Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.MiddleLabel": {"font": "$Fonts.Body", "Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.BottomLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.FirstNameTextField": {"Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.FamilyNameTextField": {"Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.PasswordTextField": {"Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.PassportIdTextField": {"Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.AgreementButtonLabel": {"backgroundColor": "", "titleColor": "$Colors.Text",
+                                                                          "Shadow": {}},
+    "Login.WalkThroughScreen.RegistrationCombined.MembershipButtonLabel": {"backgroundColor": "", "titleColor": "$Colors.Text",
+                                                                           "Shadow": {}},
     "Login.WalkThroughScreen.LoginAccountPlain.ForgotPasswordButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
     "Login.WalkThroughScreen.LoginNewPassword.ResendCodeButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
 }

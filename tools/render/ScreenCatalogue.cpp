@@ -1889,6 +1889,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
              {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},
              {"Shelf/NavigationBar", "the shelf's top bar"},
+             {"Shelf/ShelfScrollView", "the shelf's strip of one aisle's products"},
              {"Shelf/NavigationBar.SignedIn", "the shelf's top bar, signed in"}}) {
         registerSingleView(name, caption);
     }

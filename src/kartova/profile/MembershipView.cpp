@@ -137,9 +137,12 @@ void MembershipView::layoutSubviews() {
                                                             : ui::ContentHorizontalAlignment::right);
     forgetPasswordButton->setFrame({kMargin, y, inner, 32});
     y += 32 + kGap;
-    alreadyVerifiedContainer->setFrame({kMargin, y, inner, 44});
-    alreadyVerifiedLabel->setFrame(alreadyVerifiedContainer->bounds().insetBy(8, 2));
-    y += 44 + kGap;
+    // The notice's two lines keep a margin inside their box, as the fields keep theirs; while it
+    // is hidden the cards move up into its place.
+    constexpr ui::Float kNoticeHeight = 60;
+    alreadyVerifiedContainer->setFrame({kMargin, y, inner, kNoticeHeight});
+    alreadyVerifiedLabel->setFrame(alreadyVerifiedContainer->bounds().insetBy(14, 8));
+    if (!alreadyVerifiedContainer->isHidden()) y += kNoticeHeight + kGap;
     scalledScrollContainer->setFrame({0, y, w, std::max<ui::Float>(0, bounds().height() - y)});
 }
 

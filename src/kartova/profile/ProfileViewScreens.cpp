@@ -18,6 +18,8 @@
 #include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,24 @@ private:
     Builder builder_;
 };
 
+/// The shopper's club cards in the carousel's place under the form, the first one chosen.
+void addShopperCards(MembershipView& form) {
+    auto& host = *form.scalledScrollContainer;
+    // Both cards inside the host: a card cut by the form's edge reads as a fault.
+    const ui::Float tileWidth = std::min<ui::Float>(150, std::floor((host.bounds().width() - 56) / 2));
+    const ui::Float tileHeight = std::floor(tileWidth * 94 / 150);
+    for (int i = 0; i < 2; ++i) {
+        const ui::Float x = 20 + i * (tileWidth + 16);
+        auto tile = ui::View::make<MembershipPopupCardView>(
+            ui::Rect{hebrew() ? host.bounds().width() - x - tileWidth : x, 8, tileWidth, tileHeight});
+        tile->cardRetailerView->setImage(memberCardArt(i == 0 ? "4412 7780 0193" : "4413 2261 5570"));
+        // The verified card the notice speaks of is the chosen one.
+        tile->cardID = i == 0 ? 4412 : 4413;
+        tile->setIsActive(i == 0);
+        host.addSubview(tile);
+    }
+}
+
 /// The membership form as the popup's child screen.
 class MembershipFormScreen : public ui::ViewController {
 public:
@@ -101,7 +121,28 @@ public:
         form->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
         view().addSubview(form);
     }
+    // The club's cards fill the carousel once the popup has given the form its size.
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        if (cardsShown_ || !form) return;
+        form->layoutIfNeeded();
+        const auto host = form->scalledScrollContainer->frame();
+        if (host.width() < 200) return;
+        // The popup grows to hold the form with its cards.
+        const ui::Float tileHeight = std::floor(std::min<ui::Float>(150, std::floor((host.width() - 56) / 2)) * 94 / 150);
+        const ui::Float wanted = host.minY() + tileHeight + 24;
+        if (std::abs(preferredContentSize().height - wanted) >= 0.5) {
+            setPreferredContentSize({view().bounds().width(), wanted});
+            if (auto* popup = parent()) popup->view().setNeedsLayout();
+        }
+        if (host.height() < tileHeight + 16) return;
+        addShopperCards(*form);
+        cardsShown_ = true;
+    }
     std::shared_ptr<MembershipView> form;
+
+private:
+    bool cardsShown_ = false;
 };
 
 /// The page under the popup, which presents it as soon as it shows.
@@ -134,8 +175,9 @@ void buildGenderSwitchers(ui::View& root) {
         bool on;
         bool rounded;
     };
-    for (const Row& row : {Row{"Gender", "מגדר", true, true}, Row{"Gender", "מגדר", false, true},
-                           Row{"Gender (square)", "מגדר (מרובע)", true, false}}) {
+    // A household's form: one switch a member, each row named for whom it asks.
+    for (const Row& row : {Row{"Your gender", "המגדר שלך", true, true}, Row{"Partner's gender", "מגדר בן/בת הזוג", false, true},
+                           Row{"Child's gender", "מגדר הילד/ה", true, false}}) {
         root.addSubview(caption(he ? row.hebrewText : row.english, y + 8, width));
         auto control = ui::View::make<GenderSwitcher>(ui::Rect{x, y, 120, 40});
         control->onLabel->setText(he ? "אישה" : "Woman");
@@ -172,16 +214,7 @@ void buildMembershipForm(ui::View& root) {
     form->alreadyVerifiedContainer->setHidden(false);
     root.addSubview(form);
     form->layoutIfNeeded();
-    // The shopper's cards in the carousel's place under the form.
-    auto& host = *form->scalledScrollContainer;
-    const ui::Float tileWidth = 150;
-    for (int i = 0; i < 2; ++i) {
-        const ui::Float x = 20 + i * (tileWidth + 16);
-        auto tile = ui::View::make<MembershipPopupCardView>(
-            ui::Rect{hebrew() ? host.bounds().width() - x - tileWidth : x, 8, tileWidth, 94});
-        tile->cardRetailerView->setImage(memberCardArt(i == 0 ? "4412 7780 0193" : "4413 2261 5570"));
-        host.addSubview(tile);
-    }
+    addShopperCards(*form);
 }
 
 void buildPopupCardTiles(ui::View& root) {

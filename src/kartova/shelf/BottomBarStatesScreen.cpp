@@ -13,6 +13,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 #include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
@@ -26,7 +27,8 @@ namespace {
 class BottomBarStatesScreen : public ui::ViewController {
 public:
     using LayerFactory = std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()>;
-    explicit BottomBarStatesScreen(LayerFactory makeLayer = nullptr) : makeLayer_(std::move(makeLayer)) {}
+    explicit BottomBarStatesScreen(LayerFactory makeLayer = nullptr, bool richStateHasLook = true)
+        : makeLayer_(std::move(makeLayer)), richStateHasLook_(richStateHasLook) {}
     const char* typeName() const override { return "BottomBarStates"; }
 
     void viewDidLoad() override {
@@ -36,14 +38,15 @@ public:
         const auto width = ui::Screen::main().bounds().size.width;
         // Captioned, and the search label filled, in the reader's language.
         const bool hebrew = Utilities::isRTL();
-        const std::vector<std::tuple<const char*, const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
+        std::vector<std::tuple<const char*, const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
             {"Normal", "רגיל", &DefaultShelfCustomizationLayer::normalState},
             {"Search", "חיפוש", &DefaultShelfCustomizationLayer::searchState},
             {"Voice search", "חיפוש קולי", &DefaultShelfCustomizationLayer::voiceSearchState},
             {"Categories", "קטגוריות", &DefaultShelfCustomizationLayer::categoriesState},
             {"Camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
-            {"Rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
         };
+        // A layer that leaves the bar as it is over rich content has no row of its own for it.
+        if (richStateHasLook_) states.emplace_back("Rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState);
         // Every row on the screen: on a short phone the rows close up.
         const auto screenHeight = ui::Screen::main().bounds().size.height;
         const ui::Float barHeight = BottomBar::kButtonsHeight + ui::Screen::main().profile().safeAreaInsets.bottom;
@@ -108,6 +111,12 @@ public:
             (layer.get()->*state)();
             if (browsing) shelf->setCurrentState(ShelfViewControllerState::normalState);
             label->setText(hebrew ? "מוצרי חלב" : "Dairy");
+            // The bar goes into voice search once the shelf has written what it heard into the
+            // field, its clear button beside it.
+            if (state == &DefaultShelfCustomizationLayer::voiceSearchState) {
+                field->setText(hebrew ? "חלב" : "Milk");
+                field->setRightViewMode(ui::TextFieldViewMode::always);
+            }
             ViewExtensions::roundCorners(*field);
             y += frame.size.height + gap;
             rows_.push_back({layer, shelf});
@@ -116,6 +125,7 @@ public:
 
 private:
     LayerFactory makeLayer_;
+    bool richStateHasLook_;
     std::vector<std::pair<std::shared_ptr<DefaultShelfCustomizationLayer>, std::shared_ptr<ShelfViewController>>> rows_;
 };
 
@@ -126,10 +136,12 @@ void registerBottomBarStatesScreen(ui::ScreenRegistry& registry) {
 }
 
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry, const std::string& group, const std::string& name,
-                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer) {
-    registry.registerScreen(group, name, [makeLayer = std::move(makeLayer)]() -> std::shared_ptr<ui::ViewController> {
-        return ui::ViewController::make<BottomBarStatesScreen>(makeLayer);
-    });
+                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer,
+                                   bool richStateHasLook) {
+    registry.registerScreen(group, name,
+                            [makeLayer = std::move(makeLayer), richStateHasLook]() -> std::shared_ptr<ui::ViewController> {
+                                return ui::ViewController::make<BottomBarStatesScreen>(makeLayer, richStateHasLook);
+                            });
 }
 
 }  // namespace kartova

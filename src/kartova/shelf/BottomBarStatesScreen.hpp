@@ -14,8 +14,10 @@ class DefaultShelfCustomizationLayer;
 /// under the other, as the default shelf layer sets them up.
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry);
 /// The same drawing of the bars a retailer's shelf layer makes, under `group`/`name`; each row
-/// gets a new layer from `makeLayer`.
+/// gets a new layer from `makeLayer`. A layer whose rich content state leaves the bar as it is
+/// (`richStateHasLook` false) gets no rich content row.
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry, const std::string& group, const std::string& name,
-                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer);
+                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer,
+                                   bool richStateHasLook = true);
 
 }  // namespace kartova

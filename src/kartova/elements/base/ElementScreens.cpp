@@ -4,6 +4,8 @@
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
+#include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysOnboarding.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,11 @@ public:
             if (heading && i > 0) y += gap;
             bodyLabels_[i]->setFrame({margin, y, width, heights[i]});
             y += heights[i] + (heading ? headingGap : 0);
+            // Each section's picture stands centred in the room its paragraph leaves above the next.
+            if (!heading && i / 2 < bodyPictures_.size()) {
+                const ui::Float side = std::clamp<ui::Float>(gap - 24, 0, 96);
+                bodyPictures_[i / 2]->setFrame({(body_->bounds().width() - side) / 2, y + (gap - side) / 2, side, side});
+            }
         }
     }
 
@@ -91,9 +99,18 @@ private:
         body_->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                               : ui::SemanticContentAttribute::forceLeftToRight);
         view().insertSubview(body_, 0);
-        const std::pair<const char*, const char*> blocks[] = {
-            {Text::title1, Text::tutorial1}, {Text::title2, Text::tutorial2}, {Text::title3, Text::tutorial3}};
-        for (const auto& [title, paragraph] : blocks) {
+        // Each section with the theme's picture of what it tells: the basket, the microphone of a
+        // spoken search, an order placed.
+        const std::tuple<const char*, const char*, const char*> blocks[] = {
+            {Text::title1, Text::tutorial1, ProfileControllerTheme::profileNoOrdersYetImage},
+            {Text::title2, Text::tutorial2, keys::theme::VoicePermissionView::microphoneImage},
+            {Text::title3, Text::tutorial3, keys::theme::PurchaseFinishView::successImage}};
+        for (const auto& [title, paragraph, picture] : blocks) {
+            auto image = ui::View::make<ui::ImageView>();
+            image->setContentMode(ui::ContentMode::scaleAspectFit);
+            ThemeBindings::set_image(*image, std::string(picture));
+            body_->addSubview(image);
+            bodyPictures_.push_back(std::move(image));
             for (const bool heading : {true, false}) {
                 auto label = ui::View::make<ui::Label>();
                 label->setNumberOfLines(0);
@@ -111,6 +128,7 @@ private:
     std::shared_ptr<ui::ImageView> logo_;
     std::shared_ptr<ui::View> body_;
     std::vector<std::shared_ptr<ui::Label>> bodyLabels_;
+    std::vector<std::shared_ptr<ui::ImageView>> bodyPictures_;
 };
 
 }  // namespace

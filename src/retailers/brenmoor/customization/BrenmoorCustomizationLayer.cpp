@@ -107,7 +107,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     // The shelf's bottom bar, and its states as Brenmoor's shelf layer sets them.
     BrenmoorBottomBar::registerNib(registry);
     registerBottomBarStatesScreen(registry, "Brenmoor", "BottomBarStates",
-                                  [] { return std::make_shared<BrenmoorShelfCustomizationLayer>(); });
+                                  [] { return std::make_shared<BrenmoorShelfCustomizationLayer>(); },
+                                  /*richStateHasLook=*/false);
     // The card entry screen; the gallery shows the demo backend's card page in it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());

@@ -6,6 +6,7 @@
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/testkit/Finders.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -504,8 +505,7 @@ TEST_F(ShelfStripScreenTest, TheRegisteredStripShowsTheFirstProductsByRankInBoth
         SCOPED_TRACE(language);
         speak(language);
         auto screen = showRegistered("Shelf/ShelfScrollView");
-        auto* preview = dynamic_cast<ShelfScrollView*>(
-            screen->view().subviews().size() > 1 ? screen->view().subviews()[1].get() : nullptr);
+        auto* preview = ui::finders::firstOfType<ShelfScrollView>(screen->view());
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->productCount(), 12);
         EXPECT_EQ(preview->centerProductIndex, 2);
