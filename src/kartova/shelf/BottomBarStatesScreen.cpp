@@ -13,7 +13,6 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
-#include "ui/text/TextField.hpp"
 #include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
@@ -112,11 +111,8 @@ public:
             if (browsing) shelf->setCurrentState(ShelfViewControllerState::normalState);
             label->setText(hebrew ? "מוצרי חלב" : "Dairy");
             // The bar goes into voice search once the shelf has written what it heard into the
-            // field, its clear button beside it.
-            if (state == &DefaultShelfCustomizationLayer::voiceSearchState) {
-                field->setText(hebrew ? "חלב" : "Milk");
-                field->setRightViewMode(ui::TextFieldViewMode::always);
-            }
+            // field.
+            if (state == &DefaultShelfCustomizationLayer::voiceSearchState) field->setText(hebrew ? "חלב" : "Milk");
             ViewExtensions::roundCorners(*field);
             y += frame.size.height + gap;
             rows_.push_back({layer, shelf});

@@ -84,7 +84,7 @@ public:
             y += heights[i] + (heading ? headingGap : 0);
             // Each section's picture stands centred in the room its paragraph leaves above the next.
             if (!heading && i / 2 < bodyPictures_.size()) {
-                const ui::Float side = std::clamp<ui::Float>(gap - 24, 0, 96);
+                const ui::Float side = std::clamp<ui::Float>(gap - 24, 0, 60);
                 bodyPictures_[i / 2]->setFrame({(body_->bounds().width() - side) / 2, y + (gap - side) / 2, side, side});
             }
         }
