@@ -102,7 +102,10 @@ constexpr const char* kDeleteLabel = "\u232B";
 /// in the language's layout, or the digits of a number pad.
 std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& input) {
     const auto type = input.keyboardType();
-    const bool hebrew = language == "he" && !writesAscii(type);
+    // The keys that name what they do speak the phone's language; the letters are Latin for
+    // the types that write ASCII.
+    const bool hebrewNames = language == "he";
+    const bool hebrew = hebrewNames && !writesAscii(type);
     if (isNumberPad(type)) {
         std::string corner;
         if (type == KeyboardType::phonePad) corner = "+*#";
@@ -113,8 +116,8 @@ std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& 
                 {{{corner, KeyKind::function}, {"0"}, {kDeleteLabel, KeyKind::function}}}};
     }
     RowSpec bottom{{{"123", KeyKind::function, 2.5},
-                    {hebrew ? "\u05E8\u05D5\u05D5\u05D7" : "space", KeyKind::space, 0},
-                    {returnLabel(input.returnKeyType(), hebrew), KeyKind::returnKey, 2.5}}};
+                    {hebrewNames ? "\u05E8\u05D5\u05D5\u05D7" : "space", KeyKind::space, 0},
+                    {returnLabel(input.returnKeyType(), hebrewNames), KeyKind::returnKey, 2.5}}};
     // An address keyboard offers its "@" and "." beside the space bar.
     if (type == KeyboardType::emailAddress) bottom.keys.insert(bottom.keys.begin() + 2, {{"@"}, {"."}});
     if (hebrew) {
