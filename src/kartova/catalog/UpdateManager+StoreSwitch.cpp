@@ -38,7 +38,7 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
     using Observer = rx::Observer<std::monostate, KovaError>;
     return rx::SignalProducer<std::monostate, KovaError>([weak, storeId, fullFallback](const Observer& out,
                                                                                      const rx::Lifetime&) {
-        // The manager's state lives on the main queue.
+        // The manager's state lives on the main queue; the catalogue is read off it.
         auto start = [weak, storeId, fullFallback, out] {
             auto self = weak.lock();
             auto manager = ActiveSlots::dataBaseManager();
@@ -46,49 +46,47 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
                 out.sendFailed(switchFailed());
                 return;
             }
-            const std::string previous = self->selectedStore();
-            if (previous == storeId) {
+            // The catalogue already on the store: nothing to do.
+            const auto stayed = [manager, out] {
                 if (manager->isDataBaseUpdated) manager->loadingFinished();
                 out.sendCompleted();
-                return;
-            }
-            // One switch at a time: a second one racing the first could turn the catalogue
-            // back to the previous store after the first one succeeded.
-            if (manager->dbState != DefaultDataBaseManager::DataBaseState::prepared || manager->isUpdateRunning() ||
-                self->storeSwitchRunning_.exchange(true)) {
-                out.sendFailed(switchFailed());
-                return;
-            }
-            const auto finished = [weak] {
-                if (auto updater = weak.lock()) updater->storeSwitchRunning_ = false;
             };
-            manager->isDataBaseUpdated = false;
-            self->setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback, out,
-                                                         finished](bool marked) {
-                dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked,
-                                                       finished] {
-                    if (!marked) {
-                        finished();
+            if (self->storeSwitchRunning_) {
+                // One switch at a time: a second one racing the first could turn the catalogue
+                // back to the previous store after the first one succeeded. Until the first has
+                // moved it, the catalogue stays on the store it comes from.
+                if (self->switchingFrom_ == storeId) {
+                    stayed();
+                } else {
+                    out.sendFailed(switchFailed());
+                }
+                return;
+            }
+            const bool ready = manager->dbState == DefaultDataBaseManager::DataBaseState::prepared &&
+                               !manager->isUpdateRunning();
+            if (ready) self->storeSwitchRunning_ = true;
+            dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([weak, manager, storeId, fullFallback,
+                                                                                 out, ready, stayed] {
+                auto self = weak.lock();
+                const std::string previous = self ? self->selectedStore() : std::string();
+                dispatch::DispatchQueue::main().async([weak, manager, storeId, fullFallback, out, ready, stayed,
+                                                       previous] {
+                    auto self = weak.lock();
+                    if (!self) {
                         out.sendFailed(switchFailed());
                         return;
                     }
-                    saveUserStore(storeId);
-                    auto answered = std::make_shared<bool>(false);
-                    manager->updateStoresIfNeed(
-                        storeId, fullFallback,
-                        [weak, previous, out, answered, finished](bool success, std::optional<KovaError> error) {
-                            // A failed manager answers twice: the first answer decides.
-                            if (std::exchange(*answered, true)) return;
-                            finished();
-                            if (success && !error) {
-                                out.sendCompleted();
-                                return;
-                            }
-                            // The shopper's store goes back with the catalogue.
-                            saveUserStore(previous);
-                            if (auto updater = weak.lock()) updater->updateTo(previous, true).start();
-                            out.sendFailed(switchFailed());
-                        });
+                    if (previous == storeId) {
+                        if (ready) self->storeSwitchRunning_ = false;
+                        stayed();
+                        return;
+                    }
+                    if (!ready) {
+                        out.sendFailed(switchFailed());
+                        return;
+                    }
+                    self->switchingFrom_ = previous;
+                    self->switchFrom(previous, storeId, fullFallback, manager, out);
                 });
             });
         };
@@ -97,6 +95,44 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
         } else {
             dispatch::DispatchQueue::main().async(std::move(start));
         }
+    });
+}
+
+void UpdateManager::switchFrom(const std::string& previous, const std::string& storeId, bool fullFallback,
+                               const std::shared_ptr<DefaultDataBaseManager>& manager,
+                               const rx::Observer<std::monostate, KovaError>& out) {
+    std::weak_ptr<UpdateManager> weak = weak_from_this();
+    const auto finished = [weak] {
+        if (auto updater = weak.lock()) {
+            updater->switchingFrom_.reset();
+            updater->storeSwitchRunning_ = false;
+        }
+    };
+    manager->isDataBaseUpdated = false;
+    setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback, out, finished](bool marked) {
+        dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked, finished] {
+            if (!marked) {
+                finished();
+                out.sendFailed(switchFailed());
+                return;
+            }
+            saveUserStore(storeId);
+            auto answered = std::make_shared<bool>(false);
+            manager->updateStoresIfNeed(
+                storeId, fullFallback, [weak, previous, out, answered, finished](bool success, std::optional<KovaError> error) {
+                    // A failed manager answers twice: the first answer decides.
+                    if (std::exchange(*answered, true)) return;
+                    finished();
+                    if (success && !error) {
+                        out.sendCompleted();
+                        return;
+                    }
+                    // The shopper's store goes back with the catalogue.
+                    saveUserStore(previous);
+                    if (auto updater = weak.lock()) updater->updateTo(previous, true).start();
+                    out.sendFailed(switchFailed());
+                });
+        });
     });
 }
 

@@ -35,6 +35,8 @@ class ResultsCore;
 
 namespace kartova {
 
+class DefaultDataBaseManager;
+
 /// Applies catalogue delta files (CSV, one per table, plus one per list property) to the catalogue
 /// database and writes store inventory files into it. One shared object carries the state of an
 /// update from the table pass through the link passes.
@@ -112,7 +114,8 @@ public:
     /// new store as the shopper's and runs the manager's store pass. Cold: each start runs the
     /// whole switch. Completes when the catalogue reflects the new store; fails with "Database
     /// Update Failed" (-2) otherwise, after restoring the saved store and turning back to it.
-    /// Needs the manager `prepared`. Events arrive on the main queue.
+    /// Needs the manager `prepared`. The store the catalogue reflects is read on a background
+    /// queue, not the main one; events arrive on the main queue.
     rx::SignalProducer<std::monostate, KovaError> updateTo(std::string storeId, bool fullFallback);
     /// Switches the catalogue to the store of the current user's active address (`updateTo` with
     /// `fullFallback`, nobody observing), read on a user-initiated background queue. Returns at
@@ -220,8 +223,15 @@ private:
     /// The stores an inventory file's rows link to, looked up once for the file (its rows are
     /// nearly all of one store); set on the queue for the length of one file's pass.
     std::optional<std::map<std::string, db::Object>> fileStores_;
+    /// The switch's passes from the store the catalogue reflects (`previous`) to `storeId`.
+    void switchFrom(const std::string& previous, const std::string& storeId, bool fullFallback,
+                    const std::shared_ptr<DefaultDataBaseManager>& manager,
+                    const rx::Observer<std::monostate, KovaError>& out);
+
     /// A store switch is under way (from its start to its outcome); another one is refused.
     std::atomic<bool> storeSwitchRunning_ = false;
+    /// The store the switch under way comes from, once read; on the main queue.
+    std::optional<std::string> switchingFrom_;
     mutable std::mutex sourceMutex_;
     CSVFileSource csvFileSource_;
 

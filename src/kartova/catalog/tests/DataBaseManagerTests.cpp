@@ -21,6 +21,7 @@
 
 #include "CatalogGenerator.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "objectdb/BulkLists.hpp"
@@ -32,7 +33,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +322,71 @@ TEST_F(DataBaseManagerTest, ASwitchStartedWhileAnotherRunsIsRefusedWithoutTurnin
     EXPECT_EQ(UpdateManager::shared().selectedStore(), "3");
 }
 
+// Counts the statements the main thread runs on the catalogue file, on every connection opened
+// while one lives (the catalogue is opened after it).
+class MainThreadCatalogueStatements {
+public:
+    MainThreadCatalogueStatements() {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+    }
+    ~MainThreadCatalogueStatements() {
+        counting_ = false;
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+    }
+    MainThreadCatalogueStatements(const MainThreadCatalogueStatements&) = delete;
+    MainThreadCatalogueStatements& operator=(const MainThreadCatalogueStatements&) = delete;
+
+    /// Counts from now, the file of the default configuration.
+    void start() {
+        catalogue_ = db::Configuration::defaultConfiguration().file.filename().string();
+        count_ = 0;
+        counting_ = true;
+    }
+    int count() const { return count_; }
+
+private:
+    static int traceConnection(sqlite3* connection, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void* statement, void*) {
+        if (!counting_ || !dispatch::isMainThread()) return 0;
+        const char* file = sqlite3_db_filename(sqlite3_db_handle(static_cast<sqlite3_stmt*>(statement)), "main");
+        if (file && std::filesystem::path(file).filename() == catalogue_) ++count_;
+        return 0;
+    }
+    static inline std::atomic<bool> counting_ = false;
+    static inline std::atomic<int> count_ = 0;
+    static inline std::string catalogue_;
+};
+
+// The switch's start reads the store the catalogue reflects on a background queue: on the main
+// thread the catalogue's file is opened and queried for nothing while the shopper waits.
+TEST_F(DataBaseManagerTest, ASwitchStartsWithoutQueryingTheCatalogueOnTheMainThread) {
+    MainThreadCatalogueStatements statements;
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+
+    const auto observe = [](std::optional<bool>& outcome) {
+        return rx::Observer<std::monostate, KovaError>(
+            {.failed = [&](const KovaError&) { outcome = false; }, .completed = [&] { outcome = true; }});
+    };
+    // To another store, then to the one it is on already.
+    for (const bool sameStore : {false, true}) {
+        SCOPED_TRACE(sameStore ? "the same store" : "another store");
+        std::optional<bool> outcome;
+        statements.start();
+        UpdateManager::shared().updateTo("2", false).start(observe(outcome));
+        EXPECT_EQ(statements.count(), 0);
+        EXPECT_FALSE(outcome.has_value());
+        ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+        EXPECT_TRUE(*outcome) << log();
+        EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    }
+}
+
 TEST_F(DataBaseManagerTest, ActiveAddressStoreBecomesTheCatalogueStore) {
     const gen::Catalog catalog = gen::generate(spec_, 5);
     serveSnapshot(catalog);
@@ -450,8 +518,8 @@ TEST_F(StoreInventoryUpdateTest, LargeUpdateArchiveTakesTheFullInventory) {
 TEST_F(DataBaseManagerTest, SwitchRefusedWhileTheCatalogueIsNotPrepared) {
     std::optional<KovaError> error;
     UpdateManager::shared().updateTo("2", true).startWithFailed([&](const KovaError& e) { error = e; });
-    drain();
-    ASSERT_TRUE(error.has_value());
+    // Refused once the selected store is read, off the main thread.
+    ASSERT_TRUE(runUntil([&] { return error.has_value(); }, kWait)) << log();
     EXPECT_EQ(error->message, "Database failed to update");
     EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "");
 }
