@@ -532,6 +532,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
     const double catalogueStart = Manager::cataloguePreparationCpuSeconds();
+    const double switchStart = Manager::storeSwitchCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     demoWalkTurns().start();
     stepScreens_.clear();
@@ -552,9 +553,11 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     }
     // The walk's own pictures and their judging (which reads the whole catalogue's names) are
     // not the application's.
-    // Nor is the catalogue's preparation, once per catalogue load on its own threads, whichever
-    // step it falls in: it has a line of its own.
-    step.catalogueCpuSeconds = Manager::cataloguePreparationCpuSeconds() - catalogueStart;
+    // Nor is a catalogue load's preparation, once per load on its own threads, whichever step it
+    // falls in: it has a line of its own. A store switch's passes are the step's: the shopper's
+    // choice of an address starts the switch, and the step waits for its end.
+    step.switchCpuSeconds = Manager::storeSwitchCpuSeconds() - switchStart;
+    step.catalogueCpuSeconds = Manager::cataloguePreparationCpuSeconds() - catalogueStart - step.switchCpuSeconds;
     step.cpuSeconds = processCpuSeconds() - cpuStart - demoWalkTurns().ownSeconds() - step.catalogueCpuSeconds;
     const double longestTurnMs = demoWalkTurns().stopMs();
     const double launchTurnMs = demoWalkTurns().launchMs();
@@ -580,7 +583,13 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     char launched[48] = "";
     // A launch's own turn comes before its first frame.
     if (launchTurnMs > 0) std::snprintf(launched, sizeof launched, ", launch turn %.1f ms", launchTurnMs);
-    out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu << launched << ")";
+    char switched[80] = "";
+    if (step.switchCpuSeconds >= 0.0005) {
+        std::snprintf(switched, sizeof switched, ", of it %.0f ms the store switch's passes off the main thread",
+                      step.switchCpuSeconds * 1000);
+    }
+    out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu << switched
+         << launched << ")";
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
     if (step.catalogueCpuSeconds >= 0.0005) {
@@ -2931,6 +2940,7 @@ std::string DemoWalk::secondLaunch(const std::optional<std::filesystem::path>& d
     lastPercent_ = -1;
     const double cpuStart = processCpuSeconds();
     const double catalogueStart = Manager::cataloguePreparationCpuSeconds();
+    const double switchStart = Manager::storeSwitchCpuSeconds();
     relaunch(device);
     if (!waitFor([&] {
             const auto* current = window().get();
@@ -2942,7 +2952,8 @@ std::string DemoWalk::secondLaunch(const std::optional<std::filesystem::path>& d
         throw Failure{"the second launch did not reach the home page (launch state " + launchStateName() +
                       ", showing " + (top ? top->typeName() : "nothing") + ")"};
     }
-    const double cpu = processCpuSeconds() - cpuStart - (Manager::cataloguePreparationCpuSeconds() - catalogueStart);
+    const double cpu = processCpuSeconds() - cpuStart - (Manager::cataloguePreparationCpuSeconds() - catalogueStart) +
+                       (Manager::storeSwitchCpuSeconds() - switchStart);
     settle();
     // Drawn as the shopper sees it a moment later, with the sections' pictures in.
     letPicturesArrive();

@@ -137,10 +137,12 @@ public:
         Status status = Status::failed;
         std::string detail;
         std::optional<std::filesystem::path> screen;
-        /// The process's CPU time in the step, the walk's own work and the catalogue's own
-        /// preparation left out.
+        /// The process's CPU time in the step, the walk's own work and the catalogue's loads left
+        /// out; the store switches' passes, which the shopper starts and waits on, counted.
         double cpuSeconds = 0;
-        /// The catalogue's own preparation's CPU time that fell in the step.
+        /// Of it, the store switches' passes.
+        double switchCpuSeconds = 0;
+        /// The catalogue loads' CPU time that fell in the step, on their own threads.
         double catalogueCpuSeconds = 0;
         /// Real time the step took, its closing picture included.
         double wallSeconds = 0;

@@ -18,6 +18,7 @@ double secondsOf(clockid_t clock) {
 struct Running {
     clockid_t clock;
     double start;
+    CataloguePreparation kind;
 };
 
 // What finished scopes used, and the threads inside one now with their clocks: a long run is
@@ -25,6 +26,7 @@ struct Running {
 struct Meter {
     std::mutex mutex;
     double finished = 0;
+    double switchesFinished = 0;  // of `finished`
     std::map<pthread_t, Running> running;
 };
 
@@ -46,14 +48,24 @@ double cataloguePreparationCpuSeconds() {
     return total;
 }
 
-CataloguePreparationScope::CataloguePreparationScope() {
+double storeSwitchCpuSeconds() {
+    auto& m = meter();
+    std::lock_guard lock(m.mutex);
+    double total = m.switchesFinished;
+    for (const auto& [thread, run] : m.running) {
+        if (run.kind == CataloguePreparation::storeSwitch) total += secondsOf(run.clock) - run.start;
+    }
+    return total;
+}
+
+CataloguePreparationScope::CataloguePreparationScope(CataloguePreparation kind) {
     if (depth++ > 0) return;
     clockid_t clock{};
     if (pthread_getcpuclockid(pthread_self(), &clock) != 0) return;
     outermost_ = true;
     auto& m = meter();
     std::lock_guard lock(m.mutex);
-    m.running[pthread_self()] = Running{clock, secondsOf(clock)};
+    m.running[pthread_self()] = Running{clock, secondsOf(clock), kind};
 }
 
 CataloguePreparationScope::~CataloguePreparationScope() {
@@ -63,7 +75,9 @@ CataloguePreparationScope::~CataloguePreparationScope() {
     std::lock_guard lock(m.mutex);
     const auto found = m.running.find(pthread_self());
     if (found == m.running.end()) return;
-    m.finished += secondsOf(found->second.clock) - found->second.start;
+    const double used = secondsOf(found->second.clock) - found->second.start;
+    m.finished += used;
+    if (found->second.kind == CataloguePreparation::storeSwitch) m.switchesFinished += used;
     m.running.erase(found);
 }
 

@@ -6,15 +6,21 @@
 // apart from their own.
 namespace kartova::Manager {
 
+/// What a pass of the preparation runs for: a load of the catalogue (a snapshot, a delta, the
+/// launch's store pass), or a store switch, which the shopper starts and waits on.
+enum class CataloguePreparation { load, storeSwitch };
+
 /// CPU seconds the catalogue's preparation has used in this process, the runs under way included
-/// up to now. Safe from any thread.
+/// up to now, the store switches' passes among them. Safe from any thread.
 double cataloguePreparationCpuSeconds();
+/// The part of it that the store switches' passes used.
+double storeSwitchCpuSeconds();
 
 /// Counts the calling thread's CPU time towards it while it lives (a scope inside another on the
-/// same thread counts once).
+/// same thread counts once, as the outer one's kind).
 class CataloguePreparationScope {
 public:
-    CataloguePreparationScope();
+    explicit CataloguePreparationScope(CataloguePreparation kind = CataloguePreparation::load);
     ~CataloguePreparationScope();
     CataloguePreparationScope(const CataloguePreparationScope&) = delete;
     CataloguePreparationScope& operator=(const CataloguePreparationScope&) = delete;

@@ -3,6 +3,7 @@
 
 #include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/CellText.hpp"
+#include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -40,7 +41,7 @@ void DefaultDataBaseManager::serverDownloadCatalogFile(const std::string& url, c
             return;
         }
         Constants::calculateQueue().async([succes, folder, description] {
-            const Manager::CataloguePreparationScope preparing;
+            const Manager::CataloguePreparationScope preparing(UpdateManager::shared().preparationKind());
             const bool unzipped = unzipFolder(folder, description, [&description](double fraction) {
                 Utilities::print("unzip " + description + ": " + std::to_string(fraction));
             });

@@ -104,7 +104,7 @@ void UpdateManager::updateInventoryStore(const std::string& storeId, CompletionB
 
 void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
                                      const CompletionBlock& completionBlock) {
-    const Manager::CataloguePreparationScope preparing;
+    const Manager::CataloguePreparationScope preparing(preparationKind());
     const auto begin = Clock::now();
     const auto report = [&completionBlock](bool success) {
         dispatch::DispatchQueue::main().async([completionBlock, success] {

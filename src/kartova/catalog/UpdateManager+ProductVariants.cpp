@@ -48,7 +48,7 @@ std::string defaultStoreId() {
 void UpdateManager::resetProductsAndVariants(CompletionBlock completionBlock, ProgressBlock progress) {
     queue_->async([self = shared_from_this(), completionBlock = std::move(completionBlock),
                    progress = std::move(progress)] {
-        const Manager::CataloguePreparationScope preparing;
+        const Manager::CataloguePreparationScope preparing(self->preparationKind());
         std::int64_t total = 0;
         const bool success = self->runReset(progress, total);
         if (total == 0) Utilities::print("⚡ DELTAS: No products to update");

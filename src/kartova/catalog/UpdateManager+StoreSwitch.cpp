@@ -153,7 +153,7 @@ void UpdateManager::downloadInventories() {
 void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock) {
     dispatch::DispatchQueue::global(dispatch::QoS::utility).async([self = shared_from_this(), storeId,
                                                                    completionBlock = std::move(completionBlock)] {
-        const Manager::CataloguePreparationScope preparing;
+        const Manager::CataloguePreparationScope preparing(Manager::CataloguePreparation::storeSwitch);
         const auto begin = std::chrono::steady_clock::now();
         auto realm = self->makeSilenceConnection();
         if (!realm) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/backend/KovaError.hpp"
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/PlatformDataBaseFileType.hpp"
 
 #include "objectdb/Object.hpp"
@@ -117,6 +118,10 @@ public:
     /// Needs the manager `prepared`. The store the catalogue reflects is read on a background
     /// queue, not the main one; events arrive on the main queue.
     rx::SignalProducer<std::monostate, KovaError> updateTo(std::string storeId, bool fullFallback);
+    /// What the catalogue's passes run for now: a store switch while one is under way.
+    Manager::CataloguePreparation preparationKind() const {
+        return storeSwitchRunning_ ? Manager::CataloguePreparation::storeSwitch : Manager::CataloguePreparation::load;
+    }
     /// Switches the catalogue to the store of the current user's active address (`updateTo` with
     /// `fullFallback`, nobody observing), read on a user-initiated background queue. Returns at
     /// once; does nothing without a user database, a current user, an active address or its store.

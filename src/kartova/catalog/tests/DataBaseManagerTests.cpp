@@ -2,6 +2,7 @@
 
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/backend/ProfileAPILayerProtocol.hpp"
+#include "kartova/catalog/CataloguePreparationTime.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/common/Constants.hpp"
@@ -227,7 +228,10 @@ TEST_F(DataBaseManagerTest, DeltaUpdateEndToEndReadsBackTheNewCatalogue) {
 TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailure) {
     const gen::Catalog catalog = gen::generate(spec_, 5);
     serveSnapshot(catalog);
+    const double switchesBefore = Manager::storeSwitchCpuSeconds();
     runToPrepared([&] { manager_->startUpdate(); });
+    // The download's passes are the catalogue's load, not a switch.
+    EXPECT_EQ(Manager::storeSwitchCpuSeconds(), switchesBefore);
     serveInventory(catalog, "2");
 
     std::optional<bool> outcome;
@@ -235,6 +239,8 @@ TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailur
         {.failed = [&](const KovaError&) { outcome = false; }, .completed = [&] { outcome = true; }}));
     ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
     ASSERT_TRUE(*outcome) << log();
+    // Its passes count as the switch's.
+    EXPECT_GT(Manager::storeSwitchCpuSeconds(), switchesBefore);
     EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
     EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
     EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "5");

@@ -225,5 +225,43 @@ TEST(CataloguePreparationTime, CountsTheThreadsCpuTimeInsideItsScopesOnce) {
     EXPECT_LT(after, 1.8 * kBurn);
 }
 
+// A store switch's passes count apart as well as in the whole; a scope inside another counts as
+// the outer one's kind.
+TEST(CataloguePreparationTime, CountsTheStoreSwitchesPassesApart) {
+    using Manager::CataloguePreparation;
+    constexpr double kBurn = 0.05;
+    struct Case {
+        const char* name;
+        CataloguePreparation outer;
+        CataloguePreparation inner;
+        bool switching;
+    };
+    for (const Case& c : {Case{"a load", CataloguePreparation::load, CataloguePreparation::load, false},
+                          Case{"a switch", CataloguePreparation::storeSwitch, CataloguePreparation::storeSwitch, true},
+                          Case{"a load's scope inside a switch's", CataloguePreparation::storeSwitch,
+                               CataloguePreparation::load, true},
+                          Case{"a switch's scope inside a load's", CataloguePreparation::load,
+                               CataloguePreparation::storeSwitch, false}}) {
+        SCOPED_TRACE(c.name);
+        const double before = Manager::cataloguePreparationCpuSeconds();
+        const double switchesBefore = Manager::storeSwitchCpuSeconds();
+        std::thread worker([&] {
+            const Manager::CataloguePreparationScope outer(c.outer);
+            const Manager::CataloguePreparationScope inner(c.inner);
+            burnCpu(kBurn);
+        });
+        worker.join();
+        const double all = Manager::cataloguePreparationCpuSeconds() - before;
+        const double switches = Manager::storeSwitchCpuSeconds() - switchesBefore;
+        EXPECT_GE(all, kBurn);
+        EXPECT_LT(all, 1.8 * kBurn);
+        if (c.switching) {
+            EXPECT_NEAR(switches, all, 1e-6);  // all of it, up to the sums' rounding
+        } else {
+            EXPECT_EQ(switches, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kartova::test
