@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -199,6 +200,214 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
     update.bindText(2, ids);
     const WrittenRows written(d, schema, index);
     update.run();
+}
+
+namespace {
+
+// The work tables of a linked copy, per connection: by record linked to, the last linking row
+// and the values it takes (made for the copy's columns), and the records whose list a copy
+// writes. Dropped or emptied as the copy ends, however it ends: nothing of one copy is left for
+// the next.
+class CopyTables {
+public:
+    static constexpr const char* last = "temp.\"objectdb.copy.last\"";
+    static constexpr const char* lists = "temp.\"objectdb.copy.lists\"";
+
+    CopyTables(detail::DatabaseImpl& d, std::size_t scalars) : d_(d) {
+        // As large a page cache as the file's: a whole catalogue's rows would spill to a file.
+        {
+            detail::Stmt size = d.connection.prepare("PRAGMA main.cache_size");
+            if (size.step()) d.connection.exec("PRAGMA temp.cache_size = " + std::to_string(size.int64(0)));
+        }
+        clear();
+        std::string columns;
+        for (std::size_t k = 0; k < scalars; ++k) columns += ", v" + std::to_string(k);
+        d.connection.exec(std::string("CREATE TABLE ") + last + " (target INTEGER PRIMARY KEY, source INTEGER NOT NULL" +
+                          columns + ")");
+        d.connection.exec(std::string("CREATE TABLE IF NOT EXISTS ") + lists + " (owner INTEGER PRIMARY KEY)");
+    }
+    ~CopyTables() {
+        try {
+            clear();
+        } catch (const Error&) {
+            // The transaction failed with it: its rollback takes them back.
+        }
+    }
+    CopyTables(const CopyTables&) = delete;
+    CopyTables& operator=(const CopyTables&) = delete;
+
+private:
+    void clear() {
+        d_.connection.exec(std::string("DROP TABLE IF EXISTS ") + last);
+        d_.connection.exec(std::string("DROP TABLE IF EXISTS ") + lists);
+    }
+    detail::DatabaseImpl& d_;
+};
+
+// The copy's property of a side, checked.
+const Property& copied(const ObjectSchema& schema, std::string_view name) {
+    const Property* p = schema.property(name);
+    if (!p || (!(p->isScalar() && p->isColumn()) && p->type != PropertyType::linkList)) {
+        throw Error("Property '" + std::string(name) + "' of '" + schema.className() + "' is neither a stored scalar nor a list of records");
+    }
+    return *p;
+}
+
+}  // namespace
+
+LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, std::string_view linkProperty,
+                                      const std::vector<LinkedCopy>& copies) {
+    LinkedCopyOutcome outcome;
+    if (sources.empty()) return outcome;
+    const auto& first = sources.front().state();
+    if (!first || !first->db || !first->schema) throw Error("The result has no database");
+    detail::DatabaseImpl& d = first->db->impl();
+    d.requireWrite();
+    const ObjectSchema& from = *first->schema;
+    for (const ResultsCore& results : sources) {
+        const auto& state = results.state();
+        if (!state || state->db != first->db || state->schema != &from) throw Error("The results are not of one type and database");
+        if (state->source != detail::ResultsState::Source::table || !state->sort.empty() || !state->distinct.empty()) {
+            throw Error("A linked copy reads results of a table in storage order");
+        }
+        if (!state->compile()) throw Error(state->error);
+        state->prepareRead();
+    }
+    const Property* link = from.property(linkProperty);
+    if (!link || link->type != PropertyType::link) {
+        throw Error("'" + std::string(linkProperty) + "' is not a link of " + from.className());
+    }
+    const ObjectSchema& to = d.requireSchema(link->targetClass);
+    struct Checked {
+        const Property* from;
+        const Property* to;
+        int index;
+        bool nullKeeps;
+    };
+    std::vector<Checked> checked;
+    for (const LinkedCopy& copy : copies) {
+        const Property& source = copied(from, copy.from);
+        const Property& target = copied(to, copy.to);
+        if (source.type != target.type || source.targetClass != target.targetClass) {
+            throw Error("'" + copy.from + "' and '" + copy.to + "' are not of one type");
+        }
+        const int index = target.type == PropertyType::linkList ? to.indexOf(target.name) : bulkWritten(to, target.name);
+        if (target.isScalar() && !target.optional && source.optional && !copy.nullKeeps) {
+            throw Error("Property '" + target.name + "' takes no null");
+        }
+        checked.push_back({&source, &target, index, copy.nullKeeps});
+    }
+    std::vector<const Checked*> scalars;
+    for (const Checked& copy : checked) {
+        if (copy.to->type != PropertyType::linkList) scalars.push_back(&copy);
+    }
+    const CopyTables tables(d, scalars.size());
+    const std::string sourceTable = d.table(from).table;
+    const std::string targetTable = d.table(to).table;
+    const std::string linkColumn = detail::quoteIdentifier(link->name);
+    // Each record's last linking row and its values, in one pass over the linking rows in order:
+    // a later row takes the place of an earlier one, but a copy that keeps on null keeps the
+    // earlier value where the later one has none.
+    std::string columns = "target, source";
+    std::string read = "t0." + linkColumn + ", t0._id";
+    std::string later = "source = excluded.source";
+    for (std::size_t k = 0; k < scalars.size(); ++k) {
+        std::string v = "v";
+        v += std::to_string(k);
+        columns += ", ";
+        columns += v;
+        read += ", t0." + detail::quoteIdentifier(scalars[k]->from->name);
+        later += ", " + v + " = " + (scalars[k]->nullKeeps ? "coalesce(excluded." + v + ", " + v + ")" : "excluded." + v);
+    }
+    for (const ResultsCore& results : sources) {
+        const auto& state = results.state();
+        detail::Stmt gather = d.connection.prepare(
+            std::string("INSERT INTO ") + CopyTables::last + " (" + columns + ") SELECT " + read + " " + state->fromWhere +
+            " AND t0." + linkColumn + " IN (SELECT _id FROM " + targetTable + ") ORDER BY t0._id ON CONFLICT (target) DO UPDATE SET " +
+            later);
+        for (std::size_t i = 0; i < state->binds.size(); ++i) gather.bind(static_cast<int>(i + 1), state->binds[i]);
+        gather.run();
+        outcome.linking.push_back(static_cast<std::size_t>(sqlite3_changes(d.connection.handle())));
+    }
+    {
+        detail::Stmt covered = d.connection.prepare(std::string("SELECT target FROM ") + CopyTables::last + " ORDER BY target");
+        while (covered.step()) outcome.covered.push_back(covered.int64(0));
+    }
+    if (outcome.covered.empty()) return outcome;
+
+    // Which values differ, read in one pass; then one UPDATE per set of differing columns, so
+    // that each row is written once and only in what changes.
+    if (!scalars.empty()) {
+        std::vector<std::string> differs;  // of `l` (the work table) and the target's row
+        std::vector<std::string> values;
+        std::string select = "SELECT l.target";
+        for (std::size_t k = 0; k < scalars.size(); ++k) {
+            const std::string v = "l.v" + std::to_string(k);
+            const std::string column = targetTable + "." + detail::quoteIdentifier(scalars[k]->to->name);
+            values.push_back(scalars[k]->nullKeeps ? "coalesce(" + v + ", " + column + ")" : v);
+            differs.push_back("(" + values.back() + " IS NOT " + column + ")");
+            select += ", " + differs.back();
+        }
+        std::set<std::vector<bool>> patterns;
+        {
+            std::string any;
+            for (const auto& each : differs) any += (any.empty() ? "" : " OR ") + each;
+            detail::Stmt differing = d.connection.prepare(select + " FROM " + CopyTables::last + " l JOIN " + targetTable +
+                                                          " ON " + targetTable + "._id = l.target WHERE " + any);
+            std::vector<bool> pattern(scalars.size());
+            while (differing.step()) {
+                const std::int64_t row = differing.int64(0);
+                for (std::size_t k = 0; k < scalars.size(); ++k) {
+                    pattern[k] = differing.int64(static_cast<int>(k + 1)) != 0;
+                    if (pattern[k]) d.markModified(to, row, scalars[k]->index);
+                }
+                patterns.insert(pattern);
+            }
+        }
+        // A row written by one pattern's statement differs no more: it matches no later one.
+        for (const auto& pattern : patterns) {
+            std::string set;
+            std::string where;
+            for (std::size_t k = 0; k < scalars.size(); ++k) {
+                where += " AND " + differs[k] + (pattern[k] ? " = 1" : " = 0");
+                if (!pattern[k]) continue;
+                set += std::string(set.empty() ? "" : ", ") + detail::quoteIdentifier(scalars[k]->to->name) + " = " + values[k];
+            }
+            d.connection.exec("UPDATE " + targetTable + " SET " + set + " FROM " + CopyTables::last + " AS l WHERE " +
+                              targetTable + "._id = l.target" + where);
+        }
+    }
+
+    for (const Checked& copy : checked) {
+        if (copy.to->type != PropertyType::linkList) continue;
+        const std::string fromList = detail::listTableName(from, *copy.from);
+        const std::string toList = detail::listTableName(to, *copy.to);
+        // The lists that differ from the last linking row's, element by element.
+        const std::string want = "SELECT c.target AS owner, row_number() OVER (PARTITION BY c.target ORDER BY f.pos) AS k, "
+                                 "f.value AS value FROM " + std::string(CopyTables::last) + " c JOIN " + fromList +
+                                 " f ON f.owner = c.source";
+        const std::string have = "SELECT t.owner AS owner, row_number() OVER (PARTITION BY t.owner ORDER BY t.pos) AS k, "
+                                 "t.value AS value FROM " + toList + " t WHERE t.owner IN (SELECT target FROM " +
+                                 CopyTables::last + ")";
+        d.connection.exec(std::string("DELETE FROM ") + CopyTables::lists);
+        d.connection.exec(std::string("INSERT OR IGNORE INTO ") + CopyTables::lists + " (owner) SELECT owner FROM (SELECT * FROM (" +
+                          want + ") EXCEPT SELECT * FROM (" + have + ")) UNION SELECT owner FROM (SELECT * FROM (" + have +
+                          ") EXCEPT SELECT * FROM (" + want + "))");
+        {
+            detail::Stmt owners = d.connection.prepare(std::string("SELECT owner FROM ") + CopyTables::lists);
+            while (owners.step()) {
+                const std::int64_t owner = owners.int64(0);
+                ++d.listWrites[detail::DatabaseImpl::ListKey{&to, owner, copy.index}];
+                d.markModified(to, owner, copy.index);
+            }
+        }
+        d.connection.exec("DELETE FROM " + toList + " WHERE owner IN (SELECT owner FROM " + CopyTables::lists + ")");
+        // Positions from 0, as a list written afresh has them.
+        d.connection.exec("INSERT INTO " + toList + " (owner, pos, value) SELECT c.target, row_number() OVER (PARTITION BY "
+                          "c.target ORDER BY f.pos) - 1, f.value FROM " + std::string(CopyTables::lists) + " o JOIN " +
+                          CopyTables::last + " c ON c.target = o.owner JOIN " + fromList + " f ON f.owner = c.source");
+    }
+    return outcome;
 }
 
 struct KeyedRowWriter::State {

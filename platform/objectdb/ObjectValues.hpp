@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -37,6 +38,31 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
 /// Error as setValueOfRows() does, for a property that is not a link, or a result with no query.
 std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
                                  const Value& value);
+
+/// A property the records a link points to take from the records linking to them: a stored
+/// scalar, or a list of records, of the same type (and target) on both sides.
+struct LinkedCopy {
+    std::string from;  // of the linking records
+    std::string to;    // of the records linked to
+    bool nullKeeps = false;  // a scalar's null leaves the value of an earlier linking record, or the stored one
+};
+
+/// What copyToLinkedRecords() did.
+struct LinkedCopyOutcome {
+    std::vector<std::int64_t> covered;  // the records some linking record points to, ascending
+    std::vector<std::size_t> linking;   // per result: its records whose link points to a record
+};
+
+/// For each record that the link `linkProperty` of some record of `sources` points to, each
+/// copy's value taken from the last of those records (the results in order, each in storage
+/// order; a copy that keeps on null from the last whose value is not null), in a few statements
+/// for every record at once (inside a write transaction of the results' database). Only the
+/// values that differ are written, and observers hear of them as with setValues() and list
+/// writes; the tables' triggers run as for any write. Throws Error for results of several types
+/// or with a sort, a property that is not a link, a copy whose sides differ in type or target, a
+/// written property the database keeps, or a null copied into a property that takes none.
+LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, std::string_view linkProperty,
+                                      const std::vector<LinkedCopy>& copies);
 
 /// Rows of one type written by primary key, as a file of rows gives them: each row's stored
 /// values of the given properties are read with its key in one statement and compared as stored,

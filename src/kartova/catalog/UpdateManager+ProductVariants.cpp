@@ -25,19 +25,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace kartova {
 
 namespace {
 
-constexpr const char* kStoreInventories = "inventoryStore.storeId == %@";
+// A store's inventories of the variants still to do.
+constexpr const char* kStoreInventories =
+    "inventoryStore.storeId == %@ AND inventoryProductVariant.productVariantIsUpdated == false";
 
 std::string defaultStoreId() {
     return Manager::defaultsGetString(Platform::Realm::K_default_store_id, DataStorageIdentificators::platform, true);
@@ -60,26 +60,6 @@ void UpdateManager::resetProductsAndVariants(CompletionBlock completionBlock, Pr
 
 namespace {
 
-// What a variant takes from its stores' inventories; an empty field keeps the stored value. Kept
-// small: a large catalogue holds one for each of its variants.
-struct StoreValues {
-    bool priced = false;  // the price is written: `price`, or none
-    std::optional<double> price;
-    std::optional<bool> available;
-    std::optional<std::int64_t> promotionCount;
-    std::optional<std::vector<std::int64_t>> promotions;
-
-    std::vector<std::optional<db::Value>> cells() const {
-        std::optional<db::Value> priceCell;
-        if (priced) priceCell = price ? db::Value(*price) : db::Value();
-        std::optional<db::Value> availableCell;
-        if (available) availableCell = db::Value(*available);
-        std::optional<db::Value> countCell;
-        if (promotionCount) countCell = db::Value(*promotionCount);
-        return {std::move(priceCell), std::move(availableCell), std::move(countCell)};
-    }
-};
-
 // Indexes of properties of a type the catalogue must have.
 std::vector<int> propertyIndexes(db::Database& realm, std::string_view className,
                                  std::initializer_list<std::string_view> names) {
@@ -92,48 +72,6 @@ std::vector<int> propertyIndexes(db::Database& realm, std::string_view className
         indexes.push_back(index);
     }
     return indexes;
-}
-
-// The inventories a store holds of the variants to do, with their variants, in the store's order.
-struct StoreInventories {
-    std::vector<std::int64_t> inventories;
-    std::vector<std::int64_t> variants;
-};
-StoreInventories storeInventories(db::Database& realm, const std::string& store,
-                                  const std::unordered_set<std::int64_t>& toDo) {
-    const auto all = db::rowIds(realm.objects("Inventory").filter(kStoreInventories, store));
-    const auto linked = db::linkRowIds(realm, "Inventory", all, "inventoryProductVariant");
-    StoreInventories held;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!toDo.count(linked[i])) continue;
-        held.inventories.push_back(all[i]);
-        held.variants.push_back(linked[i]);
-    }
-    return held;
-}
-
-// Each variant's new store values, marked done; only what differs from the stored values is
-// written. In row order: the writes walk the table once.
-void writeStoreValues(db::Database& realm, const std::unordered_map<std::int64_t, StoreValues>& filled) {
-    std::vector<std::int64_t> rows;
-    rows.reserve(filled.size());
-    for (const auto& entry : filled) rows.push_back(entry.first);
-    std::sort(rows.begin(), rows.end());
-    const auto heldPromotions = db::listRowIds(realm, "ProductVariant", rows, "productVariantInventoryPromotions");
-    db::setValueOfRows(realm, "ProductVariant", rows, "productVariantIsUpdated", db::Value(true));
-    db::KeyedRowWriter writer(realm, "ProductVariant",
-                              propertyIndexes(realm, "ProductVariant",
-                                              {"productVariantInventoryPrice", "productVariantInventoryAvailable",
-                                               "productVariantInventoryPromotionCount"}));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const StoreValues& values = filled.at(rows[i]);
-        writer.writeRow(rows[i], values.cells());
-        if (!values.promotions || *values.promotions == heldPromotions[i]) continue;
-        const db::ListCore list =
-            db::objectWithRowId(realm, "ProductVariant", rows[i]).listCore("productVariantInventoryPromotions");
-        list.removeAll();
-        for (const std::int64_t promotion : *values.promotions) list.append(db::objectWithRowId(realm, "Promotion", promotion));
-    }
 }
 
 // The products' aggregates (any variant available, the promotions of all) from every variant
@@ -197,64 +135,61 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
         return true;
     }
 
-    // Read and written by rows, a few statements for the whole catalogue: record by record, a
-    // store switch of a large catalogue took minutes.
+    // Set by set, a few statements for the whole catalogue: record by record, a store switch of
+    // a large catalogue took minutes, and row by row still most of its time.
     try {
         if (!realm->isInWriteTransaction()) realm->beginWrite();
-        const std::vector<std::int64_t> toDo =
+        std::vector<std::int64_t> toDo =
             db::rowIds(realm->objects("ProductVariant").filter("productVariantIsUpdated == false"));
+        std::sort(toDo.begin(), toDo.end());
         std::set<std::int64_t> products;
         for (const auto& owners : db::listOwnerRowIds(*realm, "Product", "productVariants", toDo)) {
             products.insert(owners.begin(), owners.end());
         }
 
-        // The default store's values first, then the shopper's store's over them.
-        const std::unordered_set<std::int64_t> toDoSet(toDo.begin(), toDo.end());
-        std::vector<StoreInventories> passes;
+        // The default store's values first, then the shopper's store's over them, copied in a
+        // few statements for the whole catalogue.
+        std::vector<db::ResultsCore> passes;
         for (const std::string& store : twoStores ? std::vector{defaultStore, userStore} : std::vector{defaultStore}) {
-            passes.push_back(storeInventories(*realm, store, toDoSet));
+            passes.push_back(realm->objects("Inventory").filter(kStoreInventories, store));
         }
+        // A store without a price for the variant has none: never keep another store's price.
+        const auto copy = db::copyToLinkedRecords(
+            passes, "inventoryProductVariant",
+            {{"inventoryPrice", "productVariantInventoryPrice", false},
+             {"inventoryIsAvailable", "productVariantInventoryAvailable", true},
+             {"inventoryPromotionCount", "productVariantInventoryPromotionCount", true},
+             {"inventoryPromotions", "productVariantInventoryPromotions", false}});
         total = 0;
-        for (const auto& pass : passes) total += static_cast<std::int64_t>(pass.inventories.size());
-
-        std::unordered_map<std::int64_t, StoreValues> filled;
+        for (const std::size_t linking : copy.linking) total += static_cast<std::int64_t>(linking);
+        const std::vector<std::int64_t>& covered = copy.covered;
         if (total > 0) {
             Utilities::print("⚡ DELTAS: Updating " + std::to_string(total) + " Inventories");
+            // The inventories' positions, now that they are copied.
             ProgressPoster poster(progress);
-            std::int64_t done = 0;
-            for (const auto& [inventories, variants] : passes) {
-                const auto values = db::rowValues(*realm, "Inventory", inventories,
-                                                  {"inventoryPrice", "inventoryIsAvailable", "inventoryPromotionCount"});
-                auto promotions = db::listRowIds(*realm, "Inventory", inventories, "inventoryPromotions");
-                for (std::size_t i = 0; i < inventories.size(); ++i, ++done) {
-                    poster.post(static_cast<float>(done) / static_cast<float>(total));
-                    StoreValues& variant = filled[variants[i]];
-                    // A store without a price for the variant has none: never keep another
-                    // store's price.
-                    variant.priced = true;
-                    variant.price = values[i][0].asDouble();
-                    if (!values[i][1].isNull()) variant.available = values[i][1].asBool();
-                    if (!values[i][2].isNull()) variant.promotionCount = values[i][2].asInt();
-                    variant.promotions = std::move(promotions[i]);
-                }
+            for (std::int64_t done = 0; done < total; ++done) {
+                poster.post(static_cast<float>(done) / static_cast<float>(total));
             }
-            Utilities::print("⚡ DELTAS: Updating " + std::to_string(filled.size()) +
+            Utilities::print("⚡ DELTAS: Updating " + std::to_string(covered.size()) +
                              " ProductVariants with their Inventory");
         }
 
         // Variants that no inventory of either store covers lose their store values.
-        std::size_t resting = 0;
-        for (const std::int64_t variant : toDo) {
-            if (filled.count(variant)) continue;
-            filled[variant] = StoreValues{true, std::nullopt, false, 0, std::vector<std::int64_t>()};
-            ++resting;
-        }
-        if (resting > 0) {
-            Utilities::print("⚡ DELTAS: Batch updating " + std::to_string(resting) +
+        std::vector<std::int64_t> resting;
+        std::set_difference(toDo.begin(), toDo.end(), covered.begin(), covered.end(), std::back_inserter(resting));
+        if (!resting.empty()) {
+            Utilities::print("⚡ DELTAS: Batch updating " + std::to_string(resting.size()) +
                              " products that doesnt have Inventory");
+            db::setValueOfRows(*realm, "ProductVariant", resting, "productVariantInventoryAvailable", db::Value(false));
+            db::setValueOfRows(*realm, "ProductVariant", resting, "productVariantInventoryPrice", db::Value());
+            db::setValueOfRows(*realm, "ProductVariant", resting, "productVariantInventoryPromotionCount", db::Value(0));
+            const auto lengths = db::listLengths(*realm, "ProductVariant", resting, "productVariantInventoryPromotions");
+            for (std::size_t i = 0; i < resting.size(); ++i) {
+                if (lengths[i] == 0) continue;
+                db::objectWithRowId(*realm, "ProductVariant", resting[i]).listCore("productVariantInventoryPromotions").removeAll();
+            }
         }
-
-        writeStoreValues(*realm, filled);
+        db::setValueOfRows(*realm, "ProductVariant", toDo, "productVariantIsUpdated", db::Value(true));
         writeProductAggregates(*realm, std::vector<std::int64_t>(products.begin(), products.end()));
         realm->commitWrite();
         Manager::catalogueChanged();
