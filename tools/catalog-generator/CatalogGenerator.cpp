@@ -598,14 +598,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Promotion promotion;
         promotion.id = "promo" + std::to_string(p + 1);
         promotion.type = 1 + p % 10;  // newPrice ... boldPrice
-        static constexpr std::array kTexts = {"New price",        "2 for 3.00\u20AA",          "Buy 2 get 1 free",
-                                              "Buy 2, 3rd at 1.00\u20AA off", "Buy 3, 4th at 50% off", "Weekly offer",
-                                              "Coupon 10% off",    "Spend 50.00\u20AA, get 5.00\u20AA off", "Gift with purchase",
+        static constexpr std::array kTexts = {"New price",        "2 for 3.00",          "Buy 2 get 1 free",
+                                              "Buy 2, 3rd at 1.00 off", "Buy 3, 4th at 50% off", "Weekly offer",
+                                              "Coupon 10% off",    "Spend 50, get 5 off", "Gift with purchase",
                                               "Price highlight"};
         static constexpr std::array<const char*, kTexts.size()> kHebrewTexts = {
-            "מחיר חדש",          "2 ב-3.00\u20AA",           "קנו 2 וקבלו 1 חינם",
-            "קנו 2, השלישי ב-1.00\u20AA הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
-            "קופון 10% הנחה",     "קנו ב-50.00\u20AA וקבלו 5.00\u20AA הנחה", "מתנה בקנייה",
+            "מחיר חדש",          "2 ב-3.00",           "קנו 2 וקבלו 1 חינם",
+            "קנו 2, השלישי ב-1.00 הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
+            "קופון 10% הנחה",     "קנו ב-50 וקבלו 5 הנחה", "מתנה בקנייה",
             "מחיר מודגש"};
         promotion.description = (hebrew ? kHebrewTexts : kTexts)[static_cast<std::size_t>(p % 10)];
         promotion.startDate = date(2026, 1 + p % 12, 1);

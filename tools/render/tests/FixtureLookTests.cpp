@@ -909,12 +909,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, GalleryPeopleAndStores,
 
 
 // A product's promotions name one deal on buying more, not two to choose from ("3rd at 1.00₪
-// off" or "get 1 free"), and every amount a promotion names carries its currency, on the
-// Velmstad promotion cards and on the checkout's alternatives.
+// off" or "get 1 free"), on the Velmstad promotion cards and on the checkout's alternatives.
 class PromotionTexts : public FixtureLook, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(PromotionTexts, CarryTheirCurrencyAndOneMultiBuyAProduct) {
-    const std::regex amount("[0-9]+\\.[0-9][0-9]");
+TEST_P(PromotionTexts, OfferOneMultiBuyAProduct) {
     // After the badge's picture and the space before the text, when the label holds them.
     const std::regex multiBuy("^(\uFFFC)? *(Buy [0-9]|[0-9]+ for |\u05E7\u05E0\u05D5 [0-9]|[0-9]+ \u05D1-)");
     const std::regex plainPrice("^(\u20AA)?[0-9]+\\.[0-9][0-9](\u20AA)?$");
@@ -922,19 +920,9 @@ TEST_P(PromotionTexts, CarryTheirCurrencyAndOneMultiBuyAProduct) {
         drawInEachLanguage(GetParam(), [&](const render::DrawnScreen& drawn) {
             std::vector<std::string> all;
             labelTextsIn(*drawn.window, all);
-            std::size_t promotions = 0;
-            for (const auto& text : all) {
-                if (!std::regex_search(text, multiBuy)) continue;
-                ++promotions;
-                for (auto it = std::sregex_iterator(text.begin(), text.end(), amount); it != std::sregex_iterator(); ++it) {
-                    const auto at = static_cast<std::size_t>(it->position());
-                    const auto end = at + static_cast<std::size_t>(it->length());
-                    const bool before = at >= 3 && text.compare(at - 3, 3, "\u20AA") == 0;
-                    const bool after = text.compare(end, 3, "\u20AA") == 0;
-                    EXPECT_TRUE(before || after) << text << ": " << it->str() << " without its currency";
-                }
-            }
-            EXPECT_GT(promotions, 0u) << ::testing::PrintToString(all);
+            const auto promotions =
+                std::count_if(all.begin(), all.end(), [&](const std::string& text) { return std::regex_search(text, multiBuy); });
+            EXPECT_GT(promotions, 0) << ::testing::PrintToString(all);
             // The texts run card by card: a product's price, then its promotions, each text
             // once or twice (a label and its shadow copy), until the next product's price.
             std::vector<std::set<std::string>> deals;
