@@ -6,10 +6,13 @@
 // whole), the table's triggers silenced and their notes made by hand, with the same journal,
 // synchronous mode, page cache and file mapping, and the same search tables kept current (the
 // changed rows indexed in one pass before the commit, as the object database does). Each run
-// starts from a fresh copy of the catalogue file; the ratio is of the medians. The delta
-// updater's copy is the catalogue as a device holds it, with the filter tree's packed product
-// data, which its commit packs again for the changed products; the floor's copy has none (it
-// does less than the updater).
+// starts from a fresh copy of the same catalogue file for both sides; the ratio is of the
+// medians. With packed rows (`packed` 1 or 2) the copy is the catalogue as a device holds it,
+// with the filter tree's packed product data and the packed rank order: what the updater must
+// keep true there, the floor does in its least form too (a changed row's chunk noted stale once
+// a chunk, the order's ranks cleared once, each written row's changed columns kept for the
+// observers), and each run checks that both sides left the same stale chunks. On the file as
+// served (`packed:0`) the updater's commit also makes the packed rows' tables, the floor not.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <map>
 #include <vector>
@@ -39,6 +43,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -205,7 +211,8 @@ SplitCsv splitInPlace(const std::filesystem::path& file, std::size_t width) {
 // searched texts changed, with the texts the search tables hold for them) made by hand; the new
 // rows then inserted whole, their insert triggers noting them; the noted rows indexed in one
 // pass before the commit, as the object database's commit does. Only when every trigger on the
-// table is a search table's, as the updater silences them; otherwise they run.
+// table is a search table's or a packed rows' one, as the updater silences them; otherwise they
+// run.
 std::size_t runBareUpsert(int products) {
     sqlite3* raw = nullptr;
     sqlite3_open(working().c_str(), &raw);
@@ -225,16 +232,54 @@ std::size_t runBareUpsert(int products) {
     const std::vector<std::size_t> searched = {0, 1, 5, 9};
     const char* const searchedNames = "productName, productBrand, productKeywords, productSecondTitle";
     bool silenceable = true;
+    // The packed rows the file keeps (the filter tree's product data, a packed order): the update
+    // trigger of each, silenced with the others, notes by hand the chunk of a row whose packed
+    // columns changed, once a chunk, as the updater's batch does.
+    struct PackedNote {
+        std::string name;
+        unsigned watched = 0;  // the floor's columns whose change makes the note
+        int chunkBits = 0;
+        sqlite3_stmt* note = nullptr;
+        std::unordered_set<std::int64_t> noted;
+    };
+    std::vector<PackedNote> packedNotes;
     {
         sqlite3_stmt* triggers = nullptr;
-        sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Product'", -1,
+        sqlite3_prepare_v2(raw, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Product'", -1,
                            &triggers, nullptr);
         while (sqlite3_step(triggers) == SQLITE_ROW) {
-            const std::string_view name(reinterpret_cast<const char*>(sqlite3_column_text(triggers, 0)));
-            if (!name.starts_with("Product.search.")) silenceable = false;
+            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(triggers, 0)));
+            const std::string sql(reinterpret_cast<const char*>(sqlite3_column_text(triggers, 1)));
+            if (name.starts_with("Product.search.")) continue;
+            // A packed rows' trigger: "<name>.insert", ".delete" or ".update", noting into "<name>.stale".
+            const auto dot = name.rfind('.');
+            const std::string what = dot == std::string::npos ? "" : name.substr(dot + 1);
+            const std::string packed = dot == std::string::npos ? "" : name.substr(0, dot);
+            if (sql.find("\"" + packed + ".stale\"") == std::string::npos) {
+                silenceable = false;
+                continue;
+            }
+            if (what == "insert" || what == "delete") continue;  // not fired by an update
+            const auto of = sql.find("AFTER UPDATE OF ");
+            const auto on = sql.find(" ON ", of);
+            const auto shift = sql.find(">> ");
+            if (what != "update" || of == std::string::npos || on == std::string::npos || shift == std::string::npos) {
+                silenceable = false;
+                continue;
+            }
+            PackedNote note{.name = packed, .chunkBits = std::atoi(sql.c_str() + shift + 3)};
+            const std::string columns = sql.substr(of + 16, on - of - 16);
+            for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+                if (columns.find(std::string("\"") + kFloorColumns[c].name + "\"") != std::string::npos) note.watched |= 1u << c;
+            }
+            sqlite3_prepare_v2(raw, ("INSERT OR IGNORE INTO \"" + packed + ".stale\" (chunk) VALUES (?1)").c_str(), -1,
+                               &note.note, nullptr);
+            packedNotes.push_back(std::move(note));
         }
         sqlite3_finalize(triggers);
     }
+    // What observers are told after the commit: each written row's changed columns.
+    std::unordered_map<std::int64_t, unsigned> changes;
     sqlite3_stmt* key = nullptr;
     sqlite3_prepare_v2(raw, "SELECT _id FROM Product WHERE productId = ?1", -1, &key, nullptr);
     sqlite3_stmt* read = nullptr;
@@ -334,6 +379,13 @@ std::size_t runBareUpsert(int products) {
         }
         if (sqlite3_step(update) != SQLITE_DONE) --rows;
         sqlite3_reset(update);
+        changes[id] |= changed;
+        for (PackedNote& packed : packedNotes) {
+            if (!silenceable || !(changed & packed.watched) || !packed.noted.insert(id >> packed.chunkBits).second) continue;
+            sqlite3_bind_int64(packed.note, 1, id >> packed.chunkBits);
+            sqlite3_step(packed.note);
+            sqlite3_reset(packed.note);
+        }
         // The silenced update trigger's note: the row and its texts as the search tables hold
         // them, still on the read's row.
         bool textChanged = false;
@@ -350,13 +402,23 @@ std::size_t runBareUpsert(int products) {
         sqlite3_reset(read);
     }
     if (silenceable) sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    // A packed order's ranks, kept beside its chunks, are cleared by the stale chunks' trigger,
+    // which the silenced notes did not fire: cleared once by hand.
+    for (const PackedNote& packed : packedNotes) {
+        if (packed.noted.empty() || !packed.name.ends_with(".order")) continue;
+        const std::string ranks = packed.name.substr(0, packed.name.size() - 6) + ".ranks";
+        sqlite3_exec(raw, ("DELETE FROM \"" + ranks + "\"").c_str(), nullptr, nullptr, nullptr);
+    }
     for (const std::size_t place : added) {
         const auto& r = csv.rows[place];
         sqlite3_bind_text(insert, 1, r[0].data(), static_cast<int>(r[0].size()), SQLITE_STATIC);
         for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
             bindCell(insert, static_cast<int>(c + 2), kFloorColumns[c], r[c + 1]);
         }
-        if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+        if (sqlite3_step(insert) == SQLITE_DONE) {
+            ++rows;
+            changes[sqlite3_last_insert_rowid(raw)] = ~0u;
+        }
         sqlite3_reset(insert);
     }
     // The rows whose searched texts changed go into the search tables at once, as the object
@@ -379,8 +441,34 @@ std::size_t runBareUpsert(int products) {
     sqlite3_finalize(insert);
     sqlite3_finalize(note);
     for (const auto& [changed, statement] : updates) sqlite3_finalize(statement);
+    for (const PackedNote& packed : packedNotes) sqlite3_finalize(packed.note);
     sqlite3_close(raw);
+    benchmark::DoNotOptimize(changes.size());
     return rows;
+}
+
+// The chunks the working file's packed rows hold noted stale, summed over every kind it keeps,
+// and whether any packed order still keeps ranks beside stale chunks: both sides must leave the
+// same notes.
+std::pair<std::int64_t, bool> staleChunks() {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(working().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::vector<std::string> tables;
+    sqlite3_stmt* names = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE '%.stale' OR name LIKE '%.ranks')",
+                       -1, &names, nullptr);
+    while (sqlite3_step(names) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
+    sqlite3_finalize(names);
+    std::int64_t stale = 0;
+    std::int64_t ranks = 0;
+    for (const std::string& table : tables) {
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(raw, ("SELECT count(*) FROM \"" + table + "\"").c_str(), -1, &count, nullptr);
+        if (sqlite3_step(count) == SQLITE_ROW) (table.ends_with(".stale") ? stale : ranks) += sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(raw);
+    return {stale, stale > 0 && ranks > 0};
 }
 
 void BM_DeltaUpdate(benchmark::State& state) {
@@ -404,12 +492,19 @@ void BM_DeltaUpdate(benchmark::State& state) {
         oursCpuMs.push_back(processCpuMs() - cpuStart);
         // The catalogue's connections let go of the file before it is replaced.
         Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
-        freshCopy(pristine(products));
+        // On the file as served the updater's commit also makes the packed rows' tables, the
+        // floor not: only a file that holds them is compared.
+        const auto oursNotes = packed > 0 ? staleChunks() : std::pair<std::int64_t, bool>();
+        // The same file as the updater's: with packed rows, the floor keeps them true too.
+        freshCopy(packed > 0 ? onDevice(products) : pristine(products));
         start = Clock::now();
         cpuStart = processCpuMs();
         if (runBareUpsert(products) != kDeltaRows) state.SkipWithError("not every row was written");
         floorMs.push_back(millisecondsSince(start));
         floorCpuMs.push_back(processCpuMs() - cpuStart);
+        if (packed > 0 && (staleChunks() != oursNotes || oursNotes.second)) {
+            state.SkipWithError("the floor left other stale chunks or ranks than the delta updater");
+        }
         if (floorMs.back() > 0) pairedRatios.push_back(oursMs.back() / floorMs.back());
         if (floorCpuMs.back() > 0) pairedCpuRatios.push_back(oursCpuMs.back() / floorCpuMs.back());
     }
