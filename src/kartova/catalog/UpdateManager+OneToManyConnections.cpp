@@ -11,6 +11,8 @@
 #include "objectdb/Database.hpp"
 #include "objectdb/List.hpp"
 
+#include <vector>
+
 namespace kartova {
 
 namespace {
@@ -82,12 +84,10 @@ void UpdateManager::updateLinkFile(const std::optional<std::filesystem::path>& f
                                    const db::ObjectSchema& schema, db::Database& realm) {
     const auto begin = Clock::now();
     if (!filePath) return;
-    auto reader = CSVParser::csv(*filePath);
-    if (!reader || reader->headerRow().empty()) return;
-    std::vector<Row> rows;
-    while (auto row = reader->next()) {
-        if (!cell::isEmptyRow(*row)) rows.push_back(std::move(*row));
-    }
+    auto file = CSVParser::table(*filePath);
+    if (!file || file->header.empty()) return;
+    std::vector<Row> rows = std::move(file->rows);
+    std::erase_if(rows, [](const Row& row) { return cell::isEmptyRow(row); });
     for (const Row& row : rows) updateLinkRow(cell::isDeleteRow(row), row, fileName, schema, realm);
     Utilities::print("⚡ DELTAS: One To Many Update schema -> " + schema.className() + ": " +
                      std::to_string(secondsSinceStart(begin)));

@@ -197,13 +197,12 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                                     const db::ObjectSchema& schema, db::Database& realm) {
     const auto begin = Clock::now();
     if (!filePath) return;
-    auto reader = CSVParser::csv(*filePath);
-    if (!reader || reader->headerRow().empty()) return;
-    const Row headers = reader->headerRow();
-    std::vector<Row> rows;
-    while (auto row = reader->next()) {
-        if (!cell::isEmptyRow(*row)) rows.push_back(std::move(*row));
-    }
+    // Every row is kept before any is applied: the file is parsed once, a bad row refusing it whole.
+    auto file = CSVParser::table(*filePath);
+    if (!file || file->header.empty()) return;
+    const Row headers = std::move(file->header);
+    std::vector<Row> rows = std::move(file->rows);
+    std::erase_if(rows, [](const Row& row) { return cell::isEmptyRow(row); });
 
     std::vector<Row> deletes;
     for (const Row& row : rows) {

@@ -95,6 +95,14 @@ void checkWellFormed(const std::string& text) {
     if (csv_fini(&check.parser, ignoreField, ignoreRow, nullptr) != 0) check.fail();
 }
 
+void logReadTime(std::chrono::steady_clock::time_point start) {
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    char seconds[32];
+    const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, elapsed.count());
+    (void)ec;
+    Utilities::print("Time for read CSV" + std::string(seconds, end) + " seconds");
+}
+
 }  // namespace
 
 CSVReader::CSVReader(std::string text) {
@@ -135,12 +143,55 @@ std::unique_ptr<CSVReader> CSVParser::csv(const fs::path& filePath) {
         Utilities::printError(error, "csv(filePath:)");
         return nullptr;
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    char seconds[32];
-    const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, elapsed.count());
-    (void)ec;
-    Utilities::print("Time for read CSV" + std::string(seconds, end) + " seconds");
+    logReadTime(start);
     return reader;
+}
+
+namespace {
+
+// Rows collected as the parser gives them: one pass finds a bad row before any row is used.
+struct TableCollector {
+    CSVTable table;
+    std::vector<std::string> row;
+    static void onField(void* bytes, std::size_t length, void* data) {
+        static_cast<TableCollector*>(data)->row.emplace_back(static_cast<const char*>(bytes), length);
+    }
+    static void onRowEnd(int, void* data) {
+        auto* self = static_cast<TableCollector*>(data);
+        self->table.rows.push_back(std::move(self->row));
+        self->row.clear();
+    }
+};
+
+}  // namespace
+
+std::optional<CSVTable> CSVParser::table(const fs::path& filePath) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string text;
+    if (const auto error = readFileContents(filePath, text)) {
+        Utilities::printError(error, "csv(filePath:)");
+        return std::nullopt;
+    }
+    TableCollector collector;
+    try {
+        if (!foundation::isValidUtf8(text)) throw CSVError("The text is not valid UTF-8");
+        Parser parser;
+        if (csv_parse(&parser.parser, text.data(), text.size(), &TableCollector::onField, &TableCollector::onRowEnd,
+                      &collector) != text.size()) {
+            parser.fail();
+        }
+        if (csv_fini(&parser.parser, &TableCollector::onField, &TableCollector::onRowEnd, &collector) != 0) parser.fail();
+    } catch (const CSVError& error) {
+        Utilities::printError(error, "csv(filePath:)");
+        return std::nullopt;
+    }
+    auto& rows = collector.table.rows;
+    if (!rows.empty()) {
+        collector.table.header = std::move(rows.front());
+        rows.erase(rows.begin());
+    }
+    logReadTime(start);
+    return std::move(collector.table);
 }
 
 std::uint64_t allocatedSizeOfDirectory(const fs::path& directory) {

@@ -36,9 +36,19 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// A CSV text read whole: its header and its data rows.
+struct CSVTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
 class CSVParser {
 public:
     CSVParser() = delete;
+
+    /// The UTF-8 file at `filePath` read whole in one pass, for a caller that keeps every row
+    /// anyway; none (logged as by csv()) when it cannot be read or parsed, as csv() refuses it.
+    static std::optional<CSVTable> table(const std::filesystem::path& filePath);
 
     /// A reader over the UTF-8 file at `filePath`, positioned before the first data row; none
     /// (logged with "csv(filePath:)") when the file cannot be read or parsed. Logs how long

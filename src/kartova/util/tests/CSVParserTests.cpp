@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -32,18 +34,8 @@ struct CsvCase {
 
 void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
 
-class CSVReaderTest : public ::testing::TestWithParam<CsvCase> {};
-
-TEST_P(CSVReaderTest, ReadsTheHeaderThenEveryDataRow) {
-    CSVReader reader(GetParam().text);
-    EXPECT_EQ(reader.headerRow(), GetParam().header);
-    EXPECT_EQ(allRows(reader), GetParam().rows);
-    EXPECT_EQ(reader.next(), std::nullopt) << "stays at the end";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, CSVReaderTest,
-    ::testing::Values(
+const std::vector<CsvCase>& csvTexts() {
+    static const std::vector<CsvCase> cases = {
         CsvCase{"HeaderOnly", "productId,name,action\n", {"productId", "name", "action"}, {}},
         CsvCase{"HeaderWithoutLineFeed", "a,b", {"a", "b"}, {}},
         CsvCase{"Rows", "id,action\n1,insert\n2,delete\n", {"id", "action"}, {{"1", "insert"}, {"2", "delete"}}},
@@ -56,8 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"BlanksAreKept", "a,b\n x , y\n", {"a", "b"}, {{" x ", " y"}}},
         CsvCase{"EmptyFields", "a,b,c\n,,\n", {"a", "b", "c"}, {{"", "", ""}}},
         CsvCase{"Utf8Text", "name\nKäse ✓\n", {"name"}, {{"Käse ✓"}}},
-        CsvCase{"EmptyText", "", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        CsvCase{"EmptyText", "", {}, {}}};
+    return cases;
+}
+
+class CSVReaderTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CSVReaderTest, ReadsTheHeaderThenEveryDataRow) {
+    CSVReader reader(GetParam().text);
+    EXPECT_EQ(reader.headerRow(), GetParam().header);
+    EXPECT_EQ(allRows(reader), GetParam().rows);
+    EXPECT_EQ(reader.next(), std::nullopt) << "stays at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CSVReaderTest, ::testing::ValuesIn(csvTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same texts read whole from a file, in one pass, as the catalogue's table passes read them.
+class CSVTableTest : public test::KartovaTest, public ::testing::WithParamInterface<CsvCase> {};
+
+TEST_P(CSVTableTest, AFileReadWholeGivesTheReadersHeaderAndRows) {
+    const auto path = makeTempDir("csv") / "table.csv";
+    std::ofstream(path, std::ios::binary) << GetParam().text;
+    const auto table = CSVParser::table(path);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->header, GetParam().header);
+    EXPECT_EQ(table->rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CSVTableTest, ::testing::ValuesIn(csvTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CSVReaderErrors, MalformedOrNonUtf8TextIsRefused) {
     EXPECT_THROW(CSVReader("a,b\n\"open,quote\n"), CSVError);
@@ -105,6 +125,30 @@ TEST_F(CSVParserFileTest, MissingOrBadFilesGiveNoneAndOneErrorLine) {
         ASSERT_EQ(lines.size(), 1u) << path;
         EXPECT_THAT(lines[0], ::testing::StartsWith("[Core] [\"Message: csv(filePath:) with error: "));
     }
+}
+
+TEST_F(CSVParserFileTest, AFileReadWholeIsRefusedWholeForABadRowAnywhere) {
+    const auto folder = makeTempDir("csv");
+    std::string lateBadRow = "id,name\n";
+    for (int i = 0; i < 20000; ++i) lateBadRow += std::to_string(i) + ",\"Product, number " + std::to_string(i) + "\"\n";
+    write(folder / "late.csv", lateBadRow + "20000,x\"y\n");
+    write(folder / "unclosed.csv", "a\n\"never closed\n");
+    write(folder / "latin1.csv", "name\nK\xe4se\n");
+    for (const auto& path : {folder / "missing.csv", folder / "late.csv", folder / "unclosed.csv", folder / "latin1.csv"}) {
+        LogCapture capture;
+        EXPECT_EQ(CSVParser::table(path), std::nullopt) << path;
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u) << path;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("[Core] [\"Message: csv(filePath:) with error: "));
+    }
+    write(folder / "good.csv", lateBadRow);
+    LogCapture capture;
+    const auto table = CSVParser::table(folder / "good.csv");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->rows.size(), 20000u);
+    EXPECT_EQ(table->rows.back(), (Row{"19999", "Product, number 19999"}));
+    EXPECT_THAT(capture.lines(),
+                ::testing::ElementsAre(::testing::MatchesRegex(R"(\[Core\] \[\["Time for read CSV[0-9.e+-]+ seconds"\]\])")));
 }
 
 // --- Directory size -------------------------------------------------------------------------
