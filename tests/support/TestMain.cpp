@@ -5,7 +5,9 @@
 // out in turn), each in a child forked from this process: a case still starts with a fresh
 // process (no shared instance, file or leak report carries over), but the program is loaded,
 // relocated and initialised once per share instead of once per case. With a sanitized SDK library
-// of several hundred megabytes, loading is most of what a short case costs.
+// of several hundred megabytes, loading is most of what a short case costs. The cases of a share
+// also share one folder (kartova::test::shareFolder) for what several of them make alike.
+#include "support/ShareFolder.hpp"
 #include "support/WallTime.hpp"
 
 #include <gmock/gmock.h>
@@ -127,6 +129,33 @@ std::vector<std::string> casesOfShare(Share share) {
     return cases;
 }
 
+// The folder the cases of this process share (kartova::test::shareFolder), made before the first
+// case is forked and removed after the last: a case keeps there what the cases after it would
+// otherwise make again (a camera-sized photo, a written catalogue).
+class ShareFolder {
+public:
+    ShareFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kartova-share-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        folder_ = pattern;
+        ::setenv(kartova::test::kShareFolderVariable, folder_.c_str(), 1);
+    }
+    ShareFolder(const ShareFolder&) = delete;
+    ShareFolder& operator=(const ShareFolder&) = delete;
+    ~ShareFolder() {
+        if (std::getenv("KARTOVA_KEEP_TEST_FILES") == nullptr) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
 int runAll() {
     ::testing::AddGlobalTestEnvironment(new IsolatedRoot);
     return RUN_ALL_TESTS();
@@ -235,5 +264,7 @@ int main(int argc, char** argv) {
     argv[argc] = nullptr;
 
     ::testing::InitGoogleMock(&argc, argv);
+    // A forked case ends with _exit: only this process removes the folder.
+    const ShareFolder shareFolder;
     return share ? runEachInChild(*share) : runAll();
 }

@@ -191,18 +191,21 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace kartova::tools {
 
 namespace {
 
-// A home page picture as the demo backend serves it, drawn, encoded and decoded once per process
-// for each address, language and scale: many screens show the same cards and banners, and a
-// picture costs more to draw and encode than the screen that shows it.
+// A home page picture as the demo backend serves it, decoded once per process for each address,
+// language and scale, drawn and encoded once per gallery's shared folder: many screens show the
+// same cards and banners, and a picture costs more to draw and encode than the screen that shows it.
 std::shared_ptr<ui::Image> screenCatalogueHomePicture(const std::string& path, const std::string& language, double scale) {
     static std::map<std::tuple<std::string, std::string, double>, std::shared_ptr<ui::Image>> drawn;
     const auto key = std::make_tuple(path, language, scale);
     if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
-    const auto png = demo::homePagePicturePng(path, language);
+    const auto png = gallerySharedBytes(gallerySharedName("home picture\x1f" + path + '\x1f' + language, "png"),
+                                        [&] { return demo::homePagePicturePng(path, language); });
     std::shared_ptr<ui::Image> image;
     if (!png.empty()) image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), scale);
     drawn.emplace(key, image);
@@ -1053,16 +1056,29 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
 
 // The sample photo library, painted and encoded once per gallery into its shared folder (a
 // camera-sized photo and a video cost more than drawing the screens that show them); a screen
-// drawn alone writes it into its own documents.
+// drawn alone writes it into its own documents. It is written beside the folder and renamed in
+// whole: another process may be reading the shared folder.
 std::filesystem::path screenCatalogueSamplePhotos(std::string* error) {
     const auto shared = gallerySharedFolder();
     const auto folder = shared.empty() ? foundation::FileLocations::documents() / "render-sample-photos" : shared / "sample-photos";
     std::error_code ec;
     const auto& media = media::samplePhotoLibrary();
-    const bool written = std::all_of(media.begin(), media.end(), [&](const auto& medium) {
-        return std::filesystem::exists(folder / medium.name, ec);
-    });
-    if (!written && !media::writeSamplePhotoLibrary(folder, error)) return {};
+    const auto written = [&] {
+        return std::all_of(media.begin(), media.end(), [&](const auto& medium) {
+            return std::filesystem::exists(folder / medium.name, ec);
+        });
+    };
+    if (written()) return folder;
+    const auto part = folder.parent_path() / (folder.filename().string() + ".part-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(part, ec);
+    std::filesystem::remove_all(folder, ec);
+    if (!media::writeSamplePhotoLibrary(part, error)) return {};
+    std::filesystem::rename(part, folder, ec);
+    std::filesystem::remove_all(part, ec);
+    if (!written()) {
+        if (error) *error = "The sample photos could not be moved into " + folder.string() + ": " + ec.message();
+        return {};
+    }
     return folder;
 }
 

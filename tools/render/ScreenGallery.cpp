@@ -23,11 +23,16 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
+#include <string>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace kartova::tools {
 
@@ -242,6 +247,42 @@ std::filesystem::path& gallerySharedFolderNow() {
 
 std::filesystem::path gallerySharedFolder() { return gallerySharedFolderNow(); }
 
+void setGallerySharedFolder(std::filesystem::path folder) { gallerySharedFolderNow() = std::move(folder); }
+
+std::string gallerySharedBytes(const std::string& name, const std::function<std::string()>& make) {
+    const auto shared = gallerySharedFolder();
+    if (shared.empty()) return make();
+    const auto file = shared / "made" / name;
+    if (std::ifstream in(file, std::ios::binary); in) {
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.bad()) return bytes;
+    }
+    auto bytes = make();
+    if (bytes.empty()) return bytes;
+    // Written beside its name and renamed in once whole: another process may be reading.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path part = file.string() + ".part-" + std::to_string(::getpid());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            return bytes;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+    return bytes;
+}
+
+std::string gallerySharedName(const std::string& key, const std::string& extension) {
+    std::ostringstream name;
+    name << std::hex << std::hash<std::string>{}(key) << "-" << key.size() << "." << extension;
+    return name.str();
+}
+
 std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, const GalleryOptions& options) {
     startFresh(registration);
     std::vector<std::pair<std::string, std::string>> screens;
@@ -256,11 +297,18 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
     std::error_code ignored;
     std::filesystem::create_directories(scratch.root() / "theme", ignored);
     const DemoThemeFiles theme(scratch.root() / "theme");
-    std::filesystem::create_directories(scratch.root() / "shared", ignored);
-    gallerySharedFolderNow() = scratch.root() / "shared";
+    // A shared folder set by the caller outlives this gallery; else one of its own.
+    const bool ownSharedFolder = gallerySharedFolderNow().empty();
+    if (ownSharedFolder) {
+        std::filesystem::create_directories(scratch.root() / "shared", ignored);
+        gallerySharedFolderNow() = scratch.root() / "shared";
+    }
     struct Forget {
-        ~Forget() { gallerySharedFolderNow().clear(); }
-    } forgetTheSharedFolder;
+        bool own;
+        ~Forget() {
+            if (own) gallerySharedFolderNow().clear();
+        }
+    } forgetTheSharedFolder{ownSharedFolder};
     const auto devicesOf = [&](const std::pair<std::string, std::string>& screen) {
         return options.devicesOf ? options.devicesOf(screen.first + "/" + screen.second) : options.devices;
     };

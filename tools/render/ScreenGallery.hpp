@@ -80,8 +80,20 @@ std::function<void(ui::ViewController& screen)> beforeDrawingFor(const std::stri
 std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen);
 
 /// A folder that lives as long as the gallery being drawn, for what its fixtures make once and
-/// share (the sample photo library); empty when no gallery is being drawn.
+/// share (the sample photo library, the catalogues they write); empty when no gallery is being
+/// drawn and none was set.
 std::filesystem::path gallerySharedFolder();
+/// Makes `folder` (which must exist) the shared folder of the screens drawn until it is set
+/// again, and of the galleries drawn meanwhile: what is written there must be whole once it
+/// shows, since other processes may read it (test cases forked one after another). Empty: none.
+void setGallerySharedFolder(std::filesystem::path folder);
+
+/// What `make` gives (a drawn picture's file, say), kept as the file `name` of the shared folder
+/// for every process drawing from it: made by the first that asks, read by the others. Without
+/// a shared folder, `make`'s own.
+std::string gallerySharedBytes(const std::string& name, const std::function<std::string()>& make);
+/// A file name for `key` (the fields of what is made, one after another) with `extension`.
+std::string gallerySharedName(const std::string& key, const std::string& extension);
 
 /// Keeps `held` (an open database, say) until the drawing being made ends, before its folders
 /// and shared instances go: a fixture's catalogue stays open for the screen instead of being

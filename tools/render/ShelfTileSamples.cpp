@@ -2,6 +2,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "GeneratedCatalogues.hpp"
+#include "ScreenGallery.hpp"
 #include "demobackend/Packshots.hpp"
 #include "foundation/FileLocations.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace kartova::tools {
@@ -132,14 +134,20 @@ void installShelfTileSamples(ui::ViewController&) {
 
 namespace {
 
-// A product's picture, drawn once per process: many screens show the same sample products, and
-// drawing and encoding a packshot costs more than drawing a screen.
+// A product's picture, drawn once per process and decoded, its file drawn once per gallery's
+// shared folder: many screens show the same sample products, and drawing and encoding a
+// packshot costs more than drawing a screen.
 std::shared_ptr<ui::Image> samplePackshot(const std::string& name, const std::string& brand, double measure, bool shadow,
                                           int pixels, bool silhouette = false) {
     static std::map<std::tuple<std::string, std::string, double, bool, bool, int>, std::shared_ptr<ui::Image>> drawn;
     const auto key = std::make_tuple(name, brand, measure, shadow, silhouette, pixels);
     if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
-    const auto png = demo::packshotPng(name, brand, measure, pixels, shadow || silhouette);
+    const bool plain = shadow || silhouette;
+    std::ostringstream fields;
+    fields << "packshot\x1f" << name << '\x1f' << brand << '\x1f' << static_cast<std::int64_t>(measure) << '\x1f' << pixels
+           << '\x1f' << plain;
+    const auto png = gallerySharedBytes(gallerySharedName(fields.str(), "png"),
+                                        [&] { return demo::packshotPng(name, brand, measure, pixels, plain); });
     auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
     drawn.emplace(key, image);
     return image;

@@ -5,17 +5,21 @@
 
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
+#include "ScreenGallery.hpp"
 
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
+#include "support/ShareFolder.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace kartova::tools {
 
@@ -32,10 +36,25 @@ protected:
     }
 };
 
-/// A fixture (`Base`) that draws registered screens on the demo backend's theme.
+/// A fixture (`Base`) that draws registered screens on the demo backend's theme. What the
+/// screens' fixtures make once and share (the sample photo library, written catalogues) is kept
+/// for every case of the test process, as a gallery keeps it for all its screens.
 template <class Base>
 class DemoScreenLook : public Base {
 protected:
+    void SetUp() override {
+        Base::SetUp();
+        if (const auto shared = test::shareFolder(); !shared.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(shared / "gallery", ec);
+            setGallerySharedFolder(shared / "gallery");
+        }
+    }
+    void TearDown() override {
+        setGallerySharedFolder({});
+        Base::TearDown();
+    }
+
     /// The screen `name` drawn in English and then in Hebrew, each drawing handed to `check` and
     /// its window hidden after it.
     template <class Check>

@@ -6,6 +6,7 @@
 // of it that no longer shows is named, not failed: a mended finding is taken off the list by
 // whoever mends it.
 #include "DemoTheme.hpp"
+#include "GeneratedCatalogues.hpp"
 #include "ScreenCatalogue.hpp"
 #include "LookTestSupport.hpp"
 #include "ScreenGallery.hpp"
@@ -53,6 +54,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -146,6 +148,58 @@ TEST(ScreenGallery, AHebrewDrawingAloneIsJudgedByTheEnglishOne) {
         const auto moved = std::count_if(findings.begin(), findings.end(),
                                          [](const ScreenFinding& finding) { return finding.kind == "control-not-mirrored"; });
         EXPECT_EQ(moved, mirrors ? 0 : 1);
+    }
+}
+
+// What a gallery's shared folder keeps, for every process that draws from it, is made once and
+// told apart by all it is made from: one catalogue for each spec (the Hebrew one beside the
+// English one), each copied whole into the homes that show it, and a drawn picture read back
+// instead of drawn again. Nothing half-written stays behind.
+class SharedGalleryFolder : public test::KartovaTest {
+protected:
+    void TearDown() override {
+        setGallerySharedFolder({});
+        KartovaTest::TearDown();
+    }
+};
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SharedGalleryFolder, KeepsWhatEachSpecMakesOnce) {
+    const auto shared = makeTempDir("shared");
+    setGallerySharedFolder(shared);
+    catalog_generator::CatalogSpec english;
+    english.products = 12;
+    auto hebrew = english;
+    hebrew.language = "he";
+    writeGeneratedCatalogue(english, root() / "english.kdb");
+    writeGeneratedCatalogue(hebrew, root() / "hebrew.kdb");
+    writeGeneratedCatalogue(english, root() / "english-again.kdb");
+    std::size_t catalogues = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+        catalogues += entry.path().extension() == ".kdb" ? 1 : 0;
+    }
+    EXPECT_EQ(catalogues, 2u);
+    const auto englishBytes = fileBytes(root() / "english.kdb");
+    ASSERT_FALSE(englishBytes.empty());
+    EXPECT_EQ(fileBytes(root() / "english-again.kdb"), englishBytes);
+    EXPECT_NE(fileBytes(root() / "hebrew.kdb"), englishBytes);
+
+    int drawn = 0;
+    const auto draw = [&] {
+        ++drawn;
+        return std::string("a picture's bytes");
+    };
+    const auto name = gallerySharedName("picture\x1f" "en", "png");
+    EXPECT_EQ(gallerySharedBytes(name, draw), "a picture's bytes");
+    EXPECT_EQ(gallerySharedBytes(name, draw), "a picture's bytes");
+    EXPECT_EQ(drawn, 1);
+    EXPECT_NE(gallerySharedName("picture\x1f" "he", "png"), name);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(shared)) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
     }
 }
 
