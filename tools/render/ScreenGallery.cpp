@@ -8,6 +8,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/util/FileContents.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
@@ -24,7 +25,6 @@
 #include <exception>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -253,11 +253,9 @@ std::string gallerySharedBytes(const std::string& name, const std::function<std:
     const auto shared = gallerySharedFolder();
     if (shared.empty()) return make();
     const auto file = shared / "made" / name;
-    if (std::ifstream in(file, std::ios::binary); in) {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad()) return bytes;
-    }
-    auto bytes = make();
+    std::string bytes;
+    if (!readFileContents(file, bytes)) return bytes;
+    bytes = make();
     if (bytes.empty()) return bytes;
     // Written beside its name and renamed in once whole: another process may be reading.
     std::error_code ec;

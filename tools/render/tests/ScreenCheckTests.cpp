@@ -185,8 +185,8 @@ TEST_F(SharedGalleryFolder, KeepsWhatEachSpecMakesOnce) {
     EXPECT_EQ(catalogues, 2u);
     const auto englishBytes = fileBytes(root() / "english.kdb");
     ASSERT_FALSE(englishBytes.empty());
-    EXPECT_EQ(fileBytes(root() / "english-again.kdb"), englishBytes);
-    EXPECT_NE(fileBytes(root() / "hebrew.kdb"), englishBytes);
+    EXPECT_TRUE(fileBytes(root() / "english-again.kdb") == englishBytes) << "the English catalogue was written anew";
+    EXPECT_FALSE(fileBytes(root() / "hebrew.kdb") == englishBytes) << "the Hebrew home got the English catalogue";
 
     int drawn = 0;
     const auto draw = [&] {
