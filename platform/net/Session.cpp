@@ -78,6 +78,8 @@ struct Transfer {
     std::FILE* file = nullptr;
     std::filesystem::path tempPath;
     dispatch::TimeInterval lastActivity = 0;
+    // The same moment on the session's time-out clock.
+    dispatch::TimeInterval lastActivityOnClock = 0;
     dispatch::TimeInterval idleTimeout = 60;
     // Whether a connection carries the request yet. Until then the transfer may wait behind the
     // host's connection cap, and libcurl's connect time-out, counted from when it leaves that
@@ -302,7 +304,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         transfer->host = std::move(parsed.host);
         transfer->task = task.get();
         transfer->session = this;
-        transfer->lastActivity = steadyNow();
+        noteActivity(*transfer);
         transfer->idleTimeout = transfer->sent.timeout.value_or(config.requestTimeout);
 
         if (task->kind == SessionTask::State::Kind::download) {
@@ -415,10 +417,24 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         return true;
     }
 
+    dispatch::TimeInterval timeoutClockNow() const {
+        return config.timeoutClock ? config.timeoutClock->uptime() : steadyNow();
+    }
+
+    static void noteActivity(Transfer& t) {
+        t.lastActivity = steadyNow();
+        t.lastActivityOnClock = t.session->timeoutClockNow();
+    }
+
+    // Quiet for its whole time-out, in real time and on the time-out clock.
+    bool silentTooLong(const Transfer& t, dispatch::TimeInterval now, dispatch::TimeInterval clockNow) const {
+        return now - t.lastActivity >= t.idleTimeout && clockNow - t.lastActivityOnClock >= t.idleTimeout;
+    }
+
     static int onConnected(void* user, char*, char*, int, int) {
         auto& t = *static_cast<Transfer*>(user);
         t.connected = true;
-        t.lastActivity = steadyNow();
+        noteActivity(t);
         return CURL_PREREQFUNC_OK;
     }
 
@@ -432,7 +448,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         auto& t = *static_cast<Transfer*>(user);
         std::size_t length = size * count;
         std::string_view line(data, length);
-        t.lastActivity = steadyNow();
+        noteActivity(t);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         if (line.starts_with("HTTP/")) {  // a new answer (after a redirect or 100 Continue)
             t.headers.clear();
@@ -462,7 +478,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto& t = *static_cast<Transfer*>(user);
         std::size_t length = size * count;
-        t.lastActivity = steadyNow();
+        noteActivity(t);
         if (t.file) {
             if (std::fwrite(data, 1, length, t.file) != length) return 0;  // fails the transfer: write error
             t.task->bytesWritten.fetch_add(static_cast<std::int64_t>(length));
@@ -485,7 +501,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         auto& t = *static_cast<Transfer*>(user);
         if (uploaded != t.lastUp) {
             t.lastUp = uploaded;
-            t.lastActivity = steadyNow();
+            noteActivity(t);
         }
         return 0;
     }
@@ -731,10 +747,10 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
 
     void checkDeadlines() {
         dispatch::TimeInterval now = steadyNow();
+        const dispatch::TimeInterval clockNow = timeoutClockNow();
         std::vector<TaskPtr> expired;
         for (const auto& [easy, task] : active) {
-            const Transfer& t = *task->transfer;
-            if (idleWatched(*task) && now - t.lastActivity >= t.idleTimeout) expired.push_back(task);
+            if (idleWatched(*task) && silentTooLong(*task->transfer, now, clockNow)) expired.push_back(task);
         }
         for (const auto& task : expired) {
             Response response = responseFromTransfer(*task, CURLE_OPERATION_TIMEDOUT);
@@ -753,7 +769,10 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         for (const auto& [easy, task] : active) {
             if (!idleWatched(*task)) continue;
             const Transfer& t = *task->transfer;
-            wait = std::min(wait, t.lastActivity + t.idleTimeout - now);
+            // Once the real silence is over, only a move of the time-out clock can end it: the
+            // loop looks again at its usual pace.
+            const dispatch::TimeInterval left = t.lastActivity + t.idleTimeout - now;
+            if (left > 0) wait = std::min(wait, left);
         }
         if (!delayed.empty()) wait = std::min(wait, delayed.begin()->first - now);
         return static_cast<int>(std::clamp(wait * 1000.0 + 1.0, 0.0, 1000.0));

@@ -25,6 +25,11 @@ struct SessionConfiguration {
     dispatch::TimeInterval requestTimeout = 60;
     /// Longest time one attempt may take in all.
     dispatch::TimeInterval resourceTimeout = 7 * 24 * 3600;
+    /// A clock the silence of `requestTimeout` is also counted on: a request then times out
+    /// only once it has been quiet that long both in real time and on this clock (real time
+    /// alone when null). The main queue's clock lets a test's manual clock decide a time-out,
+    /// so that a loaded machine alone never times out an answer it is still waiting for.
+    std::shared_ptr<const dispatch::Clock> timeoutClock;
     /// Added to every request that does not set the field itself, before the adapters run.
     HttpHeaders defaultHeaders;
     /// Bytes of the in-memory response cache; 0 turns it off.

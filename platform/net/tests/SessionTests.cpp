@@ -819,6 +819,46 @@ TEST_F(SessionTest, AWaitBehindTheConnectionCapIsNoSilence) {
     EXPECT_GE(second->metrics.duration, 0.5) << "it waited for the first";
 }
 
+// A session on a manual clock: real silence alone never times a request out, and a move of the
+// clock does only once the request was really quiet that long.
+TEST_F(SessionTest, OnATimeoutClockARequestTimesOutOnlyOnceThatClockMoved) {
+    auto timeouts = std::make_shared<dispatch::ManualClock>();
+    session = std::make_unique<Session>(SessionConfiguration{.requestTimeout = 0.05, .timeoutClock = timeouts});
+    auto held = std::make_shared<AnswerInBatches>(2, 2);  // one request alone waits until opened
+    server.on("GET", "/held", [held](const test::RecordedRequest&) {
+        held->pass();
+        return Reply::text("answer");
+    });
+    struct Open {
+        std::shared_ptr<AnswerInBatches> gate;
+        ~Open() { gate->open(); }
+    } openAtTheEnd{held};
+
+    std::optional<Response> waited;
+    session->dataTask(Request(HttpMethod::get, server.url("/held")), [&](const Response& r) { waited = r; });
+    ASSERT_TRUE(server.waitForCount("/held", 1, 60));
+    // Many times the time-out in real time; a slower machine only makes the silence longer.
+    EXPECT_FALSE(pumpUntil([&] { return waited.has_value(); }, 0.5)) << "timed out on real time alone";
+    held->open();
+    ASSERT_TRUE(pumpUntil([&] { return waited.has_value(); }));
+    ASSERT_TRUE(waited->succeeded()) << waited->error->message;
+    EXPECT_EQ(waited->body, "answer");
+
+    auto heldAgain = std::make_shared<AnswerInBatches>(2, 2);
+    openAtTheEnd.gate = heldAgain;
+    server.on("GET", "/held-again", [heldAgain](const test::RecordedRequest&) {
+        heldAgain->pass();
+        return Reply::text("late");
+    });
+    std::optional<Response> cut;
+    session->dataTask(Request(HttpMethod::get, server.url("/held-again")), [&](const Response& r) { cut = r; });
+    ASSERT_TRUE(server.waitForCount("/held-again", 1, 60));
+    timeouts->advance(1);
+    ASSERT_TRUE(pumpUntil([&] { return cut.has_value(); }));
+    ASSERT_FALSE(cut->succeeded());
+    EXPECT_EQ(cut->error->code, NetErrorCode::timedOut);
+}
+
 // --- Cache and logging ---------------------------------------------------------------------
 
 class CachingSessionTest : public testing::NetTest {

@@ -71,6 +71,8 @@ std::shared_ptr<net::Session> DefaultSessionManagerAPILayer::createSessionManage
     net::SessionConfiguration configuration;
     configuration.requestTimeout = requestTimeout;
     configuration.resourceTimeout = resourceTimeout;
+    // A request times out on the app's own clock too, the one its delays and timers run on.
+    configuration.timeoutClock = dispatch::MainQueue::shared().clockPtr();
     auto session = std::make_shared<net::Session>(std::move(configuration));
     if (auto adapter = requestAdapter()) session->setAdapters({std::move(adapter)});
     if (auto retrier = requestRetrier()) session->setRetriers({std::move(retrier)});

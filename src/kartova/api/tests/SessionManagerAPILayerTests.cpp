@@ -1,6 +1,7 @@
 #include "ApiTestSupport.hpp"
 
 #include "kartova/customization/DefaultAPICustomizationLayer.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "foundation/SharedInstances.hpp"
@@ -61,6 +62,8 @@ TEST_F(SessionManagerAPILayerTest, CreatesASessionWithTheLayersTimeOuts) {
     const auto session = sessionLayer()->createSessionManager();
     EXPECT_EQ(session->configuration().requestTimeout, DefaultSessionManagerAPILayer::requestTimeout);
     EXPECT_EQ(session->configuration().resourceTimeout, DefaultSessionManagerAPILayer::resourceTimeout);
+    // The test's manual clock, not a busy machine, decides when a silent answer times out.
+    EXPECT_EQ(session->configuration().timeoutClock, mainQueue().clockPtr());
     EXPECT_NE(session, sessionLayer()->createSessionManager());  // a new one per call
 }
 
