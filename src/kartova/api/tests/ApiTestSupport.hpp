@@ -13,6 +13,7 @@
 #include "kartova/slots/LoginViewsCustomizationProtocol.hpp"
 #include "support/WallTime.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -182,7 +183,8 @@ struct Run {
     int terminals() const { return completed + interrupted + (error ? 1 : 0); }
 };
 
-/// Starts `producer` and waits (real time) for its terminal event; events arrive on any queue.
+/// Starts `producer` and waits for its terminal event; events arrive on any queue. `seconds` of
+/// real time bound the wait only while no request of any session is in flight.
 template <class V>
 Run<V> runAndWait(const rx::SignalProducer<V, KovaError>& producer, double seconds = 10) {
     struct State {
@@ -203,8 +205,20 @@ Run<V> runAndWait(const rx::SignalProducer<V, KovaError>& producer, double secon
         }
         state->changed.notify_all();
     }));
+    // The ceiling runs only while no request is in flight: an answer a busy machine is still
+    // bringing is waited for, however slow the loopback server, and only a producer that stands
+    // still with nothing on its way runs out of time.
+    const auto ceiling = std::chrono::duration<double>(test::wallTime(seconds));
+    std::chrono::duration<double> idle{0};
     std::unique_lock lock(state->mutex);
-    state->changed.wait_for(lock, std::chrono::duration<double>(test::wallTime(seconds)), [&] { return state->run.terminals() > 0; });
+    while (state->run.terminals() == 0 && idle < ceiling) {
+        const auto before = std::chrono::steady_clock::now();
+        if (state->changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return state->run.terminals() > 0; })) break;
+        lock.unlock();
+        const bool answerOnItsWay = !net::waitUntilNoTransferInFlight(0);
+        lock.lock();
+        if (!answerOnItsWay) idle += std::chrono::steady_clock::now() - before;
+    }
     return state->run;
 }
 

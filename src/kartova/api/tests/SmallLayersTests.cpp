@@ -1,3 +1,4 @@
+#include "AnswerWait.hpp"
 #include "ApiTestSupport.hpp"
 #include "ProducerRecorder.hpp"
 
@@ -11,6 +12,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/UserCreditCard.hpp"
+#include "reactive/SignalProducer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,27 @@ TEST_F(SmallLayersTest, ValidationPageAddressWithTheCardIdOnlyInTheQuery) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/api/creditCards/validate?cid=7");
     EXPECT_EQ(requests[1].target, "/api/creditCards/validate");
+}
+
+// The tests' wait for a producer: an answer still on its way outlasts the wait's ceiling, a
+// producer with nothing on its way does not.
+TEST_F(SmallLayersTest, TheWaitForAnAnswerLastsWhileItsRequestIsInFlight) {
+    Reply slow = Reply::json(R"({"data": {"url": "https://pay.example/v/2"}})");
+    slow.delay = 1;  // the loopback server of a loaded machine, far past the ceiling below
+    server.on("GET", "/api/creditCards/validate", slow);
+    const auto answered = runAndWait(api().creditCardAPILayer()->validateURL(7), 0.01);
+    EXPECT_EQ(answered.values, std::vector<std::string>{"https://pay.example/v/2"});
+    EXPECT_EQ(answered.completed, 1);
+
+    const auto standing = runAndWait(rx::SignalProducer<int, KovaError>::never(), 0.01);
+    EXPECT_EQ(standing.terminals(), 0);
+
+    // The same for a wait that pumps the main queue.
+    std::atomic<int> values{0};
+    const auto pumped = api().creditCardAPILayer()->validateURL(7).start(
+        rx::Observer<std::string, KovaError>({.value = [&](const std::string&) { ++values; }}));
+    EXPECT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] { return values.load() == 1; }, 0.01));
+    EXPECT_FALSE(apitest::runUntilAnswered(mainQueue(), [] { return false; }, 0.01));
 }
 
 TEST_F(SmallLayersTest, ValidationAnswerWithoutAnAddressIsACorruptedAnswer) {

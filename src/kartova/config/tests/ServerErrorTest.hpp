@@ -3,6 +3,7 @@
 #include "ConfigTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/backend/PlatformError.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -56,7 +57,7 @@ protected:
     /// Waits until the server saw `n` probes and the main queue handled their answers.
     void awaitProbes(std::size_t n) {
         // Pumps the main queue meanwhile: a probe may be sent from there.
-        ASSERT_TRUE(runUntil([&] { return probeAnswers.load() >= static_cast<int>(n); }))
+        ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] { return probeAnswers.load() >= static_cast<int>(n); }, 5))
             << "probe " << n << " never answered; the server saw " << probes();
         EXPECT_EQ(probes(), n);
     }

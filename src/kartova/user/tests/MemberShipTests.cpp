@@ -1,6 +1,7 @@
 #include "UserTest.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/user/UserMemberShip.hpp"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST_F(MemberShipTest, CreatingSendsTheCardThenMergesTheServersCopyUnderItsLocal
         succeeded = success;
         reportedId = id;
     });
-    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] { return calls > 0; }, 30));
     runUntil([] { return false; }, 0.2);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(succeeded);

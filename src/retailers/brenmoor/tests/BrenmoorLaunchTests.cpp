@@ -5,6 +5,7 @@
 #include "demobackend/TestBackend.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
@@ -138,7 +139,8 @@ TEST_F(BrenmoorLaunchTest, AFailedGuestSignInShowsTheErrorBarWhoseTapStartsOverF
     launch().setCurrentAppState(State::splashScreen);
 
     launch().launchIfLoggedIn();
-    ASSERT_TRUE(runUntil([&] { return requests("auth/token") == 1 && MessageBar::bar().containerView().superview(); }));
+    ASSERT_TRUE(apitest::runUntilAnswered(
+        mainQueue(), [&] { return requests("auth/token") == 1 && MessageBar::bar().containerView().superview(); }, 5));
     settle();
     EXPECT_TRUE(barShows());
     EXPECT_EQ(launch().currentAppState(), State::splashScreen) << "the launch waits for the shopper";
@@ -147,7 +149,7 @@ TEST_F(BrenmoorLaunchTest, AFailedGuestSignInShowsTheErrorBarWhoseTapStartsOverF
     png("brenmoor-guest-start-error");
 
     touch().tap(MessageBar::bar().clickableView());
-    ASSERT_TRUE(runUntil([&] { return launch().currentAppState() == State::inapp; }));
+    ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] { return launch().currentAppState() == State::inapp; }, 5));
     EXPECT_EQ(requests("auth/token"), 2u);
     EXPECT_EQ(requests("auth/signin/guest"), 1u);
     EXPECT_EQ(signupType(), "anonymous");

@@ -9,6 +9,7 @@
 #include "demobackend/UserData.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
+#include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -328,7 +329,7 @@ TEST_F(VelmstadOrderHistoryTest, TheDetailsWearTheOrderHistoryTheme) {
     const auto font = [&](const char* key) { return resources.UIFontBy(key); };
     auto& header = *screen->orderHistoryHeader;
     // The heading font is the theme's own file: the strip takes it once it has arrived.
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] {
         drain();
         return header.orderDetailsLabel->font() == font(Themes::sectionHeaderTextFont);
     }, 10));
