@@ -8,6 +8,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
+#include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -131,7 +132,7 @@ protected:
         if (location::LocationManager::hasPendingAuthorizationRequest()) {
             location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse);
         }
-        if (!runUntil([&] {
+        if (!apitest::runUntilAnswered(mainQueue(), [&] {
                 settle(0.1);
                 return dynamic_cast<StorePickerViewController*>(stack()->topViewController()) != nullptr;
             }, 10)) {
@@ -139,7 +140,7 @@ protected:
             return nullptr;
         }
         auto* picker = dynamic_cast<StorePickerViewController*>(stack()->topViewController());
-        if (!runUntil([&] {
+        if (!apitest::runUntilAnswered(mainQueue(), [&] {
                 settle(0.1);
                 return !picker->isLoading();
             }, 20)) {
@@ -192,7 +193,7 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     ASSERT_TRUE(row);
     touch().tap(*row);
     // The description opens once the store's answer is in, which real time can outrun.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] {
         settle(0.1);
         return picker->isDescrViewOpen;
     }, 10)) << "the store's description opens";
@@ -283,7 +284,7 @@ TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnT
     ASSERT_TRUE(row && row->nameLabel);
     const auto name = row->nameLabel->text();
     touch().tap(*row);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] {
         settle(0.1);
         return picker->isDescrViewOpen;
     }, 10)) << "the store's description opens";
@@ -305,7 +306,7 @@ TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnT
     touch().tap(*chooseRow->button);
 
     // The picker closes onto the stores page, where the store's card is the active one.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] {
         settle(0.1);
         return storesPage() != nullptr;
     }, 10)) << "the picker closes onto the profile";
@@ -327,7 +328,7 @@ TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnT
     const auto serverFavourites = [&] {
         return backend->state().user(account)->data.value("profile", Json::object()).value("favoriteStores", Json::array());
     };
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(apitest::runUntilAnswered(mainQueue(), [&] {
         settle(0.1);
         return serverFavourites() == Json::array({storeId});
     }, 10)) << serverFavourites().dump();
