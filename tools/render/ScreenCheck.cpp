@@ -1636,8 +1636,20 @@ void checkPlaceholderPictures(Walk& walk) {
         const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
         const auto& image = view ? view->displayedImage() : nullptr;
         if (!image || isOccluded(picture, walk.covers)) continue;
-        const bool standsIn = std::any_of(walk.context.placeholders.begin(), walk.context.placeholders.end(),
-                                          [&](const auto& placeholder) { return placeholder && samePicture(*image, *placeholder); });
+        bool standsIn = std::any_of(walk.context.placeholders.begin(), walk.context.placeholders.end(),
+                                    [&](const auto& placeholder) { return placeholder && samePicture(*image, *placeholder); });
+        // By what the theme binding asked for: a tinted stand-in is drawn from other pixels. A
+        // picture of another size set by code over the binding's is a picture of its own.
+        if (!standsIn && view && !walk.context.placeholderNames.empty()) {
+            if (const auto requested = requestedImageOf(*view)) {
+                const std::string asked = requested->name.substr(0, requested->name.find('|'));
+                standsIn = std::find(walk.context.placeholderNames.begin(), walk.context.placeholderNames.end(), asked) !=
+                               walk.context.placeholderNames.end() &&
+                           std::any_of(walk.context.placeholders.begin(), walk.context.placeholders.end(), [&](const auto& p) {
+                               return p && p->pixelWidth() == image->pixelWidth() && p->pixelHeight() == image->pixelHeight();
+                           });
+            }
+        }
         if (standsIn) {
             walk.findings.push_back({"placeholder-picture", picture.path,
                                      "a placeholder picture stands where a picture of its own belongs"});
@@ -2433,6 +2445,16 @@ std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures() {
     return pictures;
 }
 
+std::vector<std::string> sdkPlaceholderNames() {
+    std::vector<std::string> names;
+    for (const std::string_view key : {ThemeManager::defaultPlaceholderImage,
+                                       std::string_view(keys::theme::BottomCardViews::mapPlaceholderImage)}) {
+        auto name = ResourceManager::shared().stringBy(key);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 std::vector<ui::Window*> windowsShownWith(const ui::Window& window) {
     // What is drawn over the window (the keyboard, an alert, a banner) is part of what the
     // shopper sees on it.
@@ -2463,6 +2485,7 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
     // shopper reads off its amounts, counts, badges and logos included.
     ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture};
     context.placeholders = sdkPlaceholderPictures();
+    context.placeholderNames = sdkPlaceholderNames();
     context.contentRules = true;
     if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));
     context.picturesWithText = demoThemePicturesWithText();

@@ -82,6 +82,9 @@ struct ScreenCheckContext {
     /// The pictures that stand in for a missing one (the bundle's placeholder, the product
     /// pictogram): a picture view showing one of them shows no picture of its own.
     std::vector<std::shared_ptr<const ui::Image>> placeholders;
+    /// The names the theme gives those pictures: a picture view whose theme binding asked for one
+    /// of them shows the stand-in even tinted (drawn from other pixels of the same size).
+    std::vector<std::string> placeholderNames;
     /// The SDK's generic tile that stands in for a missing retailer's or platform's logo.
     std::vector<std::shared_ptr<const ui::Image>> genericLogos;
     /// What the shopper reads off amounts, counts, badges and logos: discounts written without a
@@ -180,6 +183,9 @@ std::vector<std::string> catalogueNames();
 /// pictogram and the grey package of a product without a picture
 /// (the error picture aside: a rule of its own).
 std::vector<std::shared_ptr<const ui::Image>> sdkPlaceholderPictures();
+
+/// The theme's names for its placeholder pictures (its default one and its map placeholder).
+std::vector<std::string> sdkPlaceholderNames();
 
 /// The windows a running application shows with `window`: it and those above it (the keyboard's,
 /// alerts', banners'), as the shopper sees them together.

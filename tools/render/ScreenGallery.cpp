@@ -125,6 +125,7 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         if (drawn) {
             ScreenCheckContext context{.language = language, .names = namesOnScreen()};
             context.placeholders = sdkPlaceholderPictures();
+            context.placeholderNames = sdkPlaceholderNames();
             context.contentRules = true;
             context.picturesWithText = demoThemePicturesWithText();
             if (auto tile = Utilities::placeholderKartovaLogoImage()) context.genericLogos.push_back(std::move(tile));

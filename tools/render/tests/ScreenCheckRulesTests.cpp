@@ -1909,6 +1909,43 @@ TEST_F(ScreenCheckRules, APlaceholderPictureWhereAPictureBelongs) {
     }
 }
 
+// The theme's stand-in is known by the name its binding asked for, so a tinted copy of it (other
+// pixels, the same size) is the stand-in too; a picture set by code over the binding's is not.
+TEST_F(ScreenCheckRules, AStandInPictureKnownByItsThemeName) {
+    const auto placeholder = icon(80, 2);
+    auto tinted = placeholder->pixels();
+    for (std::size_t i = 0; i < tinted.size(); i += 4) tinted[i] = static_cast<std::uint8_t>(255 - tinted[i]);
+    const auto tintedCopy = std::make_shared<ui::Image>(placeholder->pixelWidth(), placeholder->pixelHeight(), tinted, 2);
+    const auto snapshot = icon(120, 2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::Image> shown;
+        std::optional<std::string> asked;
+        bool standsIn;
+    };
+    for (const auto& c : std::vector<Case>{{"the stand-in tinted", tintedCopy, "MapPlaceholder", true},
+                                           {"the stand-in asked for in a language", tintedCopy, "MapPlaceholder|he", true},
+                                           {"a snapshot set by code over the binding's", snapshot, "MapPlaceholder", false},
+                                           {"a picture of its own asked by its name", tintedCopy, "AddressPin", false},
+                                           {"a tinted picture no binding asked for", tintedCopy, std::nullopt, false}}) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(c.shown);
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("map");
+        page_->addSubview(view);
+        if (c.asked) setRequestedImage(*view, {*c.asked, "en"});
+        const auto findings =
+            checkViews({&window()}, {.language = "en", .placeholders = {placeholder}, .placeholderNames = {"MapPlaceholder"}});
+        if (c.standsIn) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "placeholder-picture"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#map"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
 // A discount takes money off: its amount is written with a minus, whether the text names the
 // discount, its view's identifier does, or the title beside it on its row does.
 TEST_F(ScreenCheckRules, ADiscountWrittenWithoutAMinus) {
