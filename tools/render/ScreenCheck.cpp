@@ -848,6 +848,8 @@ void checkPartlyCovered(Walk& walk, const TextItem& item, bool isText, const std
 // A control that straddles a pack's edge (a badge half over one pack, a button across a
 // photo's corner) or a spinner turning over a text lies over what the shopper reads.
 constexpr double kStraddleShare = 0.15;
+// A mark on a picture is at most this share of the picture's side.
+constexpr double kMarkShare = 0.35;
 
 void checkControlsOver(Walk& walk, const std::vector<const TextItem*>& shown) {
     std::set<std::string> reported;
@@ -880,6 +882,34 @@ void checkControlsOver(Walk& walk, const std::vector<const TextItem*>& shown) {
             const double inside = both.width() * both.height() / area;
             if (inside < kStraddleShare || inside > 1 - kStraddleShare) continue;
             report(control, picture, "a control straddling the edge of the picture");
+        }
+    }
+    // A mark on a pack's corner (an offer's badge) grows with its tile: on a magnified tile it
+    // passes a bar control's size, and is still a mark when it straddles a neighbouring pack.
+    const auto isMark = [](const TextItem& mark, const TextItem& on) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(mark.view);
+        if (!view || !view->displayedImage() || dynamic_cast<const ui::Button*>(view->superview())) return false;
+        if (view->displayedImage()->flipsForRightToLeftLayoutDirection() || view->flipsImageForRightToLeftLayoutDirection()) return false;
+        const ui::Float side = std::max(mark.rect.width(), mark.rect.height());
+        if (side <= kControlSide || side > kMarkShare * std::min(on.rect.width(), on.rect.height())) return false;
+        const Rect both = mark.rect.intersection(on.rect);
+        return !both.isNull() && both.width() * both.height() >= (1 - kStraddleShare) * mark.rect.width() * mark.rect.height();
+    };
+    for (const auto& on : walk.shownPictures) {
+        if (on.rect.width() <= kControlSide / kMarkShare || on.rect.height() <= kControlSide / kMarkShare) continue;
+        for (const auto& mark : walk.shownPictures) {
+            if (mark.order < on.order || !apart(mark, on) || !isMark(mark, on) || isOccluded(mark, walk.covers)) continue;
+            const double area = mark.rect.width() * mark.rect.height();
+            for (const auto& picture : walk.shownPictures) {
+                if (&picture == &on || &picture == &mark || picture.order > mark.order || !apart(picture, mark)) continue;
+                if (picture.rect.width() <= kIconSide || picture.rect.height() <= kIconSide) continue;
+                if (!meetInAComponent(*picture.view, *mark.view) || scrollsFromUnder(*picture.view, *mark.view)) continue;
+                const Rect both = mark.rect.intersection(picture.rect);
+                if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+                const double inside = both.width() * both.height() / area;
+                if (inside < kStraddleShare || inside > 1 - kStraddleShare) continue;
+                report(mark, picture, "a control straddling the edge of the picture");
+            }
         }
     }
 }

@@ -1795,6 +1795,44 @@ TEST_F(ScreenCheckRules, AControlOverATextOrAPack) {
     }
 }
 
+// A shelf strip magnifies its centre tile, the offer's badge on its pack's corner with it: past a
+// bar control's size, it is still a mark when it straddles the neighbouring pack.
+TEST_F(ScreenCheckRules, AMagnifiedTilesBadgeOverTheNeighbouringPack) {
+    struct Case {
+        const char* what;
+        ui::Rect mark;  // in the centre tile, whose pack is 0..270 both ways; the neighbour's pack lies at -100..50, 40..190
+        bool found;
+    };
+    for (const auto& c : std::vector<Case>{{"a magnified badge across the neighbour's top edge", {0, 0, 80, 80}, true},
+                                           {"a small badge across it", {30, 20, 40, 40}, true},
+                                           {"a magnified badge on the far corner, clear of the neighbour", {190, 0, 80, 80}, false},
+                                           {"a picture too large to be a mark", {0, 0, 120, 120}, false}}) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto strip = std::make_shared<ui::View>(ui::Rect{0, 100, 375, 300});
+        page_->addSubview(strip);
+        const auto tile = [&](const ui::Rect& frame) {
+            auto view = std::make_shared<ui::View>(frame);
+            auto pack = std::make_shared<ui::ImageView>(icon(400, 2));
+            pack->setFrame({0, 0, frame.width(), frame.height()});
+            view->addSubview(pack);
+            strip->addSubview(view);
+            return view;
+        };
+        tile({0, 40, 150, 150});
+        const auto centre = tile({100, 0, 270, 270});
+        auto mark = std::make_shared<ui::ImageView>(icon(160, 2));
+        mark->setFrame(c.mark);
+        mark->setAccessibilityIdentifier("offer");
+        centre->addSubview(mark);
+        const auto findings = check();
+        const auto over = std::count_if(findings.begin(), findings.end(), [](const ScreenFinding& finding) {
+            return finding.kind == "control-over" && finding.path.ends_with("#offer");
+        });
+        EXPECT_EQ(over, c.found ? 1 : 0);
+    }
+}
+
 TEST_F(ScreenCheckRules, DeveloperTexts) {
     struct Case {
         const char* text;
