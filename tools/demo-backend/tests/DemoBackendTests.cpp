@@ -1202,6 +1202,56 @@ TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
 
 // Whatever the hour the history is made at, every order was delivered in shop hours the day after
 // it was placed, and names its card as the app writes one, "Visa •••• 4242".
+std::int64_t utcMidnightOf(const char* date) {
+    std::tm day{};
+    std::istringstream(date) >> std::get_time(&day, "%Y-%m-%d");
+    return static_cast<std::int64_t>(::timegm(&day));
+}
+
+// The stores are closed on Saturday: the day after Friday a shopper can book is Sunday, and the
+// windows cover three days the stores deliver on.
+TEST(DeliveryDays, SaturdayIsSkippedAndThreeOpenDaysFollowToday) {
+    struct Case {
+        const char* today;
+        std::vector<const char*> days;
+    };
+    const std::vector<Case> cases = {
+        {"2026-12-30", {"2026-12-31", "2027-01-01", "2027-01-03"}},  // Wednesday
+        {"2026-12-31", {"2027-01-01", "2027-01-03", "2027-01-04"}},  // Thursday
+        {"2027-01-01", {"2027-01-03", "2027-01-04", "2027-01-05"}},  // Friday
+        {"2027-01-02", {"2027-01-03", "2027-01-04", "2027-01-05"}},  // Saturday
+        {"2027-01-03", {"2027-01-04", "2027-01-05", "2027-01-06"}},  // Sunday
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        std::vector<std::int64_t> expected;
+        for (const char* day : c.days) expected.push_back(utcMidnightOf(day));
+        for (const int hour : {0, 9, 23}) {
+            EXPECT_EQ(deliveryDays(utcMidnightOf(c.today) + hour * 3600 + 59, 3), expected) << hour;
+        }
+    }
+}
+
+TEST_F(DemoBackendTest, TheSlotListOffersNoWindowOnSaturday) {
+    const auto [ann, annToken, annSecret] = signedInUser("ann@example.com", "s-1");
+    for (const char* method : {"address", "store"}) {
+        SCOPED_TRACE(method);
+        const auto slots = data(get(std::string("order/delivery/") + method + "/12", annToken));
+        ASSERT_TRUE(slots.is_array() && !slots.empty());
+        std::set<std::string> days;
+        for (const auto& slot : slots) {
+            std::tm start{};
+            std::istringstream(slot.at("startTime").get<std::string>()) >> std::get_time(&start, "%Y-%m-%d %H:%M:%S");
+            ::timegm(&start);
+            EXPECT_NE(start.tm_wday, 6) << slot.at("startTime");
+            days.insert(slot.at("delimeterDate").get<std::string>());
+            EXPECT_EQ(slot.at("startTime").get<std::string>().substr(0, 10),
+                      slot.at("delimeterDate").get<std::string>().substr(0, 10));
+        }
+        EXPECT_EQ(days.size(), 3u);
+    }
+}
+
 TEST(SampleOrderHistory, DeliveriesFallInShopHoursAndCardsReadAsTheAppWritesThem) {
     const std::vector<std::string> products{"100000", "100001", "100002"};
     const std::regex card("^(Visa|Mastercard|ויזה|מאסטרקארד) \u2022\u2022\u2022\u2022 [0-9]{4}$");
@@ -1218,6 +1268,7 @@ TEST(SampleOrderHistory, DeliveriesFallInShopHoursAndCardsReadAsTheAppWritesThem
                 EXPECT_LE(end.tm_hour, 20);
                 EXPECT_EQ(end.tm_mday, start.tm_mday);
                 EXPECT_GT(static_cast<std::int64_t>(::timegm(&start)), createdAt(order));
+                EXPECT_NE(start.tm_wday, 6) << "no store delivers on Saturday";
                 EXPECT_TRUE(std::regex_match(order.at("paymentInfo").at("method").get<std::string>(), card))
                     << order.at("paymentInfo").at("method");
             }

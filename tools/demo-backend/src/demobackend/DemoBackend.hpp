@@ -137,6 +137,9 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
 /// unless the account has one already; nothing when an equal one is there); false when it lacks a
 /// city, street or house.
 bool addRegisteredAddress(BackendState& state, std::int64_t userId, const nlohmann::json& address);
+/// The starts (UTC midnight, in seconds) of the first `count` days after `now`'s day the stores
+/// deliver on: every day but Saturday, when they are closed.
+std::vector<std::int64_t> deliveryDays(std::int64_t now, int count);
 /// Ends the user's reservation of a delivery slot now, as when its time ran out while the
 /// shopper shopped; a slot the user does not hold is left alone.
 void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId);

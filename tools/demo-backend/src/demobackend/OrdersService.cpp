@@ -85,17 +85,16 @@ std::vector<int> slotHours(const std::string& method) {
     return {};
 }
 
-/// Three days of two-hour windows from tomorrow (UTC), the same for every caller.
+/// Two-hour windows on the next three days the stores deliver (UTC), the same for every caller.
 Json timeSlots(const std::string& method, const std::string& target) {
     Json slots = Json::array();
-    const auto today = nowSeconds() / 86400 * 86400;
-    for (int day = 1; day <= 3; ++day) {
+    for (const auto day : deliveryDays(nowSeconds(), 3)) {
         for (const int hour : slotHours(method)) {
-            const auto start = today + day * 86400 + hour * 3600;
+            const auto start = day + hour * 3600;
             slots.push_back({{"slotId", method + "-" + target + "-" + std::to_string(start)},
                              {"startTime", slotText(start)},
                              {"endDate", slotText(start + 2 * 3600)},
-                             {"delimeterDate", slotText(today + day * 86400)},
+                             {"delimeterDate", slotText(day)},
                              {"price", moneyText(slotPriceOf(method))}});
         }
     }
@@ -469,6 +468,16 @@ private:
 
 }  // namespace
 
+std::vector<std::int64_t> deliveryDays(std::int64_t now, int count) {
+    std::vector<std::int64_t> days;
+    for (auto day = now / 86400 * 86400 + 86400; static_cast<int>(days.size()) < count; day += 86400) {
+        // 1 January 1970 was a Thursday: day 2 of the week counted from Thursday is Saturday.
+        if ((day / 86400) % 7 == 2) continue;  // the stores are closed on Saturday
+        days.push_back(day);
+    }
+    return days;
+}
+
 std::unique_ptr<Service> makeOrdersService() { return std::make_unique<OrdersService>(); }
 
 void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId) {
@@ -536,8 +545,8 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         const bool home = std::string(sample.method) == "address";
         const double delivery = home ? 29.9 : 0;
         const double discount = index % 4 == 0 ? 5 : 0;
-        // The next day, in one of the morning, noon and afternoon windows the shops deliver in.
-        const std::int64_t slotStart = (created / 86400 + 1) * 86400 + (8 + 4 * (index % 3)) * 3600;
+        // The next delivery day, in one of the morning, noon and afternoon windows the shops deliver in.
+        const std::int64_t slotStart = deliveryDays(created, 1).front() + (8 + 4 * (index % 3)) * 3600;
         Json deliveryInfo = {{"method", sample.method},
                              {"timeSlot", {{"slotId", "slot-" + orderId},
                                            {"startTime", slotText(slotStart)},
