@@ -182,11 +182,13 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, EachParseReplacesTheWholeListAndAGo
 
 // --- The cell against the demo backend ---------------------------------------------------------------
 
-/// Today's date plus one day, UTC, as the backend counts its slot days: day of the month and weekday.
-std::pair<std::string, int> tomorrowUTC() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + 86400;
+/// The first day after today the stores deliver on, UTC, as the backend counts its slot days: day
+/// of the month and weekday.
+std::pair<std::string, int> firstDeliveryDayUTC() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t day = demo::deliveryDays(now, 1).front();
     std::tm parts{};
-    gmtime_r(&now, &parts);
+    gmtime_r(&day, &parts);
     return {std::to_string(parts.tm_mday), parts.tm_wday};
 }
 
@@ -302,7 +304,7 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     EXPECT_EQ(cell->errorContainerView->alpha(), 0);
 
     backend->holdAnswers(kAddressSlots);
-    const auto dayBefore = tomorrowUTC();
+    const auto dayBefore = firstDeliveryDayUTC();
     cell->setupCell(nullptr);
     ASSERT_TRUE(runUntil([&] { return requests(kAddressSlots) == 1; }));
     drain();
@@ -319,10 +321,10 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
 
     backend->releaseAnswers();
     ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
-    const auto dayAfter = tomorrowUTC();
+    const auto dayAfter = firstDeliveryDayUTC();
     EXPECT_TRUE(cell->dataIsFetched);
     EXPECT_EQ(cell->errorContainerView->alpha(), 0);
-    // Three days of four windows, from tomorrow, earliest first.
+    // Three days of four windows, from the first day the stores deliver on, earliest first.
     ASSERT_EQ(cell->model->timeSlotsData.size(), 12u);
     cell->deliveryCollectionView->setContentOffset(cell->deliveryCollectionView->minimumContentOffset());
     const auto shown = capsules(*cell);
