@@ -25,7 +25,7 @@ std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& p
         const location::Location at(store.storeLatitude(), store.storeLongitude());
         const double kilometres = at.distance(*here) / 1000.0;
         char label[64];
-        std::snprintf(label, sizeof label, "%.1f", kilometres / 1.61);
+        std::snprintf(label, sizeof label, "%.1f", kilometres);
         measured.push_back({kilometres, {label, std::move(store)}});
     }
     std::stable_sort(measured.begin(), measured.end(),

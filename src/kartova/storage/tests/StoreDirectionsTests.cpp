@@ -60,14 +60,15 @@ TEST_F(StoreDirectionsTest, WithoutALocationEveryStoreIsZeroInQueryOrder) {
     EXPECT_THAT(labels(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes())), ElementsAre("b=0.0", "a=0.0"));
 }
 
-TEST_F(StoreDirectionsTest, StoresSortByKilometresAndAreLabelledInMilesStably) {
+// The label stands beside "km": it is the distance in kilometres, not a figure in miles.
+TEST_F(StoreDirectionsTest, StoresSortByKilometresAndAreLabelledInKilometresStably) {
     store("far", 0, equatorDegrees(16100));
     store("tie-1", 0, equatorDegrees(3220));
     store("near", 0, equatorDegrees(805));
     store("tie-2", 0, -equatorDegrees(3220));
     location::LocationManager::setDeviceLocation(location::Location(0, 0));
     EXPECT_THAT(labels(Manager::sortShopsByDistance({}, PlatformSupportedStoreTypes())),
-                ElementsAre("near=0.5", "tie-1=2.0", "tie-2=2.0", "far=10.0"));
+                ElementsAre("near=0.8", "tie-1=3.2", "tie-2=3.2", "far=16.1"));
 }
 
 TEST_F(StoreDirectionsTest, CallingDialsOnlyTheLettersAndDigits) {
