@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -648,6 +649,12 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
 
     // Stores around a few towns of the retailer's country, so that a map of them shows groups;
     // named in the catalogue's language. The first store is the retailer's default (online) store.
+    // A street's name as the store is called after it, then as an English address writes it.
+    struct Street {
+        const char* english;
+        const char* englishAddress;
+        const char* hebrew;
+    };
     struct Town {
         const char* english;
         const char* hebrew;
@@ -658,35 +665,41 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         double longitude;
         // The town's telephone area code, without the trunk zero.
         const char* areaCode;
+        std::span<const Street> streets;
     };
-    static constexpr std::array kTowns = {Town{"Tel Aviv", "תל אביב", 61, 69, 32.0853, 34.7818, "3"},
-                                          Town{"Jerusalem", "ירושלים", 91, 97, 31.7683, 35.2137, "2"},
-                                          Town{"Haifa", "חיפה", 31, 35, 32.7940, 34.9896, "4"}};
-    // A street's name as the store is called after it, then as an English address writes it.
-    struct Street {
-        const char* english;
-        const char* englishAddress;
-        const char* hebrew;
-    };
-    static constexpr std::array kStreets = {
-        Street{"Dizengoff", "Dizengoff Street", "דיזנגוף"},   Street{"Jaffa Road", "Jaffa Road", "יפו"},
-        Street{"Herzl", "Herzl Street", "הרצל"},               Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה"},
-        Street{"Allenby", "Allenby Street", "אלנבי"},          Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות"},
-        Street{"Weizmann", "Weizmann Street", "ויצמן"},        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים"}};
+    // Each town's own streets: a store's street is one of its town's.
+    static constexpr std::array kTelAvivStreets = {
+        Street{"Dizengoff", "Dizengoff Street", "דיזנגוף"},     Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה"},
+        Street{"Weizmann", "Weizmann Street", "ויצמן"},          Street{"Allenby", "Allenby Street", "אלנבי"},
+        Street{"Ibn Gabirol", "Ibn Gabirol Street", "אבן גבירול"}, Street{"Rothschild", "Rothschild Boulevard", "רוטשילד"}};
+    static constexpr std::array kJerusalemStreets = {
+        Street{"Jaffa Road", "Jaffa Road", "יפו"},                Street{"King George", "King George Street", "המלך ג'ורג'"},
+        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים"},      Street{"Emek Refaim", "Emek Refaim Street", "עמק רפאים"},
+        Street{"Agripas", "Agripas Street", "אגריפס"}};
+    static constexpr std::array kHaifaStreets = {
+        Street{"Herzl", "Herzl Street", "הרצל"},                 Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות"},
+        Street{"Moriah", "Moriah Boulevard", "מוריה"},           Street{"HaNassi", "HaNassi Boulevard", "הנשיא"},
+        Street{"Ben Gurion", "Ben Gurion Boulevard", "בן גוריון"}};
+    static constexpr std::array kTowns = {
+        Town{"Tel Aviv", "תל אביב", 61, 69, 32.0853, 34.7818, "3", kTelAvivStreets},
+        Town{"Jerusalem", "ירושלים", 91, 97, 31.7683, 35.2137, "2", kJerusalemStreets},
+        Town{"Haifa", "חיפה", 31, 35, 32.7940, 34.9896, "4", kHaifaStreets}};
     static constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
     static constexpr std::array<std::array<const char*, 2>, 4> kServices = {
         {{"drive", "livraison"}, {"consigne", "retrait"}, {"livraison", ""}, {"drive", "consigne"}}};
     for (int s = 0; s < spec.stores; ++s) {
         const auto index = static_cast<std::size_t>(s);
         const auto& town = kTowns[index % kTowns.size()];
-        const auto& quarter = kStreets[index % kStreets.size()];
+        const auto rankInTown = index / kTowns.size();
+        const auto& quarter = town.streets[rankInTown % town.streets.size()];
         const char* townName = hebrew ? town.hebrew : town.english;
         Store store;
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
         // Called after its street, as the chain's shoppers call a branch; the town joins the name
         // once a second store stands on a street of that name.
         store.name = (hebrew ? spec.retailerHebrewName : spec.retailerName) + " " +
-                     (index < kStreets.size() ? "" : std::string(townName) + " ") + (hebrew ? quarter.hebrew : quarter.english);
+                     (rankInTown < town.streets.size() ? "" : std::string(townName) + " ") +
+                     (hebrew ? quarter.hebrew : quarter.english);
         // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
         // each of a town's stores further out and in its own direction, so that two of them are
         // never one pin on the map, nor as far from a shopper in another town.

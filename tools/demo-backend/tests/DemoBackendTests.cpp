@@ -404,6 +404,8 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
         const auto catalog = catalog_generator::generate(spec);
         ASSERT_EQ(catalog.stores.size(), 12u);
         std::set<std::string> phones, names;
+        // A street's name belongs to one town: no "Allenby Street, Jerusalem" beside Tel Aviv's.
+        std::map<std::string, std::string> townOfStreet;
         for (const auto& store : catalog.stores) {
             SCOPED_TRACE(store.name);
             EXPECT_GT(store.latitude, 29.5);
@@ -417,6 +419,9 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
             EXPECT_TRUE(std::regex_match(address.value("zipCode", std::string()), std::regex("[0-9]{7}")))
                 << address.dump();
             EXPECT_EQ(address.value("address", std::string()), address.value("street", std::string()) + ", " + city);
+            const auto street = address.value("street", std::string());
+            const auto name = inHebrew ? street.substr(0, street.find_last_of(' ')) : street.substr(street.find(' ') + 1);
+            EXPECT_EQ(townOfStreet.emplace(name, city).first->second, city) << name << " in two towns";
             const std::regex plan = inHebrew ? std::regex("0[2-9]-[0-9]{3}-[0-9]{4}")
                                              : std::regex("\\+972 [2-9]-[0-9]{3}-[0-9]{4}");
             EXPECT_TRUE(std::regex_match(store.phone, plan)) << store.phone;
