@@ -1079,6 +1079,9 @@ TEST_F(DemoBackendTest, OrdersArePerShopperAndTheInvoiceIsAPage) {
     const auto placed = post("orders/continue", body, "s-1", annToken);
     ASSERT_EQ(placed->status, 200);
     EXPECT_EQ(data(get("orders", annToken)).size(), 1u);
+    // The order's number, as its card shows it, reads as a shop's: figures, no system prefix.
+    EXPECT_TRUE(std::regex_match(data(placed).at("externalOrderId").get<std::string>(), std::regex("[0-9]+-[0-9]+")))
+        << data(placed).at("externalOrderId");
     // Sent again by its id (the first answer lost), the order is answered again, not placed twice.
     Json again = body;
     again["orderId"] = id;

@@ -201,7 +201,8 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     }
     order["products"] = std::move(lines);
     order["orderId"] = orderId;
-    order["externalOrderId"] = "EXT-" + std::to_string(userId) + "-" + orderId;
+    // The shop's number for the order, written as the sample history writes its own.
+    order["externalOrderId"] = std::to_string(userId) + "-" + orderId;
     order["orderStatusName"] = "NEW";
     order["rate"] = 0;
     order["isEditAvailable"] = true;
