@@ -1340,14 +1340,25 @@ bool isEan13(const std::string& code) {
     return (10 - sum % 10) % 10 == code[12] - '0';
 }
 
-// The first word of the name worth searching for (three letters or more).
-std::string searchWordOf(const std::string& name) {
+// The word of the name that says the food, as a shopper searches for it: English names it last
+// ("Classic Cod"), Hebrew first ("בקלה קלאסית"), so both walks look for the same products. Only
+// words of three letters or more are worth searching for.
+std::string searchWordOf(const std::string& name, bool foodFirst) {
     std::istringstream words(name);
     std::string word;
+    std::string found;
     while (words >> word) {
-        if (word.size() >= 3) return word;
+        if (word.size() < 3) continue;
+        found = word;
+        if (foodFirst) break;
     }
-    return name;
+    return found.empty() ? name : found;
+}
+
+// Whether product id `a` comes before `b` counted as numbers (shorter first, then by figures):
+// an order both languages' catalogues share, unlike the names'.
+bool earlierId(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 std::optional<ShelfProviderType> shelfKind(ShelfViewController& shelf) {
@@ -1363,7 +1374,7 @@ std::string DemoWalk::search() {
     if (!shelf.searchField) throw Failure{"the shelf has no search field"};
     const auto product = shelf.getCentralProduct();
     if (!product) throw Failure{"no product in the middle of the strip to search for"};
-    const auto word = searchWordOf(product->productName());
+    const auto word = searchWordOf(product->productName(), options_.language == "he");
     typedNames_.push_back(word);  // a word of a product's name, as the shopper typed it
 
     // By a word: typed into the bottom bar's search field.
@@ -1386,10 +1397,13 @@ std::string DemoWalk::search() {
     // By a barcode picture: the field's scan button opens the reader on the camera stand-in. The
     // package shown is another product than the one in the middle (that one the reader only
     // closes on).
+    // The package is the found product with the earliest id, the same one whatever the language
+    // sorts the results by.
     std::optional<Product> wanted;
     const auto middleId = shelf.getCentralProductID();
     for (const auto& candidate : results ? *results : std::vector<Product>{}) {
-        if (candidate.productId() != middleId && isEan13(candidate.productVariantBarcode())) wanted = candidate;
+        if (candidate.productId() == middleId || !isEan13(candidate.productVariantBarcode())) continue;
+        if (!wanted || earlierId(candidate.productId(), wanted->productId())) wanted = candidate;
     }
     if (!wanted) {
         // Any other package of the catalogue then.
@@ -2695,7 +2709,7 @@ std::string DemoWalk::registration() {
     std::string detail = "on a second phone: " + startUp();
     const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@brenmoor.co.il", "Boker2025"}
                                                      : Shopper{"Yael", "Cohen", "yael.cohen@brenmoor.co.il", "Boker2025"};
-    detail += "; " + signIn("0527654321", second);
+    detail += "; " + signIn("0543918627", second);
     detail += "; " + homePage();
     stepScreens_.push_back(snap(currentStep_, "registration-home"));
     const auto stored = backendUser();

@@ -545,7 +545,7 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     const auto account = backend->state().user(*shopper)->data.value("profile", Json::object());
     EXPECT_EQ(account.value("profile", Json::object()).value("firstName", ""), "נעמה") << out.str();
     // The second shopper signs up with her names in Hebrew.
-    const auto second = backend->state().findByPhone("+972527654321");
+    const auto second = backend->state().findByPhone("+972543918627");
     ASSERT_TRUE(second);
     const auto names = backend->state().user(*second)->data.value("profile", Json::object()).value("profile", Json::object());
     EXPECT_EQ(names.value("firstName", ""), "יעל") << out.str();
