@@ -87,8 +87,10 @@ void StorePickerViewController::downloadAllShops(const std::vector<std::string>&
                 screen->moveCameraToCoordinates({first->storeLatitude(), first->storeLongitude()}, false);
             } else if (layer->shouldShowStoresAtBeginning() && screen->nearShopCoord) {
                 // A picker that opens with its list up opens on the nearest store: showing every
-                // pin now would move the map away from it. The list stays up.
+                // pin now would move the map away from it. The list stays up, so the store's pin
+                // goes to the strip of map the list leaves in sight, not under the list.
                 screen->moveCameraToCoordinates(*screen->nearShopCoord, false);
+                screen->centreAboveOpenedList(*screen->nearShopCoord);
                 screen->updateNearestShopTitle();
             } else {
                 screen->showAllAnnotations();

@@ -348,8 +348,13 @@ TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOn
     settle();
     EXPECT_TRUE(picker->isShopsListViewOpen);
     const auto centre = picker->mapView->centerCoordinate();
-    EXPECT_NEAR(centre.latitude, 52.2053, 1e-4);
     EXPECT_NEAR(centre.longitude, 0.1218, 1e-4);
+    // The store sits in the middle of the map the opened list leaves in sight.
+    const auto store = picker->mapView->convertCoordinate({52.2053, 0.1218});
+    const auto inRoot = picker->mapView->convertPointTo(store, &picker->view());
+    const auto bar = picker->fakeNavigationBar->frame().maxY();
+    EXPECT_NEAR(inRoot.y, (bar + picker->listViewDrawer->openedY) / 2, 1);
+    EXPECT_NEAR(inRoot.x, picker->view().bounds().width() / 2, 1);
     EXPECT_EQ(title(), "Brenmoor Ashby");
 
     // Without a nearest store it shows every pin, as the generic picker does.
