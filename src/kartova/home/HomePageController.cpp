@@ -24,6 +24,8 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/controllers/NavigationItem.hpp"
+#include "ui/controls/BarButtonItem.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
@@ -115,6 +117,8 @@ void HomePageController::viewDidLoad() {
 
 void HomePageController::viewWillAppear(bool animated) {
     KovaViewController::viewWillAppear(animated);
+    // The base puts a lone right item back on the right.
+    placeMirroredRightItem();
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     // Progress may be posted from the catalogue's worker threads; it is handled on main only.
     progressObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
@@ -577,6 +581,8 @@ void HomePageController::setupNavigationView() {
     } else {
         navigationItem().setHidesBackButton(true, false);
     }
+    if (rightItemMirrored_ && !fakeLeftContainer) navigationItem().setLeftBarButtonItems({});
+    rightItemMirrored_ = false;
     rightNavigationItemView = layer ? layer->getCustomRightViewForNavBar() : nullptr;
     if (rightNavigationItemView) {
         initRightContainer(
@@ -584,7 +590,39 @@ void HomePageController::setupNavigationView() {
                 if (const auto self = screen()) self->rightNavBarItemAction();
             },
             true, {rightNavigationItemView}, 10);
+        // With nothing at the left, the one side view reads from the far end of the line in a
+        // right-to-left language, as a system bar would place it: it takes the left end.
+        if (Utilities::isRTL() && !fakeLeftContainer) mirrorRightContainer();
     }
+}
+
+void HomePageController::mirrorRightContainer() {
+    if (!fakeRightContainer) return;
+    const auto barWidth = fakeNavigationBar ? fakeNavigationBar->frame().width() : view().bounds().width();
+    // The container moves so that what it shows takes the mirrored place on the bar; the side
+    // view keeps the frame its layer gave it.
+    auto frame = fakeRightContainer->frame();
+    ui::Float from = frame.width();
+    ui::Float to = 0;
+    for (const auto& inner : fakeRightContainer->subviews()) {
+        from = std::min(from, inner->frame().minX());
+        to = std::max(to, inner->frame().maxX());
+    }
+    if (to < from) {
+        from = 0;
+        to = frame.width();
+    }
+    frame.origin.x = barWidth - (frame.origin.x + to) - from;
+    fakeRightContainer->setFrame(frame);
+    // The bar places its items by their side: the tap window goes with the picture to the left.
+    rightItemMirrored_ = true;
+    placeMirroredRightItem();
+}
+
+void HomePageController::placeMirroredRightItem() {
+    if (!rightItemMirrored_ || !rightButtonWindow) return;
+    navigationItem().setRightBarButtonItems({});
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(rightButtonWindow));
 }
 
 void HomePageController::initTitlePlatformImage() {

@@ -89,6 +89,8 @@ public:
     // --- Navigation bar and service menu ------------------------------------------------------
     virtual void setupNavigationView();
     void initTitlePlatformImage();
+    void mirrorRightContainer();
+    void placeMirroredRightItem();
     void rightNavBarItemAction();
     void leftNavBarItemAction();
     long serviceItemsCount() const override;
@@ -149,6 +151,7 @@ private:
     rx::DisposablePtr elementsSubscription_;
     rx::DisposablePtr serviceSubscription_;
     foundation::NotificationObserver progressObserver_;
+    bool rightItemMirrored_ = false;
     std::uint64_t disposableGeneration_ = 0;
 };
 

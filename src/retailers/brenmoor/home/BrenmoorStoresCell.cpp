@@ -342,10 +342,12 @@ void BrenmoorStoresCell::layoutSubviews() {
     const ui::Float textTop = pinImageView->frame().maxY() + 4;
     noPermissionTextLabel->setFrame({inset, textTop, w - 2 * inset, locateStoreButton->frame().minY() - 4 - textTop});
 
-    // The store face: the map at the left, the texts on the gradient at the right.
+    // The store face: the map at the start of the reading line, the texts on the gradient after
+    // it (at the right in English, at the left in Hebrew).
     const ui::Float mapWidth = std::round(w * 0.42);
-    mapImageView->setFrame({0, 0, mapWidth, h});
-    gradientContainerView->setFrame({mapWidth, 0, w - mapWidth, h});
+    const bool rtl = Utilities::isRTL();
+    mapImageView->setFrame({rtl ? w - mapWidth : 0, 0, mapWidth, h});
+    gradientContainerView->setFrame({rtl ? 0 : mapWidth, 0, w - mapWidth, h});
     const ui::Float textWidth = w - mapWidth - 2 * inset;
     const ui::Float line = h * 0.15;
     topLabel->setFrame({inset, h * 0.07, textWidth, line});

@@ -436,5 +436,37 @@ TEST_F(BrenmoorHomeStoreSectionTest, TheStoreSectionAsksThenShowsTheNearestStore
     EXPECT_EQ(sent("strip_item_click").size(), 2u);
 }
 
+// The page reads from its reading end: in Hebrew the bar's star takes the left end and the store
+// block puts its map at the right, its texts at the left; in English the other way round.
+TEST_F(BrenmoorHomeStoreSectionTest, InHebrewTheBarsStarAndTheStoreBlockAreMirrored) {
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool hebrew = language == "he";
+        auto home = showHome(R"({"id": "s", "sectionType": "store", "sectionData": {}})");
+        settle();
+        ASSERT_TRUE(home->fakeRightContainer && home->fakeNavigationBar && home->rightNavigationItemView);
+        const auto bar = home->fakeNavigationBar->bounds().width();
+        const auto star = home->rightNavigationItemView->frame().offsetBy(home->fakeRightContainer->frame().origin.x, 0);
+        if (hebrew) {
+            EXPECT_LT(star.maxX(), bar / 4) << "at the left end";
+        } else {
+            EXPECT_GT(star.minX(), bar * 3 / 4) << "at the right end";
+        }
+        ASSERT_TRUE(home->rightButtonWindow);
+        EXPECT_TRUE(home->rightButtonWindow->frame().contains(star.center())) << "the tap lands where the star is";
+
+        auto& card = cellOf<BrenmoorStoresCell>(*home, 0);
+        const auto map = card.mapImageView->frame();
+        const auto texts = card.gradientContainerView->frame();
+        const auto width = card.contentView()->bounds().width();
+        ASSERT_GT(width, 100);
+        EXPECT_EQ(hebrew ? map.maxX() : map.minX(), hebrew ? width : 0);
+        EXPECT_EQ(hebrew ? texts.minX() : texts.maxX(), hebrew ? 0 : width);
+        EXPECT_EQ(map.width() + texts.width(), width);
+    }
+}
+
 }  // namespace
 }  // namespace kartova
