@@ -18,7 +18,9 @@
 #include "render/ImageContext.hpp"
 #include "ui/animation/FadeTransition.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/text/TextLayout.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -73,7 +75,28 @@ void BasketItemCollectionCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     const ui::Rect full{{0, 0}, bounds().size};
     imageView->setFrame(full);
-    countLabel->setFrame(full);
+    fitCountToPicture();
+}
+
+// The quantity is written across the picture in the theme's font; a text wider than the
+// picture drawn in the tile (a narrow pack, a weight with decimals) is shrunk to keep within
+// it, the text and the font left as they are.
+void BasketItemCollectionCell::fitCountToPicture() {
+    const auto size = bounds().size;
+    countLabel->setTransform(ui::AffineTransform::identity());
+    countLabel->setFrame({{0, 0}, size});
+    ui::Float room = size.width;
+    if (const auto image = imageView->image()) {
+        const auto picture = image->size();
+        if (picture.width > 0 && picture.height > 0) {
+            room = picture.width * std::min(size.width / picture.width, size.height / picture.height);
+        }
+    }
+    room *= kCountShareOfPicture;
+    const ui::Float written = countLabel->usedRect({ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited}).width();
+    if (written <= room || written <= 0 || room <= 0) return;
+    const ui::Float scale = room / written;
+    countLabel->setTransform(ui::AffineTransform::scale(scale, scale));
 }
 
 void BasketItemCollectionCell::prepareForReuse() {
@@ -100,6 +123,7 @@ void BasketItemCollectionCell::set(const std::optional<std::string>& quantity, s
         if (const auto number = basketTileNumber(*quantity)) {
             countLabel->setAttributedText(ui::AttributedString(DateExtensions::removeZerosFromSuffix(*number * saleStep.value_or(1))));
             countLabel->setNeedsDisplay();
+            fitCountToPicture();
         }
     }
     removeSwapper();

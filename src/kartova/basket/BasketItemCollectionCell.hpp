@@ -54,7 +54,11 @@ public:
     void setupReplacementView();
 
 private:
+    /// How much of the drawn picture's width the quantity may take.
+    static constexpr ui::Float kCountShareOfPicture = 0.85;
+
     void build();
+    void fitCountToPicture();
     void loadShadow(const std::string& shadowURL, const std::string& normalImageURL);
     void cancelDownloads();
     /// The downloads of the tile's current picture, dropped on reuse.

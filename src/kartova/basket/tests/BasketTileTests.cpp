@@ -8,6 +8,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,44 @@ TEST_F(BasketTileTest, TheQuantityKeepsOffTheNamePrintedOnThePackshot) {
                         << " pt; the name starts at " << name.minY() << " pt";
                 }
             }
+        }
+    }
+}
+
+// The quantity keeps within the picture drawn in the tile: a weight wider than a narrow pack is
+// shrunk to fit it, its text and font unchanged; a count that fits keeps its size.
+TEST_F(BasketTileTest, TheQuantityIsShrunkToKeepWithinThePicture) {
+    struct Case {
+        const char* name;
+        ui::Float pictureWidth;  // of a picture 100 high, drawn aspect-fit in a 48-point tile
+        const char* quantity;
+        bool shrunk;
+    };
+    const std::vector<Case> cases{{"a weight on a narrow tray", 50, "0.125", true},
+                                  {"a weight on a square pack", 100, "0.1", false},
+                                  {"a count on a narrow bottle", 40, "3", false},
+                                  {"a long count on a narrow bottle", 40, "12", true}};
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.name);
+            const ui::Float side = 48;
+            auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, side, side});
+            const auto font = tile->countLabel->font();
+            tile->imageView->setImage(ui::Image::filled({c.pictureWidth, 100}, ui::Color::white()));
+            tile->set(c.quantity, std::nullopt);
+            tile->layoutIfNeeded();
+            EXPECT_EQ(tile->countLabel->text().value_or(""), c.quantity);
+            EXPECT_EQ(tile->countLabel->font().pointSize, font.pointSize);
+            const ui::Float drawnPicture = c.pictureWidth * side / 100;
+            const auto text = tile->countLabel->usedRect({1e6, 1e6});
+            const ui::Float written = text.width() * tile->countLabel->transform().a;
+            EXPECT_LE(written, drawnPicture + 0.01) << "\"" << c.quantity << "\" " << written << " pt on a picture "
+                                                     << drawnPicture << " pt wide";
+            EXPECT_EQ(tile->countLabel->transform().a < 1, c.shrunk);
+            // Centred on the tile either way.
+            EXPECT_NEAR(tile->countLabel->center().x, side / 2, 0.01);
+            EXPECT_NEAR(tile->countLabel->center().y, side / 2, 0.01);
         }
     }
 }
