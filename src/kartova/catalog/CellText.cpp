@@ -68,8 +68,11 @@ std::string lowercased(std::string_view text) {
     return out;
 }
 
-bool isDeleteRow(const std::vector<std::string>& row) {
-    // Asked of every row several times: compared in place, without a lower-cased copy.
+namespace {
+
+// Asked of every row several times: compared in place, without a lower-cased copy.
+template <typename Cells>
+bool deleteAction(const Cells& row) {
     constexpr std::string_view action = "delete";
     if (row.empty() || row.back().size() != action.size()) return false;
     return std::equal(action.begin(), action.end(), row.back().begin(), [](char wanted, char c) {
@@ -77,9 +80,17 @@ bool isDeleteRow(const std::vector<std::string>& row) {
     });
 }
 
-bool isEmptyRow(const std::vector<std::string>& row) {
-    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
+template <typename Cells>
+bool onlyEmptyCells(const Cells& row) {
+    return std::all_of(row.begin(), row.end(), [](const auto& cell) { return cell.empty(); });
 }
+
+}  // namespace
+
+bool isDeleteRow(const std::vector<std::string>& row) { return deleteAction(row); }
+bool isDeleteRow(std::span<const std::string_view> row) { return deleteAction(row); }
+bool isEmptyRow(const std::vector<std::string>& row) { return onlyEmptyCells(row); }
+bool isEmptyRow(std::span<const std::string_view> row) { return onlyEmptyCells(row); }
 
 std::string keyText(const db::Value& value) {
     if (const auto* text = value.getIf<std::string>()) return *text;

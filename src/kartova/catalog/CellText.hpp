@@ -3,6 +3,7 @@
 #include "objectdb/Value.hpp"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ std::optional<double> parseDouble(std::string_view text);
 std::string lowercased(std::string_view text);
 /// Whether a delta row's action (its last cell, in any case) is "delete".
 bool isDeleteRow(const std::vector<std::string>& row);
+bool isDeleteRow(std::span<const std::string_view> row);
 /// A row without cells or with only empty cells (an empty line of the file).
 bool isEmptyRow(const std::vector<std::string>& row);
+bool isEmptyRow(std::span<const std::string_view> row);
 /// The text of a primary-key value ("12", "abc", "1.5").
 std::string keyText(const db::Value& value);
 

@@ -44,9 +44,8 @@ const foundation::DateFormatter& iso8601Formatter() {
 }
 
 // The value a cell gives a scalar property (none: the property keeps its value); false for a
-// link cell (kept for the one-to-one pass) or a date that does not read. A text is moved out of
-// the cell.
-bool cellValue(std::string& value, const db::Property& property, const db::ObjectSchema& schema,
+// link cell (kept for the one-to-one pass) or a date that does not read.
+bool cellValue(std::string_view value, const db::Property& property, const db::ObjectSchema& schema,
                std::optional<db::Value>& out) {
     const auto fromText = [&] {
         try {
@@ -78,7 +77,7 @@ bool cellValue(std::string& value, const db::Property& property, const db::Objec
         if (property.optional && cell::isBlank(value)) {
             out.emplace();
         } else {
-            out.emplace(std::move(value));
+            out.emplace(std::string(value));
         }
         return true;
     case db::PropertyType::doubleValue:
@@ -120,6 +119,8 @@ struct UpdateManager::FileColumns {
 
     FileColumns(const Row& headers, const db::ObjectSchema& table)
         : schema(&table), key(table.primaryKey()), names(headers) {
+        property.reserve(headers.size());
+        slot.reserve(headers.size());
         for (const std::string& column : headers) {
             const int index = table.indexOf(column);
             const db::Property* p = index < 0 ? nullptr : &table.properties()[static_cast<std::size_t>(index)];
@@ -197,25 +198,33 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                                     const db::ObjectSchema& schema, db::Database& realm) {
     const auto begin = Clock::now();
     if (!filePath) return;
-    // Every row is kept before any is applied: the file is parsed once, a bad row refusing it whole.
-    auto file = CSVParser::table(*filePath);
-    if (!file || file->header.empty()) return;
-    const Row headers = std::move(file->header);
-    std::vector<Row> rows = std::move(file->rows);
-    std::erase_if(rows, [](const Row& row) { return cell::isEmptyRow(row); });
+    // Every row is kept before any is applied: the file is parsed once, a bad row refusing it
+    // whole, its cells read where the text holds them.
+    const auto file = CSVParser::cells(*filePath);
+    if (!file || file->header().empty()) return;
+    const Row headers(file->header().begin(), file->header().end());
+    std::vector<Cells> rows;
+    rows.reserve(file->size());
+    for (std::size_t i = 0; i < file->size(); ++i) {
+        if (!cell::isEmptyRow((*file)[i])) rows.push_back((*file)[i]);
+    }
+    const auto strings = [](Cells row) { return Row(row.begin(), row.end()); };
 
     std::vector<Row> deletes;
-    for (const Row& row : rows) {
-        if (cell::isDeleteRow(row)) deletes.push_back(row);
+    for (const Cells row : rows) {
+        if (cell::isDeleteRow(row)) deletes.push_back(strings(row));
     }
     if (!deletes.empty()) deleteRows(deletes, schema, realm);
 
     const std::string& className = schema.className();
     const FileColumns columns(headers, schema);
     if (className == kInventoryClass) {
-        inventoryUpdate(rows, headers, realm);
+        std::vector<Row> inventories;
+        inventories.reserve(rows.size());
+        for (const Cells row : rows) inventories.push_back(strings(row));
+        inventoryUpdate(inventories, headers, realm);
     } else if (!columns.key) {
-        for (const Row& row : rows) {
+        for (const Cells row : rows) {
             if (!cell::isDeleteRow(row)) {
                 Utilities::print("⚡ DELTAS: can't update " + className + " with out primary key");
             }
@@ -226,10 +235,10 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         std::map<std::string, db::Object> pending;  // new records by key text, until added
         std::vector<db::Object> created;
         std::map<std::string, std::map<std::string, std::string>> links;
-        const auto keepLinks = [&](const Row& row, UpsertResult& result) {
+        const auto keepLinks = [&](Cells row, UpsertResult& result) {
             // Rows of a key apply in file order: a later row's link cell replaces an earlier one.
             if (result.links.empty()) return;
-            auto& rowLinks = links[row.front()];
+            auto& rowLinks = links[std::string(row.front())];
             for (auto& [column, text] : result.links) rowLinks[column] = std::move(text);
         };
         // Every key looked up first, from the key's index alone; the stored records are then
@@ -239,7 +248,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         std::vector<std::pair<std::int64_t, std::size_t>> stored;  // row id, place in the file
         std::vector<std::optional<db::Value>> newKeys(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const Row& row = rows[i];
+            const Cells row = rows[i];
             if (cell::isDeleteRow(row)) continue;
             auto key = rowKey(row, columns);
             if (!key) continue;
@@ -255,13 +264,16 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         // texts).
         const auto fetchAhead = [&](std::size_t at) {
             if (at + kFetchCellsAhead < stored.size()) {
-                const Row& ahead = rows[stored[at + kFetchCellsAhead].second];
+                const Cells ahead = rows[stored[at + kFetchCellsAhead].second];
                 const char* cells = reinterpret_cast<const char*>(ahead.data());
-                const std::size_t bytes = ahead.size() * sizeof(std::string);
+                const std::size_t bytes = ahead.size() * sizeof(std::string_view);
                 for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(cells + offset);
             }
             if (at + kFetchTextsAhead < stored.size()) {
-                for (const std::string& text : rows[stored[at + kFetchTextsAhead].second]) __builtin_prefetch(text.data());
+                const Cells ahead = rows[stored[at + kFetchTextsAhead].second];
+                const char* text = ahead.front().data();
+                const char* const last = ahead.back().data() + ahead.back().size();
+                for (; text < last; text += 64) __builtin_prefetch(text);
             }
         };
         {
@@ -351,7 +363,7 @@ void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& hea
     Utilities::print("⚡ DELTAS: Inentory Special Inserted/Updated -> " + std::to_string(written) + " objects");
 }
 
-std::optional<db::Value> UpdateManager::rowKey(const Row& row, const FileColumns& columns) const {
+std::optional<db::Value> UpdateManager::rowKey(Cells row, const FileColumns& columns) const {
     const db::ObjectSchema& schema = *columns.schema;
     auto key = getRightObjectPrimaryKeyValue(
         schema, row.empty() ? std::nullopt : std::optional<std::string_view>(row.front()));
@@ -362,7 +374,7 @@ std::optional<db::Value> UpdateManager::rowKey(const Row& row, const FileColumns
     return key;
 }
 
-UpdateManager::UpsertResult UpdateManager::readCells(Row& row, const FileColumns& columns) {
+UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumns& columns) {
     const db::ObjectSchema& schema = *columns.schema;
     const db::Property& keyProperty = *columns.key;
     UpsertResult result;
@@ -372,12 +384,12 @@ UpdateManager::UpsertResult UpdateManager::readCells(Row& row, const FileColumns
     std::fill(values.begin(), values.end(), std::nullopt);
     const std::size_t width = columns.names.size();
     for (std::size_t i = 0; i < width && i < row.size(); ++i) {
-        std::string& text = row[i];
+        const std::string_view text = row[i];
         const db::Property* property = columns.property[i];
         if (text == "#" || property == &keyProperty) continue;
         std::optional<db::Value> value;
         if (!property || !cellValue(text, *property, schema, value)) {
-            if (i + 1 != width) result.links[columns.names[i]] = text;
+            if (i + 1 != width) result.links[columns.names[i]] = std::string(text);
             continue;
         }
         if (value && columns.slot[i] >= 0) values[static_cast<std::size_t>(columns.slot[i])] = std::move(value);
@@ -385,7 +397,7 @@ UpdateManager::UpsertResult UpdateManager::readCells(Row& row, const FileColumns
     return result;
 }
 
-UpdateManager::UpsertResult UpdateManager::newRecordRow(Row& row, const db::Value& key, const FileColumns& columns,
+UpdateManager::UpsertResult UpdateManager::newRecordRow(Cells row, const db::Value& key, const FileColumns& columns,
                                                         std::map<std::string, db::Object>& pending) {
     UpsertResult result = readCells(row, columns);
     // A key repeated within one file updates the record its first row made, as it would a

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,8 @@ class DefaultDataBaseManager;
 class UpdateManager : public std::enable_shared_from_this<UpdateManager> {
 public:
     using Row = std::vector<std::string>;
+    /// A row as the file's text holds it: its cells views of the text.
+    using Cells = std::span<const std::string_view>;
     using ProgressBlock = std::function<void(std::optional<float>)>;
     using SuccessBlock = std::function<void(bool, std::optional<KovaError>)>;
     /// Base name (file name without extension) to file location.
@@ -171,12 +174,12 @@ private:
     void deleteRows(const std::vector<Row>& rows, const db::ObjectSchema& schema, db::Database& realm);
     void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
     // The row's key as its type's primary key takes it (none, logged, when it does not read).
-    std::optional<db::Value> rowKey(const Row& row, const FileColumns& columns) const;
-    // The row's scalar cells into columns.values (texts moved out of the row: each row is read
-    // once), its link cells into the result.
-    static UpsertResult readCells(Row& row, const FileColumns& columns);
+    std::optional<db::Value> rowKey(Cells row, const FileColumns& columns) const;
+    // The row's scalar cells into columns.values, read where the file's text holds them, its
+    // link cells into the result.
+    static UpsertResult readCells(Cells row, const FileColumns& columns);
     // A row of a key no record has: the record its key's first row made, its cells set.
-    static UpsertResult newRecordRow(Row& row, const db::Value& key, const FileColumns& columns,
+    static UpsertResult newRecordRow(Cells row, const db::Value& key, const FileColumns& columns,
                                      std::map<std::string, db::Object>& pending);
 
     // Link passes.

@@ -149,49 +149,92 @@ std::unique_ptr<CSVReader> CSVParser::csv(const fs::path& filePath) {
 
 namespace {
 
-// Rows collected as the parser gives them: one pass finds a bad row before any row is used.
-struct TableCollector {
-    CSVTable table;
-    std::vector<std::string> row;
-    static void onField(void* bytes, std::size_t length, void* data) {
-        static_cast<TableCollector*>(data)->row.emplace_back(static_cast<const char*>(bytes), length);
-    }
-    static void onRowEnd(int, void* data) {
-        auto* self = static_cast<TableCollector*>(data);
-        self->table.rows.push_back(std::move(self->row));
-        self->row.clear();
-    }
-};
+constexpr const char* kStrictError = "error parsing data while strict checking enabled";
+
+bool endsCell(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
-std::optional<CSVTable> CSVParser::table(const fs::path& filePath) {
+// The reader's rules, without its copies: a quote opens a quoted cell only as a cell's first
+// character and must close it before a comma, a line break or the end; a quote anywhere else, or
+// one never closed, refuses the text. Line breaks between rows (an empty line) make no row.
+CSVCells::CSVCells(std::string text) : text_(std::make_unique<std::string>(std::move(text))) {
+    if (!foundation::isValidUtf8(*text_)) throw CSVError("The text is not valid UTF-8");
+    char* at = text_->data();
+    char* const end = at + text_->size();
+    starts_.push_back(0);
+    while (at < end) {
+        if (*at == '\n' || *at == '\r') {
+            ++at;
+            continue;
+        }
+        // One row: cells until a line break or the end.
+        while (true) {
+            char* const cell = at;
+            char* out = at;
+            if (at < end && *at == '"') {
+                char* const first = ++at;
+                out = first;
+                while (true) {
+                    if (at == end) throw CSVError(kStrictError);
+                    if (*at == '"') {
+                        if (at + 1 < end && at[1] == '"') {
+                            *out++ = '"';
+                            at += 2;
+                            continue;
+                        }
+                        ++at;
+                        break;
+                    }
+                    *out++ = *at++;
+                }
+                if (at < end && !endsCell(*at)) throw CSVError(kStrictError);
+                cells_.emplace_back(first, static_cast<std::size_t>(out - first));
+            } else {
+                while (at < end && !endsCell(*at)) {
+                    if (*at == '"') throw CSVError(kStrictError);
+                    ++at;
+                }
+                cells_.emplace_back(cell, static_cast<std::size_t>(at - cell));
+            }
+            if (at < end && *at == ',') {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        starts_.push_back(cells_.size());
+        ++rows_;
+    }
+}
+
+std::optional<CSVCells> CSVParser::cells(const fs::path& filePath) {
     const auto start = std::chrono::steady_clock::now();
     std::string text;
     if (const auto error = readFileContents(filePath, text)) {
         Utilities::printError(error, "csv(filePath:)");
         return std::nullopt;
     }
-    TableCollector collector;
+    std::optional<CSVCells> cells;
     try {
-        if (!foundation::isValidUtf8(text)) throw CSVError("The text is not valid UTF-8");
-        Parser parser;
-        if (csv_parse(&parser.parser, text.data(), text.size(), &TableCollector::onField, &TableCollector::onRowEnd,
-                      &collector) != text.size()) {
-            parser.fail();
-        }
-        if (csv_fini(&parser.parser, &TableCollector::onField, &TableCollector::onRowEnd, &collector) != 0) parser.fail();
+        cells.emplace(std::move(text));
     } catch (const CSVError& error) {
         Utilities::printError(error, "csv(filePath:)");
         return std::nullopt;
     }
-    auto& rows = collector.table.rows;
-    if (!rows.empty()) {
-        collector.table.header = std::move(rows.front());
-        rows.erase(rows.begin());
-    }
     logReadTime(start);
-    return std::move(collector.table);
+    return cells;
+}
+
+std::optional<CSVTable> CSVParser::table(const fs::path& filePath) {
+    auto cells = CSVParser::cells(filePath);
+    if (!cells) return std::nullopt;
+    const auto strings = [](CSVCells::Row row) { return std::vector<std::string>(row.begin(), row.end()); };
+    CSVTable table;
+    table.header = strings(cells->header());
+    table.rows.reserve(cells->size());
+    for (std::size_t i = 0; i < cells->size(); ++i) table.rows.push_back(strings((*cells)[i]));
+    return table;
 }
 
 std::uint64_t allocatedSizeOfDirectory(const fs::path& directory) {

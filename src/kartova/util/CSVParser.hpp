@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova {
@@ -42,6 +44,29 @@ struct CSVTable {
     std::vector<std::vector<std::string>> rows;
 };
 
+/// A CSV text read whole and split where it stands: every cell a view of the text (a quoted one
+/// unquoted in place), no cell copied. Moving it keeps the views.
+class CSVCells {
+public:
+    using Row = std::span<const std::string_view>;
+
+    /// Splits the text by the rules CSVReader reads it by; throws CSVError where it would.
+    explicit CSVCells(std::string text);
+
+    /// The first row's cells (the column names); empty for an empty text.
+    Row header() const { return rows_ == 0 ? Row() : row(0); }
+    /// The data rows, the header not among them.
+    std::size_t size() const { return rows_ == 0 ? 0 : rows_ - 1; }
+    Row operator[](std::size_t at) const { return row(at + 1); }
+
+private:
+    Row row(std::size_t at) const { return Row(cells_.data() + starts_[at], starts_[at + 1] - starts_[at]); }
+    std::unique_ptr<std::string> text_;  // on the heap: a short text's views outlive a move
+    std::vector<std::string_view> cells_;
+    std::vector<std::size_t> starts_;  // each row's first cell, then the end
+    std::size_t rows_ = 0;
+};
+
 class CSVParser {
 public:
     CSVParser() = delete;
@@ -49,6 +74,8 @@ public:
     /// The UTF-8 file at `filePath` read whole in one pass, for a caller that keeps every row
     /// anyway; none (logged as by csv()) when it cannot be read or parsed, as csv() refuses it.
     static std::optional<CSVTable> table(const std::filesystem::path& filePath);
+    /// As table(), its cells views of the file's text.
+    static std::optional<CSVCells> cells(const std::filesystem::path& filePath);
 
     /// A reader over the UTF-8 file at `filePath`, positioned before the first data row; none
     /// (logged with "csv(filePath:)") when the file cannot be read or parsed. Logs how long

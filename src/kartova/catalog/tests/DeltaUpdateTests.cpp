@@ -160,6 +160,11 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         {"capacity", "9", db::Value(9)},
         {"capacity", "abc", db::Value(3)},
         {"createdAt", "2026-01-02", db::Value(db::Date{100})},
+        // Quoted cells, unquoted where the file's text holds them.
+        {"note", "\"say \"\"hi\"\", then go\"", db::Value("say \"hi\", then go")},
+        {"note", "\"\"", db::Value()},
+        {"price", "\"1.25\"", db::Value(1.25)},
+        {"capacity", "\"9\"", db::Value(9)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column + " <" + c.cell + ">");

@@ -48,6 +48,11 @@ const std::vector<CsvCase>& csvTexts() {
         CsvCase{"BlanksAreKept", "a,b\n x , y\n", {"a", "b"}, {{" x ", " y"}}},
         CsvCase{"EmptyFields", "a,b,c\n,,\n", {"a", "b", "c"}, {{"", "", ""}}},
         CsvCase{"Utf8Text", "name\nKäse ✓\n", {"name"}, {{"Käse ✓"}}},
+        CsvCase{"EmptyLinesMakeNoRow", "a,b\n\n1,2\r\n\r\n\n3,4\n\n", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+        CsvCase{"CommaBeforeTheEnd", "a,b\n1,", {"a", "b"}, {{"1", ""}}},
+        CsvCase{"QuotedCellsAtTheEnds", "a,b\n\"\",\"x\"\"\"", {"a", "b"}, {{"", "x\""}}},
+        CsvCase{"QuotedLineBreaksKept", "a\n\"1\r\n2\"\r\n", {"a"}, {{"1\r\n2"}}},
+        CsvCase{"LoneCarriageReturnEndsARow", "a\r1\r2", {"a"}, {{"1"}, {"2"}}},
         CsvCase{"EmptyText", "", {}, {}}};
     return cases;
 }
@@ -79,11 +84,38 @@ TEST_P(CSVTableTest, AFileReadWholeGivesTheReadersHeaderAndRows) {
 INSTANTIATE_TEST_SUITE_P(Texts, CSVTableTest, ::testing::ValuesIn(csvTexts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same texts split where they stand, as a delta's table file is read.
+class CSVCellsTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CSVCellsTest, SplitInPlaceGivesTheReadersHeaderAndRows) {
+    // Moved before it is read: a short text's views still see its cells.
+    CSVCells split(GetParam().text);
+    const CSVCells cells = std::move(split);
+    const auto strings = [](CSVCells::Row row) { return Row(row.begin(), row.end()); };
+    EXPECT_EQ(strings(cells.header()), GetParam().header);
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < cells.size(); ++i) rows.push_back(strings(cells[i]));
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CSVCellsTest, ::testing::ValuesIn(csvTexts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CSVReaderErrors, MalformedOrNonUtf8TextIsRefused) {
-    EXPECT_THROW(CSVReader("a,b\n\"open,quote\n"), CSVError);
-    EXPECT_THROW(CSVReader("a,b\n1,x\"y\n"), CSVError);
-    EXPECT_THROW(CSVReader("a\n\xff\xfe\n"), CSVError);
-    EXPECT_THROW(CSVReader("a\n\xc0\xaf\n"), CSVError) << "overlong form";
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"unclosed quote", "a,b\n\"open,quote\n"},
+        {"quote inside a plain cell", "a,b\n1,x\"y\n"},
+        {"text after a closing quote", "a,b\n\"x\"y,2\n"},
+        {"blank after a closing quote", "a,b\n\"x\" ,2\n"},
+        {"quote after a blank", "a,b\n \"x\",2\n"},
+        {"quote closed by the end", "a\n\"x\"\""},
+        {"not UTF-8", "a\n\xff\xfe\n"},
+        {"overlong form", "a\n\xc0\xaf\n"},
+    };
+    for (const auto& [what, text] : bad) {
+        EXPECT_THROW(CSVReader{text}, CSVError) << what;
+        EXPECT_THROW(CSVCells{text}, CSVError) << what;
+    }
 }
 
 TEST(CSVReaderLarge, RowsAcrossReadChunksComeOutWhole) {
