@@ -119,6 +119,7 @@ public:
             })) >= kPerFile) {
             return false;
         }
+        database->impl().connection.mapFile();
         idle_.push_back({std::unique_ptr<Database>(database), *layout});
         if (idle_.size() > kTotal) {
             evicted = std::move(idle_.front().database);
@@ -625,7 +626,9 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
                 std::filesystem::create_directories(configuration.file.parent_path(), ec);
             }
             for (int attempt = 0; attempt < 2 && message.empty(); ++attempt) {
-                message = d.connection.open(path, configuration.readOnly);
+                // A query thread's connection reads its first search without a mapping of the
+                // file and maps it once idle, for the threads that take it after (see park).
+                message = d.connection.open(path, configuration.readOnly, !d.workerThread);
                 if (!message.empty()) break;
                 SetUpResult r = setUp(d, message);
                 if (r == SetUpResult::migrationNeeded && attempt == 0) {

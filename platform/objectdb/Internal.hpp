@@ -110,7 +110,10 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     /// Opens the file; returns an error message or "".
-    std::string open(const std::string& path, bool readOnly);
+    /// Without `mapped` the file's pages are read with read calls until mapFile().
+    std::string open(const std::string& path, bool readOnly, bool mapped = true);
+    /// Reads the file's pages through a mapping of it from the next read on.
+    void mapFile();
     void close();
     sqlite3* handle() const { return db_; }
     Stmt prepare(const std::string& sql);
@@ -122,6 +125,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    bool mapped_ = false;  // reads through a mapping of the file (see mapFile)
     std::unordered_map<std::string, Stmt::Slot> cache_;  // its nodes stay put: a slot outlives rehashing
     std::uint64_t generation_ = 0;                       // closes so far
 };

@@ -138,7 +138,11 @@ void startSqlite() {
 
 }  // namespace
 
-std::string Connection::open(const std::string& path, bool readOnly) {
+namespace {
+constexpr std::uintmax_t kMappedBytes = 1u << 30;
+}  // namespace
+
+std::string Connection::open(const std::string& path, bool readOnly, bool mapped) {
     startSqlite();
     int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -159,13 +163,20 @@ std::string Connection::open(const std::string& path, bool readOnly) {
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
     const std::uintmax_t cacheBytes = std::clamp(ec ? 0 : fileBytes, kDefaultCacheBytes, kMaxCacheBytes);
     sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(cacheBytes / 1024)).c_str(), nullptr, nullptr, nullptr);
-    // Pages read through a mapping of the file: after a commit SQLite drops every page it
-    // cached, and a mapping finds the unchanged ones where the system holds them instead of
-    // copying each in again with a read call. Query threads' connections outlive their threads
-    // (see Database::open), so the mapping is rarely taken down.
-    constexpr std::uintmax_t kMappedBytes = 1u << 30;
-    sqlite3_exec(db_, ("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str(), nullptr, nullptr, nullptr);
+    if (mapped) mapFile();
     return {};
+}
+
+// Pages read through a mapping of the file: after a commit SQLite drops every page it cached,
+// and a mapping finds the unchanged ones where the system holds them instead of copying each in
+// again with a read call. A new mapping costs a page fault for each page first touched, more
+// than that read call, so a connection that reads once through a fresh mapping pays more than
+// one without; query threads' connections outlive their threads (see Database::open) and map
+// the file once idle, rarely taking it down.
+void Connection::mapFile() {
+    if (!db_ || mapped_) return;
+    mapped_ = true;
+    sqlite3_exec(db_, ("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str(), nullptr, nullptr, nullptr);
 }
 
 void Connection::close() {
@@ -176,6 +187,7 @@ void Connection::close() {
     ++generation_;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    mapped_ = false;
 }
 
 Stmt Connection::prepare(const std::string& sql) {

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -66,6 +67,14 @@ protected:
         return found;
     }
     static std::size_t stores(Database& db) { return db.objects<Store>().count(); }
+    // How much of the file the connection reads through a mapping of it.
+    static std::int64_t mappedBytes(Database& db) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.impl().connection.handle(), "PRAGMA mmap_size", -1, &s, nullptr);
+        const std::int64_t bytes = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        return bytes;
+    }
 
     Configuration config;
 };
@@ -97,6 +106,27 @@ TEST_F(IdleConnectionTest, AWorkerThreadsConnectionServesTheNextThreadAndSeesLat
     closeIdleConnections();
     EXPECT_EQ(idleConnectionCount(), 0u);
     onWorker(config, [&](Database& db) { EXPECT_FALSE(marked(db)); });
+}
+
+// A fresh mapping costs a page fault for each page first read, more than reading it: a query
+// thread's new connection reads without one, and maps the file once idle, where the mapping
+// outlives commits for the threads that take it after.
+TEST_F(IdleConnectionTest, AWorkerThreadsNewConnectionReadsUnmappedAndMapsTheFileOnceIdle) {
+    auto main = Database::open(config);
+    ASSERT_NE(main, nullptr);
+    addStores(*main, 1, 2);
+    EXPECT_GT(mappedBytes(*main), 0);
+    onWorker(config, [&](Database& db) {
+        EXPECT_EQ(mappedBytes(db), 0);
+        EXPECT_EQ(stores(db), 2u);
+        mark(db);
+    });
+    addStores(*main, 3, 3);
+    onWorker(config, [&](Database& db) {
+        EXPECT_TRUE(marked(db));
+        EXPECT_EQ(mappedBytes(db), mappedBytes(*main));
+        EXPECT_EQ(stores(db), 3u);
+    });
 }
 
 TEST_F(IdleConnectionTest, AnotherFileAtThePathOrChangedTablesTakeANewConnection) {
