@@ -154,12 +154,12 @@ void sideBySide(benchmark::State& state, Ours&& ours, Best&& best) {
 }
 
 // A read-only connection of its own to the same file, with the same page cache and file mapping
-// as ours.
-sqlite3* rawConnection(const std::filesystem::path& file) {
+// as ours; without `mapped` it reads with read calls, as a query thread's new connection does.
+sqlite3* rawConnection(const std::filesystem::path& file, bool mapped = true) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
-    sqlite3_exec(raw, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    if (mapped) sqlite3_exec(raw, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return raw;
 }
 
@@ -287,7 +287,8 @@ std::filesystem::path rankedTrigramFile(const Catalogue& info) {
 // on its own would be a transaction of its own, every one taking the file's lock and reading
 // its header again.
 struct RankedTrigramLookup {
-    explicit RankedTrigramLookup(const std::filesystem::path& file) : raw(rawConnection(file)) {
+    explicit RankedTrigramLookup(const std::filesystem::path& file, bool mapped = true)
+        : raw(rawConnection(file, mapped)) {
         sqlite3_prepare_v2(raw, "SELECT rowid FROM search WHERE search MATCH ?1", -1, &match, nullptr);
         sqlite3_prepare_v2(raw, "SELECT productId FROM ranked WHERE rank = ?1", -1, &id, nullptr);
         sqlite3_prepare_v2(raw, "BEGIN", -1, &begin, nullptr);
@@ -387,7 +388,7 @@ void forgetCategories(db::Database& database) {
 // The first search after the catalogue changed (a delta: a commit to the file; with `launch`,
 // also no connection of an earlier search is left and no category is known, as after a launch): nothing is rebuilt, the
 // search tables are in the file. On a new worker thread, as each search has; the best way opens
-// a connection of its own on its own thread each time. Both sides read the whole match set and
+// a connection of its own on its own thread each time, reading without a mapping as ours first does. Both sides read the whole match set and
 // the best hundred: ours_ms is until our search has both (the filter tree's products follow on
 // the same thread), the ratio's; first_ms until the shelf has the scored ids it shows (what the
 // shopper waits for first).
@@ -434,7 +435,8 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         firstMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
         start = Clock::now();
         std::thread([&] {
-            RankedTrigramLookup best(peer);
+            // A new connection's first read costs less without a fresh mapping (see ours).
+            RankedTrigramLookup best(peer, false);
             bestMatches = best.run(word);
         }).join();
         bestMs.push_back(millisecondsSince(start));
