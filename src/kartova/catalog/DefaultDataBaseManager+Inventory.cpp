@@ -77,7 +77,21 @@ void DefaultDataBaseManager::runStorePass(const std::string& storeId, bool fullF
         break;
     default: retryCount = 0; break;
     }
-    const auto decision = checkIfNeedUpdatedForInventory(storeId);
+    // The decision reads the catalogue: off the main thread, which the shopper may be waiting on.
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([self, storeId, fullFallback,
+                                                                         completionBlock] {
+        const auto decision = self->checkIfNeedUpdatedForInventory(storeId);
+        const bool selected =
+            decision == PlatfromDataBaseUpdateType::sameVersion && UpdateManager::shared().selectedStore() == storeId;
+        dispatch::DispatchQueue::main().async([self, storeId, fullFallback, completionBlock, decision, selected] {
+            self->continueStorePass(storeId, fullFallback, completionBlock, decision, selected);
+        });
+    });
+}
+
+void DefaultDataBaseManager::continueStorePass(const std::string& storeId, bool fullFallback,
+                                               CompletionBlock completionBlock, PlatfromDataBaseUpdateType decision,
+                                               bool selected) {
     featureInventoryVersion = std::to_string(lastDBVersion());
     switch (decision) {
     case PlatfromDataBaseUpdateType::deltaUpdate:
@@ -89,7 +103,7 @@ void DefaultDataBaseManager::runStorePass(const std::string& storeId, bool fullF
         endRun();
         return;
     case PlatfromDataBaseUpdateType::sameVersion:
-        if (UpdateManager::shared().selectedStore() == storeId) {
+        if (selected) {
             if (completionBlock) completionBlock(true, std::nullopt);
             loadingFinished();
         } else {

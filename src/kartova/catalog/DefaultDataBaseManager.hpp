@@ -251,6 +251,9 @@ private:
     void deltaFailed();
     void fullInventoryFailed(const std::string& storeId, bool fullFallback, CompletionBlock completionBlock);
     void runStorePass(const std::string& storeId, bool fullFallback, CompletionBlock completionBlock);
+    /// The pass on the main thread again, with what it read of the catalogue.
+    void continueStorePass(const std::string& storeId, bool fullFallback, CompletionBlock completionBlock,
+                           PlatfromDataBaseUpdateType decision, bool selected);
     void switchLoadedStore(const std::string& storeId, CompletionBlock completionBlock);
     void inventoryUpdateFailed(const std::string& storeId, bool fullFallback, CompletionBlock completionBlock);
     void startSimulatedProgress(float limit);

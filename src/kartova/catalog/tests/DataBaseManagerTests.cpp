@@ -393,6 +393,28 @@ TEST_F(DataBaseManagerTest, ASwitchStartsWithoutQueryingTheCatalogueOnTheMainThr
     }
 }
 
+// Nor does any later pass of a switch: to a new store (its inventory downloaded), back to the
+// default store, and again to the store whose inventory the catalogue holds already.
+TEST_F(DataBaseManagerTest, ASwitchQueriesTheCatalogueOnlyOffTheMainThread) {
+    MainThreadCatalogueStatements statements;
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+
+    for (const std::string store : {"2", "1", "2"}) {
+        SCOPED_TRACE("to store " + store);
+        std::optional<bool> outcome;
+        statements.start();
+        UpdateManager::shared().updateTo(store, false).start(rx::Observer<std::monostate, KovaError>(
+            {.failed = [&](const KovaError&) { outcome = false; }, .completed = [&] { outcome = true; }}));
+        ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+        EXPECT_EQ(statements.count(), 0);
+        EXPECT_TRUE(*outcome) << log();
+        EXPECT_EQ(UpdateManager::shared().selectedStore(), store);
+    }
+}
+
 TEST_F(DataBaseManagerTest, ActiveAddressStoreBecomesTheCatalogueStore) {
     const gen::Catalog catalog = gen::generate(spec_, 5);
     serveSnapshot(catalog);
