@@ -18,6 +18,7 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/List.hpp"
+#include "objectdb/NewRows.hpp"
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
 #include "objectdb/Schema.hpp"
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +71,184 @@ std::optional<std::pair<UpdateManager::Row, std::vector<UpdateManager::Row>>> re
     return std::pair(reader->headerRow(), std::move(rows));
 }
 
+
+/// The cells of a full file's new inventories as rows of the table, where a record per row is
+/// filled and added: each cell takes the value the record would take from it, and only rows
+/// whose cells need no record (no "#" or "@") are taken. None for a file with a column it does
+/// not write as a record would (a date, a repeated column, the promotion count beside a list).
+class NewInventoryRows {
+public:
+    static std::optional<NewInventoryRows> make(const UpdateManager::Row& headers, db::Database& realm,
+                                                const UpdateManager& updater) {
+        const db::ObjectSchema* schema = realm.schemaFor("Inventory");
+        if (!schema) return std::nullopt;
+        NewInventoryRows rows(realm, updater);
+        std::vector<int> indexes;
+        bool list = false;
+        for (std::size_t i = 0; i < headers.size(); ++i) {
+            const db::Property* property = schema->property(headers[i]);
+            if (!property) continue;
+            const int index = schema->indexOf(headers[i]);
+            if (std::find(indexes.begin(), indexes.end(), index) != indexes.end()) return std::nullopt;
+            switch (property->type) {
+            case db::PropertyType::integer:
+            case db::PropertyType::boolean:
+            case db::PropertyType::string:
+            case db::PropertyType::doubleValue:
+            case db::PropertyType::floating: break;
+            case db::PropertyType::link:
+                if (!property->optional) continue;
+                if (property->targetClass.empty() || !realm.schemaFor(property->targetClass)) return std::nullopt;
+                break;
+            case db::PropertyType::linkList:
+                if (property->targetClass.empty() || !realm.schemaFor(property->targetClass)) return std::nullopt;
+                list = true;
+                break;
+            default: return std::nullopt;
+            }
+            if (property->primaryKey) {
+                if (property->type != db::PropertyType::string || headers[i] != "inventoryId") return std::nullopt;
+                rows.keyColumn_ = i;
+            }
+            if (headers[i] == "inventoryProductVariant") rows.variantAt_ = indexes.size();
+            rows.columns_.push_back({i, property});
+            indexes.push_back(index);
+        }
+        const int count = schema->indexOf(kPromotionCount);
+        if (list && count >= 0) {
+            if (std::find(indexes.begin(), indexes.end(), count) != indexes.end()) return std::nullopt;
+            rows.countAt_ = indexes.size();
+            indexes.push_back(count);
+        }
+        if (!rows.keyColumn_ || !rows.variantAt_) return std::nullopt;
+        rows.writer_ = std::make_unique<db::NewRowWriter>(realm, "Inventory", std::move(indexes));
+        return rows;
+    }
+
+    /// Inserts the row's inventory: its row id, 0 when an inventory has its key, none when the
+    /// row is not one to take. Its variant goes into `marks`.
+    std::optional<std::int64_t> insert(const UpdateManager::Row& row, std::vector<std::int64_t>& marks) {
+        if (*keyColumn_ >= row.size()) return std::nullopt;
+        for (const auto& column : columns_) {
+            if (column.cell < row.size() && (row[column.cell] == "#" || row[column.cell] == "@")) return std::nullopt;
+        }
+        const std::size_t width = columns_.size() + (countAt_ ? 1 : 0);
+        values_.assign(width, std::nullopt);
+        lists_.assign(width, {});
+        std::optional<std::int64_t> listed;
+        for (std::size_t k = 0; k < columns_.size(); ++k) {
+            const auto& [cell, property] = columns_[k];
+            if (cell < row.size()) cellValue(row[cell], *property, k, listed);
+        }
+        if (countAt_ && listed) values_[*countAt_] = db::Value(*listed);
+        const auto& variant = values_[*variantAt_];
+        if (variant && variant->asInt().value_or(0)) marks.push_back(*variant->asInt());
+        return writer_->insert(values_, lists_);
+    }
+
+private:
+    NewInventoryRows(db::Database& realm, const UpdateManager& updater) : realm_(realm), updater_(updater) {}
+
+    // The value a new record takes from the cell into values_[k] (lists_[k] for a list), as
+    // UpdateManager::setV() sets it; left empty where the record keeps its default.
+    void cellValue(const std::string& value, const db::Property& property, std::size_t k,
+                   std::optional<std::int64_t>& listed) {
+        const bool blank = cell::isBlankInventory(value);
+        const auto fromText = [&] {
+            try {
+                values_[k] = db::valueFromText(property, value);
+            } catch (const db::Error&) {
+                // Not a number: the field stays as it was.
+            }
+        };
+        switch (property.type) {
+        case db::PropertyType::integer:
+            if (!property.optional) return fromText();
+            values_[k] = blank ? db::Value() : db::Value(cell::parseInteger(value));
+            return;
+        case db::PropertyType::doubleValue:
+            if (!property.optional) return fromText();
+            values_[k] = blank ? db::Value() : db::Value(cell::parseDouble(value));
+            return;
+        case db::PropertyType::floating:
+            if (!property.optional) fromText();
+            return;
+        case db::PropertyType::boolean:
+            if (value == "true" || value == "false") {
+                values_[k] = db::Value(value == "true");
+            } else if (property.optional) {
+                values_[k] = db::Value();
+            }
+            return;
+        case db::PropertyType::string: values_[k] = db::Value(value); return;
+        case db::PropertyType::link: {
+            // A target that is not found leaves no link, as a blank cell does.
+            const std::int64_t target = blank ? 0 : linkedRow(property, value, true);
+            values_[k] = target ? db::Value(target) : db::Value();
+            return;
+        }
+        case db::PropertyType::linkList: {
+            listed = 0;
+            if (value.empty() || value == "[]") return;
+            std::string text;
+            text.reserve(value.size());
+            for (char c : value) {
+                if (c != '"') text.push_back(c);
+            }
+            const auto first = text.find_first_not_of("[]");
+            text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of("[]") - first + 1);
+            std::size_t begin = 0;
+            while (begin <= text.size()) {
+                const std::size_t end = std::min(text.find(',', begin), text.size());
+                const std::string piece = text.substr(begin, end - begin);
+                begin = end + 1;
+                if (const std::int64_t target = linkedRow(property, piece, false)) {
+                    lists_[k].push_back(target);
+                    ++*listed;
+                }
+            }
+            return;
+        }
+        default: return;
+        }
+    }
+
+    // The row of the record a link's (or a list's) cell names, 0 for none, as setInventoryLink()
+    // and setInventoryList() look it up and log what they miss; known ones from earlier rows.
+    std::int64_t linkedRow(const db::Property& property, const std::string& value, bool link) {
+        auto& known = targets_[property.targetClass];
+        if (auto found = known.find(value); found != known.end()) return found->second;
+        std::int64_t row = 0;
+        const db::ObjectSchema& schema = *realm_.schemaFor(property.targetClass);
+        if (link && (property.targetClass == "Product" || property.targetClass == "Store")) {
+            row = writer_->rowOfKey(property.targetClass, db::Value(value));
+        } else if (auto key = updater_.getRightObjectPrimaryKeyValue(schema, value)) {
+            row = writer_->rowOfKey(property.targetClass, *key);
+            if (!row && link) Utilities::print("⚡ DELTAS: data out of bounds: Inventory");
+            if (!row && !link) Utilities::print("⚡ DELTAS: can't find object of " + property.name + " with id " + value);
+        } else {
+            Utilities::print("⚡ DELTAS: can't update Inventory unknow primary key type " + typeText(schema.primaryKey()));
+        }
+        // A file names its stores and promotions again and again: those are looked up once.
+        if (property.targetClass == "Store" || !link) known.emplace(value, row);
+        return row;
+    }
+
+    struct Column {
+        std::size_t cell;
+        const db::Property* property;
+    };
+    db::Database& realm_;
+    const UpdateManager& updater_;
+    std::vector<Column> columns_;
+    std::optional<std::size_t> keyColumn_;
+    std::optional<std::size_t> variantAt_;  // among the columns
+    std::optional<std::size_t> countAt_;    // the promotion count, after the columns
+    std::unique_ptr<db::NewRowWriter> writer_;
+    std::vector<std::optional<db::Value>> values_;
+    std::vector<std::vector<std::int64_t>> lists_;
+    std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> targets_;
+};
 }  // namespace
 
 void UpdateManager::addNewInventories(std::vector<db::Object>& created, const std::vector<std::optional<std::string_view>>& keys,
@@ -160,6 +340,7 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
     std::vector<db::Object> merged;
     std::map<std::string, std::size_t, std::less<>> mergedByCell;
     std::vector<std::int64_t> marks;  // the variants, marked together once the rows are in
+    auto newRows = NewInventoryRows::make(headers, realm, *this);
     // Row by row as the file is read: a store's file is most of the catalogue's variants.
     while (auto next = reader->next()) {
         const Row& row = *next;
@@ -177,6 +358,13 @@ void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::pat
         if (knownCell != mergedByCell.end()) {
             if (!fillStored()) fillInventory(merged[knownCell->second], row, headers, realm, idIndex, &marks);
             continue;
+        }
+        if (newRows && knownCell == mergedByCell.end()) {
+            // A row that needs no record goes in as a row; one whose key is stored fills that.
+            if (const auto inserted = newRows->insert(row, marks)) {
+                if (*inserted == 0) fillStored();
+                continue;
+            }
         }
         db::Object inventory(*schema);
         fillInventory(inventory, row, headers, realm, std::nullopt, &marks);

@@ -1,8 +1,11 @@
 #include "InventoryFixture.hpp"
 
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/List.hpp"
+#include "objectdb/Schema.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,79 @@ TEST_F(InventoryFileTest, FullFileRowsOfOneKeyFillOneRecord) {
     ASSERT_FALSE(inventory("").linkedObject("inventoryProductVariant").isNull());
     EXPECT_EQ(inventory("").linkedObject("inventoryProductVariant").value("productVariantId"), db::Value("v1"));
     EXPECT_EQ(realm().objects("Inventory").count(), 3u);
+    EXPECT_EQ(variant("v1").value("productVariantIsUpdated"), db::Value(false));
+    EXPECT_EQ(variant("v2").value("productVariantIsUpdated"), db::Value(false));
+}
+
+// A full file's new rows take the values a record filled from them takes: the same cells
+// again, with a column the catalogue lacks holding "@" (which has each row filled as a record),
+// give records equal to the first ones in every value, link and list.
+TEST_F(InventoryFileTest, FullFileNewRowsTakeTheValuesOfRecordsFilledFromThem) {
+    // Cells of every kind: blank, odd and unknown values, a key given twice, and a short row
+    // (the same on both sides: its cells past the end are none, where "@" would need one).
+    const std::vector<std::vector<std::string>> rows = {
+        {"1", "v1", "s1", "3.5", "true", "[P1,P2]"}, {"2", "v2", "s1", "", "maybe", "[]"},
+        {"3", "v9", "s9", "abc", "false", "[P9,P1]"}, {"4", "v1"},
+        {"5", "", "", "1", "TRUE", "[\"P2\"]"},     {"6", "v2", "s0", "2", "", "[P2]"},
+        {"1", "v2", "s1", "4.0", "false", "[]"},      {"7", "v1", "s1", "-0.5", "false", "P1"}};
+    const auto quoted = [](const std::string& cell) {
+        std::string text = "\"";
+        for (const char c : cell) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return text + "\"";
+    };
+    const auto file = [&](const std::string& prefix, bool asRecords) {
+        std::string text = "inventoryId,inventoryProductVariant,inventoryStore,inventoryPrice,inventoryIsAvailable,"
+                           "inventoryPromotions" + std::string(asRecords ? ",unused" : "") + "\n";
+        for (const auto& row : rows) {
+            std::vector<std::string> cells = row;
+            cells.front() = prefix + cells.front();
+            if (asRecords && cells.size() == 6) cells.push_back("@");
+            for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "," : "") + quoted(cells[i]);
+            text += "\n";
+        }
+        return text;
+    };
+    writeStoreFile("s1", false, file("rows", false));
+    EXPECT_EQ(run(false, "s1"), true);
+    writeStoreFile("s1", false, file("records", true));
+    EXPECT_EQ(run(false, "s1"), true);
+
+    ASSERT_EQ(realm().objects("Inventory").count(), 1u + 2 * 7);
+    const db::ObjectSchema& schema = inventory("rows1").objectSchema();
+    for (const char* key : {"1", "2", "3", "5", "6", "7"}) {
+        SCOPED_TRACE(key);
+        const db::Object row = inventory(std::string("rows") + key);
+        const db::Object record = inventory(std::string("records") + key);
+        ASSERT_FALSE(row.isNull());
+        ASSERT_FALSE(record.isNull());
+        for (const db::Property& property : schema.properties()) {
+            SCOPED_TRACE(property.name);
+            if (property.primaryKey) continue;
+            if (property.type == db::PropertyType::link) {
+                EXPECT_EQ(db::rowIdOf(row.linkedObject(property.name)), db::rowIdOf(record.linkedObject(property.name)));
+            } else if (property.type == db::PropertyType::linkList) {
+                const db::ListCore rowList = row.listCore(property.name);
+                const db::ListCore recordList = record.listCore(property.name);
+                ASSERT_EQ(rowList.count(), recordList.count());
+                for (std::size_t i = 0; i < rowList.count(); ++i) {
+                    EXPECT_EQ(db::rowIdOf(rowList.objectAt(i)), db::rowIdOf(recordList.objectAt(i)));
+                }
+            } else if (property.isScalar()) {
+                EXPECT_EQ(row.value(property.name), record.value(property.name));
+            }
+        }
+    }
+    // The cells themselves, where a slip would leave both sides alike.
+    EXPECT_EQ(inventory("rows1").value("inventoryPrice"), db::Value(4.0));
+    EXPECT_EQ(inventory("rows2").value("inventoryPrice"), db::Value());
+    EXPECT_EQ(promotionIds("rows3"), std::vector<std::string>{"P1"});
+    EXPECT_EQ(inventory("rows3").value("inventoryPromotionCount"), db::Value(std::int64_t{1}));
+    EXPECT_EQ(promotionIds("rows5"), std::vector<std::string>{"P2"});
+    EXPECT_EQ(promotionIds("rows7"), std::vector<std::string>{"P1"});
+    EXPECT_EQ(inventory("rows6").linkedObject("inventoryStore").value("storeId"), db::Value("s0"));
+    EXPECT_TRUE(inventory("rows3").linkedObject("inventoryProductVariant").isNull());
+    EXPECT_EQ(inventory("rows4").linkedObject("inventoryProductVariant").value("productVariantId"), db::Value("v1"));
+    EXPECT_TRUE(inventory("rows4").linkedObject("inventoryStore").isNull());
     EXPECT_EQ(variant("v1").value("productVariantIsUpdated"), db::Value(false));
     EXPECT_EQ(variant("v2").value("productVariantIsUpdated"), db::Value(false));
 }

@@ -1,0 +1,119 @@
+#include "objectdb/NewRows.hpp"
+
+#include "objectdb/Database.hpp"
+#include "objectdb/Error.hpp"
+#include "objectdb/Internal.hpp"
+#include "objectdb/Schema.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartova::db {
+
+struct NewRowWriter::State {
+    std::shared_ptr<Database> database;
+    detail::DatabaseImpl* d = nullptr;
+    const ObjectSchema* schema = nullptr;
+    std::vector<int> properties;
+    std::vector<int> columnOf;  // per property given: its place among the table's columns, -1 for a list
+    std::vector<std::string> listInserts;  // per property given: the insert of a list's element
+    std::vector<Value> defaults;  // per column, as a record made of the type holds them
+    std::vector<Value> row;  // per column, of the row being written
+};
+
+NewRowWriter::NewRowWriter(Database& database, std::string_view className, std::vector<int> properties)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.database = database.shared_from_this();
+    s.d = &database.impl();
+    s.d->assertOwner();
+    s.schema = &s.d->requireSchema(className);
+    const detail::TableInfo& info = s.d->table(*s.schema);
+    const auto& all = s.schema->properties();
+    const auto made = detail::ObjectState::makeUnmanaged(*s.schema);
+    for (const int column : info.columns) {
+        const Property& p = all[static_cast<std::size_t>(column)];
+        // A link of a record made of the type is no record.
+        s.defaults.push_back(p.type == PropertyType::link ? Value() : made->values[static_cast<std::size_t>(column)]);
+    }
+    for (const int index : properties) {
+        if (index < 0 || static_cast<std::size_t>(index) >= all.size()) throw Error("No such property index");
+        const Property& p = all[static_cast<std::size_t>(index)];
+        if (std::count(properties.begin(), properties.end(), index) > 1) throw Error("Property '" + p.name + "' given twice");
+        if (p.type == PropertyType::linkList) {
+            s.columnOf.push_back(-1);
+            s.listInserts.push_back("INSERT INTO " + detail::listTableName(*s.schema, p) + " (owner, pos, value) VALUES (?1, ?2, ?3)");
+            continue;
+        }
+        const auto at = std::find(info.columns.begin(), info.columns.end(), index);
+        if (at == info.columns.end() || p.isList()) throw Error("Property '" + p.name + "' is not written as a new row's");
+        s.columnOf.push_back(static_cast<int>(at - info.columns.begin()));
+        s.listInserts.emplace_back();
+    }
+    s.properties = std::move(properties);
+}
+
+NewRowWriter::~NewRowWriter() = default;
+
+std::int64_t NewRowWriter::insert(const std::vector<std::optional<Value>>& values,
+                                  const std::vector<std::vector<std::int64_t>>& lists) {
+    State& s = *state_;
+    detail::DatabaseImpl& d = *s.d;
+    d.requireWrite();
+    const detail::TableInfo& info = d.table(*s.schema);
+    const auto& all = s.schema->properties();
+    s.row = s.defaults;
+    for (std::size_t k = 0; k < s.properties.size() && k < values.size(); ++k) {
+        if (s.columnOf[k] < 0 || !values[k]) continue;
+        const Property& p = all[static_cast<std::size_t>(s.properties[k])];
+        const Value& value = *values[k];
+        s.row[static_cast<std::size_t>(s.columnOf[k])] =
+            p.type == PropertyType::link || value.isNull() ? value : detail::coerce(p, value, *s.schema);
+    }
+    const auto run = [&](const std::string& sql) {
+        detail::Stmt insert = d.connection.prepare(sql);
+        for (std::size_t c = 0; c < s.row.size(); ++c) insert.bind(static_cast<int>(c + 1), s.row[c]);
+        insert.run();
+    };
+    run(info.insertRowUnlessKeyTaken);
+    if (sqlite3_changes(d.connection.handle()) == 0) {
+        const int key = s.schema->primaryKeyIndex();
+        const auto keyColumn = std::find(info.columns.begin(), info.columns.end(), key);
+        if (key >= 0 && keyColumn != info.columns.end() &&
+            d.rowIdForPrimaryKey(*s.schema, s.row[static_cast<std::size_t>(keyColumn - info.columns.begin())]) != 0) {
+            return 0;
+        }
+        run(info.insertRow);  // refused by another constraint: it says which
+    }
+    const std::int64_t rowId = d.connection.lastInsertRowId();
+    d.pending.tables[s.schema->className()];  // the type changed
+    for (std::size_t k = 0; k < s.properties.size() && k < lists.size(); ++k) {
+        if (s.columnOf[k] >= 0 || lists[k].empty()) continue;
+        detail::Stmt element = d.connection.prepare(s.listInserts[k]);
+        for (std::size_t i = 0; i < lists[k].size(); ++i) {
+            element.bindInt(1, rowId);
+            element.bindInt(2, static_cast<std::int64_t>(i));
+            element.bindInt(3, lists[k][i]);
+            element.run();
+            sqlite3_reset(element.handle());
+        }
+        d.markModified(*s.schema, rowId, s.properties[k]);
+    }
+    return rowId;
+}
+
+std::int64_t NewRowWriter::rowOfKey(std::string_view className, const Value& key) {
+    State& s = *state_;
+    s.d->assertOwner();
+    return s.d->rowIdForPrimaryKey(s.d->requireSchema(className), key);
+}
+
+}  // namespace kartova::db
