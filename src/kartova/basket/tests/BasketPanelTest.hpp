@@ -23,6 +23,7 @@
 #include "objectdb/Database.hpp"
 #include "dispatch/DispatchQueue.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/controllers/ViewController.hpp"
 
@@ -102,7 +103,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 40;
         const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        test::writeSharedCatalogue(spec, file);
         Manager::platformRealmConfigurator(file);
         catalogue_ = db::Database::open();
         ASSERT_NE(catalogue_, nullptr);

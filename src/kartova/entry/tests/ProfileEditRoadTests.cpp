@@ -6,6 +6,7 @@
 #include "kartova/entry/tests/AppStartRoadTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
@@ -53,7 +54,7 @@ protected:
         ProfileEditTest::SetUp();
         catalog_generator::CatalogSpec spec;
         spec.products = 60;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
         reachBackend(backend->port());

@@ -4,6 +4,7 @@
 // (right to left): no sort or count of every product. The shelf shows every available product by
 // rank, as it did when it read them all.
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/customization/KartovaService.hpp"
@@ -34,7 +35,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = kProducts;
         db::Database::deleteFiles(root() / "large.kdb");
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "large.kdb");
+        test::writeSharedCatalogue(spec, root() / "large.kdb");
         Manager::platformRealmConfigurator(root() / "large.kdb");
         ShelfViewControllerDataManager::resetShared();
         BackButtonManager::sharedInstance().reset();

@@ -1,4 +1,5 @@
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/home/cells/ContentPromoCell.hpp"
@@ -53,7 +54,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 4;
         const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        test::writeSharedCatalogue(spec, file);
         Manager::platformRealmConfigurator(file);
         for (const auto& [id, title] : std::vector<std::pair<int, std::string>>{{1, "Soups"}, {2, "Farm"}, {3, "Breakfast"}}) {
             addContent(id, title);

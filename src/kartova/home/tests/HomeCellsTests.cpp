@@ -3,6 +3,7 @@
 #include "HomeScreenTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
@@ -240,7 +241,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 40;
         const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        test::writeSharedCatalogue(spec, file);
         Manager::platformRealmConfigurator(file);
     }
 

@@ -2,6 +2,7 @@
 #include "HomeTestSupport.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
@@ -490,7 +491,7 @@ TEST_F(HomePageScreenTest, ThePopularStripShowsItsProductsInEitherLanguage) {
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    test::writeSharedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     for (const char* language : {"en", "he"}) {
         SCOPED_TRACE(language);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -55,7 +56,7 @@ protected:
         const std::string& sections, int products) {
         catalog_generator::CatalogSpec spec;
         spec.products = products;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
         auto shelf = show(std::make_shared<ShelfViewController>(), Container::navigation);

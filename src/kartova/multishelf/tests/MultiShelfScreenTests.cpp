@@ -55,6 +55,7 @@
 #include "objectdb/Database.hpp"
 #include "reactive/Property.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "speech/AudioEngine.hpp"
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
@@ -127,7 +128,7 @@ protected:
         spec.rootCategory = true;
         catalogue_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                                ("multishelf-screen-" + std::to_string(::getpid()) + ".kdb"));
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), *catalogue_);
+        test::writeSharedCatalogue(spec, *catalogue_);
     }
     static void TearDownTestSuite() {
         std::filesystem::remove(*catalogue_);

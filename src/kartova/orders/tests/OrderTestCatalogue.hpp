@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Database.hpp"
@@ -21,7 +22,7 @@ inline void useGeneratedCatalogue(const std::filesystem::path& file, int product
                                   std::vector<std::string>& ids) {
     catalog_generator::CatalogSpec spec;
     spec.products = products;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    test::writeSharedCatalogue(spec, file);
     Manager::platformRealmConfigurator(file);
     const auto catalogue = db::Database::open();
     ASSERT_NE(catalogue, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -23,7 +24,7 @@ protected:
         StorageTest::SetUp();
         catalog_generator::CatalogSpec spec;
         spec.products = 200;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         db_ = db::Database::open();
         ASSERT_NE(db_, nullptr);

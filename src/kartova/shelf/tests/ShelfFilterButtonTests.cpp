@@ -1,4 +1,5 @@
 #include "ShelfScreenTest.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
@@ -56,7 +57,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 120;
         spec.rootCategory = true;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+        test::writeSharedCatalogue(spec, root() / "browsed.kdb");
         Manager::platformRealmConfigurator(root() / "browsed.kdb");
         open.shelf = showShelf({"100000", "100001", "100002"});
         auto& shelf = *open.shelf;

@@ -29,6 +29,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "support/LoopbackServer.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -87,7 +88,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 200;
         spec.rootCategory = true;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+        test::writeSharedCatalogue(spec, root() / "browsed.kdb");
         Manager::platformRealmConfigurator(root() / "browsed.kdb");
         ShelfViewControllerDataManager::resetShared();
         ASSERT_NO_FATAL_FAILURE(showShelfWithTwoArticles(smartShelf));

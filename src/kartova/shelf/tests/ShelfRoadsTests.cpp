@@ -1,6 +1,7 @@
 #include "ShelfScreenTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
@@ -240,7 +241,7 @@ TEST_F(ShelfRoads, TheBrowsersRootShowsWhatChangedWhileTheShelfWasCovered) {
     catalog_generator::CatalogSpec spec;
     spec.products = 120;
     spec.rootCategory = true;
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    test::writeSharedCatalogue(spec, root() / "browsed.kdb");
     Manager::platformRealmConfigurator(root() / "browsed.kdb");
     auto shelf = showInNavigation({"100000", "100001", "100002"});
     ASSERT_TRUE(shelf->categoriesVC && !shelf->categoriesVC->views.empty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
@@ -25,7 +26,7 @@ protected:
         BrenmoorScreenTest::SetUp();
         catalog_generator::CatalogSpec spec;
         spec.products = 200;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
     }

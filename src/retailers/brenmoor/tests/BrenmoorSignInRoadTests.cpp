@@ -4,6 +4,7 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
 #include "kartova/signin/tests/BrenmoorPhone.hpp"
@@ -91,7 +92,7 @@ protected:
         registerHomePageScreens(registry);
         catalog_generator::CatalogSpec spec;
         spec.products = 40;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         setAppDelegate(std::make_shared<test::WindowShell>(windowPtr()));
         layer->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;

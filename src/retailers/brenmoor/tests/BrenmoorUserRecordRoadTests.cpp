@@ -5,6 +5,7 @@
 #include "retailers/brenmoor/user/BrenmoorUser.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
 #include "kartova/signin/tests/BrenmoorPhone.hpp"
@@ -44,7 +45,7 @@ protected:
         test::useBrenmoorPhone(backend->apiURL());
         catalog_generator::CatalogSpec spec;
         spec.products = 40;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
         const auto catalogue = db::Database::open();

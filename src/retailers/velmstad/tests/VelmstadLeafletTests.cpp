@@ -15,6 +15,7 @@
 #include "retailers/velmstad/leaflet/VelmstadRichContentView.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "kartova/common/Constants.hpp"
@@ -243,7 +244,7 @@ protected:
         spec.products = 200;
         spec.richContents = true;
         spec.leaflet = true;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "leaflet-catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "leaflet-catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "leaflet-catalogue.kdb");
         CustomizationLayer::set(std::make_shared<VelmstadCustomizationLayer>());
         ContentManager::main().loadedContent.reset();
