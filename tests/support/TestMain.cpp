@@ -7,6 +7,7 @@
 // relocated and initialised once per share instead of once per case. With a sanitized SDK library
 // of several hundred megabytes, loading is most of what a short case costs. The cases of a share
 // also share one folder (kartova::test::shareFolder) for what several of them make alike.
+#include "support/BeforeCases.hpp"
 #include "support/ShareFolder.hpp"
 #include "support/WallTime.hpp"
 
@@ -176,6 +177,9 @@ int runAll() {
 // Runs each case in a child of its own, one after another; answers 0 when every case passed.
 int runEachInChild(Share share) {
     const auto cases = casesOfShare(share);
+    if (!cases.empty()) {
+        for (auto* work : kartova::test::workBeforeCases()) work();
+    }
     std::vector<std::string> failed;
     for (const auto& name : cases) {
         std::fflush(stdout);

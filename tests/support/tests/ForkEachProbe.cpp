@@ -1,6 +1,8 @@
 // Cases for the test main's own checks (tests/support/CMakeLists.txt): run with
 // --kartova_fork_each, each case must see a fresh process and a failing case must fail its share,
-// while the share's folder carries what one case leaves there to the cases after it.
+// while the share's folder carries what one case leaves there to the cases after it, and what runs
+// before the cases is done once, in the share's process, and copied into each case.
+#include "support/BeforeCases.hpp"
 #include "support/ShareFolder.hpp"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,18 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 int casesSeenByThisProcess = 0;
+
+int preparedBeforeCases = 0;
+pid_t preparedIn = 0;
+[[maybe_unused]] const bool preparing = kartova::test::beforeCases([] {
+    ++preparedBeforeCases;
+    preparedIn = ::getpid();
+});
 
 }  // namespace
 
@@ -35,6 +46,18 @@ TEST(ShareFolder, NextFindsIt) {
     std::string text;
     std::getline(left, text);
     EXPECT_EQ(text, "made once");
+}
+
+// Done once, by the process that forks the cases; each case changes only its own copy.
+TEST(BeforeCases, First) {
+    EXPECT_EQ(preparedBeforeCases, 1);
+    EXPECT_EQ(preparedIn, ::getppid());
+    ++preparedBeforeCases;
+}
+TEST(BeforeCases, Second) {
+    EXPECT_EQ(preparedBeforeCases, 1);
+    EXPECT_EQ(preparedIn, ::getppid());
+    ++preparedBeforeCases;
 }
 
 TEST(Failing, Fails) { EXPECT_EQ(1 + 1, 3); }

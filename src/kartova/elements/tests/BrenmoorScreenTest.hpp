@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/BeforeCases.hpp"
 #include "support/SourceDir.hpp"
 #include "demobackend/BrenmoorResources.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
@@ -11,6 +12,11 @@
 #include <string>
 
 namespace kartova::test {
+
+// The variant's theme and English texts are read and resolved once in a share's process, before
+// its cases are forked: each case then finds them read, as a second screen of one launch does.
+inline const bool brenmoorDocumentsReadBeforeCases =
+    beforeCases([] { demo::readBrenmoorDocuments(kartova::test::sourceDir() / "tools/demo-backend/fixtures"); });
 
 /// A screen test with the demo backend's Brenmoor theme active (links resolved) and its English
 /// texts (Hebrew with speak("he")); the theme's images are in the bundle.

@@ -1,12 +1,16 @@
 #include "demobackend/BrenmoorResources.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "foundation/Json.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace kartova::demo {
 namespace {
@@ -52,6 +56,23 @@ void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::file
 void activateBrenmoorTheme() {
     ResourceManager::shared().remplaceAllVariablesInLists(true, {});
     ThemeManager::switchTheme(*RegisteredThemes::theme("Brenmoor"), true);
+}
+
+void readBrenmoorDocuments(const std::filesystem::path& fixtures) {
+    const auto files = fixtures / "files";
+    const auto read = [](const std::filesystem::path& file) -> std::shared_ptr<const Json> {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return nullptr;
+        return RMUtilities::parsedDocument(std::string(std::istreambuf_iterator<char>(in), {}));
+    };
+    const auto resolve = [](std::vector<std::shared_ptr<const Json>> documents) {
+        for (const auto& document : documents) {
+            if (!document) return;
+        }
+        RMUtilities::resolvedDocuments(documents);
+    };
+    resolve({read(files / "Themes" / "Brenmoor.json"), read(files / "Themes" / "Kartova.json")});
+    resolve({read(files / "Languages" / "Brenmoor-en.json"), read(files / "Languages" / "Standard-en.json")});
 }
 
 void speakBrenmoor(const std::string& language) {

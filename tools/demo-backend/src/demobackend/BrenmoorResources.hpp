@@ -14,6 +14,12 @@ namespace kartova::demo {
 void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle);
 void activateBrenmoorTheme();
 
+/// Reads and resolves the themes and the English texts `installBrenmoorFiles` and `speakBrenmoor`
+/// put in place, in the order they register them, so that this process finds them read already
+/// (the resources keep the documents they read, by their bytes). Touches no shared instance and
+/// starts no thread: a process may call it before it forks.
+void readBrenmoorDocuments(const std::filesystem::path& fixtures);
+
 /// Makes the variant's files of `language` ("en" or "he") the languages, the first one active.
 void speakBrenmoor(const std::string& language);
 
