@@ -42,33 +42,43 @@ inline void removeDatabaseFiles(const std::filesystem::path& file) {
 
 }  // namespace detail
 
-/// Writes the catalogue `spec` generates as an object database at `file`, as
-/// catalog_generator::writeDatabase does. Within a share (shareFolder) the first case that asks
-/// for a spec writes it into the share's folder and every case copies that file into its own
-/// home: writing the records cost a shelf case a tenth of its time. A file already at `file` is
-/// written into as before.
-inline void writeSharedCatalogue(const catalog_generator::CatalogSpec& spec, const std::filesystem::path& file) {
+/// The database `name` in the share's folder (shareFolder), made by `write(file)` the first time a
+/// case of the share asks for it and found there by the cases after it, each of which copies it
+/// before changing it. Written beside its name and renamed in once whole, with its records folded
+/// into the file; empty when there is no share folder or the write left no whole file.
+inline std::filesystem::path sharedDatabase(const std::string& name,
+                                            const std::function<void(const std::filesystem::path&)>& write) {
     const auto shared = shareFolder();
+    if (shared.empty()) return {};
     std::error_code ec;
-    if (shared.empty() || std::filesystem::exists(file, ec) || detail::hasLogBeside(file)) {
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        return;
+    const auto kept = shared / name;
+    if (std::filesystem::exists(kept, ec)) return kept;
+    const auto part = std::filesystem::path(kept.string() + ".part-" + std::to_string(::getpid()));
+    detail::removeDatabaseFiles(part);
+    write(part);
+    // The writer's connection stays open, idle, with the records in its log: closed, they are
+    // folded into the file, which then holds the whole database.
+    db::closeIdleConnections();
+    if (!detail::hasLogBeside(part)) std::filesystem::rename(part, kept, ec);
+    detail::removeDatabaseFiles(part);
+    return std::filesystem::exists(kept, ec) ? kept : std::filesystem::path();
+}
+
+/// Writes the catalogue `spec` generates as an object database at `file`, as
+/// catalog_generator::writeDatabase does, copied from the share's database of that spec
+/// (sharedDatabase): writing the records cost a shelf case a tenth of its time. A file already at
+/// `file` is written into as before.
+inline void writeSharedCatalogue(const catalog_generator::CatalogSpec& spec, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !detail::hasLogBeside(file)) {
+        std::ostringstream name;
+        name << "catalogue-" << std::hex << std::hash<std::string>{}(detail::catalogueSpecText(spec)) << ".kdb";
+        const auto kept = sharedDatabase(name.str(), [&spec](const std::filesystem::path& into) {
+            catalog_generator::writeDatabase(catalog_generator::generate(spec), into);
+        });
+        if (!kept.empty() && std::filesystem::copy_file(kept, file, ec) && !ec) return;
+        detail::removeDatabaseFiles(file);
     }
-    const auto text = detail::catalogueSpecText(spec);
-    std::ostringstream name;
-    name << "catalogue-" << std::hex << std::hash<std::string>{}(text) << ".kdb";
-    const auto kept = shared / name.str();
-    if (!std::filesystem::exists(kept, ec)) {
-        const auto part = std::filesystem::path(kept.string() + ".part-" + std::to_string(::getpid()));
-        detail::removeDatabaseFiles(part);
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), part);
-        // The writer's connection stays open, idle, with the records in its log: closed, they are
-        // folded into the file, which then holds the whole database.
-        db::closeIdleConnections();
-        if (!detail::hasLogBeside(part)) std::filesystem::rename(part, kept, ec);
-        detail::removeDatabaseFiles(part);
-    }
-    if (std::filesystem::exists(kept, ec) && std::filesystem::copy_file(kept, file, ec) && !ec) return;
     catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
 }
 

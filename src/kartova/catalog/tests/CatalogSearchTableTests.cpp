@@ -6,6 +6,7 @@
 #include "DeltaFixture.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <regex>
 #include <set>
-#include <unistd.h>
 
 namespace kartova::test {
 namespace {
@@ -55,26 +55,16 @@ Ids sortedIds(const db::Results<Product>& products) {
 
 class CatalogSearchTableTest : public DeltaTest {
 protected:
-    // The generated catalogue's file, written once per test program; each test works on a copy.
-    static const std::filesystem::path& writtenOnce() {
-        static const std::filesystem::path written = [] {
-            auto folder = std::filesystem::temp_directory_path() / ("kartova-search-tables-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(folder);
-            const auto path = folder / "catalogue.kdb";
-            // Closed when written: the file holds the whole catalogue, with no journal beside it.
-            gen::writeDatabase(generated(), path);
-            return path;
-        }();
-        return written;
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(writtenOnce().parent_path(), ignored);
+    // The generated catalogue's file, written once per share; each test works on a copy.
+    static std::filesystem::path writtenOnce() {
+        return sharedDatabase("search-tables-catalogue.kdb",
+                              [](const std::filesystem::path& into) { gen::writeDatabase(generated(), into); });
     }
 
     void SetUp() override {
         DeltaTest::SetUp();
         file = root() / "catalogue.kdb";
+        ASSERT_FALSE(writtenOnce().empty());
         std::filesystem::copy_file(writtenOnce(), file);
         Manager::platformRealmConfigurator(file);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/query/CategoryViewProtocol.hpp"
@@ -36,7 +37,7 @@ protected:
         spec.products = 120;
         spec.rootCategory = true;
         catalog = gen::generate(spec);
-        gen::writeDatabase(catalog, root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
         catalogServices().favoriteProductIds = [] { return Manager::getFavoriteProductsIds(); };

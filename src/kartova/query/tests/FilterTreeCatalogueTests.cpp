@@ -4,6 +4,7 @@
 #include "QueryTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ProductFilterData.hpp"
@@ -19,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <unistd.h>
 
 namespace kartova::test {
 namespace {
@@ -173,28 +173,20 @@ std::vector<std::string> promotionOrderOf(const std::vector<FilterNode>& tree) {
 
 class FilterTreeCatalogue : public StorageTest {
 protected:
-    // Written once per test program; each test works on a copy.
-    static const std::filesystem::path& writtenOnce() {
-        static const std::filesystem::path written = [] {
-            auto folder = std::filesystem::temp_directory_path() / ("kartova-filter-tree-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(folder);
-            const auto path = folder / "catalogue.kdb";
+    // Written once per share; each test works on a copy.
+    static std::filesystem::path writtenOnce() {
+        return sharedDatabase("filter-tree-catalogue.kdb", [](const std::filesystem::path& into) {
             // As the backend serves it: no packed product data (a device's first commit makes it).
             db::forgetPackedRows(ProductFilterData::kPackedName);
-            gen::writeDatabase(generated(), path);
+            gen::writeDatabase(generated(), into);
             ProductFilterData::keepPacked();
-            return path;
-        }();
-        return written;
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(writtenOnce().parent_path(), ignored);
+        });
     }
 
     void SetUp() override {
         StorageTest::SetUp();
         const auto file = root() / "catalogue.kdb";
+        ASSERT_FALSE(writtenOnce().empty());
         std::filesystem::copy_file(writtenOnce(), file);
         Manager::platformRealmConfigurator(file);
         Manager::defaultsSave(Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1}]}])"),

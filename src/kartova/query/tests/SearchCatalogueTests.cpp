@@ -7,6 +7,7 @@
 #include "QueryTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 
 #include "kartova/query/SearchScope.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kartova::test {
@@ -74,10 +74,10 @@ const Written& writtenOnce(const std::string& language) {
     static std::map<std::string, Written> written;
     auto it = written.find(language);
     if (it != written.end()) return it->second;
-    auto folder = std::filesystem::temp_directory_path() / ("kartova-search-catalogue-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    Written w{generated(language), folder / (language + ".kdb")};
-    gen::writeDatabase(w.catalog, w.file);
+    // The file is written once per share; each test works on a copy.
+    Written w{generated(language), {}};
+    w.file = sharedDatabase("search-catalogue-" + language + ".kdb",
+                            [&w](const std::filesystem::path& into) { gen::writeDatabase(w.catalog, into); });
     return written.emplace(language, std::move(w)).first->second;
 }
 
@@ -106,6 +106,7 @@ protected:
     void SetUp() override {
         QueryTest::SetUp();
         const auto& w = writtenOnce(GetParam());
+        ASSERT_FALSE(w.file.empty());
         const auto file = root() / "catalogue.kdb";
         std::filesystem::copy_file(w.file, file);
         Manager::platformRealmConfigurator(file);
@@ -115,12 +116,6 @@ protected:
     void TearDown() override {
         database.reset();
         QueryTest::TearDown();
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                        ("kartova-search-catalogue-" + std::to_string(::getpid())),
-                                    ignored);
     }
 
     // The scored ids as the shelf shows them, from the match set's first hundred records.

@@ -1,4 +1,5 @@
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
@@ -26,7 +27,7 @@ protected:
         spec.products = 60;
         catalog = gen::generate(spec);
         const auto file = root() / "catalog.kdb";
-        gen::writeDatabase(catalog, file);
+        test::writeSharedCatalogue(spec, file);
         Manager::platformRealmConfigurator(file);
         // A fresh shared shelf content for each test.
         ShelfViewControllerDataManager::resetShared();

@@ -7,6 +7,7 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "support/SharedCatalogue.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "kartova/api/tests/AnswerWait.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -71,7 +72,7 @@ protected:
         catalog_generator::CatalogSpec spec;
         spec.products = 60;
         catalogue = catalog_generator::generate(spec);
-        catalog_generator::writeDatabase(catalogue, root() / "catalogue.kdb");
+        test::writeSharedCatalogue(spec, root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
         reachBackend(backend->port());
