@@ -73,6 +73,9 @@ void readBrenmoorDocuments(const std::filesystem::path& fixtures) {
     };
     resolve({read(files / "Themes" / "Brenmoor.json"), read(files / "Themes" / "Kartova.json")});
     resolve({read(files / "Languages" / "Brenmoor-en.json"), read(files / "Languages" / "Standard-en.json")});
+    // The Hebrew texts are resolved beside whatever a case spoke before; read, they are alike.
+    read(files / "Languages" / "Brenmoor-he.json");
+    read(files / "Languages" / "Standard-he.json");
 }
 
 void speakBrenmoor(const std::string& language) {

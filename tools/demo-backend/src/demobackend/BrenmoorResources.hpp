@@ -15,7 +15,8 @@ void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::file
 void activateBrenmoorTheme();
 
 /// Reads and resolves the themes and the English texts `installBrenmoorFiles` and `speakBrenmoor`
-/// put in place, in the order they register them, so that this process finds them read already
+/// put in place, in the order they register them, and reads the Hebrew texts, so that this
+/// process finds them read already
 /// (the resources keep the documents they read, by their bytes). Touches no shared instance and
 /// starts no thread: a process may call it before it forks.
 void readBrenmoorDocuments(const std::filesystem::path& fixtures);
