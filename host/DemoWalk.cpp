@@ -454,6 +454,18 @@ void DemoWalk::letPicturesArrive() {
     }, 20);
 }
 
+void DemoWalk::letDrawnPicturesArrive() {
+    // A card's map is looked for on disk on the pool, drawn there, then laid out with its pin
+    // there, coming back to the main queue between each: on a busy machine each hop outlasts
+    // the frames a step moves, so the walk waits for the pool, then runs what it handed back,
+    // until neither has anything left.
+    auto& queue = dispatch::MainQueue::shared();
+    for (int hop = 0; hop < 8; ++hop) {
+        dispatch::waitUntilBackgroundIdle(options_.stepWallSeconds);
+        if (queue.drain() == 0 && dispatch::waitUntilBackgroundIdle(0)) return;
+    }
+}
+
 void DemoWalk::settle(double seconds) { dispatch::MainQueue::shared().advance(seconds); }
 
 ui::TouchDriver& DemoWalk::touch() {
@@ -2551,6 +2563,8 @@ std::string DemoWalk::addresses() {
     }
     settle(1);
     letPicturesArrive();
+    // The neighbouring card peeks in at the screen's edge: its map is drawn as it scrolls in.
+    letDrawnPicturesArrive();
     // The backend keeps it, as the active one.
     const auto stored = backendUser();
     const auto active = stored.getActiveAddress();

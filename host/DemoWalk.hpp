@@ -206,6 +206,9 @@ private:
     /// Runs the clock on so animations and short delays end.
     void settle(double seconds = 1.0);
     void letPicturesArrive();
+    /// Waits until the worker pool and the main queue have no work left for each other: pictures
+    /// drawn on the pool, such as a map, pass between the two before they show.
+    void letDrawnPicturesArrive();
     /// Walks an onboarding pager through its next button when one is on screen; false when none is.
     bool passOnboarding();
     ui::TouchDriver& touch();
