@@ -1,6 +1,7 @@
 #include "DemoWalk.hpp"
 
 #include "capture/CodePicture.hpp"
+#include "demobackend/Gazetteer.hpp"
 #include "foundation/HtmlEscape.hpp"
 #include "MainThreadTurns.hpp"
 #include "StartUpWatcher.hpp"
@@ -326,6 +327,9 @@ void DemoWalk::launch() {
     clock_ = std::make_shared<dispatch::ManualClock>(std::floor(today / 86400) * 86400);
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
+    // The phone's geocoder knows the streets the backend suggests, so a typed address gets its pin
+    // (a fresh start of the process empties the device's tables).
+    location::Geocoder::setTable(demo::gazetteerPlaces());
     // The shopper's phone reads the walk's language first: its configuration requests ask for
     // the home page in it.
     launched_ = true;

@@ -158,6 +158,7 @@
 #include "CatalogGenerator.hpp"
 #include "GeneratedCatalogues.hpp"
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/Gazetteer.hpp"
 #include "kartova/util/URLRequestParameters.hpp"
 #include "demobackend/Packshots.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -1260,6 +1261,8 @@ void screenCatalogueInstallBrenmoorHome(ui::ViewController& screen) {
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
+    // The device's geocoder knows the streets the sample addresses name, so their maps get a pin.
+    location::Geocoder::setTable(demo::gazetteerPlaces());
     registerElementScreens(registry);
     registerCarouselScreens(registry);
     registerFieldGallery(registry);

@@ -1,3 +1,4 @@
+#include "demobackend/Gazetteer.hpp"
 #include "demobackend/TestBackend.hpp"
 
 #include "support/LoopbackClient.hpp"
@@ -5,6 +6,9 @@
 #include <httplib.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace kartova::demo {
 namespace {
@@ -227,6 +231,36 @@ TEST_F(UserDataServicesTest, AnAddressWithoutALocationIsPlacedAtItsKnownStreet) 
         const auto stored = data(call(ann, "POST", "addresses", c.body));
         EXPECT_EQ(stored.value("location", Json()), c.location) << c.body;
     }
+}
+
+// The phone's geocoder table, made from the same streets, finds what the address form looks up
+// (in either language) at the spot the backend stores for it; a street it does not know is not found.
+TEST(GazetteerPlacesTest, TheFormsLookUpsAreFoundWhereTheBackendPlacesTheAddress) {
+    const auto places = gazetteerPlaces();
+    const auto find = [&](const std::string& query) -> const location::GeocoderPlace* {
+        for (const auto& place : places) {
+            if (std::find(place.queries.begin(), place.queries.end(), query) != place.queries.end()) return &place;
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* query;
+        double latitude;
+        double longitude;
+    } cases[] = {
+        {"50 Dizengoff, Tel Aviv, Israel 6433201", 32.0765, 34.7745},
+        {"50 Dizengoff, Tel Aviv", 32.0765, 34.7745},
+        {"99 דיזנגוף, תל אביב, Israel 6433201", 32.07895, 34.7745},
+        {"120 Dizengoff, Tel Aviv, Israel 6433201", 32.0800, 34.7745},
+    };
+    for (const auto& c : cases) {
+        const auto* place = find(c.query);
+        ASSERT_TRUE(place) << c.query;
+        EXPECT_NEAR(place->coordinate.latitude, c.latitude, 1e-9) << c.query;
+        EXPECT_NEAR(place->coordinate.longitude, c.longitude, 1e-9) << c.query;
+    }
+    EXPECT_FALSE(find("1 Weizmann, Tel Aviv, Israel 6433201"));
+    EXPECT_FALSE(find("1 Kfar Tavor, Kfar Tavor, Israel 1524100")) << "a village has no numbered street";
 }
 
 TEST_F(UserDataServicesTest, AddressChangesReplaceTheTextsAndRemovalClearsTheActiveOne) {

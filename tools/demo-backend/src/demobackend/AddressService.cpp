@@ -8,6 +8,7 @@
 // area is given the store that serves it, and one posted without a location at a street the
 // gazetteer knows is placed on the map there.
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/Gazetteer.hpp"
 #include "demobackend/UserData.hpp"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,15 +155,21 @@ const Street* findStreet(const City* city, const std::string& name) {
     return nullptr;
 }
 
+bool placed(const Street& street) { return street.latitude != 0 || street.longitude != 0; }
+
+/// Where a house of a placed street stands: the numbers run north along the street, some five
+/// metres apart.
+location::LocationCoordinate2D houseCoordinate(const Street& street, const std::string& house) {
+    const double number = std::strtod(house.c_str(), nullptr);
+    return {street.latitude + std::max(0.0, number) * 0.00005, street.longitude};
+}
+
 std::optional<std::string> gazetteerLocation(const Json& body) {
     const auto* street = findStreet(findCity(body.value("city", std::string())), body.value("street", std::string()));
-    if (!street || (street->latitude == 0 && street->longitude == 0)) return std::nullopt;
-    // The numbers run north along the street, some five metres apart.
-    const std::string house = body.value("house", std::string());
-    const double number = std::strtod(house.c_str(), nullptr);
+    if (!street || !placed(*street)) return std::nullopt;
+    const auto at = houseCoordinate(*street, body.value("house", std::string()));
     char text[64];
-    std::snprintf(text, sizeof text, "POINT(%.6f %.6f)", street->latitude + std::max(0.0, number) * 0.00005,
-                  street->longitude);
+    std::snprintf(text, sizeof text, "POINT(%.6f %.6f)", at.latitude, at.longitude);
     return std::string(text);
 }
 
@@ -330,6 +338,29 @@ bool addRegisteredAddress(BackendState& state, std::int64_t userId, const Json& 
 }
 
 std::unique_ptr<Service> makeAddressService() { return std::make_unique<AddressService>(); }
+
+std::vector<location::GeocoderPlace> gazetteerPlaces() {
+    std::vector<location::GeocoderPlace> places;
+    for (const auto& city : gazetteer()) {
+        for (const auto& street : city.streets) {
+            if (!placed(street)) continue;
+            for (const std::string house : street.houses) {
+                const std::string line = house + " " + street.name + ", " + city.name;
+                std::map<std::string, std::string> address{{"Street", std::string(street.name) + " " + house},
+                                                           {"Thoroughfare", street.name},
+                                                           {"SubThoroughfare", house},
+                                                           {"City", city.name},
+                                                           {"ZIP", city.zip},
+                                                           {"Country", "Israel"},
+                                                           {"CountryCode", "IL"}};
+                places.push_back({houseCoordinate(street, house),
+                                  {line, line + ", Israel " + city.zip},
+                                  {{"", std::move(address)}}});
+            }
+        }
+    }
+    return places;
+}
 
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
                                                 const std::string& storeId, const std::string& language) {
