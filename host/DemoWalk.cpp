@@ -911,20 +911,17 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     }
     address->addressView->closeAutocompleteView();
     keyboard.dismiss();
-    // Leaving the keyboard may already have checked the address (on a busy machine its answer can
-    // be in before the page is looked at); otherwise the continue bar asks for the check.
+    // Leaving the keyboard checks the address: the page is looked at once the server's answer is
+    // shown, with the bar offering to go on.
     using AddressState = RegistrationAddressScreen::AddressState;
-    if (!waitFor([&] { return address->state() != AddressState::notAllowChecking && !address->isBusy(); }, 10)) {
-        throw Failure{"the typed delivery address cannot be checked"};
+    if (!waitFor([&] { return !popup.isCheckingAddress() && !address->isBusy(); }, 10)) {
+        throw Failure{"the typed delivery address was not checked"};
+    }
+    if (address->state() != AddressState::valid) {
+        throw Failure{"leaving the keyboard did not pass the typed delivery address's check"};
     }
     settle(1);
     stepScreens_.push_back(snap(currentStep_, "registration-address"));
-    if (address->state() == AddressState::allowChecking) {
-        touch().tap(*address->continueView().continueButton());
-        if (!waitFor([&] { return address->state() == AddressState::valid && !address->isBusy(); }, 10)) {
-            throw Failure{"the delivery address did not pass the check"};
-        }
-    }
     touch().tap(*address->continueView().continueButton());
 
     auto final = pageOf.template operator()<RegistrationFinalScreen>("the registration's final page");

@@ -555,7 +555,13 @@ void DefaultAddressPopup::validate(bool showErrors, std::function<void(bool, boo
     }
     const long check = ++serverCheckNumber_;
     std::weak_ptr<ui::View> weak = weak_from_this();
-    checkAddressStatus([weak, transaction, check, locationFlag, done](std::optional<AddressValidationStatus> status) {
+    const auto answered = [weak, check, done](bool valid, bool accepted) {
+        if (const auto popup = std::static_pointer_cast<DefaultAddressPopup>(weak.lock())) {
+            popup->answeredCheckNumber_ = std::max(popup->answeredCheckNumber_, check);
+        }
+        done(valid, accepted);
+    };
+    checkAddressStatus([weak, transaction, check, locationFlag, done = answered](std::optional<AddressValidationStatus> status) {
         const auto popup = std::static_pointer_cast<DefaultAddressPopup>(weak.lock());
         // Every check ends with one answer to its caller, even when the popup went away or a
         // newer check took its place.

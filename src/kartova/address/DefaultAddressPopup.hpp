@@ -102,6 +102,8 @@ public:
     /// True while the typed address still has to pass the server check.
     bool checkState() const { return checkState_; }
     void setCheckState(bool unchecked);
+    /// True from the start of a server check until its answer is shown.
+    bool isCheckingAddress() const { return answeredCheckNumber_ != serverCheckNumber_; }
 
     // --- Set-up ----------------------------------------------------------------------------
     /// The full set-up (themes, fields, placeholders, switch, pipelines, the model's address).
@@ -260,6 +262,7 @@ private:
     std::vector<rx::DisposablePtr> disposables_;
     /// Numbers the server checks: only the latest one's answer is shown.
     long serverCheckNumber_ = 0;
+    long answeredCheckNumber_ = 0;
     std::shared_ptr<location::Geocoder> geocoder_;
     std::shared_ptr<location::Geocoder> reverseGeocoder_;
     rx::DisposablePtr autofillCheck_;

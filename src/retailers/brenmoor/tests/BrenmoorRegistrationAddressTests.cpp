@@ -122,6 +122,28 @@ TEST_F(BrenmoorRegistrationAddressTest, AddressIsCheckedThenTheSignUpSendsEveryt
     EXPECT_TRUE(*signedIn);
 }
 
+TEST_F(BrenmoorRegistrationAddressTest, AnAddressTypedInFullIsCheckedAsTheKeyboardGoes) {
+    formBeforeTheAddress();
+    form()["address"] = Json::object();
+    auto page = openPage<RegistrationAddressScreen>("RegistrationAddressScreen");
+    ASSERT_TRUE(page->addressView);
+    auto& popup = *page->addressView;
+    for (const auto& [field, text] : {std::pair{popup.city, "Tel Aviv"}, std::pair{popup.street, "Dizengoff"},
+                                      std::pair{popup.house, "50"}}) {
+        popup.closeAutocompleteView();
+        typeInto(*field, text);
+    }
+    popup.closeAutocompleteView();
+    keyboard().dismiss();
+    // Nothing tapped: leaving the last field checks the address, and the bar offers to go on
+    // once the answer is shown (not before: the check is still out).
+    EXPECT_TRUE(popup.isCheckingAddress());
+    EXPECT_NE(page->state(), RegistrationAddressScreen::AddressState::valid);
+    ASSERT_TRUE(waitFor([&] { return !popup.isCheckingAddress(); }));
+    EXPECT_EQ(page->state(), RegistrationAddressScreen::AddressState::valid);
+    EXPECT_FALSE(page->isBusy());
+}
+
 TEST_F(BrenmoorRegistrationAddressTest, OnlyATrueSignUpLeavesTheAddressStep) {
     struct Case {
         const char* name;
