@@ -2378,6 +2378,8 @@ std::string DemoWalk::profile() {
         const auto key = item->accessibilityIdentifier();
         openProfileTab(profile, key);
         letPicturesArrive();
+        // A carousel's neighbouring card peeks in at the screen's edge: its map is drawn as it comes.
+        letDrawnPicturesArrive();
         stepScreens_.push_back(snap(currentStep_, "profile-" + key));
         keys += (keys.empty() ? "" : ", ") + key;
         // The stores tab shows the favourite stores her account holds, which came with the user load.
