@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -20,10 +22,15 @@ constexpr const char* kSecretCode = "secretCode";
 // Requests in flight when the session ends all meet the refusal; the shopper is signed out once.
 std::atomic<bool> logoutScheduled{false};
 
-void scheduleLogout() {
+// `refusedToken` is the token stored when the refusal was read. By the time the main queue
+// signs out, that session may have been ended there already (a sign-out deletes the token while
+// its own requests, and others, are still on their way): signing out again would tell the host
+// twice and launch once more, so only the session that was refused is ended.
+void scheduleLogout(std::optional<std::string> refusedToken) {
     if (logoutScheduled.exchange(true)) return;
-    dispatch::DispatchQueue::main().async([] {
+    dispatch::DispatchQueue::main().async([refusedToken = std::move(refusedToken)] {
         logoutScheduled = false;
+        if (refusedToken && Manager::getKeychain().get(kUserToken) != refusedToken) return;
         SessionExpiry::logout();
     });
 }
@@ -103,7 +110,7 @@ void DefaultRequestRetrier::handleExpiredSession(double sentUptime, Completion c
     }
     if (!token || !secretCode) {
         Manager::getKeychain().remove(kSecretCode);
-        scheduleLogout();
+        scheduleLogout(token);
         completion(net::RetryDecision::doNotRetry());
         return;
     }
@@ -140,9 +147,10 @@ void DefaultRequestRetrier::handleExpiredSession(double sentUptime, Completion c
 
 void DefaultRequestRetrier::handleRevokedToken() {
     auto& keychain = Manager::getKeychain();
-    if (keychain.get(kSecretCode) || keychain.get(kUserToken)) {
+    const auto token = keychain.get(kUserToken);
+    if (keychain.get(kSecretCode) || token) {
         keychain.remove(kSecretCode);
-        scheduleLogout();
+        scheduleLogout(token);
     }
 }
 

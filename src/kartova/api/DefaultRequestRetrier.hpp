@@ -18,7 +18,9 @@ namespace kartova {
 ///  - 403: forgets the secret code and signs the user out (when any secret was stored).
 ///  - 493: forgets the secret code and shows the session-expired view.
 /// Every other failure, and one without an HTTP answer, is passed back unchanged. Every call
-/// is answered exactly once; user-visible reactions are queued on the main queue.
+/// is answered exactly once; user-visible reactions are queued on the main queue. A sign-out
+/// queued there ends only the session that was refused: none when the main queue has ended or
+/// replaced it meanwhile.
 class DefaultRequestRetrier : public net::RequestRetrier {
 public:
     /// The marker of the silent sign-in's URL.

@@ -63,17 +63,19 @@ void serverRemoveToken() {
     if (const auto data = ActiveSlots::dataCustomizationLayer()) data->additionalLogout();
     auto& keychain = Manager::getKeychain();
     if (!keychain.get("userToken")) return;
-    // Built now, so it still carries the token that is deleted right after.
+    // Built now, so it still carries the token, which is deleted before the request leaves: its
+    // refusal (the server's own sign-out may get there first) must find the session already
+    // ended here, or the retrier would take it for an expired one and renew or end it again.
     net::Request request(net::HttpMethod::get, urlToLogOut());
     for (const auto& [name, value] : createHeaders()) request.setHeader(name, value);
     request.validate();
+    keychain.remove("userToken");
     if (const auto session = sessionManager()) {
         defaultResponseJSON(*session, std::move(request),
                             [](const JSONResponse&) { Utilities::print("Token is deleted"); });
     } else {
         Utilities::print("Token is deleted");
     }
-    keychain.remove("userToken");
 }
 
 }  // namespace kartova

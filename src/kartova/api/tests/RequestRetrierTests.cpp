@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -384,6 +386,49 @@ TEST_F(RequestRetrierTest, A401ForASessionEndedMeanwhileDoesNotSignOutAgain) {
     drain();
     EXPECT_EQ(layer->profile->logouts, 0);
 }
+
+// A refusal read while the session is still stored, whose sign-out reaches the main queue only
+// after the session was ended there (the shopper's own sign-out was running, its requests still
+// on their way) or replaced by a new sign-in: only the refused session is ended, so the shopper
+// who signed out is signed out once and a new session stays.
+struct RefusedMeanwhile {
+    const char* name;
+    int status;
+    std::optional<std::string> tokenOnTheMainQueue;  // what the main queue did first
+    int logouts;
+};
+
+class RequestRetrierRefusedMeanwhile : public RequestRetrierTest,
+                                       public ::testing::WithParamInterface<RefusedMeanwhile> {};
+
+TEST_P(RequestRetrierRefusedMeanwhile, EndsOnlyTheSessionThatWasRefused) {
+    const auto& c = GetParam();
+    Manager::getKeychain().set("tok", "userToken");
+    useRenewingAuth();
+    server.on("GET", "/api/orders", Reply::json("{}", c.status));
+
+    // The answer is read and the retrier has decided; the main queue has not had its turn.
+    const Outcome outcome = loadOrders();
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, c.status);
+
+    if (c.tokenOnTheMainQueue) {
+        Manager::getKeychain().set(*c.tokenOnTheMainQueue, "userToken");
+    } else {
+        layer->profile->logout();  // the shopper's sign-out, which deletes the token
+        Manager::getKeychain().remove("userToken");
+    }
+    drain();
+    EXPECT_EQ(layer->profile->logouts, c.logouts);
+    EXPECT_EQ(Manager::getKeychain().get("userToken"), c.tokenOnTheMainQueue) << "nothing more deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RequestRetrierRefusedMeanwhile,
+                         ::testing::Values(RefusedMeanwhile{"expiredAsTheShopperSignsOut", 401, std::nullopt, 1},
+                                           RefusedMeanwhile{"revokedAsTheShopperSignsOut", 403, std::nullopt, 1},
+                                           RefusedMeanwhile{"expiredBeforeANewSignIn", 401, "tok-2", 0},
+                                           RefusedMeanwhile{"stillTheRefusedSession", 401, "tok", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OtherStatus {
     const char* name;

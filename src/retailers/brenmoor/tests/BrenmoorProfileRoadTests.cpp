@@ -11,6 +11,13 @@
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/api/SDKConsumerSession.hpp"
+#include "kartova/backend/HttpClient.hpp"
+#include "kartova/user/RequestHeaders.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "net/Request.hpp"
+#include "net/Response.hpp"
+#include "net/Session.hpp"
+#include "support/WallTime.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Window.hpp"
@@ -58,6 +65,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -271,6 +280,38 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLea
     }
     EXPECT_TRUE(signIn) << "the sign-in road";
     observer.remove();
+}
+
+// A request of the shopper's session is refused (the server ended that session) and the refusal
+// is read on the network thread while she signs out on the main queue: the retrier's sign-out
+// of that session comes to the main queue only after hers has ended it, and adds nothing: the
+// host hears of one sign-out.
+TEST_F(BrenmoorProfileRoadTest, ARefusalReadWhileSigningOutTellsTheHostOnce) {
+    const auto host = std::make_shared<CountingHost>();
+    SDKConsumerSession::shared().setDelegate(host);
+    const auto profileSlot = layer->profileCustomizationLayer();
+    ASSERT_TRUE(profileSlot);
+    backend->state().signOut(account);
+
+    // Answered off the main queue, so that the main queue has no turn before the sign-out.
+    const auto session = sessionManager();
+    ASSERT_TRUE(session);
+    net::Request request(net::HttpMethod::get, backend->apiURL() + "orders");
+    for (const auto& [name, value] : createHeaders()) request.setHeader(name, value);
+    std::promise<int> answered;
+    auto status = answered.get_future();
+    session->dataTask(
+        std::move(request), [&answered](const net::Response& response) { answered.set_value(response.statusCode); },
+        dispatch::DispatchQueue::global());
+    ASSERT_EQ(status.wait_for(std::chrono::duration<double>(test::wallTime(30))), std::future_status::ready);
+    ASSERT_EQ(status.get(), 401) << "her session refused";
+
+    profileSlot->logout();
+    EXPECT_EQ(host->loggedOut, 1) << "the host knows";
+    settle();
+    EXPECT_EQ(host->loggedOut, 1) << "told once";
+    EXPECT_FALSE(Manager::getKeychain().get("userToken"));
+    EXPECT_EQ(layer->launchManager()->currentAppState(), LaunchManagerProtocol::LaunchState::splashScreen);
 }
 
 // The leading buttons are told apart by where the tap lands in their bar: edit profile owns the
