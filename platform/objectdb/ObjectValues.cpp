@@ -148,6 +148,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// One value written to a property of the records that `selected` (a column of the result's
+// rows: their own row id or a link) names, by one statement that reads the result itself.
+std::size_t setValueOfSelectedRows(const ResultsCore& results, const ObjectSchema& schema, const std::string& selected,
+                                   std::string_view property, const Value& value) {
+    const auto& state = results.state();
+    detail::DatabaseImpl& d = state->db->impl();
+    const int index = bulkWritten(schema, property);
+    const Property& p = schema.properties()[static_cast<std::size_t>(index)];
+    if (!state->compile()) throw Error(state->error);
+    state->prepareRead();
+    // The result's own parameters come first; the value is the one after them.
+    std::string slot = "?";
+    slot += std::to_string(state->binds.size() + 1);
+    const std::string column = detail::quoteIdentifier(p.name);
+    detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + column + " = " + slot +
+                                               " WHERE " + column + " IS NOT " + slot + " AND _id IN (SELECT " + selected +
+                                               " " + state->fromWhere + ")");
+    for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
+    update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
+    const WrittenRows written(d, schema, index);
+    update.run();
+    return written.count();
+}
+
+}  // namespace
+
 std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
                                  const Value& value) {
     const auto& state = results.state();
@@ -158,23 +186,15 @@ std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view li
     if (!link || link->type != PropertyType::link) {
         throw Error("'" + std::string(linkProperty) + "' is not a link of " + state->schema->className());
     }
-    const ObjectSchema& schema = d.requireSchema(link->targetClass);
-    const int index = bulkWritten(schema, property);
-    const Property& p = schema.properties()[static_cast<std::size_t>(index)];
-    if (!state->compile()) throw Error(state->error);
-    state->prepareRead();
-    // The result's own parameters come first; the value is the one after them.
-    std::string slot = "?";
-    slot += std::to_string(state->binds.size() + 1);
-    const std::string column = detail::quoteIdentifier(p.name);
-    detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + column + " = " + slot +
-                                               " WHERE " + column + " IS NOT " + slot + " AND _id IN (SELECT t0." +
-                                               detail::quoteIdentifier(link->name) + " " + state->fromWhere + ")");
-    for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
-    update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
-    const WrittenRows written(d, schema, index);
-    update.run();
-    return written.count();
+    return setValueOfSelectedRows(results, d.requireSchema(link->targetClass), "t0." + detail::quoteIdentifier(link->name),
+                                  property, value);
+}
+
+std::size_t setValueOfResultRows(const ResultsCore& results, std::string_view property, const Value& value) {
+    const auto& state = results.state();
+    if (!state || !state->db || !state->schema) throw Error("The result has no database");
+    state->db->impl().requireWrite();
+    return setValueOfSelectedRows(results, *state->schema, "t0._id", property, value);
 }
 
 void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
@@ -382,17 +402,17 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
         if (copy.to->type != PropertyType::linkList) continue;
         const std::string fromList = detail::listTableName(from, *copy.from);
         const std::string toList = detail::listTableName(to, *copy.to);
-        // The lists that differ from the last linking row's, element by element.
-        const std::string want = "SELECT c.target AS owner, row_number() OVER (PARTITION BY c.target ORDER BY f.pos) AS k, "
-                                 "f.value AS value FROM " + std::string(CopyTables::last) + " c JOIN " + fromList +
-                                 " f ON f.owner = c.source";
-        const std::string have = "SELECT t.owner AS owner, row_number() OVER (PARTITION BY t.owner ORDER BY t.pos) AS k, "
-                                 "t.value AS value FROM " + toList + " t WHERE t.owner IN (SELECT target FROM " +
-                                 CopyTables::last + ")";
+        // The lists that differ from the last linking row's, element by element: each side's
+        // elements joined in order through the lists' (owner, pos) index, one look-up a record,
+        // where numbering and subtracting both sides whole sorted every element twice.
+        const auto joined = [](const std::string& list, const std::string& owner) {
+            return "(SELECT group_concat(coalesce(e.value, 'null')) FROM (SELECT value FROM " + list + " WHERE owner = " +
+                   owner + " ORDER BY pos) e)";
+        };
         d.connection.exec(std::string("DELETE FROM ") + CopyTables::lists);
-        d.connection.exec(std::string("INSERT OR IGNORE INTO ") + CopyTables::lists + " (owner) SELECT owner FROM (SELECT * FROM (" +
-                          want + ") EXCEPT SELECT * FROM (" + have + ")) UNION SELECT owner FROM (SELECT * FROM (" + have +
-                          ") EXCEPT SELECT * FROM (" + want + "))");
+        d.connection.exec(std::string("INSERT OR IGNORE INTO ") + CopyTables::lists + " (owner) SELECT c.target FROM " +
+                          CopyTables::last + " c WHERE " + joined(fromList, "c.source") + " IS NOT " +
+                          joined(toList, "c.target"));
         {
             detail::Stmt owners = d.connection.prepare(std::string("SELECT owner FROM ") + CopyTables::lists);
             while (owners.step()) {

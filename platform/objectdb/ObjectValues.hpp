@@ -39,6 +39,12 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
 std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view linkProperty, std::string_view property,
                                  const Value& value);
 
+/// Writes one value to a scalar property of a result's records, in one statement that reads the
+/// result's rows itself (inside a write transaction of the result's database); records that hold
+/// the value already are left as they are. Observers hear as with setValueOfRows(). The number
+/// of records written. Throws Error as setValueOfRows() does, or for a result with no query.
+std::size_t setValueOfResultRows(const ResultsCore& results, std::string_view property, const Value& value);
+
 /// A property the records a link points to take from the records linking to them: a stored
 /// scalar, or a list of records, of the same type (and target) on both sides.
 struct LinkedCopy {

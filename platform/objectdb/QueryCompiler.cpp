@@ -515,8 +515,11 @@ private:
         // A folded comparison reads no index.
         if (n.options != 0 && value.type == PropertyType::string) return std::nullopt;
         const std::string a = newAlias();
-        return column(alias, link) + " IN (SELECT " + a + "._id FROM " + db_.table(linked).table + " " + a + " WHERE " +
-               leaf(column(a, value), value) + ")";
+        const std::string found = "(SELECT " + a + "._id FROM " + db_.table(linked).table + " " + a + " WHERE " +
+                                  leaf(column(a, value), value) + ")";
+        // One key finds one record at most: compared as one value, the link's index gives its
+        // records in storage order, where IN over a subquery leaves them to be sorted again.
+        return column(alias, link) + (isConstant ? " = " : " IN ") + found;
     }
 
     std::string comparison(const PredicateNode& n, const Scope& scope) {

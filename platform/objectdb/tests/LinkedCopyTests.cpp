@@ -142,6 +142,68 @@ TEST_F(LinkedCopies, TheLastLinkingRecordGivesEachValueAndOnlyWhatDiffersIsWritt
     EXPECT_EQ(v("v1").value("productVariantInventoryPrice"), Value(2.0));
 }
 
+// A copied list is written, and told, only where its elements or their order differ from the
+// stored list's: positions left with gaps by a removal are no difference.
+TEST_F(LinkedCopies, AListIsWrittenOnlyWhereItsElementsOrTheirOrderDiffer) {
+    struct Case {
+        const char* variant;
+        std::vector<std::string> stored;
+        std::vector<std::string> copied;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"v1", {"P1", "P2"}, {"P2", "P1"}, true},   // the same elements in another order
+        {"v2", {"P1", "P2"}, {"P1"}, true},         // a shorter list
+        {"v3", {"P1"}, {"P1", "P2"}, true},         // a longer one
+        {"v4", {"P1", "P2"}, {"P1", "P2"}, false},  // the same
+        {"v5", {}, {}, false},
+        {"v6", {}, {"P3"}, true},
+        {"v7", {"P3", "P1", "P2"}, {"P1", "P2"}, false},  // stored with a gap: the first removed below
+    };
+    mustWrite([&] {
+        for (const char* id : {"P1", "P2", "P3"}) {
+            Promotion p;
+            p.set("promotionId", std::string(id));
+            db->add(p);
+        }
+        for (const Case& c : cases) {
+            ProductVariant v = variant(c.variant, true);
+            db->add(v);
+            for (const auto& promotion : c.stored) {
+                db->object<ProductVariant>(std::string(c.variant))->list<Promotion>("productVariantInventoryPromotions").append(
+                    *db->object<Promotion>(promotion));
+            }
+            stock(std::string("s") + c.variant, "a", c.variant, std::nullopt, std::nullopt, c.copied);
+        }
+    });
+    mustWrite([&] {
+        db->object<ProductVariant>(std::string("v7"))->list<Promotion>("productVariantInventoryPromotions").remove(0);
+    });
+    std::set<std::string> told;
+    std::vector<NotificationToken> tokens;
+    for (const Case& c : cases) {
+        tokens.push_back(db->object<ProductVariant>(std::string(c.variant))->observe([&told, id = c.variant](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) {
+                if (name == "productVariantInventoryPromotions") told.insert(id);
+            }
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+
+    mustWrite([&] {
+        copyToLinkedRecords({db->objects<Stock>().filter("stockStore == %@", std::string("a")).core()}, "stockVariant",
+                            {{"stockPromotions", "productVariantInventoryPromotions", false}});
+    });
+    dispatch::DispatchQueue::main().drain();
+
+    std::set<std::string> toldOf;
+    for (const Case& c : cases) {
+        EXPECT_EQ(promotionsOf(c.variant), c.copied) << c.variant;
+        if (c.told) toldOf.insert(c.variant);
+    }
+    EXPECT_EQ(told, toldOf);
+}
+
 TEST_F(LinkedCopies, RefusesWhatItCannotCopy) {
     const auto all = db->objects<Stock>().core();
     EXPECT_THROW(copyToLinkedRecords({all}, "stockVariant", copies), Error) << "outside a write";

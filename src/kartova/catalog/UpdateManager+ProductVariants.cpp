@@ -189,7 +189,9 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
                 db::objectWithRowId(*realm, "ProductVariant", resting[i]).listCore("productVariantInventoryPromotions").removeAll();
             }
         }
-        db::setValueOfRows(*realm, "ProductVariant", toDo, "productVariantIsUpdated", db::Value(true));
+        // The rows still to do are those the copy started from: nothing above writes the flag.
+        db::setValueOfResultRows(realm->objects("ProductVariant").filter("productVariantIsUpdated == false"),
+                                 "productVariantIsUpdated", db::Value(true));
         writeProductAggregates(*realm, std::vector<std::int64_t>(products.begin(), products.end()));
         realm->commitWrite();
         Manager::catalogueChanged();
