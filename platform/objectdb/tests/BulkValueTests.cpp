@@ -232,5 +232,50 @@ TEST_F(BulkValues, ALinkedValueIsWrittenThroughAResultInOneStatement) {
     EXPECT_EQ(nameOf("c1"), "Listed");
 }
 
+// A result's own records, in one statement that reads the result itself: only those that do not
+// hold the value are written and told.
+TEST_F(BulkValues, AResultsOwnRecordsTakeAValueInOneStatement) {
+    mustWrite([&] {
+        for (int i = 1; i <= 5; ++i) {
+            Product p = product("p" + std::to_string(i), i == 2 ? "Cheap" : "P", "X", i);
+            db->add(p);
+        }
+    });
+    const auto nameOf = [&](const std::string& id) { return db->object<Product>(id)->get<std::string>("productName"); };
+    std::vector<std::string> heard;
+    std::vector<NotificationToken> tokens;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        tokens.push_back(db->object<Product>(id)->observe([&heard, id](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) heard.push_back(id + ":" + name);
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+
+    std::size_t written = 0;
+    std::uint64_t statements = 0;
+    mustWrite([&] {
+        const auto start = statementsRunOnThisThread();
+        written = setValueOfResultRows(db->objects<Product>().filter("productSortPrice < %f", 3.5).core(), "productName",
+                                       Value(std::string("Cheap")));
+        statements = statementsRunOnThisThread() - start;
+    });
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(statements, 1u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"p1:productName", "p3:productName"}));
+    for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
+             {"p1", "Cheap"}, {"p2", "Cheap"}, {"p3", "Cheap"}, {"p4", "P"}, {"p5", "P"}}) {
+        EXPECT_EQ(nameOf(id), name) << id;
+    }
+
+    const auto all = db->objects<Product>().core();
+    EXPECT_THROW(setValueOfResultRows(all, "productName", Value(std::string("x"))), Error) << "outside a write";
+    for (const char* property : {"productId", "productVariants", "productMainCategory"}) {
+        EXPECT_TRUE(db->write([&] { setValueOfResultRows(all, property, Value(std::string("x"))); }).has_value()) << property;
+    }
+    EXPECT_EQ(nameOf("p4"), "P");
+}
+
 }  // namespace
 }  // namespace kartova::db::test
