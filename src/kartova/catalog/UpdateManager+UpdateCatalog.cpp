@@ -11,6 +11,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/Error.hpp"
+#include "objectdb/NewRows.hpp"
 #include "objectdb/PackedRows.hpp"
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
@@ -232,8 +234,6 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
     } else {
         if (!realm.isInWriteTransaction()) realm.beginWrite();
         db::KeyedRowWriter writer(realm, className, columns.scalars);
-        std::map<std::string, db::Object> pending;  // new records by key text, until added
-        std::vector<db::Object> created;
         std::map<std::string, std::map<std::string, std::string>> links;
         const auto keepLinks = [&](Cells row, UpsertResult& result) {
             // Rows of a key apply in file order: a later row's link cell replaces an earlier one.
@@ -287,15 +287,37 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                 keepLinks(rows[place], result);
             }
         }
+        // The new records: a key repeated within the file sets the values its first row gave
+        // (the last value of each cell wins), as it would a stored record's.
+        std::map<std::string, std::size_t> pending;  // by key text: place among the new rows
+        std::vector<std::vector<std::optional<db::Value>>> created;  // the key, then the scalars by place
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!newKeys[i]) continue;
-            UpsertResult result = newRecordRow(rows[i], *newKeys[i], columns, pending);
-            if (result.isNew) created.push_back(result.object);
+            UpsertResult result = readCells(rows[i], columns);
+            auto [known, isNew] = pending.emplace(cell::keyText(*newKeys[i]), created.size());
+            if (isNew) {
+                created.emplace_back(columns.values.size() + 1);
+                created.back().front() = std::move(newKeys[i]);
+            }
+            auto& values = created[known->second];
+            for (std::size_t k = 0; k < columns.values.size(); ++k) {
+                if (columns.values[k]) values[k + 1] = std::move(columns.values[k]);
+            }
             keepLinks(rows[i], result);
         }
-        // Their keys were looked up when their rows came and found nowhere: each is inserted
-        // without a second look-up (a key stored since would fail the insert).
-        for (db::Object& record : created) realm.add(record, db::UpdatePolicy::error);
+        // Each goes in as a row of its values, no record made of it. Their keys were looked up
+        // when their rows came and found nowhere: a key stored since refuses the file.
+        if (!created.empty()) {
+            std::vector<int> properties{columns.schema->primaryKeyIndex()};
+            properties.insert(properties.end(), columns.scalars.begin(), columns.scalars.end());
+            db::NewRowWriter inserts(realm, className, std::move(properties));
+            for (const auto& values : created) {
+                if (inserts.insert(values, {}) == 0) {
+                    throw db::Error("Attempting to create an object of type '" + className +
+                                    "' with an existing primary key value " + cell::keyText(*values.front()));
+                }
+            }
+        }
         if (!links.empty()) oneToOneConnections_[className] = std::move(links);
     }
     Utilities::print("⚡ DELTAS: Time to update schema -> " + className + ": " + std::to_string(secondsSince(begin)));
@@ -393,27 +415,6 @@ UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumn
             continue;
         }
         if (value && columns.slot[i] >= 0) values[static_cast<std::size_t>(columns.slot[i])] = std::move(value);
-    }
-    return result;
-}
-
-UpdateManager::UpsertResult UpdateManager::newRecordRow(Cells row, const db::Value& key, const FileColumns& columns,
-                                                        std::map<std::string, db::Object>& pending) {
-    UpsertResult result = readCells(row, columns);
-    // A key repeated within one file updates the record its first row made, as it would a
-    // stored one: the last value of each cell wins.
-    const std::string canonical = cell::keyText(key);
-    auto known = pending.find(canonical);
-    if (known == pending.end()) {
-        db::Object record(*columns.schema);
-        record.setValue(columns.key->name, key);
-        known = pending.emplace(canonical, std::move(record)).first;
-        result.isNew = true;
-    }
-    result.object = known->second;
-    const auto& values = columns.values;
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if (values[k]) result.object.setValue(columns.scalars[k], *values[k]);
     }
     return result;
 }

@@ -158,9 +158,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct UpsertResult {
-        db::Object object;  // a record not yet stored; null for a stored one
         std::map<std::string, std::string> links;
-        bool isNew = false;  // first row of a key not yet stored
     };
     struct FileColumns;
 
@@ -178,9 +176,6 @@ private:
     // The row's scalar cells into columns.values, read where the file's text holds them, its
     // link cells into the result.
     static UpsertResult readCells(Cells row, const FileColumns& columns);
-    // A row of a key no record has: the record its key's first row made, its cells set.
-    static UpsertResult newRecordRow(Cells row, const db::Value& key, const FileColumns& columns,
-                                     std::map<std::string, db::Object>& pending);
 
     // Link passes.
     void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,66 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         writeFile("Shelf.csv", "shelfId," + c.column + ",action\n1," + c.cell + ",update\n");
         ASSERT_TRUE(runUpdate().success);
         EXPECT_EQ(shelf(1).value(c.column), c.expected);
+    }
+}
+
+// A new record takes each cell as a stored one would and, where a cell gives nothing, what a
+// record made of its type holds; observers of the type hear of the new records as insertions.
+TEST_F(DeltaTest, NewRecordsTakeTheirCellsAndElseTheirTypesDefaults) {
+    struct Case {
+        std::string column;
+        std::string cell;
+        std::optional<db::Value> expected;  // none: what a record made of the type holds
+    };
+    const std::vector<Case> cases = {
+        {"rank", "   ", db::Value()},
+        {"rank", "7", db::Value(7)},
+        {"active", "1", std::nullopt},
+        {"active", "false", db::Value(false)},
+        {"featured", "yes", db::Value()},
+        {"featured", "true", db::Value(true)},
+        {"note", "#", std::nullopt},
+        {"note", " \t", db::Value()},
+        {"note", "\"say \"\"hi\"\"\"", db::Value("say \"hi\"")},
+        {"name", "", db::Value("")},
+        {"price", "abc", db::Value()},
+        {"price", "1.25", db::Value(1.25)},
+        {"latitude", "nan", std::nullopt},
+        {"latitude", "32.08", db::Value(32.08)},
+        {"capacity", "abc", std::nullopt},
+        {"capacity", "9", db::Value(9)},
+        {"createdAt", "2026-01-02T00:00:01.000Z", db::Value(db::Date{1767312001})},
+    };
+    const db::Object made(shelfSchema());
+    std::vector<db::CollectionChange> heard;
+    auto token = realm().objects("Shelf").sorted("shelfId").observe(
+        [&heard](const auto&, const db::CollectionChange& change) { heard.push_back(change); });
+    ASSERT_TRUE(runUntil([&] {
+        realm();
+        return !heard.empty();
+    }, kBackgroundWait));
+    std::int64_t id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column + " <" + c.cell + ">");
+        ++id;
+        heard.clear();
+        writeFile("Shelf.csv", "shelfId," + c.column + ",action\n" + std::to_string(id) + "," + c.cell + ",insert\n");
+        ASSERT_TRUE(runUpdate().success);
+        ASSERT_TRUE(runUntil([&] {
+            realm();
+            return !heard.empty();
+        }, kBackgroundWait));
+        const db::Object stored = shelf(id);
+        ASSERT_FALSE(stored.isNull());
+        EXPECT_EQ(stored.value(c.column), c.expected.value_or(made.value(c.column)));
+        for (const char* other : {"name", "note", "capacity", "rank", "active", "featured", "price", "latitude", "createdAt"}) {
+            if (other != c.column) {
+                EXPECT_EQ(stored.value(other), made.value(other)) << other;
+            }
+        }
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard.front().insertions, (std::vector<std::size_t>{static_cast<std::size_t>(id - 1)}));
+        EXPECT_TRUE(heard.front().modifications.empty());
     }
 }
 
