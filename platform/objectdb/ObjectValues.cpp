@@ -448,7 +448,10 @@ struct KeyedRowWriter::State {
     std::unordered_map<std::vector<bool>, detail::Stmt> updates;
     // Of the row being written, reused from row to row.
     std::vector<bool> changed;
-    std::vector<std::pair<int, Value>> changes;
+    // Each change's property and value: the given one, or one of `converted` (reserved for every
+    // property, so none moves while the row is written). No text is copied before it is bound.
+    std::vector<std::pair<int, const Value*>> changes;
+    std::vector<Value> converted;
 
     // The notes a batch makes for the table's silent update triggers (see Batch), found once.
     struct Note {
@@ -691,6 +694,8 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     Outcome outcome;
     changed.assign(properties.size(), false);
     changes.clear();
+    converted.clear();
+    converted.reserve(properties.size());
     if (!read.step()) return outcome;
     outcome.found = true;
     detail::countRecordsRead(1);
@@ -703,21 +708,33 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
         const Property& p = all[static_cast<std::size_t>(index)];
         // Converted only when it is not of the property's type already: an unchanged text
         // is compared without a copy.
-        const Value& given = *values[k];
-        std::optional<Value> converted;
-        if (!ofStoredKind(p, given)) converted = detail::coerce(p, given, *schema);
-        const Value& v = converted ? *converted : given;
-        if (storedEquals(read, static_cast<int>(k + 1), p, v)) continue;
+        const Value* v = &*values[k];
+        if (!ofStoredKind(p, *v)) v = &converted.emplace_back(detail::coerce(p, *v, *schema));
+        if (storedEquals(read, static_cast<int>(k + 1), p, *v)) continue;
         changed[k] = true;
-        changes.emplace_back(index, converted ? std::move(*converted) : given);
+        changes.emplace_back(index, v);
     }
     if (changes.empty()) return outcome;
     detail::Stmt& statement = update();
+    sqlite3_stmt* h = statement.handle();
+    // None of the row's texts is left bound past its write, whatever the write gives.
+    struct ClearOnExit {
+        sqlite3_stmt* statement;
+        ~ClearOnExit() { sqlite3_clear_bindings(statement); }
+    } const clearWrite{h};
     int slot = 0;
-    for (const auto& change : changes) statement.bind(++slot, change.second);
+    for (const auto& change : changes) {
+        // A text stays where it is until the write is done: sqlite takes no copy of it.
+        if (change.second->is<std::string>()) {
+            const std::string& text = change.second->asString();
+            sqlite3_bind_text(h, ++slot, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        } else {
+            statement.bind(++slot, *change.second);
+        }
+    }
     statement.bindInt(slot + 1, rowId);
     statement.run();
-    sqlite3_reset(statement.handle());
+    sqlite3_reset(h);
     if (silent) makeNotes(read, rowId);
     auto& modified = d.pending.tables[schema->className()].modified[rowId];
     for (const auto& change : changes) modified.insert(change.first);

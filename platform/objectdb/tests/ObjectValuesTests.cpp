@@ -152,6 +152,26 @@ TEST_F(ObjectValuesTest, KeyedRowsAreWrittenOnlyWhereTheyDiffer) {
     EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value("Two"));
     EXPECT_EQ(db->object("Store", Value(2)).value("storeRating"), Value(1.5f));
 
+    // The given texts are written where the caller holds them: one row's values reused for the
+    // next, and gone after the write, leave each record the text it was given.
+    ASSERT_FALSE(db->write([&] {
+        KeyedRowWriter writer(*db, "Store", properties);
+        Cells row = {Value(std::string(40, 'a')), Value(2)};
+        EXPECT_EQ(writer.write(Value(1), row).written, 2u);
+        row[0] = Value(std::string(50, 'b'));
+        EXPECT_EQ(writer.write(Value(2), row).written, 2u);
+        row.assign(2, Value(std::string(64, 'c')));
+    }));
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value(std::string(40, 'a')));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value(std::string(50, 'b')));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeRating"), Value(2.0f));
+    ASSERT_FALSE(db->write([&] {
+        Object one = db->object("Store", Value(1));
+        Object two = db->object("Store", Value(2));
+        setValues(one, {{index("storeName"), Value("B")}, {index("storeRating"), Value(5.0)}});
+        setValues(two, {{index("storeName"), Value("Two")}, {index("storeRating"), Value(1.5)}});
+    }));
+
     // Keys looked up first and their rows written afterwards, in another order, as a file's rows
     // are written in the order they are stored.
     ASSERT_FALSE(db->write([&] {
