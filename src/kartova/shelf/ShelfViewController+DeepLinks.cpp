@@ -93,6 +93,7 @@ void ShelfViewController::showProduct(const std::string& prdID, bool animated, b
     if (!product) return;
     const auto strip = shelfView.lock();
     if (!strip) return;
+    ++stripReplaced;
     shelfSearchResults = true;
     const auto like = Manager::fetchProductsLikeProductID(prdID, false);
     int start = 0;
@@ -144,6 +145,7 @@ void ShelfViewController::showProduct(const std::string& prdID, bool animated, b
 void ShelfViewController::showProducts(const std::vector<std::string>& products, bool animated) {
     const auto strip = shelfView.lock();
     if (!strip) return;
+    ++stripReplaced;
     auto list = Manager::DBGetSortedProductsByIDs(products);
     isFirstLaunch = true;
     alreadySet = true;
@@ -185,15 +187,16 @@ void ShelfViewController::showPromotionRetrying(const std::string& link,
     clearQueryAndResetFilters();
     const auto promotion = Manager::DBGetPromotionByLink(link);
     if (!promotion) return;
+    const auto shown = ++stripReplaced;
     std::vector<ProductsFilterType> filters{ProductsFilterType::promotion(promotion->promotionId())};
     filters.insert(filters.end(), filteredBy.begin(), filteredBy.end());
     std::weak_ptr<ShelfViewController> weakSelf = std::static_pointer_cast<ShelfViewController>(shared_from_this());
     const auto description = promotion->promotionDescription();
     ProductManager::main().newQuery(
         std::nullopt, std::move(filters), {ProductSortingTypes::byRank, ProductSortingTypes::availibility},
-        [weakSelf, description](ProductManager::Result result) {
+        [weakSelf, description, shown](ProductManager::Result result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            if (!self || self->stripReplaced != shown) return;
             self->setTitleText(description);
             self->resetCategoriesDataSource();
             self->dataManager.setProducts(
@@ -213,6 +216,7 @@ void ShelfViewController::showCategory(const std::string& categoryId, const std:
                                        const std::vector<ProductsFilterType>& filteredBy, bool /*animated*/) {
     const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
     if (!category) return;
+    const auto shown = ++stripReplaced;
     clearQueryAndResetFilters();
     currentCategoryID = categoryId;
     alreadySet = true;
@@ -225,9 +229,10 @@ void ShelfViewController::showCategory(const std::string& categoryId, const std:
     const auto name = category->categoryName();
     ProductManager::main().newQuery(
         category->categoryId(), std::move(filters), {ProductSortingTypes::byRank},
-        [weakSelf, categoryId, productId, wasRTL, name](ProductManager::Result result) {
+        [weakSelf, categoryId, productId, wasRTL, name, shown](ProductManager::Result result) {
             const auto self = weakSelf.lock();
-            if (!self) return;
+            // A later deep link or a return to the root shelf replaced the strip: this would undo it.
+            if (!self || self->stripReplaced != shown) return;
             const auto started = std::chrono::steady_clock::now();
             auto products = shelfDeepLinkProductsOf(std::move(result));
             const auto start = productId ? ShelfViewControllerDataManager::getProductIndex(products, productId) : 1;
@@ -264,6 +269,7 @@ void ShelfViewController::showCategory(const std::string& categoryId, const std:
 
 void ShelfViewController::showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filteredBy,
                                             bool animated) {
+    ++stripReplaced;
     resetCategoriesDataSource();
     detectWord(text, false, false, filteredBy, animated, false, true, nullptr);
 }

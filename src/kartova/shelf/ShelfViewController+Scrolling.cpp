@@ -123,6 +123,7 @@ void ShelfViewController::hideBannerAndPromotion() {
 }
 
 void ShelfViewController::scrollToRootShelf() {
+    ++stripReplaced;
     // An empty list of smart-shelf ids reads as none: the whole personal shelf.
     auto shelf = Manager::DBGetPersonalShelf(false, smartShelfProductIds);
     ShelfProducts products;

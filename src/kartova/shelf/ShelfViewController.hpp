@@ -424,6 +424,9 @@ public:
     std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver();
     /// Cancels the pending retry of a promotion link that came before the strip.
     Utilities::CancelCallback showDelay;
+    /// Counts the deep links shown and the returns to the root shelf: a category or promotion
+    /// answer read off the main thread lands only while nothing replaced the strip since.
+    std::uint64_t stripReplaced = 0;
     // Rich content sharing.
     void share(const class Content& richContent);
     // Bottom bar (the search pieces' share the bar states use).

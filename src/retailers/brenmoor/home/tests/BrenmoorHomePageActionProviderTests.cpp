@@ -10,6 +10,8 @@
 #include "kartova/home/cells/ImageLinkCells.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/QueryServices.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelfparts/ShelfViewControllerDataManager.hpp"
@@ -25,8 +27,53 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace kartova::test {
 namespace {
+
+/// Holds the shelf's product queries on their thread, where they first look at the shelf, until
+/// released: the answer of a slow catalogue read comes as late as the case wants.
+class HeldQueries {
+public:
+    HeldQueries() : before_(queryServices().shelfProviderBeforeFilters) {
+        queryServices().shelfProviderBeforeFilters = [state = state_, before = before_] {
+            ++state->held;
+            state->released.wait();
+            return before ? before() : std::nullopt;
+        };
+    }
+    ~HeldQueries() {
+        release();
+        queryServices().shelfProviderBeforeFilters = before_;
+    }
+    HeldQueries(const HeldQueries&) = delete;
+    HeldQueries& operator=(const HeldQueries&) = delete;
+
+    void release() {
+        if (released_) return;
+        released_ = true;
+        state_->release.set_value();
+    }
+    int held() const { return state_->held.load(); }
+
+private:
+    struct State {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::atomic<int> held{0};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::function<std::optional<ShelfProviderType>()> before_;
+    bool released_ = false;
+};
 
 class BrenmoorHomePageActionProviderTest : public BrenmoorHomeTest {
 protected:
@@ -125,6 +172,59 @@ TEST_F(BrenmoorHomePageActionProviderTest, DeepLinksAndStripProductsOpenOnTheShe
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0], (Json{{"strip_type", "banners"}, {"destination_link", "kartova://shelf?category=c1-2"}}));
     EXPECT_EQ(clicks[1], (Json{{"strip_type", "shelf"}, {"product_id", "100007"}}));
+}
+
+// A banner's category is read off the main thread; when its answer comes only after the shopper
+// went back and opened products on the shelf, what she opened stays in the centre.
+TEST_F(BrenmoorHomePageActionProviderTest, ALateCategoryAnswerLeavesWhatWasOpenedAfterIt) {
+    auto [shelf, home] = showHomeOverShelf(R"({"id": "1", "sectionType": "welcome_message", "sectionData": {}})");
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::vector<std::string> centred;  // the products that may be in the centre
+    };
+    const std::vector<Case> cases = {
+        {"strip product",
+         [this] {
+             const auto product = Manager::DBGetProductByID("100007");
+             ASSERT_TRUE(product);
+             provider().performShelfSectionAction(*product);
+         },
+         {"100007"}},
+        {"banner of two products",
+         [this] {
+             provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(),
+                                             item("kartova://shelf?product=100003,100007"));
+         },
+         {"100003", "100007"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (navigation()->topViewController() != home.get()) {
+            navigation()->pushViewController(home, false);
+            settle();
+        }
+        HeldQueries queries;
+        provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(), item("kartova://shelf?category=c1-2"));
+        settle();
+        ASSERT_EQ(navigation()->topViewController(), shelf.get());
+        const auto categoryRead = ProductManager::main().queryThread();
+        ASSERT_TRUE(categoryRead);
+
+        navigation()->pushViewController(home, false);
+        settle();
+        c.open();
+        settle(2);
+        ASSERT_EQ(navigation()->topViewController(), shelf.get());
+        const auto opened = shelf->getCentralProductID();
+        EXPECT_NE(std::find(c.centred.begin(), c.centred.end(), opened), c.centred.end()) << opened;
+
+        queries.release();
+        categoryRead->join();
+        settle(2);
+        EXPECT_GE(queries.held(), 1) << "the category was read on the query thread";
+        EXPECT_EQ(shelf->getCentralProductID(), opened);
+    }
 }
 
 // The greeting leads to the profile layer's real profile screen, pushed with a fade a moment
