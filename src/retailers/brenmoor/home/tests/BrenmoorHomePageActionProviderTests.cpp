@@ -4,6 +4,7 @@
 #include "BrenmoorHomeTest.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
@@ -18,6 +19,7 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "objectdb/Database.hpp"
 #include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorHomePageActionProvider.hpp"
 #include "ui/app/Application.hpp"
@@ -174,29 +176,43 @@ TEST_F(BrenmoorHomePageActionProviderTest, DeepLinksAndStripProductsOpenOnTheShe
     EXPECT_EQ(clicks[1], (Json{{"strip_type", "shelf"}, {"product_id", "100007"}}));
 }
 
-// A banner's category is read off the main thread; when its answer comes only after the shopper
-// went back and opened products on the shelf, what she opened stays in the centre.
-TEST_F(BrenmoorHomePageActionProviderTest, ALateCategoryAnswerLeavesWhatWasOpenedAfterIt) {
+// A category or promotion the shelf was sent to is read off the main thread; when its answer
+// comes only after the shopper went back and opened products on the shelf, what she opened stays
+// in the centre.
+TEST_F(BrenmoorHomePageActionProviderTest, ALateCategoryOrPromotionAnswerLeavesWhatWasOpenedAfterIt) {
     auto [shelf, home] = showHomeOverShelf(R"({"id": "1", "sectionType": "welcome_message", "sectionData": {}})");
+    {
+        auto catalogue = db::Database::open();
+        ASSERT_TRUE(catalogue);
+        catalogue->write([&] {
+            catalogue->create("Promotion", {{"promotionId", "winter-deal"}, {"promotionLink", "winter-deal"},
+                                            {"promotionDescription", "Winter deal"}},
+                              db::UpdatePolicy::modified);
+        });
+    }
+    const auto category = [this] {
+        provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(), item("kartova://shelf?category=c1-2"));
+    };
+    const auto promotion = [] { KartovaService::main().showPromotion("winter-deal", {}, true); };
+    const auto stripProduct = [this] {
+        const auto product = Manager::DBGetProductByID("100007");
+        ASSERT_TRUE(product);
+        provider().performShelfSectionAction(*product);
+    };
+    const auto twoProducts = [this] {
+        provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(),
+                                        item("kartova://shelf?product=100003,100007"));
+    };
     struct Case {
         const char* name;
-        std::function<void()> open;
-        std::vector<std::string> centred;  // the products that may be in the centre
+        std::function<void()> first;
+        std::function<void()> then;
+        std::vector<std::string> centred;  // the products that may be in the centre after `then`
     };
     const std::vector<Case> cases = {
-        {"strip product",
-         [this] {
-             const auto product = Manager::DBGetProductByID("100007");
-             ASSERT_TRUE(product);
-             provider().performShelfSectionAction(*product);
-         },
-         {"100007"}},
-        {"banner of two products",
-         [this] {
-             provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(),
-                                             item("kartova://shelf?product=100003,100007"));
-         },
-         {"100003", "100007"}},
+        {"category, then a strip product", category, stripProduct, {"100007"}},
+        {"category, then a banner of two products", category, twoProducts, {"100003", "100007"}},
+        {"promotion, then a strip product", promotion, stripProduct, {"100007"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,24 +221,24 @@ TEST_F(BrenmoorHomePageActionProviderTest, ALateCategoryAnswerLeavesWhatWasOpene
             settle();
         }
         HeldQueries queries;
-        provider().performSectionAction(std::make_shared<HPBannerSectionSettings>(), item("kartova://shelf?category=c1-2"));
+        c.first();
         settle();
         ASSERT_EQ(navigation()->topViewController(), shelf.get());
-        const auto categoryRead = ProductManager::main().queryThread();
-        ASSERT_TRUE(categoryRead);
+        const auto firstRead = ProductManager::main().queryThread();
+        ASSERT_TRUE(firstRead);
 
         navigation()->pushViewController(home, false);
         settle();
-        c.open();
+        c.then();
         settle(2);
         ASSERT_EQ(navigation()->topViewController(), shelf.get());
         const auto opened = shelf->getCentralProductID();
         EXPECT_NE(std::find(c.centred.begin(), c.centred.end(), opened), c.centred.end()) << opened;
 
         queries.release();
-        categoryRead->join();
+        firstRead->join();
         settle(2);
-        EXPECT_GE(queries.held(), 1) << "the category was read on the query thread";
+        EXPECT_GE(queries.held(), 1) << "the first link was read on the query thread";
         EXPECT_EQ(shelf->getCentralProductID(), opened);
     }
 }
