@@ -7,11 +7,15 @@
 #include "foundation/Device.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
+#include "net/Request.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "security/Keychain.hpp"
+#include "support/WallTime.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace kartova::brenmoortest {
 namespace {
@@ -87,9 +91,55 @@ protected:
         });
     }
 
+    /// Lets every answer arrive and be handled, with the requests and answers those start, except
+    /// the answers the backend holds back on `heldPath`.
+    void settle(std::string_view heldPath = {}) {
+        const auto counted = [heldPath](const net::Request& request) {
+            return heldPath.empty() || !request.url.ends_with(heldPath);
+        };
+        do {
+            ASSERT_TRUE(net::waitUntilNoTransferInFlight(test::wallTime(10), counted));
+        } while (drain() > 0);
+    }
+
     demo::TestBackend backend;
     std::int64_t account = 0;
 };
+
+/// A store made active on this device and not on the server yet is sent as an addition and a
+/// make-active at once; each case holds one answer back while the other arrives, then fails it.
+class BrenmoorActiveStoreAnswersTest : public BrenmoorFavoriteStoreSyncTest,
+                                       public ::testing::WithParamInterface<const char*> {};
+
+// Its mark stands for both: whichever answers first, it stays until the server confirmed both,
+// so a failed one is sent again and the shopper's choice reaches the server.
+TEST_P(BrenmoorActiveStoreAnswersTest, TheStoreStaysPendingUntilTheServerConfirmedBoth) {
+    const std::string held = GetParam();
+    const auto user = storeUser({{"A", false, false}, {"E", false, true}}, "E");
+    setServer(Json{"A"}, "A");
+    backend->holdAnswers(held);
+    syncWithServer(user);
+    ASSERT_TRUE(eventually([&] { return backend->requests(held).size() == 1; }));
+    settle(held);
+    EXPECT_EQ(writesSent(), 2u);
+    EXPECT_TRUE(storedFavorite("E")->isUpdated());
+
+    backend->failAnswers(held, 500);
+    backend->releaseAnswers();
+    settle();
+    EXPECT_TRUE(storedFavorite("E")->isUpdated());
+
+    backend->answersRestored();
+    syncWithServer(user);
+    settle();
+    EXPECT_EQ(serverFavorites(), (std::vector<std::string>{"A", "E"}));
+    EXPECT_EQ(serverProfile().at("active").at("store"), "E");
+    EXPECT_FALSE(storedFavorite("E")->isUpdated());
+    EXPECT_EQ(user.getActiveFavoriteStore()->favoriteStoreID(), "E");
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherAnswerFirst, BrenmoorActiveStoreAnswersTest,
+                         ::testing::Values("/api/profile/store", "/api/profile/appdata"));
 
 TEST_F(BrenmoorFavoriteStoreSyncTest, ServerStoresAreAdoptedOnceWithoutAnyCall) {
     const auto user = storeUser({});

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kartova {
@@ -88,31 +89,47 @@ void BrenmoorUser::syncStores(const Json& favoriteStores, const std::string& act
         const auto active = favoriteStore();
         return active ? std::optional(active->favoriteStoreID()) : std::nullopt;
     };
+    const auto active = favoriteStore();
+    const bool activePending = active && active->isUpdated();
+    // A pending active store the server does not list is sent as an addition and a make-active
+    // at once; its mark stands for both and clears once the server confirmed both, whichever
+    // answers last: either alone leaves the shopper's choice short on the server.
+    std::shared_ptr<int> activeAnswersDue;
     for (const auto& store : snapshot) {
         if (!store.isUpdated() || store.deleted()) continue;
         if (brenmoorUserContains(serverIds, store.favoriteStoreID())) continue;
         const auto changes = LocalChanges::count(favoriteStoreChangesKey(store.favoriteStoreID()));
         const BrenmoorUser user = *this;
+        std::shared_ptr<int> due;
+        if (activePending && active->favoriteStoreID() == store.favoriteStoreID()) {
+            due = activeAnswersDue = std::make_shared<int>(2);
+        }
         Manager::serverAddUserFavoriteStore(
-            store.favoriteStoreID(), [store, changes, user](bool success, std::optional<PlatformError>) {
+            store.favoriteStoreID(), [store, changes, user, due](bool success, std::optional<PlatformError>) {
                 if (!success || store.isInvalidated() || user.isInvalidated()) return;
-                // The active store's mark also stands for the make-active the server has not had
-                // yet; the make-active request clears it.
-                const auto active = user.favoriteStore();
-                if (active && active->favoriteStoreID() == store.favoriteStoreID()) return;
+                if (due) {
+                    if (--*due == 0) brenmoorUserConfirmFavorite(store, changes);
+                    return;
+                }
+                // A store made active after the request left: its mark also stands for the
+                // make-active the server has not had yet, sent at the next synchronisation.
+                const auto current = user.favoriteStore();
+                if (current && current->favoriteStoreID() == store.favoriteStoreID()) return;
                 brenmoorUserConfirmFavorite(store, changes);
             });
     }
 
     // 6. The active store: a pending local choice goes to the server; otherwise the server's
     // choice is adopted when it is a favourite and differs from the local one.
-    const auto active = favoriteStore();
-    if (active && active->isUpdated()) {
+    if (activePending) {
         const auto store = *active;
         const auto changes = LocalChanges::count(favoriteStoreChangesKey(store.favoriteStoreID()));
-        Manager::serverMakeActiveStore(store.favoriteStoreID(), [store, changes](bool success, std::optional<PlatformError>) {
-            if (success) brenmoorUserConfirmFavorite(store, changes);
-        });
+        Manager::serverMakeActiveStore(store.favoriteStoreID(),
+                                       [store, changes, due = activeAnswersDue](bool success, std::optional<PlatformError>) {
+                                           if (!success) return;
+                                           if (due && --*due != 0) return;
+                                           brenmoorUserConfirmFavorite(store, changes);
+                                       });
         return;
     }
     if (activeId() == activeStoreID) return;
