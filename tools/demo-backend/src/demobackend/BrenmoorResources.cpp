@@ -22,22 +22,13 @@ void copyInto(const std::filesystem::path& from, const std::filesystem::path& to
 
 }  // namespace
 
-void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle) {
-    foundation::FileLocations::setBundleResources(bundle);
+void writeBrenmoorBundle(const std::filesystem::path& fixtures, const std::filesystem::path& bundle) {
     std::filesystem::create_directories(bundle);
     for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
         std::ofstream(bundle / (std::string(name) + ".plist"))
             << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict/></plist>)";
     }
     const auto files = fixtures / "files";
-    for (const char* theme : {"Brenmoor", "Kartova"}) {
-        copyInto(files / "Themes" / (std::string(theme) + ".json"),
-                 RMUtilities::getResourcesFolder(ResourceDirectories::themes) / (std::string(theme) + ".json"));
-    }
-    for (const char* file : {"Brenmoor-en", "Standard-en", "Brenmoor-he", "Standard-he"}) {
-        copyInto(files / "Languages" / (std::string(file) + ".json"),
-                 RMUtilities::getResourcesFolder(ResourceDirectories::languages) / (std::string(file) + ".json"));
-    }
     for (const auto& entry : std::filesystem::directory_iterator(files / "Images")) {
         copyInto(entry.path(), bundle / entry.path().filename());
     }
@@ -46,6 +37,24 @@ void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::file
         for (const auto& entry : std::filesystem::directory_iterator(files / "Videos")) {
             copyInto(entry.path(), bundle / entry.path().filename());
         }
+    }
+}
+
+void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle) {
+    writeBrenmoorBundle(fixtures, bundle);
+    installBrenmoorFilesWithBundle(fixtures, bundle);
+}
+
+void installBrenmoorFilesWithBundle(const std::filesystem::path& fixtures, const std::filesystem::path& bundle) {
+    foundation::FileLocations::setBundleResources(bundle);
+    const auto files = fixtures / "files";
+    for (const char* theme : {"Brenmoor", "Kartova"}) {
+        copyInto(files / "Themes" / (std::string(theme) + ".json"),
+                 RMUtilities::getResourcesFolder(ResourceDirectories::themes) / (std::string(theme) + ".json"));
+    }
+    for (const char* file : {"Brenmoor-en", "Standard-en", "Brenmoor-he", "Standard-he"}) {
+        copyInto(files / "Languages" / (std::string(file) + ".json"),
+                 RMUtilities::getResourcesFolder(ResourceDirectories::languages) / (std::string(file) + ".json"));
     }
 
     auto& resources = ResourceManager::shared();

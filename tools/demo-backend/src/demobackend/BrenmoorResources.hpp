@@ -12,6 +12,12 @@ namespace kartova::demo {
 /// then `speakBrenmoor` chooses the texts and `activateBrenmoorTheme` the look. `fixtures` is the
 /// backend's fixture folder. Main thread; drain the main queue after each step.
 void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle);
+/// The application bundle `installBrenmoorFiles` makes, written into `bundle` alone: the SDK only
+/// reads its bundle, so one written bundle serves any number of launches. Touches no shared
+/// instance.
+void writeBrenmoorBundle(const std::filesystem::path& fixtures, const std::filesystem::path& bundle);
+/// `installBrenmoorFiles` with a bundle writeBrenmoorBundle wrote already.
+void installBrenmoorFilesWithBundle(const std::filesystem::path& fixtures, const std::filesystem::path& bundle);
 void activateBrenmoorTheme();
 
 /// Reads and resolves the themes and the English texts `installBrenmoorFiles` and `speakBrenmoor`
