@@ -29,6 +29,7 @@
 #include "security/Keychain.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue_ = db::Database::open();
+        catalogue_ = openDatabase();
         ASSERT_NE(catalogue_, nullptr);
         create("Retailer", {{"retailerId", 1}});
         layer = std::make_shared<apitest::TestCustomizationLayer>();

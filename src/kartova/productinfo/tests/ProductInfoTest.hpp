@@ -15,6 +15,7 @@
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 
 #include "objectdb/Database.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +64,7 @@ protected:
         layer = std::make_shared<ProductInfoRecordingLayer>();
         CustomizationLayer::set(layer);
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
-        db_ = db::Database::open();
+        db_ = openDatabase();
         ASSERT_NE(db_, nullptr);
         Manager::metaData() = MetadataManager::walkMetaData(metadataDocument());
         MetadataManager::handeMetaData(metadataDocument());

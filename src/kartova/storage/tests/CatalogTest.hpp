@@ -5,6 +5,7 @@
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 
 #include "StorageTest.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         StorageTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        db_ = db::Database::open();
+        db_ = openDatabase();
         ASSERT_NE(db_, nullptr);
     }
     void TearDown() override {

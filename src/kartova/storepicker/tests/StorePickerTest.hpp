@@ -18,6 +18,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         layer = std::make_shared<PickerLayer>();
         CustomizationLayer::set(layer);
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = openDatabase();
         ASSERT_NE(catalogue, nullptr);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = demo::projectFixturesFolder()});
         ASSERT_TRUE(backend->start());

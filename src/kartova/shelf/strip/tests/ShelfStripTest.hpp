@@ -9,6 +9,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -115,7 +116,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        db_ = db::Database::open();
+        db_ = openDatabase();
         ASSERT_NE(db_, nullptr);
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "kartova/api/KVImageDownloader.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/TestBackend.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue_ = db::Database::open();
+        catalogue_ = openDatabase();
         ASSERT_NE(catalogue_, nullptr);
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         create("Retailer", {{"retailerId", 1}, {"retailerCurrency", "ILS"}});
