@@ -21,6 +21,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layout/StackView.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -238,7 +239,7 @@ protected:
     void SetUp() override {
         CategoryTiles::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        database = db::Database::open();
+        database = kartova::test::openDatabase();
         ASSERT_NE(database, nullptr);
     }
     void TearDown() override {

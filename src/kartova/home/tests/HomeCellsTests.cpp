@@ -42,6 +42,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "web/PlayerEngine.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -96,7 +97,7 @@ protected:
     void SetUp() override {
         HomeCellsTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         location::LocationManager::setDeviceLocation(location::Location(kLatitude, kLongitude));
     }

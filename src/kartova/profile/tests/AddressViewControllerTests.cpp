@@ -34,6 +34,7 @@
 #include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue_ = db::Database::open();
+        catalogue_ = kartova::test::openDatabase();
         ASSERT_NE(catalogue_, nullptr);
         // "1" is the catalogue's selected store, which the backend gives addresses of its
         // delivery area: switching to it completes at once. "2" is not prepared: switching fails.

@@ -31,6 +31,7 @@
 #include "security/Keychain.hpp"
 #include "ui/text/Label.hpp"
 #include "demobackend/TestBackend.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
     void SetUp() override {
         ProfilePageTest::SetUp();
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         // Four stores in Tel Aviv and Jerusalem, with the fields the store picker's pins need.
         const struct {

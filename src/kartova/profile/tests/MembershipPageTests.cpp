@@ -31,6 +31,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/Switch.hpp"
 #include "kartova/elements/tests/WindowShell.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        const auto catalogue = db::Database::open();
+        const auto catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         catalogue->write([&] {
             for (const auto& [id, name] : {std::pair{1, "Brenmoor"}, std::pair{2, "Lior Pharm"}, std::pair{3, "Galil Bakery"}}) {

@@ -16,6 +16,7 @@
 #include "objectdb/Database.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         catalogue->write([&] {
             for (const auto& [id, name] : {std::pair{1, "Brenmoor"}, std::pair{2, "Lior Pharm"}, std::pair{3, "Galil Bakery"}}) {

@@ -15,6 +15,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         MapCardTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         store("1", "Brenmoor Dizengoff", 32.0776, 34.7737);
         store("2", "Brenmoor Jaffa Road", 31.7846, 35.2141);

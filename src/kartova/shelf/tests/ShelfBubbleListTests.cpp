@@ -15,6 +15,7 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 
 #include "ui/images/Image.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gmock/gmock.h>
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         UserTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalog_ = db::Database::open();
+        catalog_ = kartova::test::openDatabase();
         ASSERT_NE(catalog_, nullptr);
         storeUser(12);
         module(Platform::Modules::K_Rating_Support, true);

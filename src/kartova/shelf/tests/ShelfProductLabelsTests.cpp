@@ -15,6 +15,7 @@
 #include "objectdb/Database.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalog_ = db::Database::open();
+        catalog_ = kartova::test::openDatabase();
         ASSERT_NE(catalog_, nullptr);
         Json user{{"userID", 7}, {"anonymous", true}, {"active", Json::object()}};
         localRealmWriterWithRealm(

@@ -26,6 +26,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -55,7 +56,7 @@ protected:
         BrenmoorScreenTest::SetUp();
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
-        catalogue_ = db::Database::open();
+        catalogue_ = kartova::test::openDatabase();
         ASSERT_NE(catalogue_, nullptr);
         catalogue_->write([&] {
             catalogue_->create("Store", {{"storeId", "1"}, {"storeIsSelected", true}}, db::UpdatePolicy::modified);

@@ -21,6 +21,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -136,7 +137,7 @@ protected:
             log.emplace_back(line);
         });
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         location::LocationManager::setDeviceLocation(location::Location(kLatitude, kLongitude));
         host = show(std::make_shared<ui::ViewController>(), Container::navigation);
@@ -376,7 +377,7 @@ protected:
         foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
         clock().setWallTime(1767225600 + 6 * 86400 + 10 * 3600);  // Wednesday 10:00
         Manager::platformRealmConfigurator(root() / "catalog.kdb");
-        catalogue = db::Database::open();
+        catalogue = kartova::test::openDatabase();
         ASSERT_NE(catalogue, nullptr);
         catalogue->write([&] {
             catalogue->create("Store",
