@@ -12,6 +12,9 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -98,6 +101,10 @@ protected:
         activation = std::make_shared<TestActivationService>();
         ActivationService::set(activation);
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+        // The shopper's database, first opened by the line below: its tables from the share's copy.
+        if (const auto local = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false)) {
+            ASSERT_NE(kartova::test::openDatabase(*local), nullptr);
+        }
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
     }
 

@@ -30,6 +30,8 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "support/SharedDatabase.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -78,6 +80,10 @@ protected:
         const auto account = backend->state().createUser("ann@example.com", "pw-1");
         ASSERT_TRUE(account);
         Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
+        // The shopper's database, first opened by the line below: its tables from the share's copy.
+        if (const auto local = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false)) {
+            ASSERT_NE(kartova::test::openDatabase(*local), nullptr);
+        }
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
         CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
         basket = storeCart(9, "Weekly");

@@ -9,6 +9,9 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
+#include "support/SharedDatabase.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(useGeneratedCatalogue(makeTempDir("catalogue") / "catalogue.kdb", 20, 8, false, ids));
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
+        // The shopper's database, first opened by the line below: its tables from the share's copy.
+        if (const auto local = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false)) {
+            ASSERT_NE(kartova::test::openDatabase(*local), nullptr);
+        }
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
         history = demo::sampleOrderHistory(ids, 1001, 1766000000);
     }

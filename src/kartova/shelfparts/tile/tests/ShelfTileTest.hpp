@@ -19,6 +19,8 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "support/SharedDatabase.hpp"
+#include "kartova/common/ActiveSlots.hpp"
+#include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,10 @@ protected:
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         create("Retailer", {{"retailerId", 1}, {"retailerCurrency", "ILS"}});
         resetPlatformCurrencySymbol();
+        // The shopper's database, first opened by the line below: its tables from the share's copy.
+        if (const auto local = ActiveSlots::dataCustomizationLayer()->getRealmConfig(false)) {
+            ASSERT_NE(kartova::test::openDatabase(*local), nullptr);
+        }
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
         // As start-up wires it: the catalogue model's unit texts come from the language files.
         catalogServices().localizedString = [](std::string_view keyPath) {
