@@ -21,9 +21,9 @@ std::int64_t ofLine(std::int64_t units, std::optional<std::int64_t> productMeasu
     return units;
 }
 
-std::int64_t ofLine(std::string_view productId, std::int64_t units) {
+std::int64_t ofLine(std::string_view productId, std::int64_t units, db::Database* catalogue) {
     if (units <= 0) return 0;
-    const auto product = Manager::DBGetProductByID(productId);
+    const auto product = Manager::DBGetProductByID(productId, catalogue);
     return ofLine(units, product ? std::optional(product->productMeasure()) : std::nullopt);
 }
 

@@ -10,6 +10,9 @@
 namespace kartova {
 class OrderProduct;
 }
+namespace kartova::db {
+class Database;
+}
 
 namespace kartova::ItemsCount {
 
@@ -17,8 +20,9 @@ namespace kartova::ItemsCount {
 bool soldByPiece(std::int64_t productMeasure);
 
 /// Items a line of `units` sale steps of the product counts as; a product the catalogue does
-/// not hold counts its units.
-std::int64_t ofLine(std::string_view productId, std::int64_t units);
+/// not hold counts its units. Read from `catalogue` when given (a count over many lines opens the
+/// catalogue once), else from the catalogue opened here.
+std::int64_t ofLine(std::string_view productId, std::int64_t units, db::Database* catalogue = nullptr);
 
 /// Items a line counts as once its measure is known (none: sold by the piece).
 std::int64_t ofLine(std::int64_t units, std::optional<std::int64_t> productMeasure);

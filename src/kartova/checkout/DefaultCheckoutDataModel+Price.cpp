@@ -6,6 +6,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "objectdb/Database.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +15,11 @@ namespace kartova {
 Json DefaultCheckoutDataModel::productsForCLPE(std::vector<std::string>* missing) const {
     std::vector<BasicCartProduct> lines;
     if (allProducts) {
+        // One connection for every line: a lookup alone opened the catalogue anew each time.
+        const auto catalogue = db::Database::open();
         for (const auto& product : *allProducts) {
             // A product the catalogue lost is left out alone; the rest of the list is still priced.
-            if (!Manager::DBGetProductByID(product.productID())) {
+            if (!Manager::DBGetProductByID(product.productID(), catalogue.get())) {
                 if (missing) missing->push_back(product.productID());
                 continue;
             }

@@ -8,6 +8,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "reactive/Scheduler.hpp"
 
 #include <nlohmann/json.hpp>
@@ -67,8 +68,10 @@ void DefaultCheckoutDataModel::fetchSliderObjects(std::function<void()> completi
             model->setSliderProductsData();
             std::vector<DefaultCheckoutProduct> added;
             std::set<std::string> seen;
+            // One connection for every suggestion: a lookup alone opened the catalogue anew each time.
+            const auto catalogue = db::Database::open();
             for (const auto& id : ids) {
-                const auto product = Manager::DBGetProductByID(id);
+                const auto product = Manager::DBGetProductByID(id, catalogue.get());
                 if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
                 // Listed, replaced or already suggested: never a second record of one product.
                 if (!store->objects<DefaultCheckoutProduct>().filter("productID == %@", id).isEmpty()) continue;

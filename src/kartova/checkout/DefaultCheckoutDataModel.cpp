@@ -16,6 +16,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -147,6 +148,9 @@ void DefaultCheckoutDataModel::setProducts() {
     basketID = basket->cartId();
     prices = DefaultCheckoutPriceObject();
     auto store = getCheckoutRealm();
+    // Held while the lines are read: each line's lookups (its catalogue row, stock and price)
+    // take this connection, where each opened the catalogue anew.
+    const auto catalogue = db::Database::open();
     std::int64_t position = 0;
     for (const auto& line : liveLines(*basket)) {
         auto product = DefaultCheckoutProduct::fromCartProduct(line);
@@ -171,6 +175,9 @@ void DefaultCheckoutDataModel::updateProducts() {
     auto store = getCheckoutRealm();
     if (!store) return;
     std::set<std::string> basketIds;
+    // Held while the lines are read: each line's lookups (its catalogue row, stock and price)
+    // take this connection, where each opened the catalogue anew.
+    const auto catalogue = db::Database::open();
     store->write([&] {
         for (const auto& line : lines) {
             basketIds.insert(line.productId());

@@ -9,6 +9,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
@@ -118,8 +119,10 @@ void DefaultCheckoutAmountsView::setData() {
     const auto checkout = DefaultCheckoutManager::manager().current();
     std::int64_t units = 0;
     if (checkout && checkout->allProducts) {
+        // One connection for every line: a lookup alone opened the catalogue anew each time.
+        const auto catalogue = db::Database::open();
         for (const auto& product : checkout->allProducts->filter("isProblematic == false")) {
-            units += ItemsCount::ofLine(product.productID(), product.orderedCount());
+            units += ItemsCount::ofLine(product.productID(), product.orderedCount(), catalogue.get());
         }
     }
     if (itemsCountLabel) ThemeBindings::_setText(*itemsCountLabel, std::to_string(units) + " %@", {AmountsTexts::items});

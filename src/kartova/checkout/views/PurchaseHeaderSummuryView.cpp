@@ -16,6 +16,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
@@ -212,7 +213,11 @@ void PurchaseHeaderSummuryView::setupItemsLabel(std::int64_t count) {
 void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
     purchaseObject = purchase;
     productsQty = 0;
-    for (const auto& line : purchase.products) productsQty += ItemsCount::ofLine(line.productId(), line.quantity());
+    // One connection for every line: a lookup alone opened the catalogue anew each time.
+    const auto catalogue = db::Database::open();
+    for (const auto& line : purchase.products) {
+        productsQty += ItemsCount::ofLine(line.productId(), line.quantity(), catalogue.get());
+    }
     setupItemsLabel(-1);
     if (purchase.prices) {
         const auto& prices = *purchase.prices;

@@ -12,6 +12,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
@@ -211,8 +212,10 @@ std::int64_t BrenmoorPurchaseHeaderSummaryView::productsQty() const {
     const auto purchase = purchaseObject();
     if (!purchase || !purchase->allProducts) return 0;
     std::int64_t units = 0;
+    // One connection for every line: a lookup alone opened the catalogue anew each time.
+    const auto catalogue = db::Database::open();
     for (const auto& product : purchase->allProducts->filter("isProblematic == false")) {
-        units += ItemsCount::ofLine(product.productID(), product.orderedCount());
+        units += ItemsCount::ofLine(product.productID(), product.orderedCount(), catalogue.get());
     }
     return units;
 }
