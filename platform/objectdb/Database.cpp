@@ -96,7 +96,9 @@ std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnect
 
 namespace {
 
-thread_local std::map<std::string, std::weak_ptr<Database>> threadConnections;
+// This thread's connections by file: a file may be open in more than one configuration at once
+// (a reader of its own record types beside the app's), and each is found again while alive.
+thread_local std::map<std::string, std::vector<std::weak_ptr<Database>>> threadConnections;
 
 // Connections of worker threads (dispatch::Thread) that ended, kept for the next thread that
 // opens the same file: their statements, parsed schema and page cache survive (SQLite drops
@@ -558,15 +560,19 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
         if (t == nullptr) message = "A record type is missing";
     }
     if (message.empty()) {
-        auto it = threadConnections.find(path);
-        if (it != threadConnections.end()) {
-            if (auto existing = it->second.lock()) {
+        if (auto it = threadConnections.find(path); it != threadConnections.end()) {
+            auto& open = it->second;
+            std::erase_if(open, [](const std::weak_ptr<Database>& w) { return w.expired(); });
+            for (const auto& weak : open) {
+                auto existing = weak.lock();
+                if (!existing) continue;
                 const Configuration& c = existing->configuration();
                 if (c.schemaVersion == configuration.schemaVersion && c.objectTypes == configuration.objectTypes &&
                     c.readOnly == configuration.readOnly) {
                     return existing;
                 }
             }
+            if (open.empty()) threadConnections.erase(it);
         }
     }
     std::shared_ptr<Database> db;
@@ -671,7 +677,7 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
         if (error) *error = message;
         return nullptr;
     }
-    threadConnections[path] = db;
+    threadConnections[path].push_back(db);
     {
         std::lock_guard lock(registry().mutex);
         auto& list = registry().connections[path];

@@ -330,6 +330,26 @@ TEST_F(FileTest, TwoFilesStayIndependentAndReadOnlyFilesRefuseWrites) {
     EXPECT_TRUE(reader->write([] {}).has_value());
 }
 
+// A file open in one configuration is found again while it is alive, also after the same file
+// was opened and let go in another (a reader of its own): each lookup would else open the file anew.
+TEST_F(FileTest, AConnectionStillHeldIsOpenedAgainAfterAnotherConfigurationOfItsFile) {
+    addStores(config, 1);
+    const auto held = Database::open(config);
+    ASSERT_NE(held, nullptr);
+    Configuration readOnly = config;
+    readOnly.readOnly = true;
+    {
+        const auto reader = Database::open(readOnly);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_NE(reader.get(), held.get());
+        EXPECT_EQ(Database::open(config).get(), held.get()) << "while the reader is open";
+    }
+    EXPECT_EQ(Database::open(config).get(), held.get()) << "after the reader was let go";
+    const auto reader = Database::open(readOnly);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(Database::open(readOnly).get(), reader.get());
+}
+
 TEST_F(FileTest, OpeningFailsCleanlyForBadConfigurations) {
     std::string error;
     Configuration missingTarget = configurationAt("bad.kdb", recordTypes<Product>());
