@@ -448,9 +448,15 @@ struct KeyedRowWriter::State {
     std::unordered_map<std::vector<bool>, detail::Stmt> updates;
     // Of the row being written, reused from row to row.
     std::vector<bool> changed;
-    // Each change's property and value: the given one, or one of `converted` (reserved for every
-    // property, so none moves while the row is written). No text is copied before it is bound.
-    std::vector<std::pair<int, const Value*>> changes;
+    // Each change's property and value: the given one, one of `converted` (reserved for every
+    // property, so none moves while the row is written), or a given text (no value). No text is
+    // copied before it is bound.
+    struct Change {
+        int index = 0;
+        const Value* value = nullptr;
+        std::string_view text;
+    };
+    std::vector<Change> changes;
     std::vector<Value> converted;
 
     // The notes a batch makes for the table's silent update triggers (see Batch), found once.
@@ -486,10 +492,18 @@ struct KeyedRowWriter::State {
 
     // Whether a batch can silence the table's triggers; the notes it then makes.
     bool findNotes();
-    Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
+    template <class Parts>
+    Outcome writeRow(std::int64_t rowId, const Parts& parts);
     // The stored values read by `read` (stepped to its row) compared with the given ones, the
-    // differing ones written.
-    Outcome compareAndWrite(detail::Stmt& read, const std::vector<std::optional<Value>>& values);
+    // differing ones written. `parts` are optional values or cells.
+    template <class Parts>
+    Outcome compareAndWrite(detail::Stmt& read, const Parts& parts);
+    // A given part as a change of property `index` (none: the stored value stays); false when
+    // it is what the read's column holds.
+    bool differs(const detail::Stmt& read, int column, int index, const std::optional<Value>& part, Change& change);
+    bool differs(const detail::Stmt& read, int column, int index, const Cell& part, Change& change);
+    // As above for a given value, which outlives the write.
+    bool valueDiffers(const detail::Stmt& read, int column, int index, const Value& value, Change& change);
     // A silent batch's notes of the row `read` holds, just written.
     void makeNotes(const detail::Stmt& read, std::int64_t rowId);
     // Whether the row's changes make the note.
@@ -612,12 +626,17 @@ KeyedRowWriter::Outcome KeyedRowWriter::writeRow(std::int64_t rowId, const std::
     return state_->writeRow(rowId, values);
 }
 
-KeyedRowWriter::Outcome KeyedRowWriter::State::writeRow(std::int64_t rowId,
-                                                        const std::vector<std::optional<Value>>& values) {
+KeyedRowWriter::Outcome KeyedRowWriter::writeCells(std::int64_t rowId, const std::vector<Cell>& cells) {
+    state_->d->requireWrite();
+    return state_->writeRow(rowId, cells);
+}
+
+template <class Parts>
+KeyedRowWriter::Outcome KeyedRowWriter::State::writeRow(std::int64_t rowId, const Parts& parts) {
     if (rowId == 0) return {};
     if (!byRow) byRow.emplace(d->connection.prepare(selectSql("_id")));
     byRow->bindInt(1, rowId);
-    return compareAndWrite(*byRow, values);
+    return compareAndWrite(*byRow, parts);
 }
 
 bool KeyedRowWriter::State::findNotes() {
@@ -682,8 +701,46 @@ bool KeyedRowWriter::State::findNotes() {
     return *silenceable;
 }
 
-KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read,
-                                                               const std::vector<std::optional<Value>>& values) {
+bool KeyedRowWriter::State::valueDiffers(const detail::Stmt& read, int column, int index, const Value& value,
+                                         Change& change) {
+    const Property& p = schema->properties()[static_cast<std::size_t>(index)];
+    // Converted only when it is not of the property's type already: an unchanged text is
+    // compared without a copy.
+    const Value* v = &value;
+    if (!ofStoredKind(p, *v)) v = &converted.emplace_back(detail::coerce(p, *v, *schema));
+    if (storedEquals(read, column, p, *v)) return false;
+    change = {index, v, {}};
+    return true;
+}
+
+bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int index, const std::optional<Value>& part,
+                                    Change& change) {
+    return part && valueDiffers(read, column, index, *part, change);
+}
+
+bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int index, const Cell& part, Change& change) {
+    if (const auto* value = std::get_if<Value>(&part)) return valueDiffers(read, column, index, *value, change);
+    const auto* text = std::get_if<std::string_view>(&part);
+    if (!text) return false;
+    const Property& p = schema->properties()[static_cast<std::size_t>(index)];
+    if (p.type != PropertyType::string) {
+        const Value& v = converted.emplace_back(valueFromText(p, *text));
+        if (storedEquals(read, column, p, v)) return false;
+        change = {index, &v, {}};
+        return true;
+    }
+    sqlite3_stmt* h = read.handle();
+    if (sqlite3_column_type(h, column) != SQLITE_NULL) {
+        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(h, column));
+        if (std::string_view(stored ? stored : "", bytes) == *text) return false;
+    }
+    change = {index, nullptr, *text};
+    return true;
+}
+
+template <class Parts>
+KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read, const Parts& parts) {
     detail::DatabaseImpl& d = *this->d;
     // The read stays on its row until the row is written and noted: a note takes the stored
     // texts from it without a copy.
@@ -700,19 +757,12 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     outcome.found = true;
     detail::countRecordsRead(1);
     const std::int64_t rowId = read.int64(0);
-    const auto& all = schema->properties();
-    const std::size_t count = std::min(values.size(), properties.size());
+    const std::size_t count = std::min(parts.size(), properties.size());
+    Change change;
     for (std::size_t k = 0; k < count; ++k) {
-        if (!values[k]) continue;
-        const int index = properties[k];
-        const Property& p = all[static_cast<std::size_t>(index)];
-        // Converted only when it is not of the property's type already: an unchanged text
-        // is compared without a copy.
-        const Value* v = &*values[k];
-        if (!ofStoredKind(p, *v)) v = &converted.emplace_back(detail::coerce(p, *v, *schema));
-        if (storedEquals(read, static_cast<int>(k + 1), p, *v)) continue;
+        if (!differs(read, static_cast<int>(k + 1), properties[k], parts[k], change)) continue;
         changed[k] = true;
-        changes.emplace_back(index, v);
+        changes.push_back(change);
     }
     if (changes.empty()) return outcome;
     detail::Stmt& statement = update();
@@ -723,13 +773,14 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
         ~ClearOnExit() { sqlite3_clear_bindings(statement); }
     } const clearWrite{h};
     int slot = 0;
-    for (const auto& change : changes) {
+    for (const Change& c : changes) {
         // A text stays where it is until the write is done: sqlite takes no copy of it.
-        if (change.second->is<std::string>()) {
-            const std::string& text = change.second->asString();
-            sqlite3_bind_text(h, ++slot, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        if (!c.value || c.value->is<std::string>()) {
+            const std::string_view text = c.value ? std::string_view(c.value->asString()) : c.text;
+            // An empty view may point nowhere, which sqlite would bind as null.
+            sqlite3_bind_text(h, ++slot, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
         } else {
-            statement.bind(++slot, *change.second);
+            statement.bind(++slot, *c.value);
         }
     }
     statement.bindInt(slot + 1, rowId);
@@ -737,7 +788,7 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     sqlite3_reset(h);
     if (silent) makeNotes(read, rowId);
     auto& modified = d.pending.tables[schema->className()].modified[rowId];
-    for (const auto& change : changes) modified.insert(change.first);
+    for (const Change& c : changes) modified.insert(c.index);
     outcome.written = changes.size();
     return outcome;
 }
@@ -806,6 +857,12 @@ KeyedRowWriter::Outcome KeyedRowWriter::Batch::writeRow(std::int64_t rowId,
     State& s = *writer_.state_;
     s.d->assertOwner();
     return s.writeRow(rowId, values);
+}
+
+KeyedRowWriter::Outcome KeyedRowWriter::Batch::writeCells(std::int64_t rowId, const std::vector<Cell>& cells) {
+    State& s = *writer_.state_;
+    s.d->assertOwner();
+    return s.writeRow(rowId, cells);
 }
 
 }  // namespace kartova::db

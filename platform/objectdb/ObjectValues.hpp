@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kartova::db {
@@ -98,6 +99,14 @@ public:
     /// As write(), for the record of a row id rowOf() gave.
     Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
 
+    /// A property's part of a row for writeCells(): none (the stored value stays), a value, or a
+    /// text the caller holds until the write returns. A text property's text is compared and
+    /// written where it lies, with no value made of it; another property's is converted as
+    /// valueFromText() converts it.
+    using Cell = std::variant<std::monostate, Value, std::string_view>;
+    /// As writeRow(), `cells[k]` the part of properties[k].
+    Outcome writeCells(std::int64_t rowId, const std::vector<Cell>& cells);
+
     /// Many rows written at once. While it is open, the rows it writes go with the table's
     /// triggers silent and the writer makes their notes itself (the search tables' pending rows,
     /// the packed rows' stale chunks): a trigger's program run for every row costs more than the
@@ -111,8 +120,9 @@ public:
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
-        /// As KeyedRowWriter::writeRow().
+        /// As KeyedRowWriter::writeRow() and writeCells().
         Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
+        Outcome writeCells(std::int64_t rowId, const std::vector<Cell>& cells);
         /// Whether the table's triggers are silent (the writer makes their notes).
         bool silent() const { return silent_; }
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <sqlite3.h>
@@ -242,6 +244,92 @@ TEST_F(ObjectValuesTest, OneValueGoesToManyRowsInOneStatement) {
         EXPECT_TRUE(db->write([&] { setValueOfRows(*db, "Store", rows, refused, Value(5)); }).has_value()) << refused;
     }
     EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("Old"));
+}
+
+// A row's cells as a file gives them: a text property's text compared and written where the
+// caller holds it, any other property's text converted, a value as it is, none leaving the
+// stored value; observers hear of what changed.
+TEST_F(ObjectValuesTest, KeyedRowCellsAreWrittenFromTheCallersText) {
+    using Cell = KeyedRowWriter::Cell;
+    struct Case {
+        const char* name;
+        std::vector<Cell> cells;  // storeName, storeRating
+        std::size_t written;
+        std::vector<std::string> heard;
+        Value storeName;
+        Value storeRating;
+    };
+    const std::vector<Case> cases = {
+        {"the stored text", {std::string_view("Old"), std::string_view("2")}, 0, {}, Value("Old"), Value(2.0f)},
+        {"a longer text", {std::string_view("Older")}, 1, {"storeName"}, Value("Older"), Value(2.0f)},
+        {"a shorter text", {std::string_view("Ol")}, 1, {"storeName"}, Value("Ol"), Value(2.0f)},
+        {"an empty text", {std::string_view()}, 1, {"storeName"}, Value(""), Value(2.0f)},
+        {"a number's text", {std::monostate(), std::string_view("3.5")}, 1, {"storeRating"}, Value("Old"),
+         Value(3.5f)},
+        {"values", {Value("Given"), Value(4)}, 2, {"storeName", "storeRating"}, Value("Given"), Value(4.0f)},
+        {"nothing", {std::monostate(), std::monostate()}, 0, {}, Value("Old"), Value(2.0f)},
+    };
+    const std::vector<int> properties = {index("storeName"), index("storeRating")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatch::DispatchQueue::main().drain();
+        std::vector<std::vector<std::string>> heard;
+        Object store = db->object("Store", Value(1));
+        auto token = store.observe([&](const ObjectChange& change) { heard.push_back(change.changedProperties); });
+        dispatch::DispatchQueue::main().drain();
+        KeyedRowWriter::Outcome outcome;
+        ASSERT_FALSE(db->write([&] {
+            KeyedRowWriter writer(*db, "Store", properties);
+            const std::int64_t row = writer.rowOf(Value(1));
+            KeyedRowWriter::Batch batch(writer);
+            outcome = batch.writeCells(row, c.cells);
+            // The same row again, as it now is: nothing more is written.
+            EXPECT_EQ(batch.writeCells(row, c.cells).written, 0u);
+        }));
+        dispatch::DispatchQueue::main().drain();
+        EXPECT_TRUE(outcome.found);
+        EXPECT_EQ(outcome.written, c.written);
+        if (c.heard.empty()) {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard.front(), c.heard);
+        }
+        EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), c.storeName);
+        EXPECT_EQ(db->object("Store", Value(1)).value("storeRating"), c.storeRating);
+        token.invalidate();
+        ASSERT_FALSE(db->write([&] {
+            setValues(store, {{index("storeName"), Value("Old")}, {index("storeRating"), Value(2.0)}});
+        }));
+    }
+
+    // One buffer's texts for row after row, overwritten once each is written: each record keeps
+    // the text it was given.
+    ASSERT_FALSE(db->write([&] {
+        Store s;
+        s.set("storeId", 2);
+        s.set("storeName", "Two");
+        db->add(s);
+    }));
+    ASSERT_FALSE(db->write([&] {
+        KeyedRowWriter writer(*db, "Store", properties);
+        const std::int64_t one = writer.rowOf(Value(1));
+        const std::int64_t two = writer.rowOf(Value(2));
+        std::string buffer(40, 'a');
+        EXPECT_EQ(writer.writeCells(one, {std::string_view(buffer)}).written, 1u);
+        buffer.assign(50, 'b');
+        EXPECT_EQ(writer.writeCells(two, {std::string_view(buffer)}).written, 1u);
+        buffer.assign(64, 'c');
+    }));
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value(std::string(40, 'a')));
+    EXPECT_EQ(db->object("Store", Value(2)).value("storeName"), Value(std::string(50, 'b')));
+
+    // A number's text that does not read refuses the write; the row is left as it was.
+    EXPECT_TRUE(db->write([&] {
+        KeyedRowWriter writer(*db, "Store", properties);
+        writer.writeCells(writer.rowOf(Value(1)), {std::string_view("Changed"), std::string_view("many")});
+    }).has_value());
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value(std::string(40, 'a')));
 }
 
 TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kartova {
@@ -116,8 +117,9 @@ struct UpdateManager::FileColumns {
     std::vector<const db::Property*> property;
     std::vector<int> slot;
     std::vector<int> scalars;  // property indexes, by place; a column named twice has one place
-    // The row being applied: its scalars' values by place, reused from row to row.
-    mutable std::vector<std::optional<db::Value>> values;
+    // The row being applied: its scalars' cells by place, reused from row to row (a text
+    // property's cell a view of the file's text).
+    mutable std::vector<db::KeyedRowWriter::Cell> cells;
 
     FileColumns(const Row& headers, const db::ObjectSchema& table)
         : schema(&table), key(table.primaryKey()), names(headers) {
@@ -135,7 +137,7 @@ struct UpdateManager::FileColumns {
             }
             slot.push_back(place);
         }
-        values.resize(scalars.size());
+        cells.resize(scalars.size());
     }
 };
 
@@ -283,7 +285,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                 fetchAhead(at);
                 const auto& [rowId, place] = stored[at];
                 UpsertResult result = readCells(rows[place], columns);
-                batch.writeRow(rowId, columns.values);
+                batch.writeCells(rowId, columns.cells);
                 keepLinks(rows[place], result);
             }
         }
@@ -296,12 +298,18 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
             UpsertResult result = readCells(rows[i], columns);
             auto [known, isNew] = pending.emplace(cell::keyText(*newKeys[i]), created.size());
             if (isNew) {
-                created.emplace_back(columns.values.size() + 1);
+                created.emplace_back(columns.cells.size() + 1);
                 created.back().front() = std::move(newKeys[i]);
             }
+            // The record's values outlive the file's text: a text is copied here.
             auto& values = created[known->second];
-            for (std::size_t k = 0; k < columns.values.size(); ++k) {
-                if (columns.values[k]) values[k + 1] = std::move(columns.values[k]);
+            for (std::size_t k = 0; k < columns.cells.size(); ++k) {
+                auto& cell = columns.cells[k];
+                if (auto* value = std::get_if<db::Value>(&cell)) {
+                    values[k + 1] = std::move(*value);
+                } else if (const auto* text = std::get_if<std::string_view>(&cell)) {
+                    values[k + 1] = db::Value(*text);
+                }
             }
             keepLinks(rows[i], result);
         }
@@ -402,19 +410,29 @@ UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumn
     UpsertResult result;
     // Each cell read as its property's value (a later cell of a column replaces an earlier one);
     // a cell that names no scalar is a link, kept for the one-to-one pass (the action is none).
-    auto& values = columns.values;
-    std::fill(values.begin(), values.end(), std::nullopt);
+    auto& cells = columns.cells;
+    std::fill(cells.begin(), cells.end(), std::monostate());
     const std::size_t width = columns.names.size();
     for (std::size_t i = 0; i < width && i < row.size(); ++i) {
         const std::string_view text = row[i];
         const db::Property* property = columns.property[i];
         if (text == "#" || property == &keyProperty) continue;
+        // A text is written from the file's text, which outlives the row's write.
+        if (property && property->type == db::PropertyType::string && columns.slot[i] >= 0) {
+            auto& cell = cells[static_cast<std::size_t>(columns.slot[i])];
+            if (property->optional && cell::isBlank(text)) {
+                cell = db::Value();
+            } else {
+                cell = text;
+            }
+            continue;
+        }
         std::optional<db::Value> value;
         if (!property || !cellValue(text, *property, schema, value)) {
             if (i + 1 != width) result.links[columns.names[i]] = std::string(text);
             continue;
         }
-        if (value && columns.slot[i] >= 0) values[static_cast<std::size_t>(columns.slot[i])] = std::move(value);
+        if (value && columns.slot[i] >= 0) cells[static_cast<std::size_t>(columns.slot[i])] = std::move(*value);
     }
     return result;
 }

@@ -173,8 +173,8 @@ private:
     void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
     // The row's key as its type's primary key takes it (none, logged, when it does not read).
     std::optional<db::Value> rowKey(Cells row, const FileColumns& columns) const;
-    // The row's scalar cells into columns.values, read where the file's text holds them, its
-    // link cells into the result.
+    // The row's scalar cells into columns.cells (a text property's as a view of the file's
+    // text, no copy made), its link cells into the result.
     static UpsertResult readCells(Cells row, const FileColumns& columns);
 
     // Link passes.
