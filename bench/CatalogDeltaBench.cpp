@@ -37,10 +37,10 @@
 #include <cstdlib>
 #include <chrono>
 #include <map>
+#include <span>
 #include <vector>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -154,18 +154,23 @@ constexpr std::array<FloorColumn, 12> kFloorColumns = {{
 // width only; the header itself is left out.
 struct SplitCsv {
     std::string text;
-    std::vector<std::vector<std::string_view>> rows;
+    std::vector<std::string_view> cells;  // every kept row's, one after the other
+    std::vector<std::span<const std::string_view>> rows;
 };
 
 SplitCsv splitInPlace(const std::filesystem::path& file, std::size_t width) {
     SplitCsv csv;
     {
+        // One read of the whole file.
         std::ifstream in(file, std::ios::binary);
-        csv.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        csv.text.resize(static_cast<std::size_t>(std::filesystem::file_size(file)));
+        in.read(csv.text.data(), static_cast<std::streamsize>(csv.text.size()));
+        csv.text.resize(static_cast<std::size_t>(in.gcount()));
     }
     char* at = csv.text.data();
     char* const end = at + csv.text.size();
     std::vector<std::string_view> row;
+    std::vector<std::pair<std::size_t, std::size_t>> kept;  // each kept row's first cell and width
     bool header = true;
     while (at < end) {
         char* cell = at;
@@ -196,26 +201,32 @@ SplitCsv splitInPlace(const std::filesystem::path& file, std::size_t width) {
         }
         if (at < end && *at == '\r') ++at;
         if (at < end && *at == '\n') ++at;
-        if (!header && row.size() >= width) csv.rows.push_back(row);
+        if (!header && row.size() >= width) {
+            kept.emplace_back(csv.cells.size(), row.size());
+            csv.cells.insert(csv.cells.end(), row.begin(), row.end());
+        }
         header = false;
         row.clear();
     }
+    csv.rows.reserve(kept.size());
+    for (const auto& [first, count] : kept) csv.rows.emplace_back(csv.cells.data() + first, count);
     return csv;
 }
 
-// The floor: the updater's own algorithm on SQLite's C API, over the same rows of the same file
-// in one transaction. The file read whole and split in place; every row's key looked up first,
-// from the key's index alone; the stored rows then read, compared and written in row-id order
-// (the table's pages visited in turn), only the columns that changed (one prepared UPDATE per
-// set of changed columns), with the table's triggers silenced and their notes (the rows whose
-// searched texts changed, with the texts the search tables hold for them) made by hand; the new
-// rows then inserted whole, their insert triggers noting them; the noted rows indexed in one
+// The floor: the updater's own algorithm on SQLite's C API, over the same rows of the same file in
+// one transaction, on a connection that takes no mutex (one thread's, as the object database's).
+// The file read whole in one read and split in place, its cells in one array; every row's key
+// looked up first, from the key's index alone; the stored rows then read, compared and written in
+// row-id order (the table's pages visited in turn), only the columns that changed (one prepared
+// UPDATE per set of changed columns), with the table's triggers silenced and their notes (the rows
+// whose searched texts changed, with the texts the search tables hold for them) made by hand; the
+// new rows then inserted whole, their insert triggers noting them; the noted rows indexed in one
 // pass before the commit, as the object database's commit does. Only when every trigger on the
 // table is a search table's or a packed rows' one, as the updater silences them; otherwise they
 // run.
 std::size_t runBareUpsert(int products) {
     sqlite3* raw = nullptr;
-    sqlite3_open(working().c_str(), &raw);
+    sqlite3_open_v2(working().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // The file's triggers fold the searched texts as the object database's connections do.
     db::detail::registerTextFunctions(raw);
     sqlite3_exec(raw,
