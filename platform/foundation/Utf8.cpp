@@ -3,6 +3,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace kartova::foundation {
 
@@ -17,6 +18,14 @@ bool isValidUtf8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     for (std::int32_t i = 0; i < length;) {
+        // Plain ASCII, most of a catalogue file, is passed over eight bytes at a time.
+        std::uint64_t word = 0;
+        while (i + 8 <= length) {
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i >= length) break;
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) return false;

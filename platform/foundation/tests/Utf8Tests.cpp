@@ -34,5 +34,36 @@ TEST(Utf8, EachCodePointTakesTheBytesOfItsLength) {
     }
 }
 
+// Texts read whole: plain runs passed over a word at a time, with what stands before, across and
+// after a word's edge read as ever.
+TEST(Utf8, ValidityIsReadWhereverASequenceStands) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    const std::string eight = "abcdefgh";
+    const Case cases[] = {
+        {"", true},
+        {"abc", true},
+        {eight + eight + "\x7F", true},
+        {eight + "\xD7\x90" + eight, true},
+        {"abcdef\xF0\x9F\x8D\x8E" + eight, true},        // across a word's edge
+        {"abcdefg\xE2\x82\xAA" + eight + "ij", true},
+        {"\x80" + eight, false},
+        {"abcdefg\x80", false},
+        {eight + "\x80", false},
+        {eight + eight + "abcdefg\xFF", false},
+        {eight + "\xD7", false},                             // cut short at the end
+        {"abcdef\xF0\x9F\x8D" + eight, false},             // cut short across a word's edge
+        {eight + "\xC0\x80" + eight, false},                // an overlong form
+        {eight + "\xED\xA0\x80" + eight, false},           // a surrogate
+        {eight + "\xD7\x90" + eight + "\xF5\x80\x80\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(isValidUtf8(c.text), c.valid);
+    }
+}
+
 }  // namespace
 }  // namespace kartova::foundation
