@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -135,6 +136,24 @@ private:
 void registerTextFunctions(sqlite3* db);
 std::string foldText(std::string_view text, int flags);
 bool likeMatch(std::string_view text, std::string_view pattern, int flags);
+
+/// The calls of kv_changed(k, row, old, new), which the same registration adds and which gives
+/// back `new`, made on this thread while one lives: each whose old value is not the new one is
+/// told with its k and row. An UPDATE that sets a column to kv_changed(k, _id, column, value)
+/// tells which of its rows it changes in the statement that changes them.
+class ChangedValues {
+public:
+    explicit ChangedValues(std::function<void(int, std::int64_t)> heard);
+    ~ChangedValues();
+    ChangedValues(const ChangedValues&) = delete;
+    ChangedValues& operator=(const ChangedValues&) = delete;
+
+    void tell(int k, std::int64_t row) const { heard_(k, row); }
+
+private:
+    std::function<void(int, std::int64_t)> heard_;
+    const ChangedValues* outer_;
+};
 
 // --- Records ---------------------------------------------------------------------------------
 

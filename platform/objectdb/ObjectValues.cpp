@@ -113,8 +113,9 @@ int bulkWritten(const ObjectSchema& schema, std::string_view property) {
 }
 
 // Notes each row of the type an UPDATE run while it lives writes, from the connection's update
-// hook. A RETURNING clause did it by keeping every row it wrote in a table of its own before the
-// first was read, which cost as much as the write itself.
+// hook, once the statement is done (a failed statement changed nothing). A RETURNING clause did
+// it by keeping every row it wrote in a table of its own before the first was read, which cost
+// as much as the write itself.
 class WrittenRows {
 public:
     WrittenRows(detail::DatabaseImpl& d, const ObjectSchema& schema, int property)
@@ -125,7 +126,16 @@ public:
     WrittenRows(const WrittenRows&) = delete;
     WrittenRows& operator=(const WrittenRows&) = delete;
 
-    std::size_t count() const { return count_; }
+    /// Notes the rows the statement wrote; their number.
+    std::size_t note() {
+        sqlite3_update_hook(d_.connection.handle(), nullptr, nullptr);
+        // Room for them all at once: a store's variants are most of the catalogue's, and the
+        // notes grown row by row cost more than the statement's own writes.
+        auto& modified = d_.pending.tables[schema_.className()].modified;
+        modified.reserve(modified.size() + rows_.size());
+        for (const std::int64_t row : rows_) modified[row].insert(property_);
+        return rows_.size();
+    }
 
 private:
     static void heard(void* self, int operation, const char* database, const char* table, sqlite3_int64 row) {
@@ -136,14 +146,13 @@ private:
             std::string_view(table) != rows.schema_.className()) {
             return;
         }
-        rows.d_.markModified(rows.schema_, row, rows.property_);
-        ++rows.count_;
+        rows.rows_.push_back(row);
     }
 
     detail::DatabaseImpl& d_;
     const ObjectSchema& schema_;
     int property_;
-    std::size_t count_ = 0;
+    std::vector<std::int64_t> rows_;
 };
 
 }  // namespace
@@ -169,9 +178,9 @@ std::size_t setValueOfSelectedRows(const ResultsCore& results, const ObjectSchem
                                                " " + state->fromWhere + ")");
     for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
     update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
-    const WrittenRows written(d, schema, index);
+    WrittenRows written(d, schema, index);
     update.run();
-    return written.count();
+    return written.note();
 }
 
 }  // namespace
@@ -197,6 +206,64 @@ std::size_t setValueOfResultRows(const ResultsCore& results, std::string_view pr
     return setValueOfSelectedRows(results, *state->schema, "t0._id", property, value);
 }
 
+std::size_t setListAggregates(const ResultsCore& listed, std::string_view ownerClass, std::string_view listProperty,
+                              const std::vector<ListAggregate>& aggregates) {
+    const auto& state = listed.state();
+    if (!state || !state->db || !state->schema) throw Error("The result has no database");
+    detail::DatabaseImpl& d = state->db->impl();
+    d.requireWrite();
+    const ObjectSchema& owner = d.requireSchema(ownerClass);
+    const Property* list = owner.property(listProperty);
+    if (!list || list->type != PropertyType::linkList || list->targetClass != state->schema->className()) {
+        throw Error("'" + std::string(listProperty) + "' of '" + owner.className() + "' is not a list of " +
+                    state->schema->className());
+    }
+    if (aggregates.empty()) return 0;
+    if (!state->compile()) throw Error(state->error);
+    state->prepareRead();
+    const std::string ownerTable = d.table(owner).table;
+    const std::string listTable = detail::listTableName(owner, *list);
+    const std::string listedTable = d.table(*state->schema).table;
+    std::vector<int> indexes;
+    std::string set;
+    for (const ListAggregate& aggregate : aggregates) {
+        const int index = bulkWritten(owner, aggregate.to);
+        const Property& to = owner.properties()[static_cast<std::size_t>(index)];
+        const Property* of = state->schema->property(aggregate.of);
+        if (!of || !of->isScalar() || !of->isColumn()) {
+            throw Error("Property '" + aggregate.of + "' not found or not a scalar in '" + state->schema->className() + "'");
+        }
+        const bool any = aggregate.kind == ListAggregate::Kind::any;
+        if (to.type != (any ? PropertyType::boolean : PropertyType::integer)) {
+            throw Error("Property '" + to.name + "' does not hold that aggregate");
+        }
+        const std::string value = "coalesce(e." + detail::quoteIdentifier(of->name) + ", 0)";
+        const std::string column = detail::quoteIdentifier(to.name);
+        // The owner's whole list, read through its (owner, pos) index.
+        set += std::string(set.empty() ? "" : ", ") + column + " = kv_changed(" + std::to_string(indexes.size()) +
+               ", _id, " + column + ", (SELECT " +
+               (any ? "coalesce(max(" + value + " <> 0), 0)" : "coalesce(sum(" + value + "), 0)") + " FROM " + listTable +
+               " l LEFT JOIN " + listedTable + " e ON e._id = l.value WHERE l.owner = " + ownerTable + "._id))";
+        indexes.push_back(index);
+    }
+    // One statement for every owner and aggregate, as a hand-written one would be: each owner's
+    // row is written once, and tells which of its values change as it writes them (a second
+    // look at the aggregates to leave the unchanged rows alone would cost more than their writes).
+    detail::Stmt update = d.connection.prepare("UPDATE " + ownerTable + " SET " + set +
+                                               " WHERE _id IN (SELECT o.owner FROM " + listTable + " o JOIN (SELECT t0._id AS id " +
+                                               state->fromWhere + ") s ON s.id = o.value)");
+    for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
+    std::size_t changedValues = 0;
+    auto& modified = d.pending.tables[owner.className()].modified;
+    const detail::ChangedValues changed([&](int k, std::int64_t row) {
+        if (k < 0 || static_cast<std::size_t>(k) >= indexes.size()) return;
+        modified[row].insert(indexes[static_cast<std::size_t>(k)]);
+        ++changedValues;
+    });
+    update.run();
+    return changedValues;
+}
+
 void setValueOfRows(Database& database, std::string_view className, const std::vector<std::int64_t>& rows,
                     std::string_view property, const Value& value, bool onlyWhereDifferent) {
     detail::DatabaseImpl& d = database.impl();
@@ -218,8 +285,9 @@ void setValueOfRows(Database& database, std::string_view className, const std::v
                                                (onlyWhereDifferent ? " AND " + detail::quoteIdentifier(p->name) + " IS NOT ?1" : ""));
     update.bind(1, v);
     update.bindText(2, ids);
-    const WrittenRows written(d, schema, index);
+    WrittenRows written(d, schema, index);
     update.run();
+    written.note();
 }
 
 namespace {
@@ -375,11 +443,12 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
             detail::Stmt differing = d.connection.prepare(select + " FROM " + CopyTables::last + " l JOIN " + targetTable +
                                                           " ON " + targetTable + "._id = l.target WHERE " + any);
             std::vector<bool> pattern(scalars.size());
+            auto& modified = d.pending.tables[to.className()].modified;
             while (differing.step()) {
                 const std::int64_t row = differing.int64(0);
                 for (std::size_t k = 0; k < scalars.size(); ++k) {
                     pattern[k] = differing.int64(static_cast<int>(k + 1)) != 0;
-                    if (pattern[k]) d.markModified(to, row, scalars[k]->index);
+                    if (pattern[k]) modified[row].insert(scalars[k]->index);
                 }
                 patterns.insert(pattern);
             }

@@ -46,6 +46,27 @@ std::size_t setValueOfLinkedRows(const ResultsCore& results, std::string_view li
 /// of records written. Throws Error as setValueOfRows() does, or for a result with no query.
 std::size_t setValueOfResultRows(const ResultsCore& results, std::string_view property, const Value& value);
 
+/// An aggregate over the records a list holds, kept in a scalar property of the list's owner.
+struct ListAggregate {
+    enum class Kind {
+        any,  // whether some listed record's value is true (a boolean)
+        sum,  // the listed records' values added up (an integer)
+    };
+    std::string to;  // of the owners: the stored scalar written
+    Kind kind = Kind::sum;
+    std::string of;  // of the listed records: a stored scalar; a null, or a record that is gone, counts as none
+};
+
+/// For each record of `ownerClass` whose list of records `listProperty` holds one of a result's
+/// records, each aggregate over every record its list holds (as often as it holds it), as the
+/// write transaction now holds them, written in one statement that reads the result itself
+/// (inside a write transaction of the result's database). Observers hear of the values that
+/// changed, as with setValueOfRows(), and of no other. The number of values that changed.
+/// Throws Error for a result with no query, a property that is not a list of the result's type,
+/// an aggregate its property cannot hold, or as setValueOfRows() does.
+std::size_t setListAggregates(const ResultsCore& listed, std::string_view ownerClass, std::string_view listProperty,
+                              const std::vector<ListAggregate>& aggregates);
+
 /// A property the records a link points to take from the records linking to them: a stored
 /// scalar, or a list of records, of the same type (and target) on both sides.
 struct LinkedCopy {

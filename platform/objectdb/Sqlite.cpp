@@ -1,7 +1,12 @@
 #include "objectdb/Internal.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -323,7 +328,41 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int(context, likeMatch(argText(argv[0]), argText(argv[1]), sqlite3_value_int(argv[2])) ? 1 : 0);
 }
 
+thread_local const ChangedValues* listening = nullptr;
+
+// Whether two values are the same, as IS compares them (a number with a number by value).
+bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+    const int ta = sqlite3_value_type(a);
+    const int tb = sqlite3_value_type(b);
+    const bool numbers = (ta == SQLITE_INTEGER || ta == SQLITE_FLOAT) && (tb == SQLITE_INTEGER || tb == SQLITE_FLOAT);
+    if (numbers) {
+        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
+    }
+    if (ta != tb) return false;
+    if (ta == SQLITE_NULL) return true;
+    const int bytes = sqlite3_value_bytes(a);
+    if (bytes != sqlite3_value_bytes(b)) return false;
+    const void* pa = ta == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+    const void* pb = ta == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+    return bytes == 0 || std::memcmp(pa, pb, static_cast<std::size_t>(bytes)) == 0;
+}
+
+void changedFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (listening && !sameValue(argv[2], argv[3])) {
+        listening->tell(sqlite3_value_int(argv[0]), sqlite3_value_int64(argv[1]));
+    }
+    sqlite3_result_value(context, argv[3]);
+}
+
 }  // namespace
+
+ChangedValues::ChangedValues(std::function<void(int, std::int64_t)> heard)
+    : heard_(std::move(heard)), outer_(listening) {
+    listening = this;
+}
+
+ChangedValues::~ChangedValues() { listening = outer_; }
 
 bool likeMatch(std::string_view text, std::string_view pattern, int flags) {
     if (flags != 0) {
@@ -336,6 +375,9 @@ void registerTextFunctions(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "kv_fold", 2, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "kv_like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    // Not deterministic: each call is a note, made once for each row.
+    sqlite3_create_function_v2(db, "kv_changed", 4, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, changedFunction, nullptr,
+                               nullptr, nullptr);
 }
 
 }  // namespace kartova::db::detail

@@ -6,8 +6,11 @@
 #include "objectdb/RecordReads.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kartova::db::test {
@@ -275,6 +278,133 @@ TEST_F(BulkValues, AResultsOwnRecordsTakeAValueInOneStatement) {
         EXPECT_TRUE(db->write([&] { setValueOfResultRows(all, property, Value(std::string("x"))); }).has_value()) << property;
     }
     EXPECT_EQ(nameOf("p4"), "P");
+}
+
+// Owners keeping aggregates of the records their list holds, as products keep their variants'.
+class Piece : public Record<Piece> {
+public:
+    using Record::Record;
+    static const ObjectSchema& schema() {
+        static const ObjectSchema s = ObjectSchema::Builder("Piece")
+                                          .string("pieceId").primaryKey()
+                                          .boolean("pending")
+                                          .optionalBoolean("lit")
+                                          .optionalInteger("count")
+                                          .string("label")
+                                          .build();
+        return s;
+    }
+};
+
+class Kit : public Record<Kit> {
+public:
+    using Record::Record;
+    static const ObjectSchema& schema() {
+        static const ObjectSchema s = ObjectSchema::Builder("Kit")
+                                          .string("kitId").primaryKey()
+                                          .boolean("anyLit")
+                                          .integer("total")
+                                          .string("label")
+                                          .linkList("pieces", "Piece")
+                                          .build();
+        return s;
+    }
+};
+
+TEST_F(BulkValues, ListOwnersTakeTheirListsAggregatesInOneStatementAndOnlyChangedOnesAreTold) {
+    std::string error;
+    const auto config = configurationAt("kits.kdb", recordTypes<Piece, Kit>());
+    Database::deleteFiles(config.file);
+    const auto kits = Database::open(config, &error);
+    ASSERT_NE(kits, nullptr) << error;
+    const auto mustWriteKits = [&](const std::function<void()>& block) {
+        const auto failed = kits->write(block);
+        ASSERT_FALSE(failed.has_value()) << *failed;
+    };
+    // Pieces a-c are pending, d is not. k1 lists a (unlit, 2) and d (lit, 3) and holds its
+    // aggregates already; k2 lists b (lit unknown, count unknown) and holds stale ones in both;
+    // k3 lists c twice (unlit, 4) and a piece since deleted: its total is stale; k4 lists d
+    // alone and is stale, but none of its pieces is pending; k5 lists nothing.
+    mustWriteKits([&] {
+                         const auto piece = [&](const std::string& id, bool pending, Json lit, Json count) {
+                             return kits->create("Piece", {{"pieceId", id}, {"pending", pending}, {"lit", lit},
+                                                           {"count", count}, {"label", "x"}});
+                         };
+                         piece("a", true, false, 2);
+                         piece("b", true, nullptr, nullptr);
+                         piece("c", true, false, 4);
+                         piece("d", false, true, 3);
+                         piece("gone", true, true, 50);
+                         const auto kit = [&](const std::string& id, bool anyLit, std::int64_t total,
+                                              std::vector<std::string> pieces) {
+                             Json listed = Json::array();
+                             for (const auto& p : pieces) listed.push_back({{"pieceId", p}});
+                             kits->create("Kit", {{"kitId", id}, {"anyLit", anyLit}, {"total", total},
+                                                  {"label", "x"}, {"pieces", listed}},
+                                          UpdatePolicy::modified);
+                         };
+                         kit("k1", true, 5, {"a", "d"});
+                         kit("k2", true, 7, {"b"});
+                         kit("k3", false, 0, {"c", "gone", "c"});
+                         kit("k4", false, 0, {"d"});
+                         kit("k5", true, 1, {});
+                         kits->remove(kits->object("Piece", Value(std::string("gone"))));
+                     });
+    std::vector<std::string> heard;
+    std::vector<NotificationToken> tokens;
+    for (const char* id : {"k1", "k2", "k3", "k4", "k5"}) {
+        tokens.push_back(kits->object("Kit", Value(std::string(id))).observe([&heard, id](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) heard.push_back(std::string(id) + ":" + name);
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+
+    std::size_t written = 0;
+    std::uint64_t statements = 0;
+    const auto aggregates = std::vector<ListAggregate>{{"anyLit", ListAggregate::Kind::any, "lit"},
+                                                       {"total", ListAggregate::Kind::sum, "count"}};
+    mustWriteKits([&] {
+                         const auto start = statementsRunOnThisThread();
+                         written = setListAggregates(kits->objects("Piece").filter("pending == true"), "Kit", "pieces",
+                                                     aggregates);
+                         statements = statementsRunOnThisThread() - start;
+                     });
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(statements, 1u);
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"k2:anyLit", "k2:total", "k3:total"}));
+    const auto kit = [&](const char* id) { return kits->object("Kit", Value(std::string(id))); };
+    for (const auto& [id, anyLit, total] : std::vector<std::tuple<std::string, bool, std::int64_t>>{
+             {"k1", true, 5}, {"k2", false, 0}, {"k3", false, 8}, {"k4", false, 0}, {"k5", true, 1}}) {
+        EXPECT_EQ(kit(id.c_str()).value("anyLit"), Value(anyLit)) << id;
+        EXPECT_EQ(kit(id.c_str()).value("total"), Value(total)) << id;
+    }
+
+    // Again: nothing differs, nothing is told.
+    heard.clear();
+    mustWriteKits([&] {
+                         written = setListAggregates(kits->objects("Piece").filter("pending == true"), "Kit", "pieces",
+                                                     aggregates);
+                     });
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(written, 0u);
+    EXPECT_TRUE(heard.empty());
+
+    const auto pieces = kits->objects("Piece");
+    EXPECT_THROW(setListAggregates(pieces, "Kit", "pieces", aggregates), Error) << "outside a write";
+    for (const auto& [owner, list, aggregate] : std::vector<std::tuple<std::string, std::string, ListAggregate>>{
+             {"Kit", "pieces", {"total", ListAggregate::Kind::any, "lit"}},
+             {"Kit", "pieces", {"anyLit", ListAggregate::Kind::sum, "count"}},
+             {"Kit", "pieces", {"kitId", ListAggregate::Kind::sum, "count"}},
+             {"Kit", "pieces", {"total", ListAggregate::Kind::sum, "noSuchProperty"}},
+             {"Kit", "label", {"total", ListAggregate::Kind::sum, "count"}},
+             {"Piece", "pieces", {"total", ListAggregate::Kind::sum, "count"}},
+             {"NoSuchType", "pieces", {"total", ListAggregate::Kind::sum, "count"}}}) {
+        EXPECT_TRUE(kits->write([&] { setListAggregates(pieces, owner, list, {aggregate}); }).has_value())
+            << owner << " " << list << " " << aggregate.to;
+    }
+    EXPECT_EQ(kit("k3").value("total"), Value(std::int64_t{8}));
 }
 
 }  // namespace

@@ -17,18 +17,14 @@
 #include "objectdb/List.hpp"
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
-#include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <iterator>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kartova {
@@ -59,42 +55,6 @@ void UpdateManager::resetProductsAndVariants(CompletionBlock completionBlock, Pr
 }
 
 namespace {
-
-// Indexes of properties of a type the catalogue must have.
-std::vector<int> propertyIndexes(db::Database& realm, std::string_view className,
-                                 std::initializer_list<std::string_view> names) {
-    const db::ObjectSchema* schema = realm.schemaFor(className);
-    if (!schema) throw db::Error("the catalogue has no " + std::string(className) + " table");
-    std::vector<int> indexes;
-    for (const std::string_view name : names) {
-        const int index = schema->indexOf(name);
-        if (index < 0) throw db::Error(std::string(className) + " has no " + std::string(name));
-        indexes.push_back(index);
-    }
-    return indexes;
-}
-
-// The products' aggregates (any variant available, the promotions of all) from every variant
-// they list, as the transaction now holds them.
-void writeProductAggregates(db::Database& realm, const std::vector<std::int64_t>& products) {
-    const auto lists = db::listRowIds(realm, "Product", products, "productVariants");
-    std::vector<std::int64_t> listed;
-    for (const auto& list : lists) listed.insert(listed.end(), list.begin(), list.end());
-    const auto values = db::rowValues(realm, "ProductVariant", listed,
-                                      {"productVariantInventoryAvailable", "productVariantInventoryPromotionCount"});
-    db::KeyedRowWriter writer(realm, "Product",
-                              propertyIndexes(realm, "Product", {"productInventoryAvailable", "productInventoryPromotionCount"}));
-    std::size_t at = 0;
-    for (std::size_t p = 0; p < products.size(); ++p) {
-        bool available = false;
-        std::int64_t promotions = 0;
-        for (std::size_t k = 0; k < lists[p].size(); ++k, ++at) {
-            available = available || values[at][0].asBool();
-            promotions += values[at][1].asInt().value_or(0);
-        }
-        writer.writeRow(products[p], {db::Value(available), db::Value(promotions)});
-    }
-}
 
 // Posts the fraction to the main queue each time it passes another hundredth: one post per
 // inventory would queue a million closures for a large catalogue.
@@ -139,13 +99,9 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
     // a large catalogue took minutes, and row by row still most of its time.
     try {
         if (!realm->isInWriteTransaction()) realm->beginWrite();
-        std::vector<std::int64_t> toDo =
-            db::rowIds(realm->objects("ProductVariant").filter("productVariantIsUpdated == false"));
+        const db::ResultsCore toDoResult = realm->objects("ProductVariant").filter("productVariantIsUpdated == false");
+        std::vector<std::int64_t> toDo = db::rowIds(toDoResult);
         std::sort(toDo.begin(), toDo.end());
-        std::set<std::int64_t> products;
-        for (const auto& owners : db::listOwnerRowIds(*realm, "Product", "productVariants", toDo)) {
-            products.insert(owners.begin(), owners.end());
-        }
 
         // The default store's values first, then the shopper's store's over them, copied in a
         // few statements for the whole catalogue.
@@ -189,10 +145,14 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
                 db::objectWithRowId(*realm, "ProductVariant", resting[i]).listCore("productVariantInventoryPromotions").removeAll();
             }
         }
-        // The rows still to do are those the copy started from: nothing above writes the flag.
-        db::setValueOfResultRows(realm->objects("ProductVariant").filter("productVariantIsUpdated == false"),
-                                 "productVariantIsUpdated", db::Value(true));
-        writeProductAggregates(*realm, std::vector<std::int64_t>(products.begin(), products.end()));
+        // The products of the variants still to do take their aggregates from every variant
+        // they list, as the transaction now holds them; then the variants are done. The rows
+        // still to do are those the copy started from: nothing above writes the flag.
+        db::setListAggregates(toDoResult, "Product", "productVariants",
+                              {{"productInventoryAvailable", db::ListAggregate::Kind::any, "productVariantInventoryAvailable"},
+                               {"productInventoryPromotionCount", db::ListAggregate::Kind::sum,
+                                "productVariantInventoryPromotionCount"}});
+        db::setValueOfResultRows(toDoResult, "productVariantIsUpdated", db::Value(true));
         realm->commitWrite();
         Manager::catalogueChanged();
     } catch (const std::exception& error) {

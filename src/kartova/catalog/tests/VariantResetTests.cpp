@@ -5,6 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace kartova::test {
 namespace {
 
@@ -95,6 +100,81 @@ TEST_F(VariantResetTest, ShopperStoreWinsDefaultStoreFillsInAndTheRestIsReset) {
     EXPECT_EQ(p2.value("productInventoryPromotionCount"), db::Value(0));
 
     EXPECT_EQ(UpdateManager::shared().selectedStore(), "s1");
+}
+
+// The products of the variants reset take their aggregates from every variant they list, and
+// observers hear of each product whose aggregates changed, of those alone; a product of variants
+// done already keeps what it holds.
+TEST_F(VariantResetTest, ProductsTakeTheirVariantsAggregatesAndOnlyChangedOnesAreTold) {
+    struct Case {
+        std::string product;
+        std::vector<std::string> variants;  // "<id>:<available>:<promotion count>", or "<id>" with no inventory
+        bool done = false;                  // its variants done already
+        bool storedAvailable = false;
+        int storedPromotions = 0;
+        bool available = false;
+        int promotions = 0;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"pBoth", {"a1:1:2", "a2", "a3:0:1"}, false, false, 0, true, 3,
+         {"productInventoryAvailable", "productInventoryPromotionCount"}},
+        {"pSame", {"b1:0:0", "b2:1:0"}, false, true, 0, true, 0, {}},
+        {"pAvailable", {"c1:0:2"}, false, true, 2, false, 2, {"productInventoryAvailable"}},
+        {"pPromotions", {"d1:1:1", "d2:1:1"}, false, true, 5, true, 2, {"productInventoryPromotionCount"}},
+        {"pDone", {"e1:1:4"}, true, false, 0, false, 0, {}},
+    };
+    seed([&](db::Database& d) {
+        for (const Case& c : cases) {
+            Json listed = Json::array();
+            for (const std::string& spec : c.variants) {
+                const std::string id = spec.substr(0, spec.find(':'));
+                listed.push_back({{"productVariantId", id}});
+                d.create("ProductVariant", {{"productVariantId", id}, {"productVariantIsUpdated", c.done}},
+                         db::UpdatePolicy::all);
+                if (id == spec) continue;
+                d.create("Inventory",
+                         {{"inventoryId", id + "_s1"},
+                          {"inventoryProductVariant", {{"productVariantId", id}}},
+                          {"inventoryStore", {{"storeId", "s1"}}},
+                          {"inventoryPrice", 1.0},
+                          {"inventoryIsAvailable", spec[id.size() + 1] == '1'},
+                          {"inventoryPromotionCount", std::stoi(spec.substr(id.size() + 3))}},
+                         db::UpdatePolicy::all);
+            }
+            d.create("Product", {{"productId", c.product},
+                                 {"productInventoryAvailable", c.storedAvailable},
+                                 {"productInventoryPromotionCount", c.storedPromotions},
+                                 {"productVariants", listed}},
+                     db::UpdatePolicy::all);
+        }
+    });
+    std::map<std::string, std::vector<std::vector<std::string>>> heard;
+    std::vector<db::NotificationToken> tokens;
+    for (const Case& c : cases) {
+        tokens.push_back(realm().object("Product", db::Value(c.product)).observe([&heard, id = c.product](const db::ObjectChange& change) {
+            heard[id].push_back(change.changedProperties);
+        }));
+    }
+    EXPECT_EQ(reset().back(), "done:true");
+    ASSERT_TRUE(runUntil([&] {
+        realm();
+        return heard.count("pBoth") && heard.count("pAvailable") && heard.count("pPromotions");
+    }, kBackgroundWait));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        const db::Object stored = realm().object("Product", db::Value(c.product));
+        EXPECT_EQ(stored.value("productInventoryAvailable"), db::Value(c.available));
+        EXPECT_EQ(stored.value("productInventoryPromotionCount"), db::Value(c.promotions));
+        if (c.told.empty()) {
+            EXPECT_EQ(heard.count(c.product), 0u);
+            continue;
+        }
+        ASSERT_EQ(heard[c.product].size(), 1u);
+        auto told = heard[c.product].front();
+        std::sort(told.begin(), told.end());
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 TEST_F(VariantResetTest, ShopperOfTheDefaultStoreCountsItsInventoriesOnce) {
