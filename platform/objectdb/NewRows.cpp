@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kartova::db {
@@ -26,7 +27,13 @@ struct NewRowWriter::State {
     std::vector<int> columnOf;  // per property given: its place among the table's columns, -1 for a list
     std::vector<std::string> listInserts;  // per property given: the insert of a list's element
     std::vector<Value> defaults;  // per column, as a record made of the type holds them
-    std::vector<Value> row;  // per column, of the row being written
+    // Of the row being written, per column: its given value, a converted one, or the default.
+    std::vector<const Value*> row;
+    std::vector<Value> converted;  // reserved for every column, so none moves while a row is written
+    // Prepared once for every row: looked up by their texts, they cost as much as a row's bind.
+    std::optional<detail::Stmt> insert;
+    std::vector<std::optional<detail::Stmt>> listInsert;  // per property given
+    std::unordered_map<const ObjectSchema*, detail::Stmt> byKey;  // a type's row of a key
 };
 
 NewRowWriter::NewRowWriter(Database& database, std::string_view className, std::vector<int> properties)
@@ -59,9 +66,24 @@ NewRowWriter::NewRowWriter(Database& database, std::string_view className, std::
         s.listInserts.emplace_back();
     }
     s.properties = std::move(properties);
+    s.listInsert.resize(s.properties.size());
+    s.converted.reserve(info.columns.size());
 }
 
 NewRowWriter::~NewRowWriter() = default;
+
+namespace {
+
+// Resets a held statement and clears its bindings however its use ends: nothing bound outlives it.
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+}  // namespace
 
 std::int64_t NewRowWriter::insert(const std::vector<std::optional<Value>>& values,
                                   const std::vector<std::vector<std::int64_t>>& lists) {
@@ -70,50 +92,70 @@ std::int64_t NewRowWriter::insert(const std::vector<std::optional<Value>>& value
     d.requireWrite();
     const detail::TableInfo& info = d.table(*s.schema);
     const auto& all = s.schema->properties();
-    s.row = s.defaults;
+    s.row.resize(s.defaults.size());
+    for (std::size_t c = 0; c < s.defaults.size(); ++c) s.row[c] = &s.defaults[c];
+    s.converted.clear();
     for (std::size_t k = 0; k < s.properties.size() && k < values.size(); ++k) {
         if (s.columnOf[k] < 0 || !values[k]) continue;
         const Property& p = all[static_cast<std::size_t>(s.properties[k])];
         const Value& value = *values[k];
         s.row[static_cast<std::size_t>(s.columnOf[k])] =
-            p.type == PropertyType::link || value.isNull() ? value : detail::coerce(p, value, *s.schema);
+            p.type == PropertyType::link || value.isNull() ? &value : &s.converted.emplace_back(detail::coerce(p, value, *s.schema));
     }
-    const auto run = [&](const std::string& sql) {
-        detail::Stmt insert = d.connection.prepare(sql);
-        for (std::size_t c = 0; c < s.row.size(); ++c) insert.bind(static_cast<int>(c + 1), s.row[c]);
-        insert.run();
+    const auto bindRow = [&](detail::Stmt& insert) {
+        for (std::size_t c = 0; c < s.row.size(); ++c) insert.bind(static_cast<int>(c + 1), *s.row[c]);
     };
-    run(info.insertRowUnlessKeyTaken);
+    if (!s.insert) s.insert.emplace(d.connection.prepare(info.insertRowUnlessKeyTaken));
+    {
+        const ResetOnExit reset{s.insert->handle()};
+        bindRow(*s.insert);
+        s.insert->run();
+    }
     if (sqlite3_changes(d.connection.handle()) == 0) {
         const int key = s.schema->primaryKeyIndex();
         const auto keyColumn = std::find(info.columns.begin(), info.columns.end(), key);
         if (key >= 0 && keyColumn != info.columns.end() &&
-            d.rowIdForPrimaryKey(*s.schema, s.row[static_cast<std::size_t>(keyColumn - info.columns.begin())]) != 0) {
+            d.rowIdForPrimaryKey(*s.schema, *s.row[static_cast<std::size_t>(keyColumn - info.columns.begin())]) != 0) {
             return 0;
         }
-        run(info.insertRow);  // refused by another constraint: it says which
+        detail::Stmt insert = d.connection.prepare(info.insertRow);  // refused by another constraint: it says which
+        bindRow(insert);
+        insert.run();
     }
     const std::int64_t rowId = d.connection.lastInsertRowId();
-    d.pending.tables[s.schema->className()];  // the type changed
+    auto& changes = d.pending.tables[s.schema->className()];  // the type changed
     for (std::size_t k = 0; k < s.properties.size() && k < lists.size(); ++k) {
         if (s.columnOf[k] >= 0 || lists[k].empty()) continue;
-        detail::Stmt element = d.connection.prepare(s.listInserts[k]);
+        auto& element = s.listInsert[k];
+        if (!element) element.emplace(d.connection.prepare(s.listInserts[k]));
         for (std::size_t i = 0; i < lists[k].size(); ++i) {
-            element.bindInt(1, rowId);
-            element.bindInt(2, static_cast<std::int64_t>(i));
-            element.bindInt(3, lists[k][i]);
-            element.run();
-            sqlite3_reset(element.handle());
+            const ResetOnExit reset{element->handle()};
+            element->bindInt(1, rowId);
+            element->bindInt(2, static_cast<std::int64_t>(i));
+            element->bindInt(3, lists[k][i]);
+            element->run();
         }
-        d.markModified(*s.schema, rowId, s.properties[k]);
+        changes.modified[rowId].insert(s.properties[k]);
     }
     return rowId;
 }
 
 std::int64_t NewRowWriter::rowOfKey(std::string_view className, const Value& key) {
     State& s = *state_;
-    s.d->assertOwner();
-    return s.d->rowIdForPrimaryKey(s.d->requireSchema(className), key);
+    detail::DatabaseImpl& d = *s.d;
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property* primaryKey = schema.primaryKey();
+    const bool ofItsType = primaryKey && ((primaryKey->type == PropertyType::string && key.is<std::string>()) ||
+                                          (primaryKey->type == PropertyType::integer && key.is<std::int64_t>()));
+    // A key of another type is converted as the database converts it.
+    if (!ofItsType) return d.rowIdForPrimaryKey(schema, key);
+    auto found = s.byKey.find(&schema);
+    if (found == s.byKey.end()) found = s.byKey.emplace(&schema, d.connection.prepare(d.table(schema).selectByKey)).first;
+    detail::Stmt& byKey = found->second;
+    const ResetOnExit reset{byKey.handle()};
+    byKey.bind(1, key);
+    return byKey.step() ? byKey.int64(0) : 0;
 }
 
 }  // namespace kartova::db
