@@ -226,6 +226,7 @@ std::size_t setListAggregates(const ResultsCore& listed, std::string_view ownerC
     const std::string listedTable = d.table(*state->schema).table;
     std::vector<int> indexes;
     std::string set;
+    std::string differs;
     for (const ListAggregate& aggregate : aggregates) {
         const int index = bulkWritten(owner, aggregate.to);
         const Property& to = owner.properties()[static_cast<std::size_t>(index)];
@@ -240,18 +241,21 @@ std::size_t setListAggregates(const ResultsCore& listed, std::string_view ownerC
         const std::string value = "coalesce(e." + detail::quoteIdentifier(of->name) + ", 0)";
         const std::string column = detail::quoteIdentifier(to.name);
         // The owner's whole list, read through its (owner, pos) index.
-        set += std::string(set.empty() ? "" : ", ") + column + " = kv_changed(" + std::to_string(indexes.size()) +
-               ", _id, " + column + ", (SELECT " +
-               (any ? "coalesce(max(" + value + " <> 0), 0)" : "coalesce(sum(" + value + "), 0)") + " FROM " + listTable +
-               " l LEFT JOIN " + listedTable + " e ON e._id = l.value WHERE l.owner = " + ownerTable + "._id))";
+        const std::string aggregated = "(SELECT " +
+                                       (any ? "coalesce(max(" + value + " <> 0), 0)" : "coalesce(sum(" + value + "), 0)") +
+                                       " FROM " + listTable + " l LEFT JOIN " + listedTable +
+                                       " e ON e._id = l.value WHERE l.owner = " + ownerTable + "._id)";
+        set += std::string(set.empty() ? "" : ", ") + column + " = kv_changed(" + std::to_string(indexes.size()) + ", _id, " +
+               column + ", " + aggregated + ")";
+        differs += std::string(differs.empty() ? "" : " OR ") + column + " IS NOT " + aggregated;
         indexes.push_back(index);
     }
-    // One statement for every owner and aggregate, as a hand-written one would be: each owner's
-    // row is written once, and tells which of its values change as it writes them (a second
-    // look at the aggregates to leave the unchanged rows alone would cost more than their writes).
+    // One statement for every owner and aggregate, as a hand-written one would be: each owner
+    // whose values differ is written once, and tells which of them change as it writes them.
+    // Most owners of a store switch keep theirs: those are read and left as they are.
     detail::Stmt update = d.connection.prepare("UPDATE " + ownerTable + " SET " + set +
                                                " WHERE _id IN (SELECT o.owner FROM " + listTable + " o JOIN (SELECT t0._id AS id " +
-                                               state->fromWhere + ") s ON s.id = o.value)");
+                                               state->fromWhere + ") s ON s.id = o.value) AND (" + differs + ")");
     for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
     std::size_t changedValues = 0;
     auto& modified = d.pending.tables[owner.className()].modified;

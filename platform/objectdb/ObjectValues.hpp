@@ -60,8 +60,9 @@ struct ListAggregate {
 /// For each record of `ownerClass` whose list of records `listProperty` holds one of a result's
 /// records, each aggregate over every record its list holds (as often as it holds it), as the
 /// write transaction now holds them, written in one statement that reads the result itself
-/// (inside a write transaction of the result's database). Observers hear of the values that
-/// changed, as with setValueOfRows(), and of no other. The number of values that changed.
+/// (inside a write transaction of the result's database); owners that hold their values already
+/// are left as they are. Observers hear of the values that changed, as with setValueOfRows(),
+/// and of no other. The number of values that changed.
 /// Throws Error for a result with no query, a property that is not a list of the result's type,
 /// an aggregate its property cannot hold, or as setValueOfRows() does.
 std::size_t setListAggregates(const ResultsCore& listed, std::string_view ownerClass, std::string_view listProperty,
