@@ -253,8 +253,9 @@ std::string databaseFingerprint(const std::vector<const ObjectSchema*>& types) {
     std::string out;
     for (auto& p : parts) out += p + "\n";
     // The layout of list tables: indexed by owner, position and element, so reading a list
-    // needs its index alone.
-    return out + "!lists(owner,pos,value);";
+    // needs its index alone, and a list of records by element and owner, so finding the lists
+    // that hold a record does too.
+    return out + "!lists(owner,pos,value;value,owner);";
 }
 
 const char* columnType(PropertyType type) {
@@ -924,9 +925,11 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
             // The index files of the earlier layout had.
             connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.className() + "." + p.name + ".owner"));
             if (p.type == PropertyType::linkList) {
-                connection.exec("CREATE INDEX IF NOT EXISTS " +
-                                quoteIdentifier(schema.className() + "." + p.name + ".value") + " ON " + l +
-                                " (value)");
+                // The owner in the element's index too: the lists that hold a record are read from
+                // the index alone, where an index of the element only added a row read per list.
+                connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(listElementIndexName(schema, p)) + " ON " +
+                                l + " (value, owner)");
+                connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.className() + "." + p.name + ".value"));
             }
         }
     }

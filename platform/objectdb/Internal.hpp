@@ -28,6 +28,8 @@ namespace kartova::db::detail {
 
 std::string quoteIdentifier(std::string_view name);
 std::string listTableName(const ObjectSchema& owner, const Property& property);
+/// The index of a list of records by element and owner (unquoted).
+std::string listElementIndexName(const ObjectSchema& owner, const Property& property);
 /// The folding modes (kv_fold flags) that have a substring search table: case, and case with
 /// diacritics.
 inline constexpr int kSearchFoldings[] = {1, 3};

@@ -299,7 +299,7 @@ bool ResultsState::compile() const {
             const std::string column = "t0." + quoteIdentifier(key->name);
             // The element compared without affinity, as the list stores it, so its index serves.
             walkSql = "SELECT t0._id FROM " + table + " t0 CROSS JOIN " + listTable + " l0 INDEXED BY " +
-                      quoteIdentifier(ownerSchema->className() + "." + list.name + ".value") +
+                      quoteIdentifier(listElementIndexName(*ownerSchema, list)) +
                       " ON l0.value = +t0._id WHERE " + where + " AND " + column + " > ?" +
                       std::to_string(binds.size() + 1) + " ORDER BY " + order + baseOrder + " LIMIT ";
             walkEdgeSql = "SELECT " + column + " FROM " + table + " t0 ORDER BY " + column + " DESC LIMIT 1 OFFSET ?1";

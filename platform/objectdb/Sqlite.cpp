@@ -27,6 +27,10 @@ std::string listTableName(const ObjectSchema& owner, const Property& property) {
     return quoteIdentifier(owner.className() + "." + property.name);
 }
 
+std::string listElementIndexName(const ObjectSchema& owner, const Property& property) {
+    return owner.className() + "." + property.name + ".value.owner";
+}
+
 std::string searchTableName(const ObjectSchema& owner, int folding) {
     return quoteIdentifier(owner.className() + ".search." + std::to_string(folding));
 }

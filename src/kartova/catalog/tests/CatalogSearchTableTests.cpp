@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <regex>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace kartova::test {
 namespace {
@@ -345,8 +347,9 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
     expectSearchesMatchTheFolding({"chocolate", "Hollow Farm", "ch"});
 }
 
-TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTheElements) {
-    // The file as the previous layout left it: each list table indexed by owner and position.
+TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTheElementsAndOwners) {
+    // The file as the previous layout left it: each list table indexed by owner and position, a
+    // list of records also by its element alone.
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
@@ -363,10 +366,21 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTh
                 changes.push_back("CREATE INDEX \"" + name + "\" ON \"" + table + "\" (owner, pos)");
             }
             sqlite3_finalize(s);
+            sqlite3_prepare_v2(raw, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%.value.owner'",
+                               -1, &s, nullptr);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                changes.push_back("DROP INDEX \"" + name + "\"");
+                name.resize(name.size() - std::string_view(".owner").size());
+                changes.push_back("CREATE INDEX \"" + name + "\" ON \"" + table + "\" (value)");
+            }
+            sqlite3_finalize(s);
         }
-        // Product, category, variant, store and content lists at least.
-        ASSERT_THAT(changes, ::testing::SizeIs(::testing::Ge(2u * 8u)));
-        changes.push_back("UPDATE _kartova_meta SET value = replace(value, '!lists(owner,pos,value);', '') WHERE key = 'schema'");
+        // Product, category, variant, store and content lists at least, of records and of their elements.
+        ASSERT_THAT(changes, ::testing::SizeIs(::testing::Ge(2u * 8u + 2u * 6u)));
+        changes.push_back(
+            "UPDATE _kartova_meta SET value = replace(value, '!lists(owner,pos,value;value,owner);', '') WHERE key = 'schema'");
         for (const auto& sql : changes) {
             char* message = nullptr;
             EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << sql << ": " << message;
@@ -374,7 +388,9 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTh
         }
         sqlite3_close(raw);
     }
-    const auto lists = rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner'");
+    const auto lists = rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner' AND "
+                       "name NOT LIKE '%.value.owner'");
+    const auto recordLists = rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.value'");
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.list'"), 0);
     EXPECT_EQ(rawCount("SELECT count(*) FROM _kartova_meta WHERE value LIKE '%!lists(%'"), 0);
 
@@ -382,11 +398,16 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTh
     auto opened = db::Database::open(db::Configuration::defaultConfiguration(), &error);
     ASSERT_NE(opened, nullptr) << error;
     EXPECT_EQ(opened->schemaVersion(), Manager::kCatalogSchemaVersion);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner' AND "
+                       "name NOT LIKE '%.value.owner'"), 0);
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.list' AND "
                        "sql LIKE '%(owner, pos, value)'"),
               lists);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM _kartova_meta WHERE value LIKE '%!lists(owner,pos,value);%'"), 1);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.value'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.value.owner' AND "
+                       "sql LIKE '%(value, owner)'"),
+              recordLists);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM _kartova_meta WHERE value LIKE '%!lists(owner,pos,value;value,owner);%'"), 1);
 
     // The lists read as the generator wrote them, in order, through the new index.
     for (const auto& category : generated().categories) {
@@ -405,6 +426,20 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTh
         Ids expected;
         for (const auto& variant : product.variants) expected.push_back(variant.id);
         EXPECT_EQ(variants, expected) << product.id;
+        // The categories that list it, found from the element's index.
+        const auto row = db::rowIdOf(*opened->object<Product>(db::Value(product.id)));
+        std::set<std::string> listing;
+        const auto owners = db::listOwnerRowIds(*opened, "Categories", "categoryProducts", {row});
+        for (const auto owner : owners.front()) {
+            listing.insert(Categories(db::objectWithRowId(*opened, "Categories", owner)).categoryId());
+        }
+        std::set<std::string> generatedListing;
+        for (const auto& category : generated().categories) {
+            if (std::find(category.productIds.begin(), category.productIds.end(), product.id) != category.productIds.end()) {
+                generatedListing.insert(category.id);
+            }
+        }
+        EXPECT_EQ(listing, generatedListing) << product.id;
     }
     EXPECT_EQ(opened->objects<Product>().filter("ANY productVariants.productVariantInventoryAvailable == true").count(),
               opened->objects<Product>().filter("anyVariantAvailable == true").count());
