@@ -214,6 +214,65 @@ TEST(Packshot, PrintsTheWholeNameWithinItsLabel) {
     }
 }
 
+// A packshot writes its whole brand inside the package, clear of its edges and corners, on every
+// package shape and at every size it is served in: shrunk for a long brand, wrapped where the
+// box is tall enough, never running off the package.
+TEST(Packshot, WritesTheWholeBrandInsideThePackage) {
+    const char* brands[] = {"Greystone Pantry", "Little Orchard Essentials", "Alder & Finch Naturals",
+                            "Hollow Farm Kitchen", "Northfield Market", "Kestrel"};
+    const render::PangoTextMeasurer measured;
+    const ui::TextMeasurer* measurer = &measured;
+    for (const int pixels : {200, 400, 600}) {
+        for (const std::int64_t measure : {0, 1, 2}) {
+            for (const char* brand : brands) {
+                SCOPED_TRACE(std::string(brand) + ", measure " + std::to_string(measure) + " at " + std::to_string(pixels));
+                const auto layout = packshotBrandLayout(brand, measure, pixels);
+                const auto area = packshotBrandArea(measure);
+                const auto font = ui::Font::system(layout.fontPixels);
+                std::string written;
+                for (const auto& line : layout.lines) {
+                    written += (written.empty() ? "" : " ") + line;
+                    EXPECT_LE(measurer->width(line, font), area.width * pixels + 0.01) << line;
+                }
+                EXPECT_EQ(written, brand);
+                EXPECT_LE(measurer->metrics(font).lineHeight * static_cast<double>(layout.lines.size()),
+                          area.height * pixels * 1.05);
+                EXPECT_GE(layout.fontPixels, pixels / 40.0) << "readable";
+
+                // In the picture, every pixel of the brand's white text has the package around it
+                // for a margin of a sixtieth of the side each way.
+                const auto png = packshotPng("Milk", brand, measure, pixels, false);
+                const auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+                ASSERT_TRUE(image);
+                const auto& px = image->pixels();
+                const auto at = [&](int x, int y) { return px.data() + (std::size_t(y) * std::size_t(pixels) + std::size_t(x)) * 4; };
+                const auto opaque = [&](int x, int y) {
+                    return x >= 0 && y >= 0 && x < pixels && y < pixels && at(x, y)[3] == 255;
+                };
+                const int margin = pixels / 60;
+                const auto name = packshotNameArea(measure);
+                // Rows of the name's white band (with its line of antialiasing) are not the brand's.
+                const int bandFrom = int((name.y - 0.02) * pixels), bandTo = int((name.y + name.height + 0.02) * pixels);
+                int text = 0, outside = 0;
+                for (int y = 0; y < pixels; ++y) {
+                    if (y >= bandFrom && y <= bandTo) continue;
+                    for (int x = 0; x < pixels; ++x) {
+                        const auto* p = at(x, y);
+                        // Lighter in every channel than a package's colour gets: the brand's white.
+                        if (p[3] == 0 || p[0] < 140 || p[1] < 140 || p[2] < 140) continue;
+                        ++text;
+                        if (!opaque(x - margin, y) || !opaque(x + margin, y) || !opaque(x, y - margin) || !opaque(x, y + margin)) {
+                            ++outside;
+                        }
+                    }
+                }
+                EXPECT_GT(text, 0) << "no brand drawn";
+                EXPECT_EQ(outside, 0) << "brand pixels within the margin of the package's edge";
+            }
+        }
+    }
+}
+
 TEST_F(PackshotServiceTest, AnAnimatedProductHopsInAGifWhileItsShadowStaysStill) {
     std::ofstream(folder / "packshots.json")
         << R"({"100001": {"name": "Fizz", "brand": "Pop", "measure": 2, "animated": true}})";

@@ -73,7 +73,7 @@ ui::Color packshotBrandColor(const std::string& brand) {
 }
 
 // The package outline in a square of side `side`, the white label band its name is printed on and
-// where its brand is written. The tiles write the basket quantity across the middle of the picture
+// the box its brand is written in, kept off the package's edges and corners. The tiles write the basket quantity across the middle of the picture
 // and the shelf's weighed tiles their unit under it, anywhere down to the package's foot on the
 // smaller phones: the name's band sits at the top of the package, above the quantity, and the
 // brand over it (on a bottle, at its foot). The shelf's promotion and favourite badges take the
@@ -92,6 +92,8 @@ constexpr double kPackshotLabelHeight = 2.0;
 // Where a bottle's brand starts, in twelfths: at its foot, below the unit a compact phone's shelf
 // tile writes down to 0.88 of its picture, with room for the caption's shadow.
 constexpr double kPackshotBottleBrandTop = 10.85;
+// Where it ends: above the curve of the foot's corners, whose radius is a twelfth.
+constexpr double kPackshotBottleBrandBottom = 11.45;
 
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
@@ -100,18 +102,20 @@ PackshotShape packshotShape(std::int64_t measure, double side) {
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 0.5 * u, 1.6 * u, 0.8 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.1 * u, 2 * u, 0.6 * u}, 0.2 * u));
         return {bottle, ui::Rect{3.5 * u, kPackshotLabelTop * u, 5 * u, kPackshotLabelHeight * u},
-                ui::Rect{3.5 * u, kPackshotBottleBrandTop * u, 5 * u, 0.7 * u}};
+                ui::Rect{4.1 * u, kPackshotBottleBrandTop * u, 3.8 * u,
+                         (kPackshotBottleBrandBottom - kPackshotBottleBrandTop) * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
         bag.moveTo({3 * u, 1.0 * u}).lineTo({9 * u, 1.0 * u}).lineTo({10.2 * u, 11.6 * u}).lineTo({1.8 * u, 11.6 * u}).close();
         bag.append(ui::Path::rect(ui::Rect{2.8 * u, 0.2 * u, 6.4 * u, 0.9 * u}));
         return {bag, ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u},
-                ui::Rect{3.4 * u, 0.25 * u, 5.2 * u, 0.8 * u}};
+                ui::Rect{3.45 * u, 0.25 * u, 5.1 * u, 1.1 * u}};
     }
     // an item: a box
     return {ui::Path::roundedRect(ui::Rect{2.2 * u, 0.4 * u, 7.6 * u, 11.2 * u}, 0.5 * u),
-            ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u}, ui::Rect{3.4 * u, 0.5 * u, 5.2 * u, 0.8 * u}};
+            ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u},
+            ui::Rect{3.45 * u, 0.5 * u, 5.1 * u, 0.85 * u}};
 }
 
 // The name's place on its band.
@@ -156,7 +160,50 @@ PackshotNameLayout packshotNameWrap(const std::string& name, const ui::Rect& are
     return {pixels / 30.0, {name}};
 }
 
+// The brand's font and lines: the largest font, from the picture's usual brand size down to a
+// size still read on a side tile, that writes it on one line of its box; past that on two, where
+// the box is tall enough; and failing both, on one line as small as it takes.
+PackshotNameLayout packshotBrandFit(const std::string& brand, const ui::Rect& box, int pixels) {
+    constexpr double kBrandSmallest = 40;
+    static const render::PangoTextMeasurer drawn;
+    const ui::TextMeasurer* measurer = &drawn;
+    const double width = box.size.width * 0.97;
+    std::vector<std::string> words;
+    std::istringstream split(brand);
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.empty()) return {pixels / 22.0, {}};
+    const auto wrap = [&](double size, std::size_t most) -> std::optional<std::vector<std::string>> {
+        const auto font = ui::Font::system(size);
+        if (measurer->metrics(font).lineHeight * static_cast<double>(most) > box.size.height * 1.05) return std::nullopt;
+        std::vector<std::string> lines;
+        for (const auto& word : words) {
+            if (measurer->width(word, font) > width) return std::nullopt;
+            if (!lines.empty() && measurer->width(lines.back() + " " + word, font) <= width) {
+                lines.back() += " " + word;
+            } else {
+                lines.push_back(word);
+            }
+        }
+        if (lines.size() > most) return std::nullopt;
+        return lines;
+    };
+    for (const std::size_t most : {std::size_t{1}, std::size_t{2}}) {
+        for (double divisor = 22; divisor <= kBrandSmallest; divisor += 1) {
+            if (auto lines = wrap(pixels / divisor, most)) return {pixels / divisor, std::move(*lines)};
+        }
+    }
+    std::string line;
+    for (const auto& word : words) line += (line.empty() ? "" : " ") + word;
+    double size = pixels / kBrandSmallest;
+    while (size > 1 && measurer->width(line, ui::Font::system(size)) > width) size *= 0.95;
+    return {size, {line}};
+}
+
 }  // namespace
+
+PackshotNameLayout packshotBrandLayout(const std::string& brand, std::int64_t measure, int pixels) {
+    return packshotBrandFit(brand, packshotShape(measure, pixels).brand, pixels);
+}
 
 PackshotArea packshotNameArea(std::int64_t measure) {
     const auto name = packshotNameRect(packshotShape(measure, 1).label);
@@ -194,11 +241,14 @@ std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::str
         name.numberOfLines = static_cast<int>(layout.lines.size());
         name.lineBreakMode = ui::LineBreakMode::byWordWrapping;
         context.drawText(ui::AttributedString(lines), packshotNameRect(shape.label), name);
+        const auto written = packshotBrandFit(product.brand, shape.brand, pixels);
+        std::string brandLines;
+        for (const auto& line : written.lines) brandLines += (brandLines.empty() ? "" : "\n") + line;
         ui::TextDrawStyle brand = name;
-        brand.font = ui::Font::system(pixels / 22.0);
-        brand.numberOfLines = 1;
+        brand.font = ui::Font::system(written.fontPixels);
+        brand.numberOfLines = static_cast<int>(written.lines.size());
         brand.color = ui::Color::white(0.95);
-        context.drawText(ui::AttributedString(product.brand), shape.brand, brand);
+        context.drawText(ui::AttributedString(brandLines), shape.brand, brand);
     }
     return image.image();
 }

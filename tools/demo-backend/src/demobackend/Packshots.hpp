@@ -44,8 +44,13 @@ struct PackshotNameLayout {
     std::vector<std::string> lines;
 };
 PackshotNameLayout packshotNameLayout(const std::string& name, std::int64_t measure, int pixels);
-/// The box a packshot of `measure` writes its brand in, in fractions of its side.
+/// The box a packshot of `measure` writes its brand in, in fractions of its side: within the
+/// package, off its edges and the curve of its corners.
 PackshotArea packshotBrandArea(std::int64_t measure);
+/// How a packshot of `measure`, `pixels` square, writes a brand in its brand box: the font's size
+/// in pixels and the brand's lines, every word of it, each as wide as the box at most (shrunk to
+/// one line, or wrapped on two where the box is tall enough, or shrunk further).
+PackshotNameLayout packshotBrandLayout(const std::string& brand, std::int64_t measure, int pixels);
 
 /// The packshot as a looping GIF of four frames, 0.15 s each, in which the package hops up and
 /// back down. Any thread.
