@@ -357,13 +357,13 @@ std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_v
     return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
 }
 
-// What a shop asks for a food: a piece's price, a weighed food's per kilogram and a poured one's
-// per litre, as the shelf writes them.
+// What a shop asks for a food: a piece's price, a weighed food's per kilogram, as the shelf writes
+// them, and a poured one's per litre, which its bottle's price is worked out from.
 struct PriceRange {
     double low;
     double high;
 };
-PriceRange priceRangeOf(std::string_view food, std::int64_t measure) {
+PriceRange priceRangeOf(std::string_view food, std::int64_t package) {
     static constexpr std::pair<std::string_view, PriceRange> kByFood[] = {
         // poured, a litre
         {"Water", {2, 4}}, {"Sparkling Water", {3, 6}}, {"Milk", {6, 8.5}}, {"Cream", {16, 26}}, {"Oat Milk", {12, 18}},
@@ -382,8 +382,8 @@ PriceRange priceRangeOf(std::string_view food, std::int64_t measure) {
     for (const auto& [name, range] : kByFood) {
         if (name == food) return range;
     }
-    if (measure == 1) return {4, 14};   // loose fruit and vegetables
-    if (measure == 2) return {8, 20};
+    if (package == 1) return {4, 14};   // loose fruit and vegetables
+    if (package == 2) return {8, 20};
     return {4.9, 29.9};
 }
 
@@ -395,14 +395,16 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
     product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
     product.barcode = std::to_string(7290000000000ULL + index * 10);
     product.keywords = std::string(food);
-    product.measure = isOneOf(kPouredFoods, food) ? 2 : isOneOf(kWeighedFoods, food) ? 1 : 0;  // litre, kilogram, piece
+    // A bottle is sold as a piece, at its own price: only weighed goods go by their unit.
+    product.package = isOneOf(kPouredFoods, food) ? 2 : isOneOf(kWeighedFoods, food) ? 1 : 0;
+    product.measure = product.package == 1 ? 1 : 0;  // kilogram, piece
     product.secondTitle = packSize(spec, index, food, 0);
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
     product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
     product.rank = cents(100.0 * unit(spec.seed, 8, index));
     product.isActive = pick(spec.seed, 9, index, 50) != 0;
-    const auto range = priceRangeOf(food, product.measure);
+    const auto range = priceRangeOf(food, product.package);
     const double base = cents(range.low + (range.high - range.low) * unit(spec.seed, 10, index));
     for (int v = 0; v < spec.variantsPerProduct; ++v) {
         Variant variant;
@@ -772,6 +774,11 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         for (std::size_t shift = 1; shift < kQualifiers.size() && names.contains(product.name); ++shift) {
             product.name = productName(spec, index, food, 0, shift);
             product.secondTitle = packSize(spec, index, food, shift);
+        }
+        // A bottle costs its litres at the food's price per litre.
+        if (product.package == 2) {
+            const double litres = std::stod(product.secondTitle);
+            for (auto& variant : product.variants) variant.price = cents(variant.price * litres);
         }
         names.insert(product.name);
         catalog.products.push_back(std::move(product));
@@ -1143,7 +1150,7 @@ std::string packshotsJson(const Catalog& catalog) {
     for (const auto& p : catalog.products) {
         for (const auto& v : p.variants) {
             if (v.imageStamp.empty()) continue;
-            packshots[v.id] = {{"name", p.name}, {"brand", p.brand}, {"measure", p.measure}, {"stamp", v.imageStamp}};
+            packshots[v.id] = {{"name", p.name}, {"brand", p.brand}, {"measure", p.package}, {"stamp", v.imageStamp}};
         }
     }
     return packshots.dump() + "\n";

@@ -72,7 +72,10 @@ struct Product {
     std::string barcode;
     std::string secondTitle;
     std::string keywords;
+    /// The unit it is sold by: 0 the piece (a box, a bag, a bottle), 1 the kilogram.
     std::int64_t measure = 0;
+    /// What its picture draws: 0 a box, 1 a bag of weighed goods, 2 a bottle.
+    std::int64_t package = 0;
     double saleStep = 1;
     double rate = 0;
     std::int64_t rateCount = 0;
@@ -211,7 +214,7 @@ std::string zip(const Files& files);
 std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scratchFolder);
 
 /// What the demo backend needs to draw each variant's packshot: variant id -> {"name", "brand",
-/// "measure", "stamp"}.
+/// "measure", "stamp"}, "measure" naming the package drawn (the product's `package`).
 std::string packshotsJson(const Catalog& catalog);
 
 /// What a download server serves: writes into `out` (created when missing) the snapshot archive

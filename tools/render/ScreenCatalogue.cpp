@@ -736,7 +736,7 @@ void screenCataloguePreparePanorama(const std::string& productId) {
     demo::PanoramaPack pack{.brand = productId};
     if (const auto catalogue = db::Database::open()) {
         if (const auto product = Manager::DBGetProductByID(productId, catalogue.get())) {
-            pack = {product->productName(), product->productBrand(), product->productMeasure()};
+            pack = {product->productName(), product->productBrand(), shelfTileSamplePackage(productId)};
         }
     }
     if (!folder || !demo::writePanoramaVideo(*folder / (productId + ".mp4"), pack)) return;
@@ -769,7 +769,10 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakePanoramaViewer() {
         const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true AND productMeasure == 0");
         for (std::size_t i = 0; i < products.count() && productId.empty(); ++i) {
             const auto variants = products[i].productVariants();
-            if (variants.count() == 0 || products[i].productId() == "100000") continue;
+            if (variants.count() == 0 || products[i].productId() == "100000" ||
+                shelfTileSamplePackage(products[i].productId()) != 0) {
+                continue;
+            }
             auto first = variants[0];
             catalogue->write([&] { first.set("productVariantHas360", true); });
             productId = products[i].productId();

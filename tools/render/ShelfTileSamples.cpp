@@ -108,6 +108,18 @@ void shelfTileSamplesAverageWeights() {
 
 }  // namespace
 
+namespace {
+const catalog_generator::Catalog* installedSamples = nullptr;
+}  // namespace
+
+std::int64_t shelfTileSamplePackage(const std::string& productId) {
+    if (!installedSamples) return 0;
+    for (const auto& product : installedSamples->products) {
+        if (product.id == productId) return product.package;
+    }
+    return 0;
+}
+
 // A small generated catalogue in the run's documents folder, with every product's packshot in
 // the picture cache under the address its tile asks for, so the tiles show products offline.
 void installShelfTileSamples(ui::ViewController&) {
@@ -125,6 +137,7 @@ void installShelfTileSamples(ui::ViewController&) {
     const auto folder = foundation::FileLocations::documents() / "shelf-samples";
     std::filesystem::create_directories(folder);
     const auto& catalog = writeGeneratedCatalogue(spec, folder / "catalog.kdb");
+    installedSamples = &catalog;
     Manager::platformRealmConfigurator(folder / "catalog.kdb");
     shelfTileSamplesPricePromotions();
     shelfTileSamplesAverageWeights();
@@ -223,7 +236,7 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
             // shadow shows only faintly while the picture loads: kept small, a shelf's pictures
             // fit the SDK's picture cache, which would otherwise drop some for the network.
             const int pixels = demo::packshotPixels(shadow ? "small" : packshotSizeOf(*url));
-            if (auto image = samplePackshot(sample.name, sample.brand, sample.measure, shadow, pixels)) {
+            if (auto image = samplePackshot(sample.name, sample.brand, sample.package, shadow, pixels)) {
                 KVImageDownloader::cache().setObject(*url, std::move(image));
             }
         }

@@ -2,6 +2,7 @@
 
 #include "ui/core/UiForward.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace kartova::catalog_generator {
@@ -16,6 +17,10 @@ void registerShelfTileSamples(ui::ScreenRegistry& registry);
 /// Installs the sample catalogue, with every product's picture ready under the address its tile
 /// asks for (once per run), as a screen's fixture.
 void installShelfTileSamples(ui::ViewController& screen);
+
+/// The package the installed sample catalogue draws a product's picture as (0 a box, 1 a bag,
+/// 2 a bottle); 0 for a product it does not hold.
+std::int64_t shelfTileSamplePackage(const std::string& productId);
 
 /// Puts a packshot of every product of a catalogue that is open as the catalogue database into
 /// the picture cache, under the addresses its tiles ask for.

@@ -503,12 +503,19 @@ TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
         const double price = product.variants.front().price;
         const auto& food = product.keywords;
         if (food == "Water" || food == "Sparkling Water") {
-            EXPECT_LE(price, 6.0) << "a litre of water";
+            EXPECT_LE(price / std::stod(product.secondTitle), 6.0) << "a litre of water";
+        }
+        // A bottle is sold as a piece at its own price: a shelf shows what the bottle costs.
+        if (product.package == 2) {
+            EXPECT_EQ(product.measure, 0) << product.secondTitle;
+            const double litre = price / std::stod(product.secondTitle);
+            EXPECT_GE(litre, 2.0) << product.secondTitle << " at " << price;
+            EXPECT_LE(litre, 110.0) << product.secondTitle << " at " << price;
         }
         if (food == "Cod" || food == "Salmon" || food == "Beef Mince" || food == "Chicken Breast") {
             EXPECT_GE(price, 25.0) << "a kilogram of meat or fish";
         }
-        if (product.measure == 0) {
+        if (product.package == 0) {
             EXPECT_GE(price, 4.0) << "a piece";
         }
         if (seaAndTap.contains(food)) {
@@ -560,7 +567,7 @@ TEST(GeneratedCatalogue, APackIsSoldInUnitsAndAWeighedFoodInStepsWithoutAPackSiz
                 EXPECT_EQ(product.secondTitle, byWeight);
             } else {
                 EXPECT_DOUBLE_EQ(product.saleStep, 1.0);
-                if (product.measure == 0) {
+                if (product.package == 0) {
                     ++pieces;
                     EXPECT_TRUE(product.secondTitle.ends_with(gram)) << "a pack says its weight";
                 }
@@ -587,7 +594,7 @@ TEST(GeneratedCatalogue, AFamilyPackIsALargePack) {
             // A weighed food comes in no pack: the shopper says how much.
             if (product.name.find(family) == std::string::npos || product.measure == 1) continue;
             const double figure = std::stod(product.secondTitle);
-            if (product.measure == 2) {
+            if (product.package == 2) {
                 ++bottles;
                 EXPECT_GE(figure, 1.5) << product.name << ", " << product.secondTitle;
             } else {
@@ -764,7 +771,7 @@ TEST(GeneratedCatalogue, BrandsAreNamesAndEachAisleHoldsWhatItSells) {
                            name[name.size() - g.size() - 1] == ' ';
                 });
                 EXPECT_NE(sold, goods->goods.end()) << product.name;
-                EXPECT_TRUE(goods->packages.count(product.measure)) << product.name << " packed as " << product.measure;
+                EXPECT_TRUE(goods->packages.count(product.package)) << product.name << " packed as " << product.package;
                 ++checked;
             }
         }

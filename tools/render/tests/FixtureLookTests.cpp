@@ -33,6 +33,7 @@
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/keys/TextKeysShared.hpp"
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
@@ -68,6 +69,7 @@
 #include <tuple>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -516,6 +518,43 @@ TEST_F(FixtureLook, TheProductDrawerIsDrawnOverTheShelfOnItsMiddleTile) {
         ASSERT_TRUE(central);
         EXPECT_EQ(drawer->productId, central->productId());
         EXPECT_GT(central->productAttributes().size(), 0u);
+        drawn->window->setHidden(true);
+    }
+}
+
+// A bottle on the shelf is sold as a piece: the shelf's headline price is the bottle's own, its
+// line saying it is for one, beside the bottle's size; not a price per litre under "0.33 l".
+TEST_F(FixtureLook, TheShelfsHeadlinePriceIsTheBottlesOwn) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Shelf/ShelfViewController", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        auto* shelf = dynamic_cast<ShelfViewController*>(drawn->screen.get());
+        ASSERT_NE(shelf, nullptr);
+        const auto central = shelf->getCentralProduct();
+        ASSERT_TRUE(central);
+        const std::string litre = ResourceManager::shared().LocalizedStringBy(keys::text::General::Measurements::literShortly);
+        ASSERT_FALSE(litre.empty());
+        // The shelf's sample aisle centres a bottle.
+        EXPECT_TRUE(central->productSecondTitle().ends_with(std::string(language) == "he" ? " \u05DC\u05D9\u05D8\u05E8" : " l"))
+            << central->productSecondTitle();
+        const auto* line = dynamic_cast<ui::Label*>(ui::finders::byIdentifier(*drawn->window, "bottomDetailsLabel"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), ResourceManager::shared().LocalizedStringBy(keys::text::General::Prepositions::to) +
+                                    ResourceManager::shared().LocalizedStringBy(keys::text::General::Measurements::unit));
+        EXPECT_EQ(line->text().find(litre), std::string::npos) << line->text();
+        const auto* price = dynamic_cast<ui::Label*>(ui::finders::byIdentifier(*drawn->window, "productPriceView"));
+        ASSERT_NE(price, nullptr);
+        const auto pack = central->currentPrice();
+        ASSERT_TRUE(pack);
+        char figures[32];
+        std::snprintf(figures, sizeof figures, "%.2f", *pack);
+        EXPECT_NE(price->text().find(figures), std::string::npos) << price->text();
         drawn->window->setHidden(true);
     }
 }
