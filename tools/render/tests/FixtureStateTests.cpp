@@ -162,7 +162,8 @@ TEST_F(FixtureState, TheBaseScreensSectionsEachShowAPicture) {
     });
 }
 
-// The strip drawn alone is one aisle's shelf, with no stray position line over it.
+// The strip drawn alone is one aisle's shelf, with no stray position line over it, of products a
+// shopper can buy: one she cannot is drawn grey, which nothing beside the strip explains.
 TEST_F(FixtureState, TheShelfStripShowsOneAislesProducts) {
     drawInEachLanguage("Shelf/ShelfScrollView", [](const render::DrawnScreen& drawn) {
         EXPECT_EQ(ui::finders::firstOfType<ShelfIndicatorView>(*drawn.window), nullptr);
@@ -179,6 +180,7 @@ TEST_F(FixtureState, TheShelfStripShowsOneAislesProducts) {
             const auto aisle = product->productCategory();
             ASSERT_TRUE(aisle);
             aisles.insert(aisle->categoryId());
+            EXPECT_TRUE(product->productIsActive() && product->productInventoryAvailable()) << product->productName();
         }
         EXPECT_GE(shown, 3u);
         EXPECT_EQ(aisles.size(), 1u);

@@ -22,7 +22,8 @@ constexpr std::size_t kShelfStripPreviewProducts = 12;
 constexpr std::size_t kShelfStripPreviewMinimum = 4;
 
 // The strip on a screen of its own: the shelf's background and the strip at the shelf's height,
-// centred on the third product of one aisle.
+// centred on the third product of one aisle, of those a shopper can buy (one she cannot is drawn
+// grey, which only the shelf's price line would explain).
 class ShelfScrollViewPreview : public ui::ViewController {
 public:
     const char* typeName() const override { return "ShelfScrollViewPreview"; }
@@ -47,7 +48,9 @@ private:
         std::vector<Product> products;
         auto database = db::Database::open();
         if (!database) return products;
-        for (const auto& product : database->objects<Product>()) products.push_back(product);
+        for (const auto& product : database->objects<Product>()) {
+            if (product.productIsActive() && product.productInventoryAvailable()) products.push_back(product);
+        }
         std::stable_sort(products.begin(), products.end(),
                          [](const Product& a, const Product& b) { return a.productRank() < b.productRank(); });
         // A shelf holds one aisle: the fullest one, by rank, when it has enough to fill the strip.
