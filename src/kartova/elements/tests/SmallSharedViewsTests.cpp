@@ -61,6 +61,22 @@ TEST_F(SmallSharedViewsTest, TheLabelWithPointsComesFromItsNibThemedAndFillsBoth
     EXPECT_GT(expected, 5);
     EXPECT_EQ(bulletCount(*header->leftLabel), expected);
     EXPECT_EQ(header->rightLabel->text(), header->leftLabel->text());
+    // The points stop short of the title's text on both sides, drawn whole from the outer edges.
+    header->layoutIfNeeded();
+    const double textLeft = header->mainLabel->frame().midX() - titleWidth / 2;
+    const double textRight = header->mainLabel->frame().midX() + titleWidth / 2;
+    const auto drawn = [](const ui::Label& label) {
+        return ui::currentTextMeasurer()->width(label.text(), label.font());
+    };
+    const auto& left = *header->leftLabel;
+    const auto& right = *header->rightLabel;
+    EXPECT_LE(drawn(left), left.frame().width()) << "the points are cut";
+    EXPECT_LE(drawn(right), right.frame().width()) << "the points are cut";
+    const double leftEnd = left.textAlignment() == ui::TextAlignment::left ? left.frame().minX() + drawn(left) : left.frame().maxX();
+    const double rightStart =
+        right.textAlignment() == ui::TextAlignment::right ? right.frame().maxX() - drawn(right) : right.frame().minX();
+    EXPECT_LE(leftEnd, textLeft - 6) << "the points run into the title";
+    EXPECT_GE(rightStart, textRight + 6) << "the points run into the title";
 
     header->setText("");
     header->addPoints();

@@ -17,19 +17,20 @@ namespace kartova {
 namespace {
 
 // The nib: the left points, the title and the right points, the points clipped where they run
-// out of room.
+// out of room. The points are counted in the system font of size 8 and drawn a size smaller, from
+// the outer edges in: they end short of the title, never running into its first and last letters.
 std::shared_ptr<ui::View> buildLabelWithPoints(std::any& /*owner*/) {
     auto view = ui::View::make<LabelWithPoints>(ui::Rect{0, 0, 320, 30});
     auto side = [](ui::TextAlignment alignment) {
         auto label = ui::View::make<ui::Label>();
-        label->setFont(ui::Font::system(8));
+        label->setFont(ui::Font::system(7));
         label->setTextColor(ui::Color::lightGray());
         label->setTextAlignment(alignment);
         label->setClipsToBounds(true);
         return label;
     };
-    view->leftLabel = side(ui::TextAlignment::right);
-    view->rightLabel = side(ui::TextAlignment::left);
+    view->leftLabel = side(ui::TextAlignment::left);
+    view->rightLabel = side(ui::TextAlignment::right);
     view->mainLabel = ui::View::make<ui::Label>();
     view->mainLabel->setTextAlignment(ui::TextAlignment::center);
 
