@@ -13,7 +13,6 @@
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
-#include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -118,15 +117,15 @@ public:
         root.addSubview(progress);
         y += 24;
 
-        // The retailer's mark on its own, larger than a bar shows it: the splash's large logo, so the
-        // round view never blows up the bar's small one.
-        const auto logo = ResourceManager::shared().UIImageBy(keys::theme::SplashScreen::retailerLogoPlaceHolderImage, true);
+        // A shopper's picture in its circle, as the profile's page shows it: a round view is for
+        // pictures that fill a circle (the retailer's square tile in one loses its corners).
+        const auto avatar = Utilities::getPlaceholderForUserPic(std::nullopt);
         // The row's four pieces share what room the screen leaves between them.
         const double gap = (inner - 96 - 64 - 64 - 28) / 3;
         round = std::make_shared<RoundImageView>(ui::Rect{leading(margin, 96), y, 96, 64});
         round->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
         round->setContentMode(ui::ContentMode::scaleAspectFit);
-        round->setImage(logo);
+        round->setImage(avatar);
         root.addSubview(round);
         simpleRound = std::make_shared<SimpleRoundImageView>(ui::Rect{leading(margin + 96 + gap, 64), y, 64, 64});
         simpleRound->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
