@@ -104,8 +104,9 @@ void MaterialLikeTextField::drawViewsForRect(const Rect& rect) {
 
 void MaterialLikeTextField::placeErrorLabel(Float y) {
     auto& error = errorLabel();
-    error.sizeToFit();
-    const Size size = error.frame().size;
+    // Sized to its text on its line, whatever width its last text left it: a longer error than
+    // the one before is shown whole, not cut to the earlier one's width.
+    const Size size = error.sizeThatFits({});
     error.setFrame({isRightToLeft() ? frame().width() - size.width : 0, y, size.width, size.height});
 }
 

@@ -6,6 +6,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,24 @@ TEST_F(MaterialLikeTextFieldTest, AnErrorStaysThroughRedrawsUntilEditingStarts) 
     settle();
     EXPECT_TRUE(errorHidden()) << "editing is the answer to the error";
     EXPECT_EQ(activeLineWidth(), 300);
+}
+
+// An error's words are shown whole, however long the one shown before was.
+TEST_F(MaterialLikeTextFieldTest, ALongerErrorIsShownWhole) {
+    field = makeField();
+    field->showError("");
+    settle();
+    ASSERT_EQ(field->errorLabel().text(), "Error");
+    const std::string longer = "Please enter a valid e-mail address";
+    field->showError(longer);
+    settle();
+    const auto& label = field->errorLabel();
+    EXPECT_EQ(label.text(), longer);
+    EXPECT_GE(label.frame().width(), ui::currentTextMeasurer()->width(longer, label.font()) - 0.5) << "the error is cut";
+    field->setNeedsDisplay();
+    settle();
+    EXPECT_GE(label.frame().width(), ui::currentTextMeasurer()->width(longer, label.font()) - 0.5) << "cut by a redraw";
+    EXPECT_EQ(label.frame().minY(), 50 - 10 + 5);
 }
 
 TEST_F(MaterialLikeTextFieldTest, AnErrorCanBeClearedAndItsTextFollowsTheSettings) {

@@ -100,7 +100,8 @@ public:
         emailField->setText("dana@example");
         emailField->setErrorColor(ResourceManager::shared().UIColorBy("Root.Colors.Error"));
         emailField->setBorderErrorColor(ResourceManager::shared().UIColorBy("Root.Colors.Error"));
-        emailField->showError("");
+        // The words the profile's form shows for an address without its domain.
+        emailField->showError(resources.LocalizedStringBy(EditUserPopupLocalized::emailValidationError));
         nameField = material(EditUserPopupLocalized::firstNamePlaceholder, Theme::firstNameTextColor,
                              Theme::firstNamePlaceholderColor, Theme::firstNameActiveBorderColor,
                              Theme::firstNameInactiveBorderColor);
