@@ -29,6 +29,12 @@ double brenmoorTextWidth(const ui::Label& label) {
     return std::ceil(ui::currentTextMeasurer()->measure(ui::AttributedString(label.text()), label.font()).width) + 1;
 }
 
+// The weekday and the month read as one text: one space of the month's font apart, less the
+// point the weekday's measure rounds up by.
+double brenmoorWordGap(const ui::Label& month) {
+    return std::max(1.0, ui::currentTextMeasurer()->measure(ui::AttributedString(" "), month.font()).width - 1);
+}
+
 void brenmoorStyleSlotLabel(ui::Label& label, const char* font, const char* colour) {
     ThemeBindings::set_font(label, std::string(font));
     ThemeBindings::set_textColor(label, std::string(colour));
@@ -100,7 +106,8 @@ void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
     const double lead = kBrenmoorSlotDayWidth + 2 * kBrenmoorSlotGap + 1;
     const double weekdayText = brenmoorTextWidth(*dayOfWeekLabel);
     const double monthText = brenmoorTextWidth(*monthLabel);
-    const double needed = std::max(weekdayText + (monthText > 0 ? kBrenmoorSlotGap + monthText : 0),
+    const double wordGap = brenmoorWordGap(*monthLabel);
+    const double needed = std::max(weekdayText + (monthText > 0 ? wordGap + monthText : 0),
                                    brenmoorTextWidth(*deliveryTimeLabel));
     const double room = std::max(0.0, width - 2 * kBrenmoorSlotPadding - lead);
     const double textWidth = needed > 0 ? std::min(room, needed) : room;
@@ -111,8 +118,9 @@ void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
     const double textX = separatorX + 1 + kBrenmoorSlotGap;
     const double weekdayWidth = std::min(textWidth, weekdayText);
     place(*dayOfWeekLabel, textX, 6, weekdayWidth, line);
-    const double monthX = textX + weekdayWidth + kBrenmoorSlotGap;
-    place(*monthLabel, monthX, 6, std::max(0.0, textX + textWidth - monthX), line);
+    const double monthX = textX + weekdayWidth + wordGap;
+    // No wider than its text, so that it stays a space from the weekday when the hours are wider.
+    place(*monthLabel, monthX, 6, std::min(monthText, std::max(0.0, textX + textWidth - monthX)), line);
     place(*deliveryTimeLabel, textX, height / 2, textWidth, line);
 }
 

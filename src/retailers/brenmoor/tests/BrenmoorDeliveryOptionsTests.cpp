@@ -559,4 +559,38 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TappingOneCapsuleThenAnotherLeavesOnlyTh
 }
 
 }  // namespace
+
+// The weekday and the month read as one text, "Sunday January": drawn one space apart (the
+// labels draw their texts against their right edges), never a double space, in either language.
+TEST_F(BrenmoorDeliveryOptionsCellTest, TheWeekdayAndTheMonthStandOneSpaceApart) {
+    saveAddress();
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        const bool rtl = std::string(language) == "he";
+        const auto cell = showCell();
+        ASSERT_TRUE(cell);
+        cell->setupCell(nullptr);
+        ASSERT_TRUE(until([&] { return cell->dataIsFetched; })) << language;
+        const auto shown = capsules(*cell);
+        ASSERT_FALSE(shown.empty()) << language;
+        for (auto* capsule : shown) {
+            const auto& weekday = *capsule->dayOfWeekLabel;
+            const auto& month = *capsule->monthLabel;
+            ASSERT_FALSE(month.text().empty());
+            const auto width = [](const ui::Label& label) {
+                return ui::currentTextMeasurer()->measure(ui::AttributedString(label.text()), label.font()).width;
+            };
+            const double space = ui::currentTextMeasurer()->measure(ui::AttributedString(" "), month.font()).width;
+            const auto weekdayFrame = weekday.convertRectTo(weekday.bounds(), capsule);
+            const auto monthFrame = month.convertRectTo(month.bounds(), capsule);
+            // Each text's drawn ends, against its label's right edge.
+            const double weekdayStart = weekdayFrame.maxX() - width(weekday), weekdayEnd = weekdayFrame.maxX();
+            const double monthStart = monthFrame.maxX() - width(month), monthEnd = monthFrame.maxX();
+            const double gap = rtl ? weekdayStart - monthEnd : monthStart - weekdayEnd;
+            EXPECT_NEAR(gap, space, 1.0) << '"' << weekday.text() << "\" and \"" << month.text() << "\" in " << language;
+        }
+        cell->removeFromSuperview();
+    }
+}
+
 }  // namespace kartova
