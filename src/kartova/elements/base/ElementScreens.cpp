@@ -51,7 +51,12 @@ public:
         ThemeBindings::set_font(*title, std::string(keys::theme::NavigationBar::centerTitleLabelTextFont));
         initTitleContainer(nullptr, false, title, false);
         initRightViewForNavigationBar();
-        initRightContainer(nullptr, false, {logo_}, 8);
+        // The logo stands at the bar's end, as the shelf puts it: the left in a right-to-left language.
+        if (Utilities::isRTL()) {
+            initLeftContainer(nullptr, false, {logo_}, 8);
+        } else {
+            initRightContainer(nullptr, false, {logo_}, 8);
+        }
         buildBody();
     }
 
