@@ -26,10 +26,12 @@
 #include "objectdb/Database.hpp"
 #include "objectdb/Predicate.hpp"
 #include "objectdb/Results.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +40,9 @@
 
 namespace kartova {
 namespace {
+
+// The share of the screen's height at which the strip's curve neither grows nor shrinks a tile.
+constexpr ui::Float kStripScreenShare = 0.324;
 
 ShelfProducts shelfPromoPersonalShelf() {
     if (auto shelf = Manager::DBGetPersonalShelf(false, std::nullopt)) return std::move(*shelf);
@@ -133,7 +138,13 @@ void ShelfPromoCell::placeSubviews() {
     const ui::Float side = 16;
     topLabel->setFrame(ui::Rect{side, 8, size.width - 2 * side, 28});
     topLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
-    const ui::Float stripTop = 40, stripHeight = size.height - 40 - 96;
+    // The strip's curve draws its tiles at their own size in a strip of 0.324 of the screen's
+    // height and grows them all in a taller one: at that height, as on the shelf, a side pack
+    // reaches past the screen's edge by less than the margin of the name printed on it.
+    const ui::Float stripTop = 40;
+    const ui::Float screenHeight = ui::Screen::main().bounds().size.height;
+    const ui::Float room = std::max<ui::Float>(0, size.height - 40 - 96);
+    const ui::Float stripHeight = screenHeight > 0 ? std::min(room, std::round(kStripScreenShare * screenHeight)) : room;
     const auto stripFrame = ui::Rect{0, stripTop, size.width, stripHeight};
     // In a right-to-left language the strip is mirrored by a transform, under which a frame
     // means nothing: it is placed by its size and centre.
@@ -142,8 +153,9 @@ void ShelfPromoCell::placeSubviews() {
         shelfView->setCenter(stripFrame.center());
     }
     shelfFakeGesturesView->setFrame(stripFrame);
-    productNameLabel->setFrame(ui::Rect{side, stripTop + stripHeight + 2, size.width - 2 * side, 46});
-    productPriceContainerView->setFrame(ui::Rect{side, stripTop + stripHeight + 50, size.width - 2 * side, 40});
+    const ui::Float linesTop = stripTop + stripHeight + 6;
+    productNameLabel->setFrame(ui::Rect{side, linesTop, size.width - 2 * side, 46});
+    productPriceContainerView->setFrame(ui::Rect{side, linesTop + 48, size.width - 2 * side, 40});
     if (productPriceView) productPriceView->setFrame(productPriceContainerView->bounds());
 }
 

@@ -5,6 +5,7 @@
 #include "CatalogGenerator.hpp"
 #include "support/SharedCatalogue.hpp"
 
+#include "demobackend/Packshots.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -38,7 +39,9 @@
 #include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 #include "speech/AudioSession.hpp"
+#include "ui/controls/AnimatedImageView.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "web/PlayerEngine.hpp"
@@ -48,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -363,6 +367,45 @@ TEST_F(ShelfStripCellTest, ATapOnTheCentreProductIsReportedAsAStripClick) {
     EXPECT_EQ(clicks[0].at("strip_type"), "shelf");
     EXPECT_EQ(clicks[0].at("position_in_page"), 2);  // orders, then the strip
     EXPECT_EQ(clicks[0].at("position_in_strip"), centre);
+}
+
+// The packs either side of the centre reach past the screen's edges, but the names and brands
+// printed across their middle stay on the screen, on every phone and in either direction.
+TEST_F(ShelfStripCellTest, TheSidePacksKeepTheirPrintedNamesOnTheScreen) {
+    // The widest band any packshot prints a name or a brand in, in fractions of its side.
+    double from = 1, to = 0;
+    for (const std::int64_t measure : {0, 1, 2}) {
+        for (const auto& area : {demo::packshotNameArea(measure), demo::packshotBrandArea(measure)}) {
+            from = std::min(from, area.x);
+            to = std::max(to, area.x + area.width);
+        }
+    }
+    for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
+        useDevice(device);
+        for (const char* language : {"en", "he"}) {
+            speak(language);
+            auto home = showHome(R"({"id": "s", "sectionType": "shelf", "sectionData": {"data": [{"content": "kartova://shelf?category=c1-1"}]}})");
+            auto& cell = cellOf<ShelfPromoCell>(*home, 0);
+            const auto centre = cell.shelfView->centerProductIndex;
+            ASSERT_EQ(centre, 1) << language;
+            const double screen = device.screenSize.width;
+            for (const auto index : {centre - 1, centre + 1}) {
+                const auto tile = cell.shelfView->viewFor(index);
+                ASSERT_TRUE(tile && tile->imageView && tile->superview()) << index;
+                const auto frame = tile->imageView->convertRectTo(tile->imageView->bounds(), nullptr);
+                // The square picture, fitted in its view.
+                const double side = std::min(frame.size.width, frame.size.height);
+                const double left = frame.midX() - side / 2;
+                SCOPED_TRACE(std::string(language) + " on a " + std::to_string(screen) + "-point phone, tile " +
+                             std::to_string(index));
+                EXPECT_TRUE(left < 0 || left + side > screen) << "a side picture reaches past an edge";
+                EXPECT_GE(left + from * side, 0);
+                EXPECT_LE(left + to * side, screen);
+            }
+            home.reset();
+            show(std::make_shared<ui::ViewController>());
+        }
+    }
 }
 
 // The loyalty platform's strip shows the loyalty price view; every other one the centred price
