@@ -1478,7 +1478,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     // The home page the launch manager opens, with the platform's sections as start-up leaves them.
     registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
-    // A section's cell on the whole home page, turned to it as a link to the section turns it.
+    // A section's cell on the whole home page, its top brought under the bar (where the list's
+    // end allows), so that the cell is seen whole and not the end of the one above it.
     for (const auto& [type, name] : homePageCellScreens()) {
         registry.registerFixture("Home", name, [type = type](ui::ViewController& screen) {
             if (type == SectionTypes::store) {
@@ -1492,7 +1493,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 if (!home) return;
                 for (std::size_t i = 0; i < home->homePageElements.size(); ++i) {
                     if (home->homePageElements[i].sectionType != type) continue;
-                    home->scrollToElement(i);
+                    if (const auto& list = home->collectionView) {
+                        list->scrollToItem(ui::IndexPath(0, static_cast<long>(i)), ui::scrollPositionTop, false);
+                    }
                     return;
                 }
             });
