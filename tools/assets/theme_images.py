@@ -123,6 +123,19 @@ def shaped(shape, u, v, bar=None):
         return in_polygon(u, v, STAR_OUTER)
     if shape == "starLine":
         return in_polygon(u, v, STAR_OUTER) and not in_polygon(u, v, STAR_INNER)
+    if shape in ("volumeOn", "volumeOff"):
+        # A loudspeaker: its box and its cone, then sound waves (turn the sound on) or a cross
+        # (turn it off) in front of it.
+        box = -0.8 <= u <= -0.45 and abs(v) <= 0.24
+        cone = -0.45 <= u <= 0.05 and abs(v) <= 0.24 + (u + 0.45) * 1.1
+        if shape == "volumeOn":
+            r = math.hypot(u - 0.05, v)
+            front = u > 0.15 and abs(v) <= (u - 0.05) * 1.3
+            extra = front and (abs(r - 0.38) <= 0.08 or abs(r - 0.68) <= 0.08)
+        else:
+            du = u - 0.55
+            extra = abs(du) <= 0.26 and abs(v) <= 0.26 and (abs(du - v) <= 0.1 or abs(du + v) <= 0.1)
+        return box or cone or extra
     if shape == "home":
         roof = -0.85 <= v <= -0.05 and abs(u) <= (v + 0.85) * 1.05
         body = abs(u) <= 0.58 and -0.1 <= v <= 0.8
@@ -446,6 +459,8 @@ PICTURES = {
     "backArrow": (shape_of(BRAND, "chevron"), 24),
     "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
     "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
+    # The home video's sound toggle, light over the video's picture.
+    "volumeOn": (shape_of(WHITE, "volumeOn"), 24), "volumeOff": (shape_of(WHITE, "volumeOff"), 24),
     # Pictures larger than an icon.
     "cardFace": (card_face, (428, 270)),
     # The carousels' add button: the button stretches it over its 60-point square as its

@@ -453,6 +453,8 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
     # The home page's video banners: a light mute toggle over the video.
     "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
+    "HomePage.Cells.ContentPlayCell.VolumeOnIcon": "volumeOn",
+    "HomePage.Cells.ContentPlayCell.VolumeOffIcon": "volumeOff",
     # The Velmstad leaflet's panel over its cover picture, and its close button in the brand's colours.
     "HomePage.Cells.FolderCell.TopLabelTextColor": "$Colors.OnBrand",
     "HomePage.Cells.FolderCell.MiddleLabelTextColor": "$Colors.OnBrand",

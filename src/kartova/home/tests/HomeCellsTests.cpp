@@ -237,6 +237,21 @@ TEST_F(HomeCellsTest, AReadyVideoSetsUpPlaybackThatDucksOtherAudioAndLogsEachRef
     }
 }
 
+// The video's sound toggle shows what a tap does, in the retailer's pictures: a loudspeaker
+// offering sound while the video plays muted, another taking it away once the sound is on.
+TEST_F(HomeCellsTest, TheSoundToggleShowsADifferentPictureForEachState) {
+    auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"data": [{"video_id": "v1"}]}})");
+    auto& cell = cellOf<ContentPlayCell>(*home, 0);
+    ASSERT_TRUE(cell.muteButton);
+    const auto muted = cell.muteButton->currentImage();
+    ASSERT_TRUE(muted) << "the muted video offers its sound";
+    touch().tap(*cell.muteButton);
+    settle(0.5);
+    const auto sounding = cell.muteButton->currentImage();
+    ASSERT_TRUE(sounding);
+    EXPECT_NE(muted->pngData(), sounding->pngData()) << "the toggle's picture changes with the sound";
+}
+
 // ---- The shelf strip cell ----------------------------------------------------------------------------
 
 class ShelfStripCellTest : public HomeCellsTest {
