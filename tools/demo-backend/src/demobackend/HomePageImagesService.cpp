@@ -80,11 +80,29 @@ std::string homePagePicturePng(const HomePagePicture& picture) {
     if (!image.isValid()) return {};
     auto& context = image.context();
     const auto& size = picture.size;
-    context.fillRect(ui::Rect{0, 0, size.width, size.height}, picture.background);
-    // A lighter disc in a corner gives the card some depth.
-    context.fillPath(ui::Path::ovalIn(ui::Rect{size.width * 0.62, -size.height * 0.3, size.width * 0.6,
-                                                size.width * 0.6}),
-                     ui::Color::white(1, 0.14));
+    if (picture.clearMiddle) {
+        // A video's cover is a frame of the video: a farm under the sky, the headline on a band
+        // of shade across the sky.
+        context.fillRect(ui::Rect{0, 0, size.width, size.height}, ui::Color::rgb255(150, 196, 232));
+        context.fillPath(ui::Path::ovalIn(ui::Rect{size.width * 0.74, size.height * 0.5, size.width * 0.1, size.width * 0.1}),
+                         ui::Color::rgb255(255, 214, 92));
+        context.fillPath(ui::Path::ovalIn(ui::Rect{-size.width * 0.2, size.height * 0.56, size.width * 0.9, size.height * 0.6}),
+                         ui::Color::rgb255(82, 146, 78));
+        context.fillPath(ui::Path::ovalIn(ui::Rect{size.width * 0.35, size.height * 0.62, size.width * 0.9, size.height * 0.6}),
+                         ui::Color::rgb255(112, 172, 88));
+        context.fillRect(ui::Rect{0, size.height * 0.82, size.width, size.height * 0.18}, ui::Color::rgb255(150, 118, 72));
+        for (int row = 0; row < 3; ++row) {
+            context.fillRect(ui::Rect{0, size.height * (0.85 + 0.05 * row), size.width, size.height * 0.015},
+                             ui::Color::rgb255(120, 92, 54));
+        }
+        context.fillRect(ui::Rect{0, size.height * 0.21, size.width, size.height * 0.2}, ui::Color::white(0, 0.32));
+    } else {
+        context.fillRect(ui::Rect{0, 0, size.width, size.height}, picture.background);
+        // A lighter disc in a corner gives the card some depth.
+        context.fillPath(ui::Path::ovalIn(ui::Rect{size.width * 0.62, -size.height * 0.3, size.width * 0.6,
+                                                    size.width * 0.6}),
+                         ui::Color::white(1, 0.14));
+    }
     ui::TextDrawStyle headline;
     headline.font = ui::Font::boldSystem(size.height * 0.16);
     headline.color = ui::Color::white();
