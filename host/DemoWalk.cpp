@@ -129,7 +129,10 @@
 #include "kartova/richcontent/YouTubePlayerView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "net/Session.hpp"
+#include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
 #include "web/PlayerEngine.hpp"
+#include "web/PlayerFace.hpp"
 #include "web/WebView.hpp"
 #include "kartova/shelfparts/tile/ProductView.hpp"
 #include "kartova/signin/ContinueView.hpp"
@@ -1264,15 +1267,24 @@ std::string DemoWalk::richContent() {
     if (!secondProduct) throw Failure{"the video's second mark names no product"};
 
     // The player page loads (the walk plays its script) under the video's cover, and the
-    // shopper taps its play button. The stand-in page draws no frames, so the picture is taken
-    // while the cover is up.
+    // shopper taps its play button. The stand-in page draws no frames: the video service sends
+    // the video's poster with it, a frame the content's picture shows, and the picture is taken
+    // while it is up.
     auto& player = *video->youtubePlayer;
     auto& engine = player.webView()->playerEngine();
     player.webView()->finishNavigation();
     engine.setDuration(30);
+    letPicturesArrive();
+    const auto poster = KVImageDownloader::cache().object(content.contentImageUrl());
+    if (!poster) throw Failure{"the video's picture did not come for its poster"};
+    engine.setPoster(poster);
     engine.pageReady();
     settle(1);
     letPicturesArrive();
+    const auto& face = engine.face();
+    if (!face || !face->poster() || !face->poster()->image() || face->poster()->isHidden()) {
+        throw Failure{"the video page shows no poster before it plays"};
+    }
     stepScreens_.push_back(snap(currentStep_, "rich-content-video"));
     engine.answer("player.playVideo();");
     settle(1);
