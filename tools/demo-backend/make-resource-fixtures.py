@@ -179,6 +179,8 @@ THEME_WRITTEN = {
     "AppleMapsWithShops.ListView.NameTextFont": "$Fonts.Heading",
     # The order details: icons of the actions and of the progress steps; the strip's titles read
     # dark on the light backdrop, the active one in the brand's colour; the bar's track is a line.
+    # An order's delivery row reads as body text under its section's heading.
+    "OrderHistory.DeliveryCell.HeaderTextFont": "$Fonts.Body",
     "OrderHistory.HeaderCell.LoadItemsToCartImage": "cart",
     "OrderHistory.HeaderCell.EditOrderImage": "pencil",
     "OrderHistory.HeaderCell.CancelOrderImage": "cancel",

@@ -428,6 +428,27 @@ TEST_F(OrderPopupAndCardsTest, TheDeliveryCardShowsWhereAndWhenForADeliveryAndAP
     EXPECT_EQ(cell->addressValueLabel->text(), line);
 }
 
+// Under its section's bold heading the delivery row reads as body text, in the retailer's body
+// font: the address, the time and the card, not a second block of headings.
+TEST_F(OrderPopupAndCardsTest, TheDeliveryRowReadsAsBodyTextUnderItsHeading) {
+    auto popup = OrderHistoryPopupView::create({0, 0, 343, 600});
+    popupLayer()->setData(stored("IN_DELIVERY"));
+    popup->layoutIfNeeded();
+    auto& table = *popup->tableView;
+    table.layoutIfNeeded();
+    auto* row = table.cellForRow({0, 1});
+    ASSERT_NE(row, nullptr);
+    auto* standard = dynamic_cast<DefaultOrderHistoryDeliveryStandardCell*>(row);
+    ASSERT_NE(standard, nullptr);
+    const auto& text = *standard->textLabel;
+    ASSERT_FALSE(text.text().empty());
+    auto title = std::dynamic_pointer_cast<AttributedLabel>(popup->viewForHeaderInSection(table, 1));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(text.font().family, title->font().family) << "not the heading's face";
+    EXPECT_LT(text.font().pointSize, title->font().pointSize) << "smaller than its heading";
+    EXPECT_EQ(text.font().weight, ui::FontWeight::regular);
+}
+
 TEST_F(OrderPopupAndCardsTest, AReusedProductRowShowsOnlyItsOwnLine) {
     // An order whose second line names a product the catalogue no longer has, without a quantity.
     Json order = history[0];
