@@ -97,6 +97,8 @@ void PPVideoViewCell::prepareForReuse() {
 void PPLiveCameraCell::set(const std::shared_ptr<capture::CaptureVideoPreviewLayer>& preview) {
     preview->setFrame(bounds());
     preview->setCornerRadius(PPAssetsActionConfig().cornerRadius);
+    // The radius rounds the camera's picture too, as the photos beside it are rounded.
+    preview->setMasksToBounds(true);
     layer().setBackgroundColor(ui::Color::white());
     // One preview, one parent: inserting it here takes it out of the cell that showed it.
     layer().insertSublayer(preview, 0);

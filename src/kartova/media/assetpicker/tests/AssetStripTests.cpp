@@ -3,7 +3,10 @@
 #include "kartova/media/assetpicker/PPAssetManager.hpp"
 #include "kartova/media/assetpicker/PPCheckedViewCell.hpp"
 
+#include "capture/CaptureDevice.hpp"
 #include "capture/CaptureSession.hpp"
+#include "render/Renderer.hpp"
+#include "ui/images/Image.hpp"
 #include "media/Player.hpp"
 #include "media/VideoAsset.hpp"
 
@@ -110,6 +113,35 @@ TEST_F(AssetStripTest, EachAccessStateAsksReportsAndShowsWhatItShould) {
         } else if (c.shows) {
             EXPECT_EQ(strip->assets().size(), media::samplePhotoLibrary().size());
         }
+    }
+}
+
+// The front camera's live picture leads the strip rounded like the photos after it: its corners
+// show the cell's ground, not the camera's picture.
+TEST_F(AssetStripTest, TheCameraPictureIsRoundedLikeThePhotos) {
+    media::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    pictureLibrary(3);
+    auto strip = showStrip();
+    waitForMedia(*strip, 3);
+    const auto front = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+    ASSERT_TRUE(front);
+    auto red = ui::Image::filled({40, 40}, ui::Color::rgb255(220, 30, 30));
+    ASSERT_TRUE(red);
+    front->show(red);
+    settle(0.5);
+    auto* camera = strip->collectionView().cellForItem(ui::IndexPath::forItem(0, 0));
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->accessibilityLabel(), PPLiveCameraCell::reuseIdentifier());
+    const auto drawn = render::renderView(*camera, {.scale = 1});
+    ASSERT_TRUE(drawn);
+    const auto isRed = [&](int x, int y) {
+        const auto c = drawn->pixel(x, y);
+        return c.red > 0.75 && c.green < 0.3 && c.blue < 0.3;
+    };
+    const int w = drawn->pixelWidth(), h = drawn->pixelHeight();
+    EXPECT_TRUE(isRed(w / 2, h / 2)) << "the camera's picture fills the cell";
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
+        EXPECT_FALSE(isRed(x, y)) << "corner " << x << ", " << y;
     }
 }
 
