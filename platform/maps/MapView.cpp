@@ -4,6 +4,7 @@
 #include "maps/MapDrawing.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layers/Layer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,15 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
         const bool user = annotation == userLocation_;
         const std::string identifier = user ? "kartova.maps.userLocation" : "kartova.maps.pin";
         view = dequeueReusableAnnotationView(identifier);
-        if (!view && user) view = std::make_shared<AnnotationView>(annotation, identifier);
+        if (!view && user) {
+            // The device's place: a blue dot in a white ring.
+            view = std::make_shared<AnnotationView>(annotation, identifier);
+            view->setFrame({0, 0, 18, 18});
+            view->setBackgroundColor(ui::Color::rgb255(0, 122, 255));
+            view->layer().setCornerRadius(9);
+            view->layer().setBorderWidth(3);
+            view->layer().setBorderColor(ui::Color::white());
+        }
         if (!view) {
             view = std::make_shared<PinAnnotationView>(annotation, identifier);
             // The pin's point, not its middle, marks the place.

@@ -14,6 +14,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "location/Location.hpp"
 #include "maps/MapView.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Switch.hpp"
@@ -124,6 +125,8 @@ void DefaultAddressPopup::buildViews() {
     mapViewContainer->layer().setCornerRadius(8);
     addSubview(mapViewContainer);
     mapView = ui::View::make<maps::MapView>();
+    // The map shows where the device is, the shopper's own place, until an address is pinned.
+    mapView->setShowsUserLocation(true);
     mapViewContainer->addSubview(mapView);
 }
 
@@ -495,10 +498,20 @@ void DefaultAddressPopup::layoutSubviews() {
     initLocationManager();
     if (!mapFramed_ && mapView->bounds().width() > 0 && mapView->bounds().height() > 0) {
         mapFramed_ = true;
-        // With no address point yet the map shows the country the addresses are in (the
-        // geocoder is asked for addresses in Israel); a stored or found point moves it later.
+        // With no address point yet the map shows the streets around the device when it knows
+        // where it is, else the country the addresses are in (the geocoder is asked for addresses
+        // in Israel); a stored or found point moves it later.
         if (!alreadyAnimated && mapView->annotations().empty()) {
-            mapView->setRegion({{31.45, 34.95}, {4.6, 2.4}}, false);
+            const auto status = location::LocationManager::authorizationStatus();
+            const bool allowed = status == location::AuthorizationStatus::authorizedAlways ||
+                                 status == location::AuthorizationStatus::authorizedWhenInUse;
+            const auto device = allowed && locationManager ? locationManager->location() : std::nullopt;
+            if (device) {
+                mapView->setUserLocationCoordinate(device->coordinate());
+                mapView->setRegion({device->coordinate(), {0.012, 0.012}}, false);
+            } else {
+                mapView->setRegion({{31.45, 34.95}, {4.6, 2.4}}, false);
+            }
         }
     }
     if (isAddressTableViewActive && activeTextField && autocompleteView) {

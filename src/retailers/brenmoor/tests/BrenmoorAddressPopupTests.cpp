@@ -564,6 +564,51 @@ TEST_F(BrenmoorMyLocationTest, APlaceWithoutAnAddressOrAPositionIsNotFound) {
     }
 }
 
+// Before an address is typed the map is not a blank: where the device may say where it is, the
+// map shows its streets with the device's dot in the middle; where it may not, the country.
+TEST_F(BrenmoorAddressPopupTest, ANewAddressMapShowsTheDevicesPlaceBeforeAnyAddress) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "location allowed" : "location refused");
+        location::LocationManager::setAuthorizationStatus(allowed ? location::AuthorizationStatus::authorizedWhenInUse
+                                                                  : location::AuthorizationStatus::denied);
+        location::LocationManager::setDeviceLocation(location::Location(kDizengoff));
+        drain();
+        // The form opened anew from the page's add button, as the shopper opens it.
+        ASSERT_TRUE(page->popup && page->popup->cancelButton);
+        touch().tap(*page->popup->cancelButton);
+        settle(1);
+        if (alerts().isShowing()) {
+            ASSERT_TRUE(alerts().tap(alerts().buttonTitles().back()));
+            settle(1);
+        }
+        ASSERT_FALSE(page->popup && page->popup->superview()) << "the form closed";
+        touch().tap(*page->scalledCollection->rightButton);
+        settle(1);
+        const auto fresh = page->addressPopupView.lock();
+        ASSERT_TRUE(fresh && fresh != popup);
+        auto& map = *fresh->mapView;
+        ASSERT_GT(map.bounds().width(), 0);
+        const auto& annotations = map.annotations();
+        const bool dotShown = std::find(annotations.begin(), annotations.end(),
+                                        std::static_pointer_cast<maps::Annotation>(map.userLocation())) != annotations.end();
+        if (allowed) {
+            EXPECT_TRUE(dotShown);
+            EXPECT_NEAR(map.centerCoordinate().latitude, kDizengoff.latitude, 1e-3);
+            EXPECT_NEAR(map.centerCoordinate().longitude, kDizengoff.longitude, 1e-3);
+            const auto dot = map.viewFor(*map.userLocation());
+            ASSERT_TRUE(dot);
+            EXPECT_TRUE(dot->superview() == &map && !dot->isHidden());
+            EXPECT_TRUE(map.bounds().contains(dot->center()));
+            EXPECT_GT(dot->bounds().width(), 0);
+            EXPECT_TRUE(dot->backgroundColor().has_value()) << "the dot is drawn";
+        } else {
+            EXPECT_FALSE(dotShown);
+            EXPECT_NEAR(map.centerCoordinate().latitude, 31.45, 1e-3) << "the country";
+        }
+        popup = fresh;
+    }
+}
+
 TEST_F(BrenmoorMyLocationTest, TheButtonIsWiderThanItsTitleAndStandsAboveTheMapsBottom) {
     auto& shown = button();
     const auto frame = shown.frame();
