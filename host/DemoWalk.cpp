@@ -130,6 +130,7 @@
 #include "kartova/storage/ContentManager.hpp"
 #include "net/Session.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/home/cells/BannerPromoCell.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "web/PlayerEngine.hpp"
 #include "web/PlayerFace.hpp"
@@ -500,6 +501,22 @@ void restartRunningTexts(ui::View& view, std::vector<std::weak_ptr<ui::View>>& h
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub, heldStill);
 }
 
+// A banner carousel turns on its own timer, which runs on in the walk as far as each step's
+// waits take the clock, so each walk would catch it on another page: it is drawn on the page it
+// opens on, as a shopper first sees it, the same page in either language's walk.
+void showBannersAsOpened(ui::View& view) {
+    if (auto* banner = dynamic_cast<BannerPromoCell*>(&view); banner && banner->collectionView) {
+        auto& carousel = *banner->collectionView;
+        constexpr long opened = BannerPromoCell::kInfiniteCount / 2;
+        if (carousel.numberOfSections() > 0 && carousel.numberOfItems(0) > opened) {
+            carousel.scrollToItem(ui::IndexPath(opened, 0), ui::scrollPositionCenteredHorizontally, false);
+            carousel.layoutIfNeeded();
+            banner->updatePageControlPosition();
+        }
+    }
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) showBannersAsOpened(*sub);
+}
+
 }  // namespace
 
 std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool midAnimation) {
@@ -510,7 +527,10 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
     // A running title is drawn where a shopper first reads it, at its start (as the gallery
     // draws it), not at whatever point of its scroll the walk reached.
     std::vector<std::weak_ptr<ui::View>> heldStill;
-    if (const auto shown = window(); shown && !midAnimation) restartRunningTexts(*shown, heldStill);
+    if (const auto shown = window(); shown && !midAnimation) {
+        restartRunningTexts(*shown, heldStill);
+        showBannersAsOpened(*shown);
+    }
     render::RenderOptions drawing;
     drawing.presentation = midAnimation;
     const auto image = render::renderScreen(drawing);
