@@ -127,32 +127,10 @@ TEST_F(ElementsSceneTest, TheBarsTitleStaysCentredAndClearOfTheLogoOnEveryDevice
 }
 
 
-// The base screen's bar puts the retailer's logo at the end of the reading line, as the shelf's
-// bar does: the right in English, the left in Hebrew, clear of the title's text.
-TEST_F(ElementsSceneTest, TheBaseScreensLogoStandsAtTheBarsEndInEitherLanguage) {
-    registerElementScreens(ui::ScreenRegistry::shared());
-    for (const std::string language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        speak(language);
-        auto screen = showRegistered("Elements/KovaViewController");
-        ASSERT_TRUE(screen);
-        auto& title = findText(ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::titleLabel));
-        const ui::Rect logo = find("logo_bar").convertRectTo(find("logo_bar").bounds(), nullptr);
-        const ui::Rect onScreen = title.convertRectTo(title.bounds(), nullptr);
-        const ui::Float half = title.intrinsicContentSize().width / 2;
-        if (language == "he") {
-            EXPECT_LT(logo.maxX(), window().bounds().midX());
-            EXPECT_LT(logo.maxX(), onScreen.midX() - half);
-        } else {
-            EXPECT_GT(logo.minX(), window().bounds().midX());
-            EXPECT_GT(logo.minX(), onScreen.midX() + half);
-        }
-    }
-}
-
 // The base screen drawn on its own is a page, not a bar over nothing: under the bar its headings
 // and paragraphs stand one after another in the shopper's language, inside the screen, each block
-// starting on the reading side.
+// starting on the reading side; the bar puts the retailer's logo at the end of the reading line,
+// as the shelf's bar does (the right in English, the left in Hebrew), clear of the title's text.
 TEST_F(ElementsSceneTest, TheBaseScreenShowsAPageOfTextUnderItsBar) {
     registerElementScreens(ui::ScreenRegistry::shared());
     for (const std::string language : {"en", "he"}) {
@@ -180,6 +158,17 @@ TEST_F(ElementsSceneTest, TheBaseScreenShowsAPageOfTextUnderItsBar) {
             previousBottom = onScreen.maxY();
         }
         EXPECT_LE(previousBottom, window().bounds().height());
+        auto& title = findText(ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::titleLabel));
+        const ui::Rect logo = find("logo_bar").convertRectTo(find("logo_bar").bounds(), nullptr);
+        const ui::Rect titleOnScreen = title.convertRectTo(title.bounds(), nullptr);
+        const ui::Float half = title.intrinsicContentSize().width / 2;
+        if (language == "he") {
+            EXPECT_LT(logo.maxX(), window().bounds().midX());
+            EXPECT_LT(logo.maxX(), titleOnScreen.midX() - half);
+        } else {
+            EXPECT_GT(logo.minX(), window().bounds().midX());
+            EXPECT_GT(logo.minX(), titleOnScreen.midX() + half);
+        }
     }
     png("base-screen");
 }

@@ -276,6 +276,16 @@ protected:
 
     std::size_t requests(const char* path) { return backend->requests(path).size(); }
 
+    /// The cell in `language`, filled with the backend's slots.
+    std::shared_ptr<BrenmoorDeliveryOptionsCell> showFilledCell(const char* language) {
+        speak(language);
+        auto cell = showCell();
+        if (!cell) return nullptr;
+        cell->setupCell(nullptr);
+        if (!until([&] { return cell->dataIsFetched; })) return nullptr;
+        return cell;
+    }
+
     /// Runs the clock on until `shown` holds, then lets the veil's fade end.
     bool until(const std::function<bool()>& shown) {
         const bool reached = runUntil([&] {
@@ -565,14 +575,11 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TappingOneCapsuleThenAnotherLeavesOnlyTh
 TEST_F(BrenmoorDeliveryOptionsCellTest, TheWeekdayAndTheMonthStandOneSpaceApart) {
     saveAddress();
     for (const char* language : {"en", "he"}) {
-        speak(language);
-        const bool rtl = std::string(language) == "he";
-        const auto cell = showCell();
-        ASSERT_TRUE(cell);
-        cell->setupCell(nullptr);
-        ASSERT_TRUE(until([&] { return cell->dataIsFetched; })) << language;
+        const auto cell = showFilledCell(language);
+        ASSERT_TRUE(cell) << language;
         const auto shown = capsules(*cell);
         ASSERT_FALSE(shown.empty()) << language;
+        const bool rtl = std::string(language) == "he";
         for (auto* capsule : shown) {
             const auto& weekday = *capsule->dayOfWeekLabel;
             const auto& month = *capsule->monthLabel;
