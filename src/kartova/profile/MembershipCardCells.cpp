@@ -104,10 +104,10 @@ void MembershipCardFrameCell::setupCell(const CardCellParams& params) {
 
 void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
     const auto retailer = Manager::DBGetSourceByID(retailerID);
+    // A logo alone does not say which club a card belongs to: the club's name goes under it.
+    showRetailerName(retailer ? retailer->retailerName() : std::string());
     const auto logo = retailer ? retailer->retailerTopLogo() : std::string();
     if (retailer && !logo.empty() && StringExtensions::isValidURL(logo)) {
-        if (retailerNameLabel) retailerNameLabel->setHidden(true);
-        setupBackgroundImageView();
         backgroundImageView->setContentMode(ui::ContentMode::scaleAspectFit);
         ImageViewExtensions::LoadOptions options;
         options.showPreloader = true;
@@ -119,7 +119,10 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
     backgroundImageView->setContentMode(ui::ContentMode::center);
     ImageViewExtensions::animateChangeOfImages(*backgroundImageView, Utilities::placeholderKartovaLogoImage(),
                                                kPlaceholderFadeDuration);
-    if (!retailer) {
+}
+
+void MembershipCardFrameCell::showRetailerName(const std::string& name) {
+    if (name.empty()) {
         if (retailerNameLabel) retailerNameLabel->setHidden(true);
         setupBackgroundImageView();
         return;
@@ -135,7 +138,7 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
         layoutNameLabel();
     }
     retailerNameLabel->setHidden(false);
-    retailerNameLabel->setText(retailer->retailerName());
+    retailerNameLabel->setText(name);
     setupBackgroundImageView();
 }
 

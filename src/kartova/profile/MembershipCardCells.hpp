@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kartova {
 
@@ -46,7 +47,7 @@ public:
     explicit MembershipCardFrameCell(const ui::Rect& frame);
     const char* typeName() const override { return "MembershipCardFrameCell"; }
 
-    /// The club's name, shown only under the placeholder logo.
+    /// The club's name under its logo.
     std::shared_ptr<ui::Label> retailerNameLabel;
 
     void setupUI() override;
@@ -61,6 +62,8 @@ public:
 private:
     void setMembershipImage(std::int64_t retailerID);
     void layoutNameLabel();
+    /// The club's name under the card's picture; none hides it.
+    void showRetailerName(const std::string& name);
 };
 
 }  // namespace kartova

@@ -33,10 +33,23 @@ std::shared_ptr<const ui::Image> retailerLogo() {
 }
 
 /// A member's card as its retailer prints it: the logo and the club's name on the brand's colour,
-/// drawn once at the screen's scale so the cards never blow a small picture up.
-std::shared_ptr<const ui::Image> memberCardArt(const std::string& number) {
+/// drawn once at the screen's scale so the cards never blow a small picture up. A card drawn for a
+/// tile's picture frame takes that frame's shape and leaves a clear band under it as deep as the
+/// tile's margin above, so the card sits inside its tile instead of running into the tile's edge.
+std::shared_ptr<const ui::Image> memberCardArt(const std::string& number, const ui::View* frame = nullptr,
+                                               ui::Float tileMargin = 0) {
     const bool he = Utilities::isRTL();
-    auto art = ui::View::make<ui::View>(ui::Rect{0, 0, 240, 150});
+    constexpr ui::Float width = 240;
+    ui::Float cardHeight = 150;
+    ui::Float canvasHeight = 150;
+    if (frame && frame->bounds().width() > 0) {
+        const ui::Float scale = width / frame->bounds().width();
+        canvasHeight = frame->bounds().height() * scale;
+        cardHeight = std::max<ui::Float>(0, canvasHeight - tileMargin * scale);
+    }
+    auto canvas = ui::View::make<ui::View>(ui::Rect{0, 0, width, canvasHeight});
+    auto art = ui::View::make<ui::View>(ui::Rect{0, 0, width, cardHeight});
+    canvas->addSubview(art);
     art->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
     art->layer().setCornerRadius(14);
     art->setClipsToBounds(true);
@@ -51,9 +64,15 @@ std::shared_ptr<const ui::Image> memberCardArt(const std::string& number) {
         label->setTextAlignment(he ? ui::TextAlignment::right : ui::TextAlignment::left);
         art->addSubview(label);
     };
-    line(he ? "מועדון ברנמור" : "Brenmoor Club", 86, ui::Font::boldSystem(18));
-    line(ui::leftToRightIsolate(number), 112, ui::Font::system(14));
-    return render::snapshot(*art);
+    line(he ? "מועדון ברנמור" : "Brenmoor Club", cardHeight - 64, ui::Font::boldSystem(18));
+    line(ui::leftToRightIsolate(number), cardHeight - 38, ui::Font::system(14));
+    return render::snapshot(*canvas);
+}
+
+/// The card art for a club tile, fitted to the tile's picture frame.
+std::shared_ptr<const ui::Image> tileArt(const MembershipPopupCardView& tile, const std::string& number) {
+    const auto& picture = *tile.cardRetailerView;
+    return memberCardArt(number, &picture, picture.frame().minY());
 }
 
 /// A symbol drawn as a picture at the screen's scale.
@@ -101,7 +120,7 @@ void addShopperCards(MembershipView& form) {
         const ui::Float x = 20 + i * (tileWidth + 16);
         auto tile = ui::View::make<MembershipPopupCardView>(
             ui::Rect{hebrew() ? host.bounds().width() - x - tileWidth : x, 8, tileWidth, tileHeight});
-        tile->cardRetailerView->setImage(memberCardArt(i == 0 ? "4412 7780 0193" : "4413 2261 5570"));
+        tile->cardRetailerView->setImage(tileArt(*tile, i == 0 ? "4412 7780 0193" : "4413 2261 5570"));
         // The verified card the notice speaks of is the chosen one.
         tile->cardID = i == 0 ? 4412 : 4413;
         tile->setIsActive(i == 0);
@@ -222,7 +241,7 @@ void buildPopupCardTiles(ui::View& root) {
     ui::Float y = 60;
     for (const bool active : {true, false}) {
         auto tile = ui::View::make<MembershipPopupCardView>(ui::Rect{(width - 270) / 2, y, 270, 170});
-        tile->cardRetailerView->setImage(memberCardArt(active ? "4412 7780 0193" : "4413 2261 5570"));
+        tile->cardRetailerView->setImage(tileArt(*tile, active ? "4412 7780 0193" : "4413 2261 5570"));
         tile->cardID = active ? 4412 : 4413;
         tile->setIsActive(active);
         root.addSubview(tile);

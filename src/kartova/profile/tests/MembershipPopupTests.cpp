@@ -262,19 +262,36 @@ TEST_F(MembershipPopupTest, AStoredCardShowsItsUserNameButNeverAPasswordAndHands
     EXPECT_EQ((*handed)["points"], 120);
 }
 
-TEST_F(MembershipPopupTest, TheCarouselCardsShowTheClubsNameUnderThePlaceholderLogo) {
+TEST_F(MembershipPopupTest, EveryCarouselCardNamesItsClubUnderItsLogoOrThePlaceholder) {
+    // One club has a logo of its own (an address nothing answers on), the others fall back to the
+    // placeholder: a logo alone does not say which club it is, so every card is named.
+    catalogue->write([&] {
+        catalogue->create("Retailer", {{"retailerId", 2}, {"retailerName", "Lior Pharm"}, {"retailerTopLogo", "http://127.0.0.1:9/lior.png"}},
+                          db::UpdatePolicy::all);
+    });
     auto popup = open();
     ASSERT_TRUE(popup);
     const auto& cells = popup->scalledCollectionView->collectionView->visibleCells;
     ASSERT_FALSE(cells.empty());
+    bool sawLogoCard = false;
     for (const auto& cell : cells) {
         auto* card = dynamic_cast<MembershipCardFrameCell*>(cell.get());
         ASSERT_NE(card, nullptr);
+        const auto& club = popup->membershipList[static_cast<std::size_t>(card->index)];
+        SCOPED_TRACE(club.retailerName());
         EXPECT_EQ(card->accessibilityIdentifier(), "basicMembership_" + std::to_string(card->index));
         ASSERT_TRUE(card->retailerNameLabel);
-        EXPECT_EQ(card->retailerNameLabel->text(), popup->membershipList[static_cast<std::size_t>(card->index)].retailerName());
-        EXPECT_TRUE(card->backgroundImageView->image());
+        EXPECT_FALSE(card->retailerNameLabel->isHidden());
+        EXPECT_EQ(card->retailerNameLabel->text(), club.retailerName());
+        // The name sits under the picture, not across it.
+        EXPECT_LE(card->backgroundImageView->frame().maxY(), card->retailerNameLabel->frame().minY());
+        if (club.retailerId() == 2) {
+            sawLogoCard = true;
+        } else {
+            EXPECT_TRUE(card->backgroundImageView->image());
+        }
     }
+    EXPECT_TRUE(sawLogoCard);
 }
 
 }  // namespace
