@@ -1,18 +1,18 @@
 #include "BrenmoorCellSamples.hpp"
 
 #include "kartova/config/Platform.hpp"
-#include "kartova/slots/CustomizationLayer.hpp"
-#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
-#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +52,8 @@ void installAddressShopper(std::size_t first) {
     const bool hebrew = Utilities::isRTL();
     localRealmWriterWithRealm([&](db::Database& database) {
         auto user = KartovaUser(database.create("KartovaUser", {{"userID", 7}, {"anonymous", false}}, db::UpdatePolicy::all));
+        // Hers are these four addresses alone.
+        user.addresses().removeAll();
         const std::size_t count = std::size(kAddresses);
         for (std::size_t order = 0; order < count; ++order) {
             const auto& sample = kAddresses[(first + order) % count];
@@ -72,17 +74,17 @@ void installAddressShopper(std::size_t first) {
 
 }  // namespace
 
-void registerBrenmoorCellSamples(ui::ScreenRegistry& registry) {
-    // The active address with its map, the one not delivered to, the one typed in without a place.
-    const auto addressPage = [] {
-        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
-        return std::make_shared<AddressViewController>();
-    };
+void registerBrenmoorCellSamples(ui::ScreenRegistry& registry, std::function<std::shared_ptr<ui::ViewController>()> makeAddressesTab,
+                                 std::function<void()> installShopper) {
+    // The active address with its map, the one not delivered to, the one typed in without a place,
+    // on the profile's addresses tab where the shopper meets them.
     for (const auto& [name, index] : {std::pair{"AddressCards", 0}, std::pair{"AddressCards.NoDelivery", 1},
                                       std::pair{"AddressCards.NoLocation", 2}}) {
-        registry.registerScreen("Brenmoor", name, addressPage);
-        registry.registerFixture("Brenmoor", name,
-                                 [index = index](ui::ViewController&) { installAddressShopper(static_cast<std::size_t>(index)); });
+        registry.registerScreen("Brenmoor", name, makeAddressesTab);
+        registry.registerFixture("Brenmoor", name, [index = index, installShopper](ui::ViewController&) {
+            installShopper();
+            installAddressShopper(static_cast<std::size_t>(index));
+        });
     }
 }
 

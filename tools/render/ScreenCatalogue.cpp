@@ -1667,7 +1667,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The store picker, from the favourite stores and the checkout's pick-up.
     registerStorePickerSamples(registry);
     // The Brenmoor variant's address cards.
-    registerBrenmoorCellSamples(registry);
+    registerBrenmoorCellSamples(registry, [] { return screenCatalogueMakeProfile(2); }, [] { screenCatalogueInstallProfileShopper(); });
     // The payment cards: the card views and the card form.
     registerPaymentCardSampleScreens(registry);
     // The profile on each of its tabs, and the settings it pushes.

@@ -21,7 +21,8 @@ namespace kartova {
 
 namespace {
 
-constexpr ui::Size kCardSize{260, 240};
+// Wide enough that a neighbour peeks in with its picture only, not with half its name.
+constexpr ui::Size kCardSize{300, 250};
 
 struct AddressSample {
     std::int64_t id;

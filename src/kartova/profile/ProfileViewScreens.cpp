@@ -192,15 +192,16 @@ void buildGenderSwitchers(ui::View& root) {
         const char* english;
         const char* hebrewText;
         bool on;
-        bool rounded;
+        bool child;
     };
     // A household's form: one switch a member, each row named for whom it asks.
-    for (const Row& row : {Row{"Your gender", "המגדר שלך", true, true}, Row{"Partner's gender", "מגדר בן/בת הזוג", false, true},
-                           Row{"Child's gender", "מגדר הילד/ה", true, false}}) {
+    // A child is a girl or a boy, not a woman or a man.
+    for (const Row& row : {Row{"Your gender", "המגדר שלך", true, false}, Row{"Partner's gender", "מגדר בן/בת הזוג", false, false},
+                           Row{"Child's gender", "מגדר הילד/ה", true, true}}) {
         root.addSubview(caption(he ? row.hebrewText : row.english, y + 8, width));
         auto control = ui::View::make<GenderSwitcher>(ui::Rect{x, y, 120, 40});
-        control->onLabel->setText(he ? "אישה" : "Woman");
-        control->offLabel->setText(he ? "גבר" : "Man");
+        control->onLabel->setText(row.child ? (he ? "בת" : "Girl") : (he ? "אישה" : "Woman"));
+        control->offLabel->setText(row.child ? (he ? "בן" : "Boy") : (he ? "גבר" : "Man"));
         // The on side shows on the brand's colour, the off side on the light track.
         control->onLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
         control->onLabel->setTextColor(ui::Color::white());
@@ -214,7 +215,7 @@ void buildGenderSwitchers(ui::View& root) {
         control->setThumbImage(symbolPicture("\u2642", ui::Color::rgb255(90, 100, 96), 24));
         control->setThumbOffImage(symbolPicture("\u2640", brand, 24));
         control->setShadowColor(ui::Color::black());
-        control->setRounded(row.rounded);
+        control->setRounded(true);
         control->setOn(row.on);
         control->setAccessibilityIdentifier("GenderSwitcher_" + std::to_string(static_cast<int>(y)));
         root.addSubview(control);
