@@ -346,6 +346,8 @@ void DefaultOrderProductCell::setupUI() {
     ThemeBindings::set_textColor(*productQtyLabel, std::string("Purchase.ProductCell.NumberItemsLabelTextColor"));
     productQtyLabel->setHidden(true);
     promosLabel->defaultSetup(ui::TextAlignment::left);
+    // Amounts in a promotion are written with the currency, as the prices beside it.
+    promosLabel->promotionWording = [](const std::string& description) { return KovaPriceView::pricedText(description); };
     ElementCustomization::setCustomization(*promosLabel, "Shelf.ProductInfoView.PromotionCellLabel");
     productQtyOnImageLabel->setTextAlignment(ui::TextAlignment::center);
     ThemeBindings::set_font(*productQtyOnImageLabel, std::string("Purchase.ProductCell.ProductCountLabelTextFont"));

@@ -32,6 +32,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -595,6 +596,53 @@ TEST_F(AlternativesHeaderTest, AReusedRowDropsTheTicketLookAndKeepsNinetyPercent
     EXPECT_EQ(cell->digitalTicketImageView->alpha(), 0);
     EXPECT_EQ(cell->mainView->layer().borderWidth(), 0);
     EXPECT_EQ(cell->viewModel->productId, "plain");
+}
+
+TEST_F(AlternativesHeaderTest, PromotionAmountsCarryTheCurrencyAndTheTotalKeepsThePagesMargin) {
+    // The catalogue writes a promotion's amount bare; the header and the list's rows write it as
+    // the prices beside it, the symbol first, and a text without an amount stays as it is.
+    const std::string symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    struct Case {
+        const char* description;
+        std::string shown;
+    };
+    for (const Case& c : {Case{"Buy 2, 3rd at 1.00 off", "Buy 2, 3rd at " + symbol + "1.00 off"},
+                          Case{"2 for 3.00", "2 for " + symbol + "3.00"}, Case{"Buy 2 get 1 free", "Buy 2 get 1 free"}}) {
+        SCOPED_TRACE(c.description);
+        const auto id = std::string("deal-") + std::to_string(std::hash<std::string>{}(c.description) % 100000);
+        item(id, 4.0);
+        const Json promo = {{"promotionId", "promo-" + id}, {"promotionType", 4}, {"promotionDescription", c.description}};
+        create("Product", {{"productId", id},
+                           {"productVariants", Json::array({{{"productVariantId", id + "-v1"},
+                                                             {"productVariantInventoryPrice", 4.0},
+                                                             {"productVariantInventoryAvailable", true},
+                                                             {"productVariantInventoryPromotions", {promo}}}})}});
+        ui::TableView table({0, 0, 375, 600});
+        table.registerClass<AlternativeProductCell>(AlternativeProductCell::reuseIdentifier);
+        auto cell = std::dynamic_pointer_cast<AlternativeProductCell>(
+            table.dequeueReusableCell(AlternativeProductCell::reuseIdentifier, ui::IndexPath::forRow(0, 0)));
+        ASSERT_NE(cell, nullptr);
+        cell->setFrame({0, 0, 375, 116});
+        cell->setupCell(std::make_shared<BaseProductCellViewModel>(id, 1));
+        ASSERT_FALSE(cell->promosLabel->isHidden());
+        EXPECT_NE(cell->promosLabel->text().find(c.shown), std::string::npos) << cell->promosLabel->text();
+
+        DefaultCheckoutProduct shown;
+        shown.set("productID", id);
+        shown.set("name", "Deal");
+        shown.set("unitPrice", 4.0);
+        shown.set("orderedCount", std::int64_t{1});
+        auto header = DefaultPurchaseAltProductsTableViewHeader::initFromNib();
+        header->setFrame({0, 0, 375, 148});
+        header->setData(shown, std::nullopt, 1);
+        header->layoutIfNeeded();
+        ASSERT_FALSE(header->promosLabel->isHidden());
+        EXPECT_NE(header->promosLabel->text().find(c.shown), std::string::npos) << header->promosLabel->text();
+        // The total and the plus keep the page's 16-point margin from the screen's edge.
+        EXPECT_LE(header->totalPriceLabel->frame().maxX(), 375 - 16);
+        EXPECT_LE(header->containerPlusButton->frame().maxX(), 375 - 16);
+    }
 }
 
 TEST_F(CheckoutAlternativesTest, AnAddForAProductTheCatalogueLacksIsNotSent) {

@@ -8,6 +8,7 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/ViewExtensions.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/elements/widgets/PromosLabel.hpp"
@@ -115,6 +116,11 @@ CheckoutProductCell::CheckoutProductCell()
     ThemeBindings::set_font(*productPriceLabel, Keys::priceForItemLabelTextFont);
     ThemeBindings::set_textColor(*productPriceLabel, Keys::priceForItemLabelTextColor);
     promosLabel->defaultSetup(leading);
+    // Amounts in a promotion are written with the currency before them, as the checkout writes
+    // the prices beside it.
+    promosLabel->promotionWording = [](const std::string& description) {
+        return KovaPriceView::pricedText(description, CurrencySymbolType::before);
+    };
     ElementCustomization::setCustomization(*promosLabel, keys::theme::ProductInfoView::promotionCellLabel);
     promosLabel->setHidden(true);
 

@@ -8,6 +8,7 @@
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
@@ -45,7 +46,8 @@ namespace kartova {
 
 namespace {
 
-constexpr ui::Float altHeaderInset = 8;
+// The page's margin: the total and the steppers keep off the screen's edge as the rows below do.
+constexpr ui::Float altHeaderInset = 16;
 constexpr ui::Float altHeaderImageSide = 64;
 constexpr ui::Float altHeaderTotalWidth = 90;
 constexpr ui::Float altHeaderStepperSide = 32;
@@ -166,6 +168,11 @@ void DefaultPurchaseAltProductsTableViewHeader::setupUI() {
     initProductCountLabel();
     initTotalPriceLabel();
     promosLabel->defaultSetup(altHeaderLeading());
+    // Amounts in a promotion are written with the currency before them, as the checkout writes
+    // the prices beside it.
+    promosLabel->promotionWording = [](const std::string& description) {
+        return KovaPriceView::pricedText(description, CurrencySymbolType::before);
+    };
     ElementCustomization::setCustomization(*promosLabel, keys::theme::ProductInfoView::promotionCellLabel);
     promosLabel->setHidden(true);
     for (const auto& area : {containerMinusButton, containerPlusButton}) {

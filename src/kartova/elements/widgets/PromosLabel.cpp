@@ -44,7 +44,8 @@ void PromosLabel::initPromos(const std::vector<Promotion>& promotions) {
         if (const auto color = ThemeManager::UIColorBy(key, theme.get())) {
             addImage(getPromoImage(*color), kDotPixelsPerPoint);
         }
-        addText(ui::AttributedString(" " + promotion.promotionDescription() + "  "));
+        const auto& description = promotion.promotionDescription();
+        addText(ui::AttributedString(" " + (promotionWording ? promotionWording(description) : description) + "  "));
     }
 }
 

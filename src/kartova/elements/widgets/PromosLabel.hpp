@@ -2,6 +2,8 @@
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kartova {
@@ -22,6 +24,10 @@ public:
     virtual void defaultSetup(ui::TextAlignment textAlignment);
     /// Shows `promotions` in order; an empty list keeps what is shown.
     virtual void initPromos(const std::vector<Promotion>& promotions);
+
+    /// How a promotion's text is written, when its owner words it (the catalogue writes bare
+    /// amounts, "2 for 3.00", that a priced screen shows with their currency); as given when unset.
+    std::function<std::string(const std::string&)> promotionWording;
 
     /// An 8 × 16 point transparent image with a 6-point dot of `color` at the left.
     static std::shared_ptr<ui::Image> getPromoImage(const ui::Color& color);

@@ -123,6 +123,12 @@ std::string KovaPriceView::twoDecimals(double amount) {
 }
 
 std::string KovaPriceView::pricedText(const std::string& description) {
+    const auto root = CustomizationLayer::current();
+    const auto shelf = root ? std::dynamic_pointer_cast<ShelfCustomizationLayer>(root->shelfCustomizationLayer()) : nullptr;
+    return pricedText(description, shelf ? shelf->priceCurrencySymbolType() : CurrencySymbolType::after);
+}
+
+std::string KovaPriceView::pricedText(const std::string& description, CurrencySymbolType currencySymbol) {
     const std::string symbol = PlatformCurrencySymbol();
     const auto touchesSymbol = [&](std::size_t begin, std::size_t end) {
         if (symbol.empty()) return false;
@@ -147,7 +153,8 @@ std::string KovaPriceView::pricedText(const std::string& description) {
             isFigure(description[end + 2]) &&
             (end + 3 == description.size() || (!isFigure(description[end + 3]) && description[end + 3] != '.'));
         if (amount && !touchesSymbol(i, end + 3)) {
-            written += priceText(std::string_view(description).substr(i, end + 3 - i));
+            const auto value = kovaPriceViewNumber(std::string_view(description).substr(i, end + 3 - i));
+            written += value ? priceWithCurrencySymbol(twoDecimals(*value), currencySymbol) : description.substr(i, end + 3 - i);
             end += 3;
         } else {
             written += description.substr(i, end - i);

@@ -69,6 +69,9 @@ public:
     /// `description` with every amount of two decimals ("3.00") written as priceText writes it;
     /// an amount already beside the currency sign stays as it is.
     static std::string pricedText(const std::string& description);
+    /// The same with the symbol placed as `currencySymbol` says, for a page that writes its own
+    /// amounts that way.
+    static std::string pricedText(const std::string& description, CurrencySymbolType currencySymbol);
 
 private:
     bool checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol);
