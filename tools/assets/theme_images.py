@@ -221,6 +221,11 @@ def shaped(shape, u, v, bar=None):
                   # A product turning: a ring broken by an arrow head.
                   "turn": (0.35 <= u * u + v * v <= 0.6 and not (u > 0.2 and abs(v) < 0.2))
                   or (abs(v - 0.0) <= 0.35 - abs(u - 0.72) and 0.45 <= u <= 0.95 and v <= 0.05 and v >= -0.35),
+                  # Swapping one product for another: an arrow each way, one above the other.
+                  "exchange": (abs(v + 0.3) <= 0.08 and -0.7 <= u <= 0.35)
+                  or (0.3 <= u <= 0.75 and abs(v + 0.3) <= (0.75 - u) * 0.62)
+                  or (abs(v - 0.3) <= 0.08 and -0.35 <= u <= 0.7)
+                  or (-0.75 <= u <= -0.3 and abs(v - 0.3) <= (0.75 + u) * 0.62),
                   # A clock face with its hands at ten past twelve.
                   "clock": 0.62 <= u * u + v * v <= 0.85 or (abs(u) <= 0.06 and -0.55 <= v <= 0.04)
                   or (abs(v + 0.0) <= 0.06 and -0.04 <= u <= 0.38),
@@ -469,6 +474,7 @@ PICTURES = {
     # blows it up.
     "plusLarge": (one_colour(WHITE, lambda u, v: shaped("plus", u * 1.5, v * 1.5)), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
+    "exchange": (shape_of(MUTED, "exchange"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # The one-time promotion banner fills the screen (aspect fill), as tall and wide as the
     # largest phone. It carries its offer in words, one picture per language (promotion_he for

@@ -291,7 +291,7 @@ THEME_WRITTEN = {
     "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImage": "minus",
     "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImageColor": "$Colors.Brand",
     "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImageColor": "$Colors.Brand",
-    "Purchase.ProductCell.ReplaceImage": "turn",
+    "Purchase.ProductCell.ReplaceImage": "exchange",
     # A checkout row's price per unit is the small muted line under the name, not a second total.
     "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
     "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
