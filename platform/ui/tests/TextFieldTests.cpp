@@ -313,8 +313,8 @@ TEST_F(TextFieldTest, ALongPlaceholderEndsInAnEllipsisATypedTextIsClipped) {
     EXPECT_EQ(field->textLabel().lineBreakMode(), LineBreakMode::byTruncatingTail);
 }
 
-// The field being edited draws its caret where the next letter goes: after a Latin text, at the
-// left end of a Hebrew one, at the placeholder's start when empty; a field not edited draws none.
+// The field being edited draws its caret where the next letter goes: after a Latin text, before
+// the left end of a Hebrew one, at the placeholder's start when empty; a field not edited draws none.
 TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
     struct Case {
         const char* what;
@@ -361,8 +361,14 @@ TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
         EXPECT_NEAR(caret.midY(), box.midY(), 0.5);
         const double textWidth = c.text.empty() ? 0 : field->textLabel().sizeThatFits({1e6, box.height()}).width;
         const double textLeft = c.textAtLeft ? box.minX() : box.maxX() - textWidth;
-        const double expected = c.caretAtLeftOfText ? textLeft : textLeft + textWidth;
-        EXPECT_NEAR(caret.minX(), std::min(expected, box.maxX() - caret.width()), 1.0);
+        // Beside the text, never over its first or last letter: right to left the caret ends
+        // where the text begins.
+        const double expected = c.caretAtLeftOfText ? textLeft - caret.width() : textLeft + textWidth;
+        EXPECT_NEAR(caret.minX(), std::clamp(expected, box.minX(), box.maxX() - caret.width()), 1.0);
+        if (!c.text.empty() && c.caretAtLeftOfText) {
+            EXPECT_TRUE(caret.maxX() <= textLeft + 0.5 || caret.minX() >= textLeft + textWidth - 0.5)
+                << "caret " << caret.minX() << "-" << caret.maxX() << " over the text " << textLeft << "-" << textLeft + textWidth;
+        }
     }
     field->setSemanticContentAttribute(SemanticContentAttribute::unspecified);
     field->resignFirstResponder();

@@ -268,8 +268,9 @@ Rect TextField::caretRect() const {
     Float start = box.minX();
     if (alignment == TextAlignment::right) start = box.maxX() - width;
     if (alignment == TextAlignment::center) start = box.midX() - width / 2;
-    // The next letter goes at the text's end: its left end when it reads right to left.
-    Float x = textRightToLeft ? start : start + width;
+    // The next letter goes at the text's end: before its left end when it reads right to left,
+    // so the caret stands beside the last letter typed, not over it.
+    Float x = textRightToLeft ? start - kCaretWidth : start + width;
     x = std::clamp(x, box.minX(), std::max(box.minX(), box.maxX() - kCaretWidth));
     const Float height = std::min(box.height(), std::ceil(font().pointSize * 1.2));
     return {x, box.midY() - height / 2, kCaretWidth, height};
