@@ -945,11 +945,13 @@ void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
     DefaultCheckoutGiftCard card;
     card.cardNumber = "6001 2345";
     card.leftAmount = 25;
-    card.usedAmount = 12.5;
+    // Its row names the card and what is left on it but writes no amount it pays, so the card
+    // has paid nothing yet and the total is what the lines above it make.
+    card.usedAmount = 0;
     checkout->giftCards.clear();
     checkout->giftCards.push_back(card);
-    // Priced again as the backend prices an order with these: the promotions make the discount,
-    // the gift card pays part of the total, and the VAT goes with the discounted goods.
+    // Priced again as the backend prices an order with these: the promotions make the discount
+    // and the VAT goes with the discounted goods.
     if (auto& prices = checkout->prices) {
         using Price = DefaultCheckoutPriceObject;
         const double total = Price::numberOrZero(prices->total);
