@@ -51,7 +51,7 @@ void StorePickerViewController::downloadAllShops(const std::vector<std::string>&
     const auto stores = catalogue->objects<Store>().filter("storeName <> 'ONLINE'");
     const db::ThreadSafeReference<db::Results<Store>> reference(stores);
     std::weak_ptr<StorePickerViewController> weak = self();
-    auto background = dispatch::DispatchQueue::create("background");
+    auto background = storesQueue ? storesQueue : dispatch::DispatchQueue::create("background");
     background->async([weak, reference, background] {
         auto database = db::Database::open();
         std::optional<db::Results<Store>> resolved;

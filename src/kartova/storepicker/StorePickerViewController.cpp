@@ -467,6 +467,10 @@ void StorePickerViewController::mapHandlerDidDeselect(maps::AnnotationView& view
 }
 
 void StorePickerViewController::mapHandlerRegionWillChange() {
+    // While the stores load the screen takes no touches: a move then is the picker placing its
+    // map itself (on the nearest store, above the list it opens), not the shopper, and the list
+    // stays as it is whether the pins came in while it rose or once it was up.
+    if (loading_) return;
     if (isShopsListViewOpen) {
         listViewDrawer->setState(VerticalDrawerState::closed);
     } else if (isDescrViewOpen) {

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace kartova::dispatch {
+class DispatchQueue;
+}
+
 namespace kartova::maps {
 class MapView;
 }
@@ -61,6 +65,8 @@ public:
     /// The store to focus first.
     std::optional<Store> nearestShop() const;
     void setNearestShop(std::optional<Store> store);
+    /// The queue the pins are read on; without one, each load makes a queue of its own.
+    std::shared_ptr<dispatch::DispatchQueue> storesQueue;
 
     // --- Views -----------------------------------------------------------------------------
     std::shared_ptr<SegmentCollectionView> segmentView;

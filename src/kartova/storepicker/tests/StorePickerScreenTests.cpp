@@ -6,6 +6,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "maps/ClusterManager.hpp"
 #include "location/Location.hpp"
 #include "maps/MapView.hpp"
@@ -24,10 +25,37 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 
 namespace kartova {
 namespace {
+
+/// A queue whose first task waits until released: the pins a picker reads on it come in as late
+/// as the case wants.
+class HeldQueue {
+public:
+    HeldQueue() {
+        queue->async([released = released_] { released.wait(); });
+    }
+    ~HeldQueue() { release(); }
+    HeldQueue(const HeldQueue&) = delete;
+    HeldQueue& operator=(const HeldQueue&) = delete;
+
+    void release() {
+        if (done_) return;
+        done_ = true;
+        release_.set_value();
+    }
+
+    const std::shared_ptr<dispatch::DispatchQueue> queue = dispatch::DispatchQueue::create("held stores");
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    bool done_ = false;
+};
 
 class StorePickerScreenTest : public test::StorePickerTest {
 protected:
@@ -338,24 +366,35 @@ TEST_F(StorePickerScreenTest, TheDefaultLayerKeepsTheListClosedAndAVariantOpensI
     EXPECT_NEAR(centre.longitude, -2.5879, 1e-3);
 }
 
-// Without a first store a variant that opens with the list up opens on the nearest store; the
-// generic picker shows every pin.
+// Without a first store a variant that opens with the list up opens on the nearest store, the
+// list up, whether its pins came in while the list rose or only once it was up; the generic
+// picker shows every pin.
 TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOnceThePinsAreIn) {
     const auto variant = std::make_shared<OpeningLayer>();
     CustomizationLayer::set(std::make_shared<OpeningPickerLayer>(variant));
-    openPicker(true, catalogue->object<Store>(std::string("3")));
-    ASSERT_TRUE(loaded());
-    settle();
-    EXPECT_TRUE(picker->isShopsListViewOpen);
-    const auto centre = picker->mapView->centerCoordinate();
-    EXPECT_NEAR(centre.longitude, 0.1218, 1e-4);
-    // The store sits in the middle of the map the opened list leaves in sight.
-    const auto store = picker->mapView->convertCoordinate({52.2053, 0.1218});
-    const auto inRoot = picker->mapView->convertPointTo(store, &picker->view());
-    const auto bar = picker->fakeNavigationBar->frame().maxY();
-    EXPECT_NEAR(inRoot.y, (bar + picker->listViewDrawer->openedY) / 2, 1);
-    EXPECT_NEAR(inRoot.x, picker->view().bounds().width() / 2, 1);
-    EXPECT_EQ(title(), "Brenmoor Ashby");
+    for (const bool afterTheRise : {false, true}) {
+        SCOPED_TRACE(afterTheRise ? "the pins come once the list is up" : "the pins come while the list rises");
+        HeldQueue held;
+        openPicker(true, catalogue->object<Store>(std::string("3")), held.queue);
+        if (afterTheRise) settle(1);
+        ASSERT_TRUE(picker->isLoading()) << "the pins are held";
+        ASSERT_EQ(picker->isShopsListViewOpen, afterTheRise);
+        held.release();
+        ASSERT_TRUE(loaded());
+        settle();
+        EXPECT_TRUE(picker->isShopsListViewOpen);
+        EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
+        EXPECT_LT(picker->viewWithShopList->frame().origin.y, picker->minSizePositionY);
+        const auto centre = picker->mapView->centerCoordinate();
+        EXPECT_NEAR(centre.longitude, 0.1218, 1e-4);
+        // The store sits in the middle of the map the opened list leaves in sight.
+        const auto store = picker->mapView->convertCoordinate({52.2053, 0.1218});
+        const auto inRoot = picker->mapView->convertPointTo(store, &picker->view());
+        const auto bar = picker->fakeNavigationBar->frame().maxY();
+        EXPECT_NEAR(inRoot.y, (bar + picker->listViewDrawer->openedY) / 2, 1);
+        EXPECT_NEAR(inRoot.x, picker->view().bounds().width() / 2, 1);
+        EXPECT_EQ(title(), "Brenmoor Ashby");
+    }
 
     // Without a nearest store it shows every pin, as the generic picker does.
     openPicker();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demobackend/DemoBackend.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,13 +102,16 @@ protected:
         return *made;
     }
 
-    /// A picker shown in a navigation controller over a first screen.
-    std::shared_ptr<StorePickerViewController> openPicker(bool editable = true, std::optional<Store> nearest = std::nullopt) {
+    /// A picker shown in a navigation controller over a first screen; it reads its pins on
+    /// `storesQueue` when one is given.
+    std::shared_ptr<StorePickerViewController> openPicker(bool editable = true, std::optional<Store> nearest = std::nullopt,
+                                                          std::shared_ptr<dispatch::DispatchQueue> storesQueue = nullptr) {
         root = std::make_shared<ui::ViewController>();
         show(root, Container::navigation);
         picker = std::make_shared<StorePickerViewController>();
         picker->setIsEditable(editable);
         picker->setNearestShop(std::move(nearest));
+        picker->storesQueue = std::move(storesQueue);
         picker->delegate = receiver;
         navigation()->pushViewController(picker, false);
         settle(0.5);
