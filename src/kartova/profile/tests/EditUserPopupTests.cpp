@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -354,8 +355,8 @@ TEST_F(EditUserPopupTest, TheBundledPlaceholdersByGenderAreThereAndDiffer) {
 // The phone's newest photo, shrunk as a picked picture is, still has the pixels the profile's
 // largest avatar (200 points, filled) needs on a three-times screen: a photo of a camera's size.
 TEST_F(EditUserPopupTest, TheNewestLibraryPhotoShrunkStillFillsTheLargestAvatarSharply) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "avatar-sample-photos";
-    std::filesystem::remove_all(folder);
+    // A folder of this case's own: two processes running the same cases never share it.
+    const auto folder = makeTempDir("avatar-sample-photos");
     std::string error;
     ASSERT_TRUE(media::writeSamplePhotoLibrary(folder, &error)) << error;
     const auto& newest = media::samplePhotoLibrary().front();
