@@ -517,9 +517,10 @@ private:
         const std::string a = newAlias();
         const std::string found = "(SELECT " + a + "._id FROM " + db_.table(linked).table + " " + a + " WHERE " +
                                   leaf(column(a, value), value) + ")";
-        // One key finds one record at most: compared as one value, the link's index gives its
-        // records in storage order, where IN over a subquery leaves them to be sorted again.
-        return column(alias, link) + (isConstant ? " = " : " IN ") + found;
+        // IN, not `=`: a scalar subquery gives its first row only and NULL where it finds none,
+        // and compared that way a signed-in shopper's checkout sent fewer units of a line than
+        // her basket held.
+        return column(alias, link) + " IN " + found;
     }
 
     std::string comparison(const PredicateNode& n, const Scope& scope) {
