@@ -279,6 +279,10 @@ void MapView::updateAnnotationViews() {
         added.push_back(std::move(view));
     }
     for (const auto& shown : shown_) placeView(*shown.view, *shown.annotation);
+    // The chosen pin stays drawn over the views that came after it.
+    if (selected_) {
+        if (const auto chosen = viewFor(*selected_)) bringSubviewToFront(chosen.get());
+    }
     if (!added.empty()) {
         if (const auto d = delegate()) d->mapViewDidAdd(*this, added);
     }
@@ -297,6 +301,8 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
     updateAnnotationViews();
     const auto view = viewFor(*annotation);
     if (!view) return;
+    // As on the platform's maps, the chosen pin is drawn over its neighbours.
+    bringSubviewToFront(view.get());
     view->setSelected(true, animated);
     if (const auto d = delegate()) d->mapViewDidSelect(*this, *view);
 }

@@ -278,6 +278,38 @@ TEST_F(MapViewTest, ViewsAreMadePlacedSelectedAndReused) {
     EXPECT_TRUE(map->subviews().empty());
 }
 
+// The topmost of the map's annotation views.
+const ui::View* topAnnotationView(const MapView& map) {
+    const ui::View* top = nullptr;
+    for (const auto& sub : map.subviews()) {
+        if (dynamic_cast<const AnnotationView*>(sub.get())) top = sub.get();
+    }
+    return top;
+}
+
+// As on the platform's maps, the chosen pin is drawn over its neighbours (a group's count
+// beside it among them), and stays over pins that come onto the map after it.
+TEST_F(MapViewTest, TheSelectedViewIsDrawnOverTheOthers) {
+    map->setRegion(regionMakeWithDistance({32.08, 34.78}, 2000, 2000), false);
+    auto chosen = std::make_shared<PointAnnotation>(LocationCoordinate2D{32.08, 34.78}, "chosen");
+    auto neighbour = std::make_shared<PointAnnotation>(LocationCoordinate2D{32.0801, 34.7801}, "neighbour");
+    map->addAnnotations({chosen, neighbour});
+    ASSERT_TRUE(map->viewFor(*chosen) && map->viewFor(*neighbour));
+    EXPECT_EQ(topAnnotationView(*map), map->viewFor(*neighbour).get()) << "added later, drawn later";
+
+    map->selectAnnotation(chosen, false);
+    EXPECT_EQ(topAnnotationView(*map), map->viewFor(*chosen).get());
+
+    auto later = std::make_shared<PointAnnotation>(LocationCoordinate2D{32.0799, 34.7799}, "later");
+    map->addAnnotation(later);
+    ASSERT_TRUE(map->viewFor(*later));
+    EXPECT_EQ(topAnnotationView(*map), map->viewFor(*chosen).get());
+
+    map->deselectAnnotation(chosen, false);
+    map->selectAnnotation(neighbour, false);
+    EXPECT_EQ(topAnnotationView(*map), map->viewFor(*neighbour).get());
+}
+
 TEST_F(MapViewTest, DefaultViewsAndTheUsersPosition) {
     map->setDelegate(std::weak_ptr<MapViewDelegate>());
     map->setRegion(regionMakeWithDistance({1, 1}, 3000, 3000), false);
