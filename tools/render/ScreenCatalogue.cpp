@@ -490,10 +490,11 @@ void screenCatalogueInstallRichContents() {
         const char* picture;
         std::vector<const char*> products;
     };
-    // A Hebrew reader's catalogue carries its contents in Hebrew.
+    // A Hebrew reader's catalogue carries its contents in Hebrew, titled as short as their
+    // covers' headlines: the shelf's bar and the pages' top bar show a title in one line.
     const bool hebrew = Utilities::isRTL();
     const std::vector<Sample> samples{
-        {1, "article", hebrew ? "מרקי חורף בעשרים דקות" : "Winter soups in twenty minutes",
+        {1, "article", hebrew ? "מרקי חורף" : "Winter soups",
          hebrew ? "https://content.brenmoor.example/articles/winter-soups.he.html"
                 : "https://content.brenmoor.example/articles/winter-soups.html",
          "/img/home/article-1.png", {"100003", "100004", "100005", "100006"}},
@@ -501,7 +502,7 @@ void screenCatalogueInstallRichContents() {
          {"100007", "100008", "100009"}},
         {3, "article", hebrew ? "רעיונות לארוחת בוקר" : "Breakfast ideas",
          "https://content.brenmoor.example/articles/breakfast-ideas.html", "/img/home/article-2.png", {"100010", "100011"}},
-        {4, "video", hebrew ? "טיפים מהמטבח: ארוחות בוקר בחמש דקות" : "Kitchen tips: five-minute breakfasts", "",
+        {4, "video", hebrew ? "טיפים למטבח" : "Kitchen tips", "",
          "/img/home/video-2.png", {"100012", "100013"}},
     };
     catalogue->write([&] {
@@ -1514,10 +1515,24 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         Manager::defaultsSave(Json(message), Platform::Data::Maintenance::message, DataStorageIdentificators::platform);
         screenCatalogueInstallHomePage(screen);
     });
-    // The home page's rich content cell over the generated catalogue's contents.
+    // The home page's rich content cell over the generated catalogue's contents, the page in
+    // front answered with the article its address serves.
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
         screenCatalogueInstallGeneratedRichContents();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.6, [weakScreen] {
+            const auto shown = weakScreen.lock();
+            if (!shown || shown->children().empty()) return;
+            const auto pages = std::dynamic_pointer_cast<RichContentViewController>(shown->children().front());
+            const auto page = pages ? pages->getCurrentRichContentView() : nullptr;
+            if (!page || !page->object) return;
+            // "/content/articles/winter-soups.he.html" is served as the article "winter-soups.he".
+            std::string slug = page->object->contentBodyUrl();
+            if (const auto slash = slug.rfind('/'); slash != std::string::npos) slug.erase(0, slash + 1);
+            if (slug.size() > 5 && slug.ends_with(".html")) slug.resize(slug.size() - 5);
+            if (!slug.empty()) screenCatalogueAnswerBody(page, demo::richContentArticleHTML(slug));
+        });
     });
     registerLaunchScreens(registry);
     // The picture sheets over the edit-user popup, whose avatar opens the avatar sheet (the
