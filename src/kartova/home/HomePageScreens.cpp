@@ -10,6 +10,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kartova {
@@ -24,7 +25,8 @@ void homePageScreensSeedPicture(const Json& object,
     if (auto image = picture(path)) KVImageDownloader::cache().setObject(*url, std::move(image));
 }
 
-// The rich content cell on its own, as wide as the screen and as tall as a page with its top bar.
+// The rich content cell on its own, as wide as the screen and reaching down to its safe area's
+// foot: the page's picture, its top bar and as much of its article as the screen holds.
 class ContentPromoCellPreview : public ui::ViewController {
 public:
     const char* typeName() const override { return "ContentPromoCellPreview"; }
@@ -39,8 +41,11 @@ public:
     void viewDidLayoutSubviews() override {
         ui::ViewController::viewDidLayoutSubviews();
         const auto b = view().bounds();
-        const double height = std::round(b.size.width * 9.0 / 16.0) + 44 + 64;
-        cell->setFrame({0, view().safeAreaInsets().top + 8, b.size.width, height});
+        const auto insets = view().safeAreaInsets();
+        const double top = insets.top + 8;
+        const double least = std::round(b.size.width * 9.0 / 16.0) + 44 + 64;
+        const double height = std::max(least, b.size.height - insets.bottom - top);
+        cell->setFrame({0, top, b.size.width, height});
         cell->layoutIfNeeded();
     }
 
