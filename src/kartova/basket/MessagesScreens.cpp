@@ -139,8 +139,10 @@ private:
     std::shared_ptr<ui::View> makeBanner(ui::Float width, ui::Float promoHeight) {
         switch (kind_) {
             case Kind::promoMore: {
-                auto view = ui::View::make<BasicPromoMoreNotificationView>(
-                    ui::Rect{0, 0, width, BasicPromoMoreNotificationView::kDefaultHeight});
+                // As the messages manager gives it: the shelf's banner height, down past the
+                // centred product's price.
+                auto view = ui::View::make<BasicPromoMoreNotificationView>(ui::Rect{0, 0, width, promoHeight});
+                view->requestedHeight = promoHeight;
                 Promotion promo;
                 promo.set("promotionType", std::int64_t(3));
                 promo.set("promotionLimit", std::int64_t(2));
