@@ -1490,6 +1490,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             } else {
                 screenCatalogueInstallHomePage(screen);
             }
+            // The link heads the list's end, over the recent orders section: a regular shopper's,
+            // whose orders it shows.
+            if (type == SectionTypes::externalUrl) screenCatalogueInstallProfileShopper();
             std::weak_ptr<ui::ViewController> weakHome = screen.weak_from_this();
             Utilities::delay(0.3, [weakHome, type] {
                 const auto home = std::dynamic_pointer_cast<HomePageController>(weakHome.lock());
