@@ -71,9 +71,8 @@ private:
 }  // namespace
 
 const std::vector<std::pair<SectionTypes, std::string>>& homeCellSampleCaptions() {
-    // The maintenance notice is a one-line strip: alone it reads as a blank page, so it is met
-    // where the shopper meets it, heading the whole home page.
     static const std::vector<std::pair<SectionTypes, std::string>> captions{
+        {SectionTypes::maintenance, "the home page's maintenance notice cell"},
         {SectionTypes::share, "the home page's share cell"},
         {SectionTypes::store, "the home page's nearest store cell"},
     };
