@@ -15,6 +15,8 @@
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 
 namespace {
@@ -103,8 +105,10 @@ void BasicPromoMoreNotificationView::layoutSubviews() {
     containerView->setFrame({8, 4, W - 16, H - 8});
     const auto cw = W - 16;
     const auto ch = H - 8;
-    const ui::Float imageSide = ch - 16;
-    place(*imagesView, {8, 8, imageSide, imageSide}, cw);
+    // The shelf may make the banner taller than its default, down past its price block: the
+    // picture keeps its default size, in the middle of the height, so the text keeps its column.
+    const ui::Float imageSide = std::min<ui::Float>(ch - 16, kDefaultHeight - 8 - 16);
+    place(*imagesView, {8, (ch - imageSide) / 2, imageSide, imageSide}, cw);
     productImageView->setFrame({0, 0, imageSide, imageSide});
     const ui::Float iconSide = imageSide * 0.45f;
     place(*promoImageView, {imageSide - iconSide, imageSide - iconSide, iconSide, iconSide}, imageSide);

@@ -294,6 +294,31 @@ TEST_F(MessagesManagerTest, PromoMoreBannerLabelAndTap) {
     EXPECT_TRUE(banner->buttonViewIcon->isHidden());
 }
 
+// The shelf makes the banner as high as its name and price block: a taller banner keeps the
+// picture and the text column it has at its default height, so the action's title still fits.
+TEST_F(MessagesManagerTest, ATallerPromoMoreBannerKeepsItsTextColumn) {
+    for (const ui::Float width : {320.0f, 375.0f}) {
+        SCOPED_TRACE(width);
+        const auto laidOut = [width](ui::Float height) {
+            auto banner = ui::View::make<BasicPromoMoreNotificationView>(ui::Rect{0, 0, width, height});
+            banner->buttonViewTitleLabel->setText("See the products");
+            banner->layoutIfNeeded();
+            banner->layoutSubviews();
+            return banner;
+        };
+        const auto usual = laidOut(BasicPromoMoreNotificationView::kDefaultHeight);
+        const auto tall = laidOut(150);
+        EXPECT_EQ(tall->productImageView->frame().size, usual->productImageView->frame().size);
+        EXPECT_EQ(tall->messageLabel->frame().size.width, usual->messageLabel->frame().size.width);
+        EXPECT_EQ(tall->buttonViewTitleLabel->frame().size.width, usual->buttonViewTitleLabel->frame().size.width);
+        // The picture stands in the middle of the banner's height, the button at its foot.
+        const auto picture = tall->imagesView->convertRectTo(tall->imagesView->bounds(), tall.get());
+        EXPECT_NEAR(picture.midY(), 75, 0.5);
+        const auto button = tall->buttonView->convertRectTo(tall->buttonView->bounds(), tall.get());
+        EXPECT_NEAR(button.maxY(), 150 - 4 - 8, 0.5);
+    }
+}
+
 TEST_F(MessagesManagerTest, AddMoreTextAndItsSilentCases) {
     struct Redeeming : BasicMessagesManager {
         using BasicMessagesManager::BasicMessagesManager;
