@@ -365,12 +365,17 @@ std::mutex& journalSwitchMutex(const std::string& path) {
 
 SetUpResult setUp(DatabaseImpl& d, std::string& error) {
     Connection& c = d.connection;
+    // Found in the schema the connection has just read, a table costs no statement: each look
+    // in sqlite_master took a new connection some 25 microseconds. A table not found there (a new
+    // file, or one another connection is making) is looked for by SQL, which sees the file as it
+    // is now and reports a file SQLite cannot read.
     try {
         if (!d.config.readOnly) {
             std::lock_guard switching(journalSwitchMutex(d.path));
             c.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
         }
         const auto hasMeta = [&c] {
+            if (c.holdsTable("_kartova_meta")) return true;
             Stmt s = c.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_kartova_meta'");
             return s.step();
         };
@@ -1142,8 +1147,10 @@ std::vector<TableTrigger> searchTriggers(const ObjectSchema& schema) {
 bool DatabaseImpl::lacksPendingSearchTables() {
     for (const auto* type : types) {
         if (!hasSearchableTexts(*type)) continue;
+        const std::string name = type->className() + ".search.pending";
+        if (connection.holdsTable(name)) continue;
         Stmt found = connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-        found.bindText(1, type->className() + ".search.pending");
+        found.bindText(1, name);
         if (!found.step()) return true;
     }
     return false;

@@ -117,6 +117,9 @@ public:
     std::string open(const std::string& path, bool readOnly, bool mapped = true);
     /// Reads the file's pages through a mapping of it from the next read on.
     void mapFile();
+    /// Whether the schema this connection has read holds the table `name` (no statement runs;
+    /// false also where the schema cannot be read).
+    bool holdsTable(const std::string& name) const;
     void close();
     sqlite3* handle() const { return db_; }
     Stmt prepare(const std::string& sql);

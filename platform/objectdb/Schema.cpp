@@ -42,7 +42,9 @@ int ObjectSchema::indexOf(std::string_view name) const {
     return -1;
 }
 
-std::string ObjectSchema::fingerprint() const {
+const std::string& ObjectSchema::fingerprint() const { return fingerprint_; }
+
+std::string ObjectSchema::describe() const {
     std::string out = className_ + "{";
     for (const auto& p : properties_) {
         if (p.type == PropertyType::backlinks) continue;  // computed, nothing stored
@@ -165,6 +167,9 @@ ObjectSchema::Builder& ObjectSchema::Builder::index(std::vector<std::string> pro
     return *this;
 }
 
-ObjectSchema ObjectSchema::Builder::build() { return std::move(schema_); }
+ObjectSchema ObjectSchema::Builder::build() {
+    schema_.fingerprint_ = schema_.describe();
+    return std::move(schema_);
+}
 
 }  // namespace kartova::db

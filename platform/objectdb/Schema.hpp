@@ -87,16 +87,20 @@ public:
     const std::vector<std::vector<std::string>>& compositeIndexes() const { return compositeIndexes_; }
 
     /// A canonical text of what is stored (types, columns, links, keys, indexes); two schemas
-    /// with the same fingerprint share a file layout.
-    std::string fingerprint() const;
+    /// with the same fingerprint share a file layout. Made once, as the schema is built: every
+    /// connection that opens a file compares it with the file's.
+    const std::string& fingerprint() const;
 
 private:
+    std::string describe() const;
+
     std::string className_;
     const ObjectSchema* base_ = nullptr;
     std::vector<Property> properties_;
     std::vector<std::string> ignored_;
     std::vector<std::vector<std::string>> compositeIndexes_;
     int primaryKey_ = -1;
+    std::string fingerprint_;
 };
 
 class ObjectSchema::Builder {

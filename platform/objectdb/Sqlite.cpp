@@ -188,6 +188,11 @@ void Connection::mapFile() {
     sqlite3_exec(db_, ("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str(), nullptr, nullptr, nullptr);
 }
 
+bool Connection::holdsTable(const std::string& name) const {
+    return db_ && sqlite3_table_column_metadata(db_, "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr) == SQLITE_OK;
+}
+
 void Connection::close() {
     for (auto& [sql, statements] : cache_) {
         for (auto* s : statements) sqlite3_finalize(s);
