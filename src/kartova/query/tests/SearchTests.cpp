@@ -401,6 +401,20 @@ TEST_F(SearchRun, ScoresFromTheProductsColumnsAsFromTheirRecords) {
     }
 }
 
+TEST_F(SearchRun, OnlyALeafCategoryNamesAProduct) {
+    // Same texts: by rank a before b before c, unless a category's name scores. A parent named
+    // with the word lists a (whose leaf is not) and c (in no leaf): neither takes its name.
+    product("a", {{"productName", "tea"}, {"productRank", 3.0}, {"productInventoryAvailable", true}});
+    product("b", {{"productName", "tea"}, {"productRank", 2.0}, {"productInventoryAvailable", true}});
+    product("c", {{"productName", "tea"}, {"productRank", 1.0}, {"productInventoryAvailable", true}});
+    category("drinks", {"a"}, {{"categoryName", "drinks"}});
+    category("herbs", {"b"}, {{"categoryName", "tea"}});
+    category("shop", {"a", "c"}, {{"categoryName", "tea"}});
+    addChildren("shop", {"drinks", "herbs"});
+    // b scores its leaf's name: b, a, c, the first two swapped.
+    EXPECT_EQ(run("tea"), (Ids{"a", "b", "c"}));
+}
+
 TEST_F(SearchRun, CategoryNamesAreReadAgainOnlyAfterACommitToCategories) {
     // Same name and brand: by rank a before b before c, unless a category's name scores.
     product("a", {{"productName", "tea"}, {"productRank", 3.0}, {"productInventoryAvailable", true}});
