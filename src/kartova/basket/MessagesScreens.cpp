@@ -7,6 +7,7 @@
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
@@ -21,6 +22,8 @@
 #include "ui/images/Image.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,27 +58,61 @@ std::shared_ptr<const ui::Image> messagesScreenProductImage(std::size_t index) {
     return Manager::getProductPlaceHolder(false);
 }
 
+// The aisle a product is shelved in, empty when it has none.
+std::string messagesScreenAisleOf(const Product& product) {
+    const auto category = product.productCategory();
+    return category ? category->categoryId() : std::string();
+}
+
 // A product of the screen catalogue that its qualifier names ("Organic Carrots", "Family Pack
 // Cream"; Hebrew names put the qualifier after the food), and another one of the same food with
-// another qualifier: what a swap or an alternative offer shows side by side. Empty when the
-// catalogue has no such pair.
+// another qualifier: what a swap or an alternative offer shows side by side. With an aisle given,
+// both come from that aisle. Empty when the catalogue has no such pair.
 std::pair<std::optional<Product>, std::optional<Product>> messagesScreenProductPair(const std::string& english,
-                                                                                    const std::string& hebrew) {
+                                                                                    const std::string& hebrew,
+                                                                                    const std::string& aisle = {}) {
     const auto catalogue = db::Database::open();
     if (!catalogue) return {};
     const bool rtl = Utilities::isRTL();
     const std::string qualifier = rtl ? hebrew : english;
     const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+    const auto inAisle = [&](const Product& product) { return aisle.empty() || messagesScreenAisleOf(product) == aisle; };
     for (std::size_t i = 0; i < products.count(); ++i) {
         const auto named = products[i];
         const auto name = named.productName();
         if (rtl ? !name.ends_with(" " + qualifier) : !name.starts_with(qualifier + " ")) continue;
+        if (!inAisle(named)) continue;
         const auto food = rtl ? name.substr(0, name.size() - qualifier.size() - 1) : name.substr(qualifier.size() + 1);
         for (std::size_t j = 0; j < products.count(); ++j) {
             const auto other = products[j];
             const auto otherName = other.productName();
-            if (otherName == name) continue;
+            if (otherName == name || !inAisle(other)) continue;
             if (rtl ? otherName.starts_with(food + " ") : otherName.ends_with(" " + food)) return {other, named};
+        }
+    }
+    return {};
+}
+
+// The catalogue's qualifiers, English and Hebrew, in the order an alternative is offered by.
+constexpr std::pair<const char*, const char*> kMessagesScreenQualifiers[] = {
+    {"Organic", "\u05DE\u05D2\u05D9\u05D3\u05D5\u05DC \u05D0\u05D5\u05E8\u05D2\u05E0\u05D9"},
+    {"Premium", "\u05E4\u05E8\u05D9\u05DE\u05D9\u05D5\u05DD"},
+    {"Select", "\u05E1\u05DC\u05E7\u05D8"},
+    {"Extra", "\u05D0\u05E7\u05E1\u05D8\u05E8\u05D4"},
+    {"Everyday", "\u05DC\u05DB\u05DC \u05D9\u05D5\u05DD"},
+    {"Value", "\u05D1\u05D9\u05D9\u05E1\u05D9\u05E7"},
+    {"Family Pack", "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9"},
+    {"Classic", "\u05E7\u05DC\u05D0\u05E1\u05D9\u05E7"},
+};
+
+// The product in the basket and another one of the same food to try instead: of the shelf's
+// aisle when it sells two such, else of the whole catalogue.
+std::pair<std::optional<Product>, std::optional<Product>> messagesScreenAlternativePair(const std::string& aisle) {
+    std::vector<std::string> places{aisle};
+    if (!aisle.empty()) places.emplace_back();
+    for (const auto& where : places) {
+        for (const auto& [english, hebrew] : kMessagesScreenQualifiers) {
+            if (auto pair = messagesScreenProductPair(english, hebrew, where); pair.first) return pair;
         }
     }
     return {};
@@ -128,12 +165,22 @@ private:
     // The height the shelf under the banner gives its promotion banners (down past its centred
     // product's price), or their default one over another page.
     ui::Float shelfBannerHeight() const {
+        if (auto* shelf = shelfUnder()) return shelf->calculateNotificationViewHeight();
+        return PromoDefaultNotificationView::kDefaultHeight;
+    }
+
+    // The shelf the banners come down on, when there is one.
+    ShelfScreen* shelfUnder() const {
         const ui::ViewController* self = navigationController() ? static_cast<ui::ViewController*>(navigationController())
                                                                 : this;
-        if (auto* shelf = dynamic_cast<ShelfScreen*>(self->presentingViewController())) {
-            return shelf->calculateNotificationViewHeight();
-        }
-        return PromoDefaultNotificationView::kDefaultHeight;
+        return dynamic_cast<ShelfScreen*>(self->presentingViewController());
+    }
+
+    // The aisle of the shelf's centred product: the aisle the shopper stands in.
+    std::string shelfAisle() const {
+        auto* shelf = shelfUnder();
+        const auto centred = shelf ? shelf->getCentralProduct() : std::nullopt;
+        return centred ? messagesScreenAisleOf(*centred) : std::string();
     }
 
     std::shared_ptr<ui::View> makeBanner(ui::Float width, ui::Float promoHeight) {
@@ -177,19 +224,26 @@ private:
                 if (const auto catalogue = db::Database::open(); catalogue && catalogue->objects<Product>().count() > 0) {
                     offered = catalogue->objects<Product>()[0].productName();
                 }
-                promo.set("promotionDescription",
-                          kind_ == Kind::promoDefault
-                              ? std::string(messagesScreenText("Goes well with your basket: ", "מתאים לסל שלך: ")) + offered +
-                                    messagesScreenText(", 15% off", " ב-15% הנחה")
-                              : std::string(messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
-                                                               "נסו את האורגני: 2 ב-18.00\u20AA")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
-                // The alternative is the organic one of the product in the basket.
-                const auto [inBasket, organic] =
-                    alternative ? messagesScreenProductPair("Organic", "\u05DE\u05D2\u05D9\u05D3\u05D5\u05DC "
-                                                                       "\u05D0\u05D5\u05E8\u05D2\u05E0\u05D9")
-                                : std::pair<std::optional<Product>, std::optional<Product>>{};
-                view->applyDataToUI(promo, alternative ? messagesScreenPackshot(organic, 1) : messagesScreenProductImage(0),
+                // The alternative is another one of the food in the basket, offered two for less
+                // than two of it cost.
+                const auto [inBasket, tried] = alternative ? messagesScreenAlternativePair(shelfAisle())
+                                                           : std::pair<std::optional<Product>, std::optional<Product>>{};
+                if (!alternative) {
+                    promo.set("promotionDescription",
+                              std::string(messagesScreenText("Goes well with your basket: ", "מתאים לסל שלך: ")) + offered +
+                                  messagesScreenText(", 15% off", " ב-15% הנחה"));
+                } else if (tried) {
+                    char twoFor[32];
+                    std::snprintf(twoFor, sizeof twoFor, "%.2f", std::floor(tried->currentPrice().value_or(10.0) * 2 * 0.85 * 10) / 10);
+                    promo.set("promotionDescription",
+                              std::string(messagesScreenText("Try ", "נסו את ")) + tried->productName() +
+                                  messagesScreenText(": 2 for ", ": 2 ב-") + twoFor + "\u20AA");
+                } else {
+                    promo.set("promotionDescription", std::string(messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
+                                                                                     "נסו את האורגני: 2 ב-18.00\u20AA")));
+                }
+                view->applyDataToUI(promo, alternative ? messagesScreenPackshot(tried, 1) : messagesScreenProductImage(0),
                                     alternative ? PromotionPopupSubtype::alternativeRecommendation
                                                 : PromotionPopupSubtype::competitive);
                 if (alternative) view->supportImageView->setImage(messagesScreenPackshot(inBasket, 2));
@@ -202,18 +256,26 @@ private:
                 Promotion promo;
                 promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
                                                                                  "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
-                // The basket's product and its family pack.
-                const auto [inBasket, familyPack] = messagesScreenProductPair(
-                    "Family Pack", "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9");
+                // The basket's product and its family pack, of the shelf's aisle when it sells one.
+                const char* familyPackHebrew = "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9";
+                auto pair = messagesScreenProductPair("Family Pack", familyPackHebrew, shelfAisle());
+                if (!pair.first) pair = messagesScreenProductPair("Family Pack", familyPackHebrew);
+                const auto& [inBasket, familyPack] = pair;
                 view->applyDataToUI(promo, messagesScreenPackshot(inBasket, 0), messagesScreenPackshot(familyPack, 1));
                 return view;
             }
             case Kind::productUpdate: {
                 auto view = ui::View::make<BasketProductUpdateNotification>(ui::Rect{0, 0, width, 0});
                 auto push = messagesScreenPush(43);
+                // A member weighed out more of a product sold by weight: the banner names it, as
+                // it names every product sold by measure.
                 if (auto catalogue = db::Database::open()) {
                     const auto products = catalogue->objects<Product>();
-                    if (products.count() > 0) push.product = CartProductPushObject{products[0].productId(), "3"};
+                    for (std::size_t i = 0; i < products.count() && !push.product; ++i) {
+                        const auto measure = products[i].productMeasure();
+                        if (measure >= 1 && measure <= 3) push.product = CartProductPushObject{products[i].productId(), "3"};
+                    }
+                    if (!push.product && products.count() > 0) push.product = CartProductPushObject{products[0].productId(), "3"};
                 }
                 if (!push.product) push.product = CartProductPushObject{"0", "3"};
                 view->setupNotification(push);
