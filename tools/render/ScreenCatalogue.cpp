@@ -1593,10 +1593,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             }
         });
     }
-    // The popup shows an order on its way; the delivery cards a home delivery and a pick-up.
+    // The popup shows an order on its way; the delivery cards a home delivery and, on a page of
+    // its own, a pick-up: one order each, its card above its summary.
     for (const auto& [identifier, statuses] :
          {std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
-          std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
+          std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY"}},
+          std::pair{"OrderHistoryDeliveryCell.Pickup", std::vector<std::string>{"COLLECTION_PROCESS"}}}) {
         registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
             // In the Brenmoor application, whose price style the amounts wear.
             CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());

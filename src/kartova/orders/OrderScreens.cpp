@@ -185,6 +185,7 @@ void registerOrderSampleScreens(ui::ScreenRegistry& registry) {
     });
     for (auto [identifier, show] : {std::pair{"OrderHistoryPopupView", &showPopup},
                                     std::pair{"OrderHistoryDeliveryCell", &showDeliveryCards},
+                                    std::pair{"OrderHistoryDeliveryCell.Pickup", &showDeliveryCards},
                                     std::pair{"OrderHistorySummuryCell", &showSummaryCard}}) {
         registry.registerScreen("Orders", identifier, [identifier = identifier, show = show] {
             return std::make_shared<OrderSampleScreen>(identifier, show);
