@@ -242,7 +242,9 @@ ui::Rect MaterialDesignTextField::textRectForBounds(const ui::Rect& bounds) cons
 }
 
 ui::Rect MaterialDesignTextField::editingRectForBounds(const ui::Rect& bounds) const {
-    return materialFieldTextRoom(ui::TextField::editingRectForBounds(bounds), horizontalTextInset, leftOverlayWidth, rightOverlayWidth);
+    // The base starts from this field's text rectangle, which already keeps the insets: the text
+    // being typed stays where the text at rest stood.
+    return ui::TextField::editingRectForBounds(bounds);
 }
 
 bool MaterialDesignTextField::becomeFirstResponder() {

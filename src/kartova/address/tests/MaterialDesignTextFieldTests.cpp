@@ -289,6 +289,25 @@ TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstSt
     EXPECT_EQ(field->writingDirection(), D::rightToLeft) << "only a natural alignment follows the text";
 }
 
+// The text being typed starts where the same text at rest stood, in either direction and
+// beside an overlay: the form's fields keep one left edge while one of them is edited.
+TEST_F(MaterialDesignTextFieldTest, TypingKeepsTheTextWhereItStoodAtRest) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        for (const ui::Float overlay : {0.0, 20.0}) {
+            auto field = MaterialDesignTextField::make();
+            field->setFrame({0, 0, 300, 40});
+            field->horizontalTextInset = 8;
+            field->leftOverlayWidth = overlay;
+            const ui::Rect bounds{0, 0, 300, 40};
+            const auto resting = field->textRectForBounds(bounds);
+            EXPECT_EQ(resting.minX(), std::max<ui::Float>(8, overlay));
+            EXPECT_EQ(field->editingRectForBounds(bounds), resting);
+        }
+    }
+}
+
 // Drawn, a Hebrew text in a natural left-to-right field stands at the right edge.
 TEST_F(MaterialDesignTextFieldTest, AHebrewTextIsDrawnFromTheRightEdge) {
     auto field = MaterialDesignTextField::make();
