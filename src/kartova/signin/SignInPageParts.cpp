@@ -72,6 +72,10 @@ void styleTickBox(ui::Button& button) {
     const ui::EdgeInsets towardsRight{0, kTickBoxGap, 0, 0};
     button.setImageEdgeInsets(rtl ? towardsRight : towardsLeft);
     button.setTitleEdgeInsets(rtl ? towardsLeft : towardsRight);
+    // The row starts where the fields above it start: at the left edge, or the right one in a
+    // right-to-left language.
+    button.setContentHorizontalAlignment(rtl ? ui::ContentHorizontalAlignment::right
+                                             : ui::ContentHorizontalAlignment::left);
 }
 
 void showToast(ui::View& host, const std::string& text) {

@@ -243,7 +243,7 @@ TEST_F(RegistrationScreensTest, AccountsConsentLineHasATickBoxThatATapTicks) {
 }
 
 // Each tick box leads its line on the side the language reads from, a gap clear of the text:
-// the box left of the words in English, right of them in Hebrew.
+// the box left of the words in English, right of them in Hebrew, at the line's start.
 TEST_F(RegistrationScreensTest, TickBoxesLeadTheirLineInTheLanguagesDirection) {
     for (const std::string language : {"en", "he"}) {
         SCOPED_TRACE(language);
@@ -261,6 +261,9 @@ TEST_F(RegistrationScreensTest, TickBoxesLeadTheirLineInTheLanguagesDirection) {
             EXPECT_NEAR(gap, 8, 0.5) << box->titleLabel().text();
             EXPECT_GE(image.minX(), 0);
             EXPECT_LE(image.maxX(), box->bounds().width());
+            // The box stands at the line's leading edge, under the fields' start, not centred.
+            const double fromLeadingEdge = language == "he" ? box->bounds().width() - image.maxX() : image.minX();
+            EXPECT_LE(fromLeadingEdge, 8) << box->titleLabel().text();
         }
     }
 }
