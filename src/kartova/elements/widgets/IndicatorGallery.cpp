@@ -18,11 +18,13 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/Font.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
 #include <string>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -146,13 +148,33 @@ public:
         root.addSubview(unchecked);
         y += 84;
 
+        // Aisles in a list that fades out at its foot, each a row with its name.
+        static constexpr std::pair<const char*, const char*> aisles[] = {
+            {"Milk & Cream", "חלב ושמנת"},
+            {"Bread", "לחם"},
+            {"Fresh Fruit", "פירות טריים"},
+            {"Vegetables", "ירקות"},
+            {"Cheese", "גבינות"},
+            {"Poultry", "עוף"},
+            {"Pasta & Rice", "פסטה ואורז"},
+            {"Juices", "מיצים"},
+            {"Chocolate", "שוקולד"},
+        };
         fading = std::make_shared<FadeScrollView>(ui::Rect{margin, y, inner * 0.6, 120});
         fading->setContentSize({inner * 0.6, 360});
-        for (int i = 0; i < 9; ++i) {
-            auto line = ui::View::make<ui::View>(ui::Rect{0, 8.0 + 40 * i, inner * 0.6, 28});
+        double rowY = 8;
+        for (const auto& [english, hebrew] : aisles) {
+            auto line = ui::View::make<ui::View>(ui::Rect{0, rowY, inner * 0.6, 28});
             line->setBackgroundColor(ResourceManager::shared().UIColorBy(keys::theme::HomePage::progressBarColor));
             line->layer().setCornerRadius(6);
+            auto name = ui::View::make<ui::Label>(ui::Rect{12, 0, inner * 0.6 - 24, 28});
+            name->setText(rtl ? hebrew : english);
+            name->setTextColor(ui::Color::white());
+            name->setFont(ui::Font::system(14));
+            name->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+            line->addSubview(name);
             fading->addSubview(line);
+            rowY += 40;
         }
         root.addSubview(fading);
         if (rtl) fading->setFrame({width - margin - inner * 0.6, y, inner * 0.6, 120});
