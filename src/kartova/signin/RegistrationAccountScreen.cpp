@@ -54,6 +54,8 @@ constexpr double kAccountErrorGap = 4;
 double accountKeyboardClearance() { return DeviceClass::screen() == DeviceTypes::iphone5 ? 32 : 64; }
 constexpr double kAccountAgreementHeight = 36;
 constexpr double kAccountEyeSize = 32;
+// The room the eye takes from the typed text: its own width and a gap before it.
+constexpr double kAccountEyeRoom = kAccountEyeSize + 8;
 constexpr int kAccountShakes = 4;
 constexpr double kAccountKeyboardDelay = 0.25;
 constexpr double kAccountToastDuration = 6.0;
@@ -232,8 +234,8 @@ void RegistrationAccountScreen::viewDidLayoutSubviews() {
     secureInputButton->setFrame({rtl ? 0 : width - kAccountEyeSize, field + (kAccountFieldHeight - kAccountEyeSize) / 2,
                                  kAccountEyeSize, kAccountEyeSize});
     // The eye lies over the field's end: the typed dots keep clear of it.
-    passwordField->leftOverlayWidth = rtl ? kAccountEyeSize : 0;
-    passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeSize;
+    passwordField->leftOverlayWidth = rtl ? kAccountEyeRoom : 0;
+    passwordField->rightOverlayWidth = rtl ? 0 : kAccountEyeRoom;
     double inner = field + kAccountFieldHeight + roomUnder(*passwordField);
     // An error of more lines under the password is kept above the keyboard too.
     const double before = offsetFromKeyboard;
