@@ -1249,12 +1249,11 @@ WRITTEN.update({
                                                 "הסיסמה לא שונתה. יש לבדוק את הסיסמה הנוכחית ולנסות שוב."),
 })
 
-# The count on a shelf tile is written on the product's picture, as the basket panel's tiles
-# write theirs: light over the packshot's colours. The average weight hangs under the count, past
-# the foot of a tile of the strip's size, on the shelf's light ground: it is written dark.
+# The count on a shelf tile and the weight under it are written on the product's picture, as the
+# basket panel's tiles write theirs: light over the packshot's colours.
 THEME_WRITTEN.update({
     "Shelf.ShelfView.ProductCountLabelTextColor": "$Colors.OnBrand",
-    "Shelf.ShelfView.AverageWeightLabelTextColor": "$Colors.Text",
+    "Shelf.ShelfView.AverageWeightLabelTextColor": "$Colors.OnBrand",
 })
 
 # The category panel's bar names the level it shows; on the root shelf, the whole catalogue.
