@@ -222,17 +222,20 @@ Producer DefaultCartAPILayer::updateQuantity(const CartProduct& line, const Cart
     return loadAndStore<Unit>(
         DefaultCartRequests::updateProductQuantity(cart.cartId(), line.productId(), quantity),
         [lineId, sentAt, quantity](const Json&, const rx::Observer<Unit, KovaError>&) {
-            localRealmWriterWithRealm([&](db::Database& database) {
-                auto record = database.objects<CartProduct>().filter("uniqLocalID == %ld", lineId).first();
-                if (!record || record->isInvalidated() || sentAt.empty()) return;
-                // A line changed or removed while the request was on its way keeps its flag.
-                if (record->updatedAt().value_or("") == sentAt && record->quantity() == quantity &&
-                    !record->deleted()) {
-                    record->set("needUpdate", false);
-                }
-            });
+            quantitySent(lineId, sentAt, quantity);
             return std::optional<KovaError>();
         });
+}
+
+void DefaultCartAPILayer::quantitySent(std::int64_t lineId, const std::string& sentAt, std::int64_t quantity) {
+    localRealmWriterWithRealm([&](db::Database& database) {
+        auto record = database.objects<CartProduct>().filter("uniqLocalID == %ld", lineId).first();
+        if (!record || record->isInvalidated() || sentAt.empty()) return;
+        // A line changed or removed while the request was on its way keeps its flag.
+        if (record->updatedAt().value_or("") == sentAt && record->quantity() == quantity && !record->deleted()) {
+            record->set("needUpdate", false);
+        }
+    });
 }
 
 Producer DefaultCartAPILayer::getCart(std::int64_t cartId) {

@@ -80,6 +80,11 @@ public:
     rx::SignalProducer<std::vector<Json>, KovaError> getCarts() override;
     rx::SignalProducer<rx::Unit, KovaError> getCartProducts(std::int64_t cartId) override;
     rx::SignalProducer<rx::Unit, KovaError> deleteProduct(const CartProduct& line, const Cart& cart) override;
+
+    /// The flag step after the server took a line's quantity: the line's pending flag is cleared
+    /// when it still holds that quantity with the `updatedAt` text read for the request, on the
+    /// calling thread's user-database connection.
+    static void quantitySent(std::int64_t lineId, const std::string& sentAt, std::int64_t quantity);
 };
 
 }  // namespace kartova

@@ -1,11 +1,15 @@
 #include "CartsTest.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "kartova/carts/DefaultCartAPILayer.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 #include "reactive/Scheduler.hpp"
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -449,6 +453,69 @@ TEST_F(CartsTest, SendingPendingLinesRemovesOrUpdatesThemWithRetries) {
     EXPECT_EQ(error->code, -1009);
     advance(0.2);
     EXPECT_FALSE(completed);
+}
+
+/// A server whose quantity requests wait until the test answers them, in the order it picks; its
+/// basket holds the quantity it took last. An answer runs the layer's own flag step.
+class HeldQuantityAPILayer : public RecordingCartAPILayer {
+public:
+    struct Request {
+        std::int64_t lineId;
+        std::string sentAt;
+        std::int64_t quantity;
+        rx::Observer<rx::Unit, KovaError> out;
+    };
+
+    Producer updateQuantity(const CartProduct& line, const Cart&) override {
+        Request request{line.uniqLocalID(), line.updatedAt().value_or(""), line.quantity(), {}};
+        const auto productId = line.productId();
+        return Producer([this, request, productId](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime&) {
+            sent.emplace_back(productId, request.quantity);
+            onItsWay.push_back(request);
+            onItsWay.back().out = out;
+        });
+    }
+
+    /// The server takes the newest request on its way, as it may when two overlap.
+    void answerNewest() {
+        auto request = std::move(onItsWay.back());
+        onItsWay.pop_back();
+        held = request.quantity;
+        DefaultCartAPILayer::quantitySent(request.lineId, request.sentAt, request.quantity);
+        request.out.sendCompleted();
+    }
+
+    std::vector<Request> onItsWay;
+    std::int64_t held = 0;
+};
+
+TEST_F(CartsTest, ALineRaisedWhileItsQuantityIsOnItsWayReachesTheServerAsTheBasketHoldsIt) {
+    auto api = std::make_shared<HeldQuantityAPILayer>();
+    layer->apiCustomizationLayer()->setCartAPILayer(api);
+    pricedProduct("A", 2);
+    auto cart = storedCart({{"uniqLocalId", 1}, {"cartId", 30}});
+    const auto line = storedLine(cart, {{"uniqLocalID", 1},
+                                        {"productId", "A"},
+                                        {"quantity", 2},
+                                        {"needUpdate", true},
+                                        {"updatedAt", "2026-01-01T10:00:00.000Z"}});
+    service->sendOfflineProducts().start();
+    // The shopper taps plus before the server has answered, and the shelf sends again.
+    ASSERT_TRUE(manager->addCartProduct("A", cart, 1));
+    ASSERT_EQ(line.quantity(), 3);
+    service->sendOfflineProducts().start();
+    for (int answers = 0; !api->onItsWay.empty() && answers < 4; ++answers) {
+        api->answerNewest();
+        drain();
+    }
+    EXPECT_TRUE(api->onItsWay.empty());
+    EXPECT_EQ(api->sent, (std::vector<std::pair<std::string, std::int64_t>>{{"A", 2}, {"A", 3}}));
+    EXPECT_EQ(api->held, 3);
+    EXPECT_FALSE(line.needUpdate());
+    // The server's basket merged back, as its next fetch does: the shopper's basket keeps its 3.
+    service->resolveCartProducts(std::vector<Json>{serverLine("A", std::to_string(api->held))}, 30);
+    EXPECT_EQ(line.quantity(), 3);
+    advance(0.2);
 }
 
 }  // namespace
