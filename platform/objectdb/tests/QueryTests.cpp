@@ -249,6 +249,48 @@ TEST_F(QueryTest, ARecordsLinkToAKeyIsFoundThroughTheIndexes) {
     EXPECT_EQ(ids(listed), Ids{"p2"});
 }
 
+// A key is unique in a file this layer made, but a file whose layout lacks the key's unique
+// index opens all the same, and may hold a key twice: a link compared with the key finds every
+// record that links to any record holding it (none for a key no record holds), as IN does, not
+// only those that link to the first one found.
+TEST_F(QueryTest, ALinkComparedWithAKeyFindsTheRecordsOfEveryLinkedRecordThatHoldsIt) {
+    auto& connection = db->impl().connection;
+    connection.exec("DROP INDEX \"Categories.pk\"");
+    mustWrite([&] {
+        Categories twin;
+        twin.set("categoryId", std::string("c3"));
+        twin.set("categoryName", std::string("Dessert again"));
+        db->add(twin);
+        Product p5 = product("p5", "Custard", "Délice", 3, 5);
+        db->add(p5);
+        p5.setLink("productMainCategory", twin);
+        db->object<Product>("p1")->setLink("productMainCategory", *db->object<Categories>("c2"));
+    });
+    // The twin takes the key of c1 after it, where no unique index refuses it.
+    connection.exec("UPDATE Categories SET categoryId = 'c1' WHERE categoryId = 'c3'");
+    const std::vector<PredicateCase> cases = {
+        {Predicate::parse("productMainCategory.categoryId == 'c1'"), {"p2", "p5"}},
+        {Predicate::parse("'c1' == productMainCategory.categoryId"), {"p2", "p5"}},
+        {Predicate::parse("NOT productMainCategory.categoryId == 'c1'"), {"p1", "p3", "p4"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c1' AND productBrand == 'Délice'"), {"p5"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c1' OR productId == 'p4'"), {"p2", "p4", "p5"}},
+        {Predicate::format("productMainCategory.categoryId IN %@", std::vector<std::string>{"c1"}), {"p2", "p5"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c2'"), {"p1"}},
+        // A key no record holds: no record, and every one for its negation.
+        {Predicate::parse("productMainCategory.categoryId == 'c9'"), {}},
+        {Predicate::parse("NOT productMainCategory.categoryId == 'c9'"), {"p1", "p2", "p3", "p4", "p5"}},
+        {Predicate::parse("productMainCategory.categoryId == 'c9' OR productId == 'p3'"), {"p3"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const auto& c = cases[i];
+        ASSERT_TRUE(c.predicate.isValid()) << c.predicate.error();
+        auto results = db->objects<Product>().filter(c.predicate);
+        EXPECT_EQ(ids(results), c.expected) << results.error();
+        EXPECT_EQ(results.count(), c.expected.size());
+    }
+}
+
 TEST_F(QueryTest, DatesFloatsAndIntegerListsCompare) {
     mustWrite([&] {
         for (int id : {1, 2, 3}) {
