@@ -879,6 +879,30 @@ const TableInfo& DatabaseImpl::table(const ObjectSchema& schema) const {
     return it->second;
 }
 
+bool DatabaseImpl::keyIsUnique(const ObjectSchema& schema) const {
+    const Property* key = schema.primaryKey();
+    if (!key) return false;
+    const std::lock_guard lock(uniqueKeysMutex);
+    if (const auto known = uniqueKeys.find(&schema); known != uniqueKeys.end()) return known->second;
+    // A unique index whole (not partial) of the key's column alone, in the column's own order:
+    // the comparison `key = ?` then finds one row at most.
+    static constexpr const char* kSql =
+        "SELECT 1 FROM pragma_index_list(?1) l WHERE l.\"unique\" = 1 AND l.partial = 0 AND "
+        "(SELECT count(*) FROM pragma_index_info(l.name)) = 1 AND EXISTS (SELECT 1 FROM pragma_index_xinfo(l.name) x "
+        "WHERE x.key = 1 AND x.name = ?2 AND x.coll = 'BINARY')";
+    sqlite3_stmt* statement = nullptr;
+    bool unique = false;
+    if (sqlite3_prepare_v2(connection.handle(), kSql, -1, &statement, nullptr) == SQLITE_OK) {
+        const std::string& table = schema.className();
+        sqlite3_bind_text(statement, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key->name.c_str(), static_cast<int>(key->name.size()), SQLITE_TRANSIENT);
+        unique = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    uniqueKeys.emplace(&schema, unique);
+    return unique;
+}
+
 void DatabaseImpl::createTables(const ObjectSchema& schema) {
     const std::string t = quoteIdentifier(schema.className());
     std::set<std::string> existing;

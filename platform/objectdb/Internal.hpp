@@ -512,6 +512,9 @@ public:
     std::vector<std::weak_ptr<Registration>> registrations;
     bool deliveryScheduled = false;
 
+    mutable std::mutex uniqueKeysMutex;
+    mutable std::unordered_map<const ObjectSchema*, bool> uniqueKeys;  // see keyIsUnique()
+
     std::mutex inboxMutex;
     ChangeSet inbox;  // changes committed by other connections to the file
     std::atomic<bool> inboxDeliveryPosted{false};  // one main-queue task serves many commits
@@ -521,6 +524,10 @@ public:
     const ObjectSchema* schemaFor(std::string_view className) const;
     const ObjectSchema& requireSchema(std::string_view className) const;
     const TableInfo& table(const ObjectSchema& schema) const;
+    /// Whether the file holds each value of the type's primary key once at most, by a unique
+    /// index of the key's column alone, as every file this layer makes does; read once per
+    /// connection and type. A file made elsewhere may lack the index and hold a key twice.
+    bool keyIsUnique(const ObjectSchema& schema) const;
 
     std::string setUp();  // creates or migrates; returns an error message or ""
     void createTables(const ObjectSchema& schema);

@@ -517,10 +517,13 @@ private:
         const std::string a = newAlias();
         const std::string found = "(SELECT " + a + "._id FROM " + db_.table(linked).table + " " + a + " WHERE " +
                                   leaf(column(a, value), value) + ")";
-        // IN, not `=`: a scalar subquery gives its first row only and NULL where it finds none,
-        // and compared that way a signed-in shopper's checkout sent fewer units of a line than
-        // her basket held.
-        return column(alias, link) + " IN " + found;
+        // One key that one record at most holds (the key's index is unique) is compared as one
+        // value: the link's index then gives its records in storage order, where IN over a
+        // subquery leaves them to be sorted again. Otherwise IN, which finds the records of
+        // every record that holds the key: a scalar subquery gives its first row only. Where no
+        // record holds it, the subquery's NULL is taken as false, as above.
+        const bool oneRecord = isConstant && db_.keyIsUnique(*db_.table(linked).schema);
+        return column(alias, link) + (oneRecord ? " = " : " IN ") + found;
     }
 
     std::string comparison(const PredicateNode& n, const Scope& scope) {
