@@ -173,9 +173,20 @@ std::size_t setValueOfSelectedRows(const ResultsCore& results, const ObjectSchem
     std::string slot = "?";
     slot += std::to_string(state->binds.size() + 1);
     const std::string column = detail::quoteIdentifier(p.name);
-    detail::Stmt update = d.connection.prepare("UPDATE " + d.table(schema).table + " SET " + column + " = " + slot +
-                                               " WHERE " + column + " IS NOT " + slot + " AND _id IN (SELECT " + selected +
-                                               " " + state->fromWhere + ")");
+    const std::string& table = d.table(schema).table;
+    // The result's own rows of its type's table, whose conditions read each row's own columns
+    // alone, are written where they are found: a set of their row ids made first cost as much
+    // as the write (a store's variants are most of the catalogue's). A condition that reads
+    // other rows (a subquery) would see the rows written before them, so those are chosen first.
+    const std::string ownRows = "FROM " + table + " t0 WHERE ";
+    const bool own = selected == "t0._id" && state->source == detail::ResultsState::Source::table &&
+                     state->distinct.empty() && state->fromWhere.starts_with(ownRows) &&
+                     state->fromWhere.find("SELECT") == std::string::npos;
+    detail::Stmt update = d.connection.prepare(
+        own ? "UPDATE " + table + " AS t0 SET " + column + " = " + slot + " WHERE t0." + column + " IS NOT " + slot +
+                  " AND (" + state->fromWhere.substr(ownRows.size()) + ")"
+            : "UPDATE " + table + " SET " + column + " = " + slot + " WHERE " + column + " IS NOT " + slot +
+                  " AND _id IN (SELECT " + selected + " " + state->fromWhere + ")");
     for (std::size_t i = 0; i < state->binds.size(); ++i) update.bind(static_cast<int>(i + 1), state->binds[i]);
     update.bind(static_cast<int>(state->binds.size() + 1), detail::coerce(p, value, schema));
     WrittenRows written(d, schema, index);

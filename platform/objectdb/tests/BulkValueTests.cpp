@@ -280,6 +280,54 @@ TEST_F(BulkValues, AResultsOwnRecordsTakeAValueInOneStatement) {
     EXPECT_EQ(nameOf("p4"), "P");
 }
 
+// The records a result holds are those it holds before the write, whether its conditions read
+// the written property of the record itself or of another record of the type: a record that
+// comes to match only through the write is not written.
+TEST_F(BulkValues, AResultsOwnRecordsAreThoseItHeldBeforeTheWrite) {
+    mustWrite([&] {
+        Categories parent;
+        parent.set("categoryId", std::string("c1"));
+        parent.set("categoryName", std::string("A"));
+        db->add(parent);
+        Categories previous = parent;
+        for (const char* id : {"c2", "c3", "c4"}) {
+            Categories c;
+            c.set("categoryId", std::string(id));
+            c.set("categoryName", std::string("B"));
+            db->add(c);
+            c.setLink("categoryParent", previous);
+            previous = c;
+        }
+    });
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : db->objects<Categories>().sorted("categoryId")) out.push_back(c.get<std::string>("categoryName"));
+        return out;
+    };
+    struct Case {
+        const char* filter;
+        const char* value;
+        std::size_t written;
+        std::vector<std::string> names;
+    };
+    for (const Case& c : std::vector<Case>{
+             // c2's parent is A: c2 becomes A, after which c3's parent would be.
+             {"categoryParent.categoryName == 'A'", "A", 1, {"A", "A", "B", "B"}},
+             // The written property itself: the two B become C, and the two A stay.
+             {"categoryName == 'B' OR categoryName == 'C'", "C", 2, {"A", "A", "C", "C"}},
+             {"categoryName == 'none'", "D", 0, {"A", "A", "C", "C"}},
+         }) {
+        SCOPED_TRACE(c.filter);
+        std::size_t written = 0;
+        mustWrite([&] {
+            written = setValueOfResultRows(db->objects<Categories>().filter(c.filter).core(), "categoryName",
+                                           Value(std::string(c.value)));
+        });
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(names(), c.names);
+    }
+}
+
 // Owners keeping aggregates of the records their list holds, as products keep their variants'.
 class Piece : public Record<Piece> {
 public:
