@@ -111,7 +111,7 @@ public:
                 rows.keyColumn_ = i;
             }
             if (headers[i] == "inventoryProductVariant") rows.variantAt_ = indexes.size();
-            rows.columns_.push_back({i, property});
+            rows.columns_.push_back({i, property, property->targetClass.empty() ? nullptr : realm.schemaFor(property->targetClass)});
             indexes.push_back(index);
         }
         const int count = schema->indexOf(kPromotionCount);
@@ -134,11 +134,13 @@ public:
         }
         const std::size_t width = columns_.size() + (countAt_ ? 1 : 0);
         values_.assign(width, std::nullopt);
-        lists_.assign(width, {});
+        // Emptied, not made anew: each row's list reuses the room of the one before.
+        lists_.resize(width);
+        for (auto& list : lists_) list.clear();
         std::optional<std::int64_t> listed;
         for (std::size_t k = 0; k < columns_.size(); ++k) {
-            const auto& [cell, property] = columns_[k];
-            if (cell < row.size()) cellValue(row[cell], *property, k, listed);
+            const Column& column = columns_[k];
+            if (column.cell < row.size()) cellValue(row[column.cell], column, k, listed);
         }
         if (countAt_ && listed) values_[*countAt_] = db::Value(*listed);
         const auto& variant = values_[*variantAt_];
@@ -151,8 +153,14 @@ private:
 
     // The value a new record takes from the cell into values_[k] (lists_[k] for a list), as
     // UpdateManager::setV() sets it; left empty where the record keeps its default.
-    void cellValue(const std::string& value, const db::Property& property, std::size_t k,
-                   std::optional<std::int64_t>& listed) {
+    struct Column {
+        std::size_t cell;
+        const db::Property* property;
+        const db::ObjectSchema* target;  // of a link or a list
+    };
+
+    void cellValue(const std::string& value, const Column& column, std::size_t k, std::optional<std::int64_t>& listed) {
+        const db::Property& property = *column.property;
         const bool blank = cell::isBlankInventory(value);
         const auto fromText = [&] {
             try {
@@ -183,7 +191,7 @@ private:
         case db::PropertyType::string: values_[k] = db::Value(value); return;
         case db::PropertyType::link: {
             // A target that is not found leaves no link, as a blank cell does.
-            const std::int64_t target = blank ? 0 : linkedRow(property, value, true);
+            const std::int64_t target = blank ? 0 : linkedRow(column, value, true);
             values_[k] = target ? db::Value(target) : db::Value();
             return;
         }
@@ -202,7 +210,7 @@ private:
                 const std::size_t end = std::min(text.find(',', begin), text.size());
                 const std::string piece = text.substr(begin, end - begin);
                 begin = end + 1;
-                if (const std::int64_t target = linkedRow(property, piece, false)) {
+                if (const std::int64_t target = linkedRow(column, piece, false)) {
                     lists_[k].push_back(target);
                     ++*listed;
                 }
@@ -215,11 +223,16 @@ private:
 
     // The row of the record a link's (or a list's) cell names, 0 for none, as setInventoryLink()
     // and setInventoryList() look it up and log what they miss; known ones from earlier rows.
-    std::int64_t linkedRow(const db::Property& property, const std::string& value, bool link) {
-        auto& known = targets_[property.targetClass];
-        if (auto found = known.find(value); found != known.end()) return found->second;
+    std::int64_t linkedRow(const Column& column, const std::string& value, bool link) {
+        const db::Property& property = *column.property;
+        // A file names its stores and promotions again and again: those are looked up once.
+        const bool kept = property.targetClass == "Store" || !link;
+        auto* known = kept ? &targets_[property.targetClass] : nullptr;
+        if (known) {
+            if (auto found = known->find(value); found != known->end()) return found->second;
+        }
         std::int64_t row = 0;
-        const db::ObjectSchema& schema = *realm_.schemaFor(property.targetClass);
+        const db::ObjectSchema& schema = *column.target;
         if (link && (property.targetClass == "Product" || property.targetClass == "Store")) {
             row = writer_->rowOfKey(property.targetClass, db::Value(value));
         } else if (auto key = updater_.getRightObjectPrimaryKeyValue(schema, value)) {
@@ -229,15 +242,10 @@ private:
         } else {
             Utilities::print("⚡ DELTAS: can't update Inventory unknow primary key type " + typeText(schema.primaryKey()));
         }
-        // A file names its stores and promotions again and again: those are looked up once.
-        if (property.targetClass == "Store" || !link) known.emplace(value, row);
+        if (known) known->emplace(value, row);
         return row;
     }
 
-    struct Column {
-        std::size_t cell;
-        const db::Property* property;
-    };
     db::Database& realm_;
     const UpdateManager& updater_;
     std::vector<Column> columns_;
