@@ -36,5 +36,28 @@ TEST(TextDirection, TheFirstStrongLetterDecides) {
     }
 }
 
+// A text of digits and signs alone has no direction of its own: a phone number, a house number.
+TEST(TextDirection, DigitsAndSignsAloneHaveNoDirection) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool strong;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"a phone number with its gap", "052 8463172", false},
+        {"an international number", "+972 52-846-3172", false},
+        {"a price", "12.90 \xE2\x82\xAA", false},
+        {"ill-formed bytes", "\xFF\xFE", false},
+        {"Latin", "Dizengoff 50", true},
+        {"Hebrew after digits", "50 \xD7\x97", true},
+        {"a left-to-right mark before digits", "\xE2\x80\x8E" "50", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hasStrongDirection(c.text), c.strong);
+    }
+}
+
 }  // namespace
 }  // namespace kartova::foundation

@@ -333,6 +333,10 @@ TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
         // A natural alignment follows the text: an address in a Hebrew field reads from the left.
         {"Latin, natural, right to left", "noa@example.com", TextAlignment::natural, true, true, false},
         {"empty, natural, right to left", "", TextAlignment::natural, true, false, true},
+        // Digits have no direction: a phone number stands on the field's line, from its right
+        // edge, and the next digit goes at its right end.
+        {"digits, natural, right to left", "052 8463172", TextAlignment::natural, true, false, false},
+        {"digits, natural, left to right", "052 8463172", TextAlignment::natural, false, true, false},
     };
     const auto drawn = [&] {
         RecordingGraphicsContext context;

@@ -22,10 +22,11 @@ constexpr Float kCaretWidth = 2;
 
 // The direction of the text's first letter: right to left for Hebrew and Arabic, none for a text
 // of marks only (the dots of a hidden password).
+// Digits have no direction of their own: a text of digits and signs reads on the field's line.
 std::optional<bool> firstLetterReadsRightToLeft(std::string_view text) {
     for (const unsigned char byte : text) {
         if (byte >= 0xD6 && byte <= 0xDB) return true;
-        if (byte < 0x80 && std::isalnum(byte)) return false;
+        if (byte < 0x80 && std::isalpha(byte)) return false;
     }
     return std::nullopt;
 }
@@ -259,10 +260,13 @@ Rect TextField::caretRect() const {
     // A natural alignment follows the text's own direction, as the text is drawn; an empty or
     // neutral text follows the field's.
     const bool fieldRightToLeft = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
-    const bool textRightToLeft =
-        (isSecureTextEntry() ? std::nullopt : firstLetterReadsRightToLeft(text_)).value_or(fieldRightToLeft);
+    const auto letters = isSecureTextEntry() ? std::nullopt : firstLetterReadsRightToLeft(text_);
+    const bool lineRightToLeft = letters.value_or(fieldRightToLeft);
+    // Digits alone run left to right even on a right-to-left line: the next one goes at their
+    // right end.
+    const bool textRightToLeft = letters.value_or(fieldRightToLeft && text_.empty());
     TextAlignment alignment = textLabel_->textAlignment();
-    if (alignment == TextAlignment::natural) alignment = textRightToLeft ? TextAlignment::right : TextAlignment::left;
+    if (alignment == TextAlignment::natural) alignment = lineRightToLeft ? TextAlignment::right : TextAlignment::left;
     const Float width =
         text_.empty() ? 0 : std::min(box.width(), std::ceil(textLabel_->sizeThatFits({1e6, box.height()}).width));
     Float start = box.minX();

@@ -270,8 +270,11 @@ void MaterialDesignTextField::setText(std::string text) {
 
 void MaterialDesignTextField::detectRightToLeft(const std::string& text) {
     if (!hasNonBlank(text)) return;
-    const auto direction =
-        foundation::startsRightToLeft(text) ? ui::LayoutDirection::rightToLeft : ui::LayoutDirection::leftToRight;
+    // Digits and signs alone (a phone or a house number) read on the field's own line: they
+    // start where its placeholder and its words do.
+    const auto direction = !foundation::hasStrongDirection(text) ? effectiveUserInterfaceLayoutDirection()
+                           : foundation::startsRightToLeft(text) ? ui::LayoutDirection::rightToLeft
+                                                                 : ui::LayoutDirection::leftToRight;
     writingDirection_ = direction;
     // The text label draws the text: its direction decides where natural text starts.
     textLabel().setSemanticContentAttribute(direction == ui::LayoutDirection::rightToLeft

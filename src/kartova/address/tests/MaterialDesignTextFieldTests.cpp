@@ -255,7 +255,8 @@ TEST_F(MaterialDesignTextFieldTest, AnErrorByKeyShowsPlainOrHtmlTextTappableWith
 }
 
 // A text set from code starts on the side its first strong letter reads from, while the field's
-// alignment is natural; a chosen alignment is left alone, and blank text keeps the direction.
+// alignment is natural, and on the field's own side when it has none; a chosen alignment is left
+// alone, and blank text keeps the direction.
 TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstStrongLetter) {
     struct Case {
         const char* text;
@@ -276,6 +277,19 @@ TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstSt
         field->setText(c.text);
         EXPECT_EQ(field->writingDirection(), c.direction);
         EXPECT_EQ(field->textLabel().effectiveUserInterfaceLayoutDirection(), c.direction);
+    }
+
+    // Digits and signs alone (a phone or a house number) have no direction: they stand on the
+    // field's own line, from the right in a right-to-left field.
+    for (const auto line : {D::rightToLeft, D::leftToRight}) {
+        SCOPED_TRACE(line == D::rightToLeft ? "right-to-left field" : "left-to-right field");
+        auto digits = MaterialDesignTextField::make();
+        digits->setSemanticContentAttribute(line == D::rightToLeft ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
+        digits->setTextAlignment(ui::TextAlignment::natural);
+        digits->setText("052 8463172");
+        EXPECT_EQ(digits->writingDirection(), line);
+        EXPECT_EQ(digits->textLabel().effectiveUserInterfaceLayoutDirection(), line);
     }
 
     auto field = MaterialDesignTextField::make();

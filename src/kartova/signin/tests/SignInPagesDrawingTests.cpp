@@ -8,7 +8,11 @@
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
 #include "kartova/signin/PinCodeView.hpp"
+#include "render/Renderer.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/images/Image.hpp"
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -30,6 +34,28 @@ TEST_P(SignInPagesDrawingTest, PhoneNumber) {
     // The calling code leads the row: at the left, or at the right in a right-to-left language.
     EXPECT_EQ(page->areaCodeView->frame().origin.x > page->numberField->frame().origin.x, hebrew());
     EXPECT_TRUE(page->continueView().isEnabled());
+    // The number starts where the field's title and placeholder do: from the right edge in a
+    // right-to-left language, from the left in English.
+    auto& field = *page->numberField;
+    const auto ink = render::renderView(field, {.scale = 1});
+    ASSERT_NE(ink, nullptr);
+    const int width = static_cast<int>(field.bounds().width());
+    const int textBottom = static_cast<int>(field.bounds().height()) - 6;  // above the underline
+    int left = width, right = -1;
+    for (int y = 0; y < textBottom; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (ink->pixel(x, y).alpha <= 0.5) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GE(right, left) << "the typed number is drawn";
+    if (hebrew()) {
+        EXPECT_GT(right, width - 20) << "flush with the right edge";
+        EXPECT_GT(left, width / 3) << "not from the left edge";
+    } else {
+        EXPECT_LT(left, 20) << "flush with the left edge";
+    }
     png(name("login-phone"));
 }
 
