@@ -357,12 +357,56 @@ std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_v
     return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
 }
 
-// What a shop asks for a food: a piece's price, a weighed food's per kilogram, as the shelf writes
-// them, and a poured one's per litre, which its bottle's price is worked out from.
+// What a shop asks for a food: a weighed food's price per kilogram, as the shelf writes it, a
+// poured one's per litre and a packed one's per kilogram of its pack, which the bottle's and the
+// pack's prices are worked out from; goods not sold by their weight have a piece's price.
 struct PriceRange {
     double low;
     double high;
 };
+// Packed goods that cost what they weigh, a kilogram; the rest of the packs are priced by the
+// piece (kByPiece), or by kPackedKilogram when the food is in neither table.
+constexpr std::pair<std::string_view, PriceRange> kPackedByKilogram[] = {
+    {"Butter", {40, 55}}, {"Salted Butter", {40, 55}}, {"Margarine", {18, 28}}, {"Cream Cheese", {35, 55}},
+    {"Cottage Cheese", {22, 32}}, {"Yogurt", {22, 35}}, {"Eggs", {18, 28}}, {"Chocolate Pudding", {25, 38}},
+    {"Rice Pudding", {22, 34}}, {"Bread", {10, 18}}, {"Sourdough Loaf", {24, 38}}, {"Croissants", {40, 70}},
+    {"Muffins", {35, 60}}, {"Apple Pie", {30, 50}}, {"Bread Rolls", {12, 22}}, {"Tortilla Wraps", {25, 40}},
+    {"Pitta Bread", {10, 18}}, {"Gluten-Free Bread", {40, 60}}, {"Rice Cakes", {40, 70}}, {"Challah", {14, 24}},
+    {"Brioche", {30, 50}}, {"Breadsticks", {30, 50}}, {"Crispbread", {35, 55}}, {"Dates", {25, 45}},
+    {"Raisins", {25, 40}}, {"Dried Apricots", {45, 70}}, {"Sausages", {35, 60}}, {"Pickled Herring", {40, 60}},
+    {"Pasta", {8, 15}}, {"Rice", {8, 16}}, {"Flour", {4, 8}}, {"Sugar", {5, 8}}, {"Tomato Sauce", {10, 20}},
+    {"Honey", {50, 90}}, {"Strawberry Jam", {25, 40}}, {"Cornflakes", {25, 40}}, {"Porridge Oats", {12, 22}},
+    {"Muesli", {30, 50}}, {"Chickpeas", {10, 18}}, {"Sweetcorn", {15, 25}}, {"Tuna", {50, 80}},
+    {"Cocoa Powder", {40, 70}}, {"Coffee", {60, 120}}, {"Tea", {80, 160}}, {"Dark Chocolate", {50, 90}},
+    {"Milk Chocolate", {50, 90}}, {"Cookies", {25, 50}}, {"Crackers", {25, 45}}, {"Crisps", {40, 70}},
+    {"Almonds", {60, 100}}, {"Peanuts", {25, 45}}, {"Gummy Bears", {40, 70}}, {"Granola Bars", {50, 90}},
+    {"Protein Bars", {90, 150}}, {"Popcorn", {30, 60}}, {"Pretzels", {25, 45}}, {"Frozen Peas", {12, 20}},
+    {"Frozen Spinach", {12, 20}}, {"Vanilla Ice Cream", {25, 45}}, {"Chocolate Ice Cream", {25, 45}},
+    {"Lasagne", {28, 45}}, {"Pizza", {30, 50}}, {"Fish Fingers", {35, 55}}, {"Frozen Salmon", {70, 110}},
+    {"Puff Pastry", {20, 35}}, {"Frozen Bourekas", {25, 40}}, {"Oven Chips", {12, 20}}, {"Hash Browns", {15, 25}}};
+constexpr PriceRange kPackedKilogram{20, 45};
+// Packs bought by the piece whatever they weigh: a bunch of herbs, a toothbrush, a tube of cream.
+constexpr std::pair<std::string_view, PriceRange> kByPiece[] = {
+    {"Basil", {4, 7}}, {"Parsley", {3, 6}}, {"Lettuce", {4, 8}}, {"Paprika", {6, 18}}, {"Cumin", {6, 18}},
+    {"Black Pepper", {8, 20}}, {"Baking Powder", {3, 8}}, {"Vanilla Extract", {12, 30}}, {"Chewing Gum", {3, 12}},
+    {"Lollipops", {2, 12}}, {"Paper Towels", {10, 30}}, {"Tissues", {6, 20}}, {"Toilet Paper", {15, 40}},
+    {"Aluminium Foil", {8, 20}}, {"Cling Film", {8, 18}}, {"Freezer Bags", {8, 20}}, {"Dishwasher Tablets", {30, 60}},
+    {"Air Freshener", {12, 30}}, {"Scented Candles", {15, 40}}, {"Toothpaste", {8, 20}}, {"Toothbrush", {8, 25}},
+    {"Deodorant", {12, 25}}, {"Body Spray", {15, 30}}, {"Razors", {15, 45}}, {"Shaving Foam", {12, 25}},
+    {"Face Cream", {25, 80}}, {"Sun Cream", {40, 90}}, {"Lip Balm", {8, 20}}};
+// The least a pack costs, however little of a cheap food it holds.
+constexpr double kLeastPackPrice = 2.9;
+
+const PriceRange* rangeIn(std::span<const std::pair<std::string_view, PriceRange>> table, std::string_view food) {
+    for (const auto& [name, range] : table) {
+        if (name == food) return &range;
+    }
+    return nullptr;
+}
+
+/// Whether a packed food's price is its pack's weight at a price per kilogram.
+bool pricedByPackWeight(std::string_view food) { return rangeIn(kByPiece, food) == nullptr; }
+
 PriceRange priceRangeOf(std::string_view food, std::int64_t package) {
     static constexpr std::pair<std::string_view, PriceRange> kByFood[] = {
         // poured, a litre
@@ -384,7 +428,9 @@ PriceRange priceRangeOf(std::string_view food, std::int64_t package) {
     }
     if (package == 1) return {4, 14};   // loose fruit and vegetables
     if (package == 2) return {8, 20};
-    return {4.9, 29.9};
+    if (const auto* piece = rangeIn(kByPiece, food)) return *piece;
+    if (const auto* kilogram = rangeIn(kPackedByKilogram, food)) return *kilogram;
+    return kPackedKilogram;
 }
 
 Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view food,
@@ -775,10 +821,16 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
             product.name = productName(spec, index, food, 0, shift);
             product.secondTitle = packSize(spec, index, food, shift);
         }
-        // A bottle costs its litres at the food's price per litre.
+        // A bottle costs its litres at the food's price per litre, and most packs their weight
+        // at the food's price per kilogram.
         if (product.package == 2) {
             const double litres = std::stod(product.secondTitle);
             for (auto& variant : product.variants) variant.price = cents(variant.price * litres);
+        } else if (product.package == 0 && pricedByPackWeight(food)) {
+            const double kilograms = std::stod(product.secondTitle) / 1000;
+            for (auto& variant : product.variants) {
+                variant.price = std::max(kLeastPackPrice, cents(variant.price * kilograms));
+            }
         }
         names.insert(product.name);
         catalog.products.push_back(std::move(product));
