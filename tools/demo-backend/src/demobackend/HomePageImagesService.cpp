@@ -36,7 +36,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
     static const HomePageTexts hebrew{
         {"banner", {{"\u05D8\u05E8\u05D9 \u05D4\u05E9\u05D1\u05D5\u05E2", "\u05E4\u05D9\u05E8\u05D5\u05EA \u05D5\u05D9\u05E8\u05E7\u05D5\u05EA \u05E9\u05DC \u05D4\u05E2\u05D5\u05E0\u05D4"},
                     {"2 \u05D1-1", "\u05E2\u05DC \u05DB\u05DC \u05D4\u05E4\u05E1\u05D8\u05D4 \u05E9\u05DC \u05D4\u05DE\u05D5\u05EA\u05D2"},
-                    {"\u05DE\u05E9\u05DC\u05D5\u05D7 \u05D7\u05D9\u05E0\u05DD", "\u05D1\u05E9\u05DC\u05D5\u05E9 \u05D4\u05D4\u05D6\u05DE\u05E0\u05D5\u05EA \u05D4\u05E8\u05D0\u05E9\u05D5\u05E0\u05D5\u05EA"}}},
+                    {"\u05DE\u05E9\u05DC\u05D5\u05D7 \u05E2\u05D3 \u05D4\u05D1\u05D9\u05EA", "\u05D1\u05D7\u05DC\u05D5\u05E0\u05D5\u05EA \u05E9\u05DC \u05E9\u05E2\u05EA\u05D9\u05D9\u05DD, \u05DE-8 \u05D1\u05D1\u05D5\u05E7\u05E8"}}},
         {"share", {{"\u05E9\u05EA\u05E4\u05D5 \u05D0\u05EA \u05D4\u05D0\u05E4\u05DC\u05D9\u05E7\u05E6\u05D9\u05D4", "\u05D4\u05D6\u05DE\u05D9\u05E0\u05D5 \u05D7\u05D1\u05E8\u05D9\u05DD, \u05E7\u05E0\u05D5 \u05D9\u05D7\u05D3"}}},
         {"link", {{"\u05DE\u05EA\u05DB\u05D5\u05E0\u05D9\u05DD", "\u05E8\u05E2\u05D9\u05D5\u05E0\u05D5\u05EA \u05DC\u05D0\u05E8\u05D5\u05D7\u05EA \u05D4\u05E2\u05E8\u05D1"}}},
         {"video", {{"\u05DE\u05D4\u05D7\u05D5\u05D5\u05EA \u05E9\u05DC\u05E0\u05D5", "\u05D4\u05DB\u05D9\u05E8\u05D5 \u05D0\u05EA \u05D4\u05DE\u05D2\u05D3\u05DC\u05D9\u05DD"},
@@ -49,7 +49,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
     static const HomePageTexts english{
         {"banner", {{"Fresh this week", "Fruit and veg in season"},
                     {"2 for 1", "On all house-brand pasta"},
-                    {"Free delivery", "On your first three orders"}}},
+                    {"Delivered to your door", "In two-hour windows, from 8 am"}}},
         {"share", {{"Share the app", "Invite friends, shop together"}}},
         {"link", {{"Recipes", "Ideas for tonight's dinner"}}},
         {"video", {{"From our farms", "Meet the growers"}, {"Kitchen tips", "Five-minute breakfasts"}}},
