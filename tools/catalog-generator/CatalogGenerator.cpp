@@ -389,7 +389,7 @@ constexpr PriceRange kPackedKilogram{20, 45};
 constexpr std::pair<std::string_view, PriceRange> kByPiece[] = {
     {"Basil", {4, 7}}, {"Parsley", {3, 6}}, {"Lettuce", {4, 8}}, {"Paprika", {6, 18}}, {"Cumin", {6, 18}},
     {"Black Pepper", {8, 20}}, {"Baking Powder", {3, 8}}, {"Vanilla Extract", {12, 30}}, {"Chewing Gum", {3, 12}},
-    {"Lollipops", {2, 12}}, {"Paper Towels", {10, 30}}, {"Tissues", {6, 20}}, {"Toilet Paper", {15, 40}},
+    {"Lollipops", {3, 12}}, {"Paper Towels", {10, 30}}, {"Tissues", {6, 20}}, {"Toilet Paper", {15, 40}},
     {"Aluminium Foil", {8, 20}}, {"Cling Film", {8, 18}}, {"Freezer Bags", {8, 20}}, {"Dishwasher Tablets", {30, 60}},
     {"Air Freshener", {12, 30}}, {"Scented Candles", {15, 40}}, {"Toothpaste", {8, 20}}, {"Toothbrush", {8, 25}},
     {"Deodorant", {12, 25}}, {"Body Spray", {15, 30}}, {"Razors", {15, 45}}, {"Shaving Foam", {12, 25}},

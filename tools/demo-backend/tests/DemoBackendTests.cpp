@@ -487,7 +487,8 @@ TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
 }
 
 // A price is what a shop asks for the food: water a few shekels a litre, fish and meat tens of
-// shekels a kilogram, no piece for pennies; and no water or fish is called organic.
+// shekels a kilogram, a pack of a staple what it weighs, no piece for pennies; and no water or
+// fish is called organic.
 TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
     catalog_generator::CatalogSpec spec;
     spec.products = 3000;
@@ -496,7 +497,8 @@ TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
     spec.variantsPerProduct = 1;
     const auto catalog = catalog_generator::generate(spec);
     const std::set<std::string> seaAndTap = {"Water", "Sparkling Water", "Salmon", "Cod", "Prawns", "Smoked Salmon"};
-    std::set<std::string> checked;
+    const std::set<std::string> everydayPacks = {"Yogurt", "Cottage Cheese", "Pasta", "Rice", "Flour", "Bread"};
+    std::set<std::string> checked, weighed;
     for (const auto& product : catalog.products) {
         SCOPED_TRACE(product.name);
         ASSERT_FALSE(product.variants.empty());
@@ -516,7 +518,15 @@ TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
             EXPECT_GE(price, 25.0) << "a kilogram of meat or fish";
         }
         if (product.package == 0) {
-            EXPECT_GE(price, 4.0) << "a piece";
+            EXPECT_GE(price, 2.9) << "a piece";
+        }
+        // A packed staple costs what it weighs: a small cup of yogurt a few shekels, a kilogram
+        // of pasta or flour not much more.
+        if (everydayPacks.contains(food)) {
+            const double kilograms = std::stod(product.secondTitle) / 1000;
+            EXPECT_LE(price, std::max(2.9, 40.0 * kilograms)) << product.secondTitle << " at " << price;
+            EXPECT_GE(price, 4.0 * kilograms) << product.secondTitle << " at " << price;
+            weighed.insert(food);
         }
         if (seaAndTap.contains(food)) {
             checked.insert(food);
@@ -524,6 +534,7 @@ TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
         }
     }
     EXPECT_EQ(checked.size(), seaAndTap.size()) << "the catalogue sells each of them";
+    EXPECT_EQ(weighed.size(), everydayPacks.size()) << "the catalogue sells each of them";
 }
 
 // A brand reads as a name: no word twice in it, not even as its plural ("Hollow Farm Farms"),
