@@ -49,7 +49,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
     static const HomePageTexts english{
         {"banner", {{"Fresh this week", "Fruit and veg in season"},
                     {"2 for 1", "On all house-brand pasta"},
-                    {"Delivered to your door", "In two-hour windows, from 8 am"}}},
+                    {"Home delivery", "Two-hour windows from 8 am"}}},
         {"share", {{"Share the app", "Invite friends, shop together"}}},
         {"link", {{"Recipes", "Ideas for tonight's dinner"}}},
         {"video", {{"From our farms", "Meet the growers"}, {"Kitchen tips", "Five-minute breakfasts"}}},
