@@ -1736,7 +1736,8 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
         settle(1);
     }
     if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
-    return "the new address " + line + " typed with suggestions, checked and saved";
+    return "the new address " + line + " typed with suggestions, checked and saved" +
+           (suggestionsDrawn_ ? "; the street's suggestions drawn up under it" : "");
 }
 
 std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const NewAddress& typed, const std::string& slug) {
@@ -1755,7 +1756,11 @@ std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const New
     stepScreens_.push_back(snap(currentStep_, slug));
 
     ui::KeyboardDriver keyboard;
-    const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion) {
+    bool suggestionsDrawn = false;
+    // The street's suggestions are drawn while their list is up under the field, before the
+    // shopper takes one: taking it closes the list.
+    const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion,
+                          bool drawSuggestions) {
         if (!field.isFirstResponder()) touch().tap(field);
         if (!keyboard.type(letters)) throw Failure{"the address form's " + field.relativeField.value_or("?") + " takes no typing"};
         ui::View* row = nullptr;
@@ -1764,12 +1769,20 @@ std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const New
             return row != nullptr && popup->isAddressTableViewActive;
         }, 5);
         if (!shown) throw Failure{"typing \"" + letters + "\" suggested no \"" + suggestion + "\""};
+        if (drawSuggestions) {
+            settle(0.5);
+            row = ui::finders::byIdentifier(*window(), "DefaultAddressPopup_suggestion_" + suggestion);
+            if (!row || !popup->isAddressTableViewActive) {
+                throw Failure{"the suggestions for \"" + letters + "\" closed before the shopper took one"};
+            }
+            stepScreens_.push_back(snap(currentStep_, slug + "-suggested"));
+            suggestionsDrawn = true;
+        }
         touch().tap(*row);
         settle(0.5);
     };
-    pick(*popup->city, typed.cityTyped, typed.city);
-    pick(*popup->street, typed.streetTyped, typed.street);
-    stepScreens_.push_back(snap(currentStep_, slug + "-suggested"));
+    pick(*popup->city, typed.cityTyped, typed.city, false);
+    pick(*popup->street, typed.streetTyped, typed.street, true);
     if (!popup->house->isFirstResponder()) touch().tap(*popup->house);
     if (!keyboard.type(typed.house)) throw Failure{"the house number takes no typing"};
     keyboard.dismiss();
@@ -1783,6 +1796,7 @@ std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const New
         throw Failure{"the checked address was not saved"};
     }
     settle(1);
+    suggestionsDrawn_ = suggestionsDrawn;
     return typed.street + " " + typed.house + ", " + typed.city;
 }
 
@@ -1905,6 +1919,9 @@ std::string DemoWalk::checkout() {
         std::snprintf(where, sizeof where, "(%.0f, %.0f)", at.x, at.y);
         throw Failure{detail + "; the slot popup draws its first card off the screen, at " + where};
     }
+    // The picker as the shopper chooses in it: the popup up with its cards, before the tap.
+    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
+    detail += "; the slot picker drawn up with " + std::to_string(slots->numberOfItems()) + " slots";
     touch().tap(*centre);
     if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
         throw Failure{detail + "; the slot tapped was not reserved"};
@@ -1938,7 +1955,6 @@ std::string DemoWalk::checkout() {
                       slot.price().value_or("no price")};
     }
     if (page.isPopUpOpened()) throw Failure{detail + "; the slot popup stayed up after the reservation"};
-    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
     detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\" once the popup has sunk";
 
     // The payment card: the bottom bar asks for it and raises the card popup, which lists the
@@ -2610,7 +2626,8 @@ std::string DemoWalk::addresses() {
     const auto zip = active->zip().value_or("");
     return "the new address " + line + " typed with suggestions, checked" + (zip.empty() ? "" : " (zip " + zip + ")") +
            ", saved and made active; the backend holds it as the active one among " +
-           std::to_string(stored.addresses().count()) + " addresses";
+           std::to_string(stored.addresses().count()) + " addresses" +
+           (suggestionsDrawn_ ? "; the street's suggestions drawn up under it" : "");
 }
 
 std::string DemoWalk::stores() {

@@ -320,6 +320,8 @@ private:
     /// What the shoppers typed that names people, places and products: written as typed in any
     /// language.
     std::vector<std::string> typedNames_;
+    // Whether the last address typed was drawn with its street's suggestions up.
+    bool suggestionsDrawn_ = false;
     int lastPercent_ = -1;
     int currentStep_ = 0;
     int onboardingPages_ = 0;

@@ -333,8 +333,13 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
     EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
         << out.str();
-    // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
+    // The time-slot picture shows the picker up with its slots, before one is taken; the
+    // checkout is priced with the slot once the popup has sunk.
+    EXPECT_NE(steps[8].detail.find("; the slot picker drawn up with "), std::string::npos) << out.str();
     EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
+        << out.str();
+    // The new address's picture of its suggestions shows their list up under the street.
+    EXPECT_NE(steps[8].detail.find("checked and saved; the street's suggestions drawn up under it"), std::string::npos)
         << out.str();
     // The products the checkout suggests are named in the reader's language.
     const auto suggested = suggestedProductOf(steps[8]);
@@ -410,6 +415,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     });
     ASSERT_NE(typed, addresses.end()) << addresses.dump();
     EXPECT_EQ(account().value("active", Json::object()).value("address", Json()), typed->at("addressId")) << out.str();
+    EXPECT_NE(steps[12].detail.find("; the street's suggestions drawn up under it"), std::string::npos) << out.str();
 
     // A store found by name on the picker, its hours shown, chosen: a favourite on the backend.
     EXPECT_EQ(status(13), DemoWalk::Status::passed) << out.str();
@@ -505,9 +511,11 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
-    EXPECT_NE(steps[8].detail.find("the new address דיזנגוף 99, תל אביב typed with suggestions, checked and saved"),
+    EXPECT_NE(steps[8].detail.find("the new address דיזנגוף 99, תל אביב typed with suggestions, checked and saved"
+                                   "; the street's suggestions drawn up under it"),
               std::string::npos)
         << out.str();
+    EXPECT_NE(steps[8].detail.find("; the slot picker drawn up with "), std::string::npos) << out.str();
     EXPECT_FALSE(backend->requests("/backend/addresses/autocomplete").empty());
     EXPECT_FALSE(backend->requests("/backend/addresses/validate").empty());
     const auto shopper = backend->state().findByPhone("+972528463172");
