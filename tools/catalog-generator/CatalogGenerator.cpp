@@ -377,7 +377,7 @@ constexpr std::pair<std::string_view, PriceRange> kPackedByKilogram[] = {
     {"Pasta", {8, 15}}, {"Rice", {8, 16}}, {"Flour", {4, 8}}, {"Sugar", {5, 8}}, {"Tomato Sauce", {10, 20}},
     {"Honey", {50, 90}}, {"Strawberry Jam", {25, 40}}, {"Cornflakes", {25, 40}}, {"Porridge Oats", {12, 22}},
     {"Muesli", {30, 50}}, {"Chickpeas", {10, 18}}, {"Sweetcorn", {15, 25}}, {"Tuna", {50, 80}},
-    {"Cocoa Powder", {40, 70}}, {"Coffee", {60, 120}}, {"Tea", {80, 160}}, {"Dark Chocolate", {50, 90}},
+    {"Cocoa Powder", {40, 70}}, {"Coffee", {45, 85}}, {"Tea", {50, 90}}, {"Dark Chocolate", {50, 90}},
     {"Milk Chocolate", {50, 90}}, {"Cookies", {25, 50}}, {"Crackers", {25, 45}}, {"Crisps", {40, 70}},
     {"Almonds", {60, 100}}, {"Peanuts", {25, 45}}, {"Gummy Bears", {40, 70}}, {"Granola Bars", {50, 90}},
     {"Protein Bars", {90, 150}}, {"Popcorn", {30, 60}}, {"Pretzels", {25, 45}}, {"Frozen Peas", {12, 20}},
