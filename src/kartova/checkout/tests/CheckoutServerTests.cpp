@@ -120,7 +120,8 @@ TEST_F(CheckoutServerTest, AReplyReplacesThePricesAndAFailureKeepsThem) {
 }
 
 // 0.3 kg of cod at 27.37 a kilogram and two pieces at 3: the checkout's summary and the started
-// order both cost 8.21 + 6, what the rows show, not three whole kilograms.
+// order both cost 8.21 + 6, what the rows show, not three whole kilograms, and both add the same
+// delivery fee.
 TEST_F(CheckoutServerTest, AWeighedLineCostsItsWeightInThePriceCallAndTheOrder) {
     item("cod", 27.37, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
     item("b", 3.0);
@@ -130,7 +131,9 @@ TEST_F(CheckoutServerTest, AWeighedLineCostsItsWeightInThePriceCallAndTheOrder) 
     model->shippingDetails->activeAddress = address();
     EXPECT_EQ(calculate(), true);
     EXPECT_EQ(model->prices->total, "14.21");
-    EXPECT_EQ(model->prices->final, "14.21");
+    // Home delivery to a known address is charged from the first price on, as the order charges it.
+    EXPECT_EQ(model->prices->delivery, "15.00");
+    EXPECT_EQ(model->prices->final, "29.21");
     // The call names whole steps; the order names kilograms.
     EXPECT_EQ(bodiesOf("/api/carts/price").back()["products"][0]["quantity"], "3");
 
