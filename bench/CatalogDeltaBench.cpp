@@ -21,6 +21,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "dispatch/SerialWork.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
@@ -124,6 +125,10 @@ bool runUpdateManager(int products, int packed) {
                                               success = ok;
                                               done = true;
                                           });
+    // The main thread sleeps until the update's queue is idle, as an app's run loop sleeps
+    // between posts, instead of waking every few milliseconds to ask on the update's core; the
+    // update's posts (its progress, its completion) are then run.
+    dispatch::waitUntilSerialQueuesIdle(600);
     dispatch::DispatchQueue::main().runUntil([&] { return done; }, 600);
     return success;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -328,6 +329,27 @@ public:
     bool empty() const {
         return low_ == 0 && std::all_of(high_.begin(), high_.end(), [](std::uint64_t w) { return w == 0; });
     }
+    bool intersects(const PropertySet& other) const {
+        if (low_ & other.low_) return true;
+        for (std::size_t w = 0; w < high_.size() && w < other.high_.size(); ++w) {
+            if (high_[w] & other.high_[w]) return true;
+        }
+        return false;
+    }
+    void clear() {
+        low_ = 0;
+        high_.clear();
+    }
+    /// Equal sets compare equal: an insert adds no word past the one it sets.
+    bool operator==(const PropertySet& other) const = default;
+    std::size_t hash() const {
+        std::size_t h = std::hash<std::uint64_t>()(low_);
+        for (const std::uint64_t w : high_) h = h * 31 + std::hash<std::uint64_t>()(w);
+        return h;
+    }
+    struct Hash {
+        std::size_t operator()(const PropertySet& set) const { return set.hash(); }
+    };
     /// The indexes, ascending.
     std::vector<int> indexes() const {
         std::vector<int> out;

@@ -15,9 +15,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kartova::db {
@@ -528,17 +530,19 @@ struct KeyedRowWriter::State {
     std::optional<detail::Stmt> byKey;
     std::optional<detail::Stmt> byRow;
     std::optional<detail::Stmt> rowOfKey;  // "_id" alone of the row with a key (?1)
-    // The UPDATE of each set of changed properties (element k: properties[k]) seen so far.
-    std::unordered_map<std::vector<bool>, detail::Stmt> updates;
+    // The UPDATE of each set of changed properties (k in the set: properties[k]) seen so far.
+    std::unordered_map<detail::PropertySet, detail::Stmt, detail::PropertySet::Hash> updates;
     // Of the row being written, reused from row to row.
-    std::vector<bool> changed;
+    detail::PropertySet changed;
     // Each change's property and value: the given one, one of `converted` (reserved for every
-    // property, so none moves while the row is written), or a given text (no value). No text is
-    // copied before it is bound.
+    // property, so none moves while the row is written), a given text (no value), or a given
+    // number or Boolean of the property's own type (no value). No text is copied before it is
+    // bound.
     struct Change {
         int index = 0;
         const Value* value = nullptr;
         std::string_view text;
+        const Cell* number = nullptr;
     };
     std::vector<Change> changes;
     std::vector<Value> converted;
@@ -546,7 +550,7 @@ struct KeyedRowWriter::State {
     // The notes a batch makes for the table's silent update triggers (see Batch), found once.
     struct Note {
         detail::TableTrigger::Note kind = detail::TableTrigger::Note::none;
-        std::vector<bool> watched;  // element k: a change of properties[k] makes the note
+        detail::PropertySet watched;  // k in the set: a change of properties[k] makes the note
         std::string sql;
         std::vector<int> readColumns;  // a searched texts' note: the read's column of each text
         int chunkBits = 0;
@@ -556,6 +560,10 @@ struct KeyedRowWriter::State {
     std::optional<bool> silenceable;  // every trigger on the table is one this build makes
     std::vector<Note> notes;
     bool silent = false;  // in a batch with the triggers silent
+    // In a batch, the type's pending changes once a row is written: no commit comes before the
+    // batch ends, so they stay where they are.
+    bool inBatch = false;
+    detail::TableChanges* batchChanges = nullptr;
 
     std::string selectSql(const std::string& where) const {
         std::string sql = "SELECT _id";
@@ -586,17 +594,14 @@ struct KeyedRowWriter::State {
     // it is what the read's column holds.
     bool differs(const detail::Stmt& read, int column, int index, const std::optional<Value>& part, Change& change);
     bool differs(const detail::Stmt& read, int column, int index, const Cell& part, Change& change);
+    // As above for a given integer, double or Boolean.
+    bool numberDiffers(const detail::Stmt& read, int column, int index, const Cell& part, Change& change);
     // As above for a given value, which outlives the write.
     bool valueDiffers(const detail::Stmt& read, int column, int index, const Value& value, Change& change);
     // A silent batch's notes of the row `read` holds, just written.
     void makeNotes(const detail::Stmt& read, std::int64_t rowId);
     // Whether the row's changes make the note.
-    bool fires(const Note& note) const {
-        for (std::size_t k = 0; k < changed.size(); ++k) {
-            if (changed[k] && note.watched[k]) return true;
-        }
-        return false;
-    }
+    bool fires(const Note& note) const { return changed.intersects(note.watched); }
 
     detail::Stmt& update() {
         auto it = updates.find(changed);
@@ -604,7 +609,7 @@ struct KeyedRowWriter::State {
             std::string sql = "UPDATE " + table + " SET ";
             int slot = 0;
             for (std::size_t k = 0; k < properties.size(); ++k) {
-                if (!changed[k]) continue;
+                if (!changed.contains(static_cast<int>(k))) continue;
                 if (slot) sql += ", ";
                 sql += detail::quoteIdentifier(schema->properties()[static_cast<std::size_t>(properties[k])].name) +
                        " = ?" + std::to_string(++slot);
@@ -693,7 +698,12 @@ std::int64_t KeyedRowWriter::rowOf(const Value& primaryKey) {
                                                 detail::quoteIdentifier(s.schema->primaryKey()->name) + " = ?1"));
     }
     detail::Stmt& q = *s.rowOfKey;
-    q.bind(1, primaryKey);
+    if (const auto* text = primaryKey.getIf<std::string>()) {
+        // The key outlives the look-up, and the statement is bound anew before each: no copy.
+        sqlite3_bind_text(q.handle(), 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    } else {
+        q.bind(1, primaryKey);
+    }
     std::int64_t row = 0;
     try {
         if (q.step()) row = q.int64(0);
@@ -752,10 +762,11 @@ bool KeyedRowWriter::State::findNotes() {
             Note note;
             note.kind = it->note;
             note.chunkBits = it->chunkBits;
-            note.watched.assign(properties.size(), false);
             for (std::size_t k = 0; k < properties.size(); ++k) {
                 const std::string& property = schema->properties()[static_cast<std::size_t>(properties[k])].name;
-                note.watched[k] = std::find(it->columns.begin(), it->columns.end(), property) != it->columns.end();
+                if (std::find(it->columns.begin(), it->columns.end(), property) != it->columns.end()) {
+                    note.watched.insert(static_cast<int>(k));
+                }
             }
             if (note.kind == detail::TableTrigger::Note::searchTexts) {
                 // As the trigger notes them: the row and the texts the search tables hold for it.
@@ -804,8 +815,9 @@ bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int in
 
 bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int index, const Cell& part, Change& change) {
     if (const auto* value = std::get_if<Value>(&part)) return valueDiffers(read, column, index, *value, change);
+    if (std::holds_alternative<std::monostate>(part)) return false;
     const auto* text = std::get_if<std::string_view>(&part);
-    if (!text) return false;
+    if (!text) return numberDiffers(read, column, index, part, change);
     const Property& p = schema->properties()[static_cast<std::size_t>(index)];
     if (p.type != PropertyType::string) {
         const Value& v = converted.emplace_back(valueFromText(p, *text));
@@ -823,6 +835,41 @@ bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int in
     return true;
 }
 
+bool KeyedRowWriter::State::numberDiffers(const detail::Stmt& read, int column, int index, const Cell& part,
+                                          Change& change) {
+    const Property& p = schema->properties()[static_cast<std::size_t>(index)];
+    sqlite3_stmt* h = read.handle();
+    // Compared as a loaded record's value of the property's type would be (see Stmt::column).
+    const bool stored = sqlite3_column_type(h, column) != SQLITE_NULL;
+    if (const auto* n = std::get_if<std::int64_t>(&part); n && p.type == PropertyType::integer) {
+        if (stored && sqlite3_column_int64(h, column) == *n) return false;
+    } else if (const auto* x = std::get_if<double>(&part);
+               x && (p.type == PropertyType::doubleValue || p.type == PropertyType::floating)) {
+        if (stored && sqlite3_column_double(h, column) == *x) return false;
+    } else if (const auto* b = std::get_if<bool>(&part); b && p.type == PropertyType::boolean) {
+        if (stored && (sqlite3_column_int64(h, column) != 0) == *b) return false;
+    } else {
+        // Of another type than the property's: converted as its value would be.
+        const Value given = std::visit(
+            [](const auto& v) -> Value {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t> ||
+                              std::is_same_v<std::decay_t<decltype(v)>, double> ||
+                              std::is_same_v<std::decay_t<decltype(v)>, bool>) {
+                    return Value(v);
+                } else {
+                    return Value();
+                }
+            },
+            part);
+        const Value& v = converted.emplace_back(ofStoredKind(p, given) ? given : detail::coerce(p, given, *schema));
+        if (storedEquals(read, column, p, v)) return false;
+        change = {index, &v, {}};
+        return true;
+    }
+    change = {index, nullptr, {}, &part};
+    return true;
+}
+
 template <class Parts>
 KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read, const Parts& parts) {
     detail::DatabaseImpl& d = *this->d;
@@ -833,7 +880,7 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
         ~ResetOnExit() { sqlite3_reset(statement); }
     } const resetRead{read.handle()};
     Outcome outcome;
-    changed.assign(properties.size(), false);
+    changed.clear();
     changes.clear();
     converted.clear();
     converted.reserve(properties.size());
@@ -845,7 +892,7 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     Change change;
     for (std::size_t k = 0; k < count; ++k) {
         if (!differs(read, static_cast<int>(k + 1), properties[k], parts[k], change)) continue;
-        changed[k] = true;
+        changed.insert(static_cast<int>(k));
         changes.push_back(change);
     }
     if (changes.empty()) return outcome;
@@ -858,6 +905,16 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     } const clearWrite{h};
     int slot = 0;
     for (const Change& c : changes) {
+        if (c.number) {
+            if (const auto* n = std::get_if<std::int64_t>(c.number)) {
+                sqlite3_bind_int64(h, ++slot, *n);
+            } else if (const auto* x = std::get_if<double>(c.number)) {
+                sqlite3_bind_double(h, ++slot, *x);
+            } else {
+                sqlite3_bind_int64(h, ++slot, std::get<bool>(*c.number) ? 1 : 0);
+            }
+            continue;
+        }
         // A text stays where it is until the write is done: sqlite takes no copy of it.
         if (!c.value || c.value->is<std::string>()) {
             const std::string_view text = c.value ? std::string_view(c.value->asString()) : c.text;
@@ -871,7 +928,12 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     statement.run();
     sqlite3_reset(h);
     if (silent) makeNotes(read, rowId);
-    auto& modified = d.pending.tables[schema->className()].modified[rowId];
+    detail::TableChanges* table = batchChanges;
+    if (!table) {
+        table = &d.pending.tables[schema->className()];
+        if (inBatch) batchChanges = table;
+    }
+    auto& modified = table->modified[rowId];
     for (const Change& c : changes) modified.insert(c.index);
     outcome.written = changes.size();
     return outcome;
@@ -926,6 +988,8 @@ KeyedRowWriter::Batch::Batch(KeyedRowWriter& writer) : writer_(writer) {
     silent_ = s.findNotes() && enableTriggers(s.d->connection.handle(), false);
     for (State::Note& note : s.notes) note.noted.clear();
     s.silent = silent_;
+    s.inBatch = true;
+    s.batchChanges = nullptr;
     s.d->batchOpen = true;
 }
 
@@ -933,6 +997,8 @@ KeyedRowWriter::Batch::~Batch() {
     State& s = *writer_.state_;
     s.d->batchOpen = false;
     s.silent = false;
+    s.inBatch = false;
+    s.batchChanges = nullptr;
     if (silent_) enableTriggers(s.d->connection.handle(), true);
 }
 

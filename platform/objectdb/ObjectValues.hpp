@@ -121,11 +121,14 @@ public:
     /// As write(), for the record of a row id rowOf() gave.
     Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
 
-    /// A property's part of a row for writeCells(): none (the stored value stays), a value, or a
-    /// text the caller holds until the write returns. A text property's text is compared and
-    /// written where it lies, with no value made of it; another property's is converted as
-    /// valueFromText() converts it.
-    using Cell = std::variant<std::monostate, Value, std::string_view>;
+    /// A property's part of a row for writeCells(): none (the stored value stays), a value, a
+    /// text the caller holds until the write returns, or a number or Boolean the caller read
+    /// from its text. A text property's text is compared and written where it lies, with no
+    /// value made of it; another property's is converted as valueFromText() converts it. An
+    /// integer, a double or a Boolean is compared with the stored column and bound as it is
+    /// for a property of its own type (no value made of it), and converted as a value of its
+    /// kind for any other.
+    using Cell = std::variant<std::monostate, Value, std::string_view, std::int64_t, double, bool>;
     /// As writeRow(), `cells[k]` the part of properties[k].
     Outcome writeCells(std::int64_t rowId, const std::vector<Cell>& cells);
 

@@ -332,6 +332,67 @@ TEST_F(ObjectValuesTest, KeyedRowCellsAreWrittenFromTheCallersText) {
     EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value(std::string(40, 'a')));
 }
 
+// A row's numbers and Booleans as the caller read them from its text: compared with the stored
+// column and written as they are for a property of their own type, converted as a value of
+// their kind would be for another (an integer for a double property), refused where no value of
+// their kind converts (a fraction for an integer property).
+class KeyedRowNumbersTest : public DatabaseTest {};
+
+TEST_F(KeyedRowNumbersTest, AreComparedAndWrittenWithoutAValue) {
+    using Cell = KeyedRowWriter::Cell;
+    const auto index = [](const char* name) { return Product::schema().indexOf(name); };
+    const std::vector<int> properties = {index("productAgeRestriction"), index("productSortPrice"),
+                                         index("productIsActive")};
+    struct Case {
+        const char* name;
+        std::vector<Cell> cells;  // productAgeRestriction, productSortPrice, productIsActive
+        std::size_t written;
+        Value age;
+        Value price;
+        Value active;
+        bool refused = false;
+    };
+    const std::vector<Case> cases = {
+        {"the stored numbers", {std::int64_t{18}, 2.0, true}, 0, Value(18), Value(2.0), Value(true)},
+        {"an integer", {std::int64_t{21}}, 1, Value(21), Value(2.0), Value(true)},
+        {"a negative integer", {std::int64_t{-3}}, 1, Value(-3), Value(2.0), Value(true)},
+        {"a double", {std::monostate(), 3.75}, 1, Value(18), Value(3.75), Value(true)},
+        {"a Boolean", {std::monostate(), std::monostate(), false}, 1, Value(18), Value(2.0), Value(false)},
+        {"all three", {std::int64_t{0}, 0.5, false}, 3, Value(0), Value(0.5), Value(false)},
+        {"the stored price as an integer", {std::monostate(), std::int64_t{2}}, 0, Value(18), Value(2.0), Value(true)},
+        {"an integer for a double", {std::monostate(), std::int64_t{7}}, 1, Value(18), Value(7.0), Value(true)},
+        {"a whole double for an integer", {30.0}, 1, Value(30), Value(2.0), Value(true)},
+        {"a Boolean for an integer", {true}, 1, Value(1), Value(2.0), Value(true)},
+        {"an integer for a Boolean", {std::monostate(), std::monostate(), std::int64_t{0}}, 1, Value(18), Value(2.0),
+         Value(false)},
+        {"a fraction for an integer", {2.5}, 0, Value(18), Value(2.0), Value(true), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(db->write([&] {
+            db->create("Product",
+                       Json{{"productId", "p"}, {"productName", "N"}, {"productAgeRestriction", 18},
+                            {"productSortPrice", 2.0}, {"productIsActive", true}},
+                       UpdatePolicy::all);
+        }));
+        KeyedRowWriter::Outcome outcome;
+        const auto error = db->write([&] {
+            KeyedRowWriter writer(*db, "Product", properties);
+            const std::int64_t row = writer.rowOf(Value("p"));
+            KeyedRowWriter::Batch batch(writer);
+            outcome = batch.writeCells(row, c.cells);
+            // The same row again, as it now is: nothing more is written.
+            EXPECT_EQ(batch.writeCells(row, c.cells).written, 0u);
+        });
+        EXPECT_EQ(error.has_value(), c.refused);
+        EXPECT_EQ(outcome.written, c.written);
+        const Object stored = db->object("Product", Value("p"));
+        EXPECT_EQ(stored.value("productAgeRestriction"), c.age);
+        EXPECT_EQ(stored.value("productSortPrice"), c.price);
+        EXPECT_EQ(stored.value("productIsActive"), c.active);
+    }
+}
+
 TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {
     Store fresh;
     Object& object = fresh;

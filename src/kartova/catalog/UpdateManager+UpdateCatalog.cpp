@@ -18,8 +18,11 @@
 #include "objectdb/Results.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -105,6 +108,67 @@ bool cellValue(std::string_view value, const db::Property& property, const db::O
     }
 }
 
+// A plain number or Boolean cell read as it stands into the row's cell, as cellValue() reads
+// it: the writer compares and binds it with no value made of it. False for any other (a blank,
+// a sign, an optional number), which cellValue() reads.
+bool plainCell(std::string_view text, const db::Property& property, db::KeyedRowWriter::Cell& cell) {
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    switch (property.type) {
+    case db::PropertyType::integer: {
+        std::int64_t n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (property.optional || error != std::errc() || end != last) return false;
+        cell.emplace<std::int64_t>(n);
+        return true;
+    }
+    case db::PropertyType::doubleValue:
+    case db::PropertyType::floating: {
+        double n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (property.optional || error != std::errc() || end != last || (n != 0 && !std::isnormal(n))) return false;
+        cell.emplace<double>(n);
+        return true;
+    }
+    case db::PropertyType::boolean:
+        if (text != "true" && text != "false") return false;
+        cell.emplace<bool>(text == "true");
+        return true;
+    default: return false;
+    }
+}
+
+// The update's thread takes its memory (the connection's page cache above all: up to 64 MB of
+// pages of a few kilobytes each) from a heap of its own, which glibc maps a page or two at a time
+// as it grows, one system call each (thousands in an update), where the main thread's heap grows
+// by 128 KB steps. The heap is grown here in steps of just under the size that glibc maps apart
+// from the heap, and kept grown while the update runs: every block but the last is handed back
+// for the update's own allocations, the last held so that the heap is not given back to the
+// system before the end.
+class HeapReservation {
+public:
+    explicit HeapReservation(std::size_t bytes) {
+        constexpr std::size_t kStep = 120 * 1024;
+        blocks_.reserve(bytes / kStep + 1);
+        for (std::size_t taken = 0; taken < bytes; taken += kStep) {
+            void* block = std::malloc(kStep);
+            if (!block) break;
+            blocks_.push_back(block);
+        }
+        for (std::size_t i = 0; i + 1 < blocks_.size(); ++i) std::free(blocks_[i]);
+    }
+    ~HeapReservation() {
+        if (!blocks_.empty()) std::free(blocks_.back());
+    }
+    HeapReservation(const HeapReservation&) = delete;
+    HeapReservation& operator=(const HeapReservation&) = delete;
+
+private:
+    std::vector<void*> blocks_;
+};
+
+constexpr std::size_t kReservedHeapBytes = 64u << 20;
+
 }  // namespace
 
 // How the cells of each column of a table's file apply, worked out once for all its rows.
@@ -144,6 +208,7 @@ struct UpdateManager::FileColumns {
 void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                                      const SuccessBlock& successBlock) {
     const Manager::CataloguePreparationScope preparing;
+    const HeapReservation heap(kReservedHeapBytes);
     start_ = Clock::now();
     outcome_.reset();
     // The completion is the update's very last act: a caller that goes on from it (or a test
@@ -309,6 +374,12 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                     values[k + 1] = std::move(*value);
                 } else if (const auto* text = std::get_if<std::string_view>(&cell)) {
                     values[k + 1] = db::Value(*text);
+                } else if (const auto* integer = std::get_if<std::int64_t>(&cell)) {
+                    values[k + 1] = db::Value(*integer);
+                } else if (const auto* number = std::get_if<double>(&cell)) {
+                    values[k + 1] = db::Value(*number);
+                } else if (const auto* flag = std::get_if<bool>(&cell)) {
+                    values[k + 1] = db::Value(*flag);
                 }
             }
             keepLinks(rows[i], result);
@@ -425,6 +496,10 @@ UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumn
             } else {
                 cell = text;
             }
+            continue;
+        }
+        if (property && columns.slot[i] >= 0 &&
+            plainCell(text, *property, cells[static_cast<std::size_t>(columns.slot[i])])) {
             continue;
         }
         std::optional<db::Value> value;

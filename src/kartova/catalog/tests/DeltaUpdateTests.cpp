@@ -159,7 +159,12 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         {"latitude", "1e999", db::Value(31.5)},
         {"latitude", "32.08", db::Value(32.08)},
         {"capacity", "9", db::Value(9)},
+        {"capacity", "-4", db::Value(-4)},
+        {"capacity", "+9", db::Value(9)},
+        {"capacity", "9.5", db::Value(3)},
         {"capacity", "abc", db::Value(3)},
+        {"latitude", "-0.5", db::Value(-0.5)},
+        {"latitude", "+0.5", db::Value(0.5)},
         {"createdAt", "2026-01-02", db::Value(db::Date{100})},
         // Quoted cells, unquoted where the file's text holds them.
         {"note", "\"say \"\"hi\"\", then go\"", db::Value("say \"hi\", then go")},
