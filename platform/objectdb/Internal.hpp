@@ -196,6 +196,8 @@ struct ObjectState {
 Value zeroValue(const Property& property);
 /// The value converted to the property's stored kind; throws Error when it cannot be.
 Value coerce(const Property& property, const Value& value, const ObjectSchema& schema);
+/// Whether the value is one the property takes as it is (what coerce() returns unchanged).
+bool ofStoredKind(const Property& property, const Value& value);
 
 // --- Results ---------------------------------------------------------------------------------
 

@@ -75,21 +75,6 @@ NewRowWriter::~NewRowWriter() = default;
 
 namespace {
 
-// Whether the value is one the property stores as it is (what coerce() gives back unchanged):
-// a row's texts are bound where they lie, with no copy.
-bool storedAsGiven(const Property& p, const Value& value) {
-    switch (p.type) {
-        case PropertyType::boolean: return value.is<bool>();
-        case PropertyType::integer: return value.is<std::int64_t>();
-        case PropertyType::floating:
-        case PropertyType::doubleValue: return value.is<double>();
-        case PropertyType::string: return value.is<std::string>();
-        case PropertyType::date: return value.is<Date>();
-        case PropertyType::data: return value.is<Blob>();
-        default: return false;
-    }
-}
-
 // Resets a held statement and clears its bindings however its use ends: nothing bound outlives it.
 struct ResetOnExit {
     sqlite3_stmt* statement;
@@ -115,12 +100,21 @@ std::int64_t NewRowWriter::insert(const std::vector<std::optional<Value>>& value
         if (s.columnOf[k] < 0 || !values[k]) continue;
         const Property& p = all[static_cast<std::size_t>(s.properties[k])];
         const Value& value = *values[k];
-        s.row[static_cast<std::size_t>(s.columnOf[k])] = p.type == PropertyType::link || value.isNull() || storedAsGiven(p, value)
+        s.row[static_cast<std::size_t>(s.columnOf[k])] = p.type == PropertyType::link || value.isNull() || detail::ofStoredKind(p, value)
                                                               ? &value
                                                               : &s.converted.emplace_back(detail::coerce(p, value, *s.schema));
     }
     const auto bindRow = [&](detail::Stmt& insert) {
-        for (std::size_t c = 0; c < s.row.size(); ++c) insert.bind(static_cast<int>(c + 1), *s.row[c]);
+        for (std::size_t c = 0; c < s.row.size(); ++c) {
+            // Every value outlives the statement's step, after which its bindings are cleared:
+            // a text is bound without a copy.
+            if (const auto* text = s.row[c]->getIf<std::string>()) {
+                sqlite3_bind_text(insert.handle(), static_cast<int>(c + 1), text->data(), static_cast<int>(text->size()),
+                                  SQLITE_STATIC);
+            } else {
+                insert.bind(static_cast<int>(c + 1), *s.row[c]);
+            }
+        }
     };
     if (!s.insert) s.insert.emplace(d.connection.prepare(info.insertRowUnlessKeyTaken));
     {

@@ -621,10 +621,7 @@ struct KeyedRowWriter::State {
     }
 };
 
-namespace {
-
-// Whether the value is one the property takes as it is (what coerce() returns unchanged).
-bool ofStoredKind(const Property& p, const Value& value) {
+bool detail::ofStoredKind(const Property& p, const Value& value) {
     if (value.isNull()) return p.optional;
     switch (p.type) {
         case PropertyType::boolean: return value.is<bool>();
@@ -637,6 +634,10 @@ bool ofStoredKind(const Property& p, const Value& value) {
         default: return false;
     }
 }
+
+namespace {
+
+using detail::ofStoredKind;
 
 // Whether the stored column holds the value (of the property's type), as a loaded record would
 // compare them; texts without a copy.

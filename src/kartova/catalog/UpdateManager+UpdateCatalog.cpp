@@ -141,10 +141,11 @@ bool plainCell(std::string_view text, const db::Property& property, db::KeyedRow
 // The update's thread takes its memory (the connection's page cache above all: up to 64 MB of
 // pages of a few kilobytes each) from a heap of its own, which glibc maps a page or two at a time
 // as it grows, one system call each (thousands in an update), where the main thread's heap grows
-// by 128 KB steps. The heap is grown here in steps of just under the size that glibc maps apart
-// from the heap, and kept grown while the update runs: every block but the last is handed back
-// for the update's own allocations, the last held so that the heap is not given back to the
-// system before the end.
+// by 128 KB steps. The heap is grown once, in steps of just under the size that glibc maps apart
+// from the heap, and kept grown for the thread's life: every block but the last is handed back
+// for the updates' own allocations, the last held so that the heap is not given back to the
+// system between updates (to be grown a page at a time again). Pages no update touched are
+// never taken from the system.
 class HeapReservation {
 public:
     explicit HeapReservation(std::size_t bytes) {
@@ -208,7 +209,7 @@ struct UpdateManager::FileColumns {
 void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                                      const SuccessBlock& successBlock) {
     const Manager::CataloguePreparationScope preparing;
-    const HeapReservation heap(kReservedHeapBytes);
+    static thread_local const HeapReservation heap(kReservedHeapBytes);
     start_ = Clock::now();
     outcome_.reset();
     // The completion is the update's very last act: a caller that goes on from it (or a test
