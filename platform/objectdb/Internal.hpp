@@ -309,14 +309,11 @@ struct ResultsState {
 class PropertySet {
 public:
     void insert(int index) {
-        const auto word = static_cast<std::size_t>(index) / 64;
-        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
-        if (word == 0) {
-            low_ |= bit;
+        if (index < 64) {
+            low_ |= std::uint64_t{1} << static_cast<unsigned>(index);
             return;
         }
-        if (high_.size() < word) high_.resize(word);
-        high_[word - 1] |= bit;
+        insertHigh(index);
     }
     void insert(const PropertySet& other) {
         low_ |= other.low_;
@@ -366,6 +363,12 @@ public:
     }
 
 private:
+    void insertHigh(int index) {
+        const auto word = static_cast<std::size_t>(index) / 64;
+        if (high_.size() < word) high_.resize(word);
+        high_[word - 1] |= std::uint64_t{1} << (static_cast<unsigned>(index) % 64);
+    }
+
     std::uint64_t low_ = 0;
     std::vector<std::uint64_t> high_;  // word w + 1 of the bits
 };
