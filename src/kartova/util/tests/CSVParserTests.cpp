@@ -1,4 +1,5 @@
 #include "kartova/util/CSVParser.hpp"
+#include "kartova/util/FileContents.hpp"
 
 #include "LogCapture.hpp"
 
@@ -181,6 +182,28 @@ TEST_F(CSVParserFileTest, AFileReadWholeIsRefusedWholeForABadRowAnywhere) {
     EXPECT_EQ(table->rows.back(), (Row{"19999", "Product, number 19999"}));
     EXPECT_THAT(capture.lines(),
                 ::testing::ElementsAre(::testing::MatchesRegex(R"(\[Core\] \[\["Time for read CSV[0-9.e+-]+ seconds"\]\])")));
+}
+
+// --- File contents --------------------------------------------------------------------------
+
+// A file's bytes come back exactly, whatever its size against the read buffer's; a folder or a
+// missing file gives an error and no bytes.
+TEST_F(CSVParserFileTest, FileContentsAreReadWholeOrNotAtAll) {
+    const auto folder = makeTempDir("contents");
+    std::string large;
+    for (int i = 0; large.size() < 200 * 1024; ++i) large += std::to_string(i) + (i % 7 ? ',' : '\n');
+    large += std::string(1, '\0') + "after a zero byte";
+    for (const std::string& text : {std::string(), std::string("one line"), large}) {
+        write(folder / "file.bin", text);
+        std::string bytes = "left over";
+        EXPECT_FALSE(readFileContents(folder / "file.bin", bytes));
+        EXPECT_EQ(bytes, text);
+    }
+    for (const auto& path : {folder, folder / "missing.bin"}) {
+        std::string bytes;
+        EXPECT_TRUE(readFileContents(path, bytes)) << path;
+        EXPECT_TRUE(bytes.empty()) << path;
+    }
 }
 
 // --- Directory size -------------------------------------------------------------------------
