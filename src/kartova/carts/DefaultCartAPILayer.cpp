@@ -268,13 +268,17 @@ Producer DefaultCartAPILayer::deleteProduct(const CartProduct& line, const Cart&
     const auto lineId = line.uniqLocalID();
     return loadAndStore<Unit>(DefaultCartRequests::deleteProduct(line.productId(), cart.cartId()),
                               [lineId](const Json&, const rx::Observer<Unit, KovaError>&) {
-                                  localRealmWriterWithRealm([&](db::Database& database) {
-                                      auto record = database.object<CartProduct>(db::Value(lineId));
-                                      // A line added again meanwhile is no longer removed.
-                                      if (record && record->deleted()) database.remove(*record);
-                                  });
+                                  productDeleted(lineId);
                                   return std::optional<KovaError>();
                               });
+}
+
+void DefaultCartAPILayer::productDeleted(std::int64_t lineId) {
+    localRealmWriterWithRealm([&](db::Database& database) {
+        auto record = database.object<CartProduct>(db::Value(lineId));
+        // A line added again meanwhile is no longer removed.
+        if (record && record->deleted()) database.remove(*record);
+    });
 }
 
 }  // namespace kartova

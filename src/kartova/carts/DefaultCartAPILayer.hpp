@@ -85,6 +85,10 @@ public:
     /// when it still holds that quantity with the `updatedAt` text read for the request, on the
     /// calling thread's user-database connection.
     static void quantitySent(std::int64_t lineId, const std::string& sentAt, std::int64_t quantity);
+
+    /// The step after the server removed a line: the line's record goes when it is still removed,
+    /// on the calling thread's user-database connection.
+    static void productDeleted(std::int64_t lineId);
 };
 
 }  // namespace kartova

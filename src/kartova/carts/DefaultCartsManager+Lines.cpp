@@ -5,6 +5,7 @@
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
+#include "kartova/carts/LineRequests.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -140,7 +141,10 @@ std::optional<rx::SignalProducer<rx::Unit, KovaError>> DefaultCartsManager::dele
     const auto carts = api ? api->cartAPILayer() : nullptr;
     // Without an API layer the removal stays flagged for the offline sender.
     if (!carts) return rx::SignalProducer<rx::Unit, KovaError>::empty();
-    return carts->deleteProduct(*line, cart).observeOn(rx::QueueScheduler::main());
+    // In the line's turn: a quantity still on its way would make the removed line again on the server.
+    return LineRequests::shared()
+        .inTurn(line->uniqLocalID(), carts->deleteProduct(*line, cart))
+        .observeOn(rx::QueueScheduler::main());
 }
 
 void DefaultCartsManager::changeProductCount(const Cart& cart, const Product& product, std::int64_t count) {

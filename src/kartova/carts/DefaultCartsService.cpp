@@ -1,11 +1,11 @@
 #include "kartova/carts/DefaultCartsService.hpp"
 
 #include "foundation/Date.hpp"
-#include "foundation/SharedInstances.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/CartAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/LineRequests.hpp"
 #include "kartova/common/ActiveSlots.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -22,14 +22,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <cctype>
-#include <deque>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace kartova {
 namespace {
@@ -165,77 +161,6 @@ std::shared_ptr<CartAPILayerProtocol> cartAPILayer() {
     const auto api = ActiveSlots::apiCustomizationLayer();
     return api ? api->cartAPILayer() : nullptr;
 }
-
-// A basket line's quantity requests run one after another, in the order they were started. The
-// server takes overlapping requests in either order: a line raised twice in quick succession had
-// its older quantity written last, while the answer to the newer one cleared the line's pending
-// flag, so the server kept the older quantity and the next merge of its basket brought that back
-// into the basket, and into the order placed from it.
-class LineRequests {
-public:
-    static LineRequests& shared() {
-        static LineRequests* instance = [] {
-            auto* made = new LineRequests;
-            foundation::registerSharedInstanceReset("kartova.carts.lineRequests", [made] {
-                std::lock_guard lock(made->mutex_);
-                made->waiting_.clear();
-            });
-            return made;
-        }();
-        return *instance;
-    }
-
-    /// Starts `request` when no request of the line runs, else once those started before it end
-    /// (answered, failed or disposed). A run disposed while it waits sends nothing.
-    Producer inTurn(std::int64_t lineId, Producer request) {
-        return Producer([this, lineId, request = std::move(request)](const rx::Observer<Unit, KovaError>& out,
-                                                                     const rx::Lifetime& lifetime) {
-            auto turn = std::make_shared<Turn>();
-            turn->run = [this, lineId, request, out, lifetime] {
-                auto once = std::make_shared<std::atomic<bool>>(false);
-                lifetime.observeEnded([this, lineId, once] {
-                    if (!once->exchange(true)) next(lineId);
-                });
-                if (!lifetime.hasEnded()) lifetime += request.start(out);
-            };
-            {
-                std::lock_guard lock(mutex_);
-                if (const auto running = waiting_.find(lineId); running != waiting_.end()) {
-                    running->second.push_back(std::move(turn));
-                    return;
-                }
-                waiting_[lineId];
-            }
-            turn->run();
-        });
-    }
-
-private:
-    struct Turn {
-        std::function<void()> run;
-    };
-
-    void next(std::int64_t lineId) {
-        std::shared_ptr<Turn> turn;
-        {
-            std::lock_guard lock(mutex_);
-            const auto line = waiting_.find(lineId);
-            if (line == waiting_.end()) return;
-            if (line->second.empty()) {
-                waiting_.erase(line);
-                return;
-            }
-            turn = std::move(line->second.front());
-            line->second.pop_front();
-        }
-        // A run that ended while it waited passes the turn on at once.
-        turn->run();
-    }
-
-    std::mutex mutex_;
-    // The lines with a request running, each with the runs waiting for it.
-    std::map<std::int64_t, std::deque<std::shared_ptr<Turn>>> waiting_;
-};
 
 Producer updateProducts(const Cart& cart) {
     // Lines of a basket the server does not know yet travel with its creation.

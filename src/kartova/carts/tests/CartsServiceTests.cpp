@@ -6,6 +6,7 @@
 #include "kartova/util/tests/LogCapture.hpp"
 #include "reactive/Scheduler.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -455,38 +456,73 @@ TEST_F(CartsTest, SendingPendingLinesRemovesOrUpdatesThemWithRetries) {
     EXPECT_FALSE(completed);
 }
 
-/// A server whose quantity requests wait until the test answers them, in the order it picks; its
-/// basket holds the quantity it took last. An answer runs the layer's own flag step.
+/// A server whose quantity and removal requests wait until the test answers them, in the order it
+/// picks; its basket holds the quantity it took last, and a quantity makes a removed line again, as
+/// the demo backend does. An answer runs the layer's own step.
 class HeldQuantityAPILayer : public RecordingCartAPILayer {
 public:
     struct Request {
         std::int64_t lineId;
         std::string sentAt;
-        std::int64_t quantity;
+        std::int64_t quantity;  // -1 for a removal
         rx::Observer<rx::Unit, KovaError> out;
     };
 
     Producer updateQuantity(const CartProduct& line, const Cart&) override {
-        Request request{line.uniqLocalID(), line.updatedAt().value_or(""), line.quantity(), {}};
-        const auto productId = line.productId();
+        return hold(Request{line.uniqLocalID(), line.updatedAt().value_or(""), line.quantity(), {}}, line.productId());
+    }
+
+    Producer deleteProduct(const CartProduct& line, const Cart&) override {
+        return hold(Request{line.uniqLocalID(), "", -1, {}}, line.productId());
+    }
+
+    /// The server takes the newest request on its way, as it may when two overlap.
+    void answerNewest() { answer(onItsWay.size() - 1); }
+
+    /// The server takes a removal on its way before anything else.
+    void answerRemovalFirst() {
+        std::size_t index = onItsWay.size() - 1;
+        for (std::size_t i = 0; i < onItsWay.size(); ++i) {
+            if (onItsWay[i].quantity < 0) index = i;
+        }
+        answer(index);
+    }
+
+    std::vector<Request> onItsWay;
+    std::int64_t held = 0;  // 0 once the server's basket has no line
+    std::vector<std::string> log;
+
+private:
+    Producer hold(Request request, const std::string& productId) {
         return Producer([this, request, productId](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime&) {
-            sent.emplace_back(productId, request.quantity);
+            if (request.quantity < 0) {
+                deleted.push_back(productId);
+            } else {
+                sent.emplace_back(productId, request.quantity);
+            }
+            log.push_back("sent " + describe(request));
             onItsWay.push_back(request);
             onItsWay.back().out = out;
         });
     }
 
-    /// The server takes the newest request on its way, as it may when two overlap.
-    void answerNewest() {
-        auto request = std::move(onItsWay.back());
-        onItsWay.pop_back();
-        held = request.quantity;
-        DefaultCartAPILayer::quantitySent(request.lineId, request.sentAt, request.quantity);
+    void answer(std::size_t index) {
+        auto request = std::move(onItsWay[index]);
+        onItsWay.erase(onItsWay.begin() + static_cast<std::ptrdiff_t>(index));
+        log.push_back("answered " + describe(request));
+        if (request.quantity < 0) {
+            held = 0;
+            DefaultCartAPILayer::productDeleted(request.lineId);
+        } else {
+            held = request.quantity;
+            DefaultCartAPILayer::quantitySent(request.lineId, request.sentAt, request.quantity);
+        }
         request.out.sendCompleted();
     }
 
-    std::vector<Request> onItsWay;
-    std::int64_t held = 0;
+    static std::string describe(const Request& request) {
+        return request.quantity < 0 ? "removal" : std::to_string(request.quantity);
+    }
 };
 
 TEST_F(CartsTest, ALineRaisedWhileItsQuantityIsOnItsWayReachesTheServerAsTheBasketHoldsIt) {
@@ -515,6 +551,39 @@ TEST_F(CartsTest, ALineRaisedWhileItsQuantityIsOnItsWayReachesTheServerAsTheBask
     // The server's basket merged back, as its next fetch does: the shopper's basket keeps its 3.
     service->resolveCartProducts(std::vector<Json>{serverLine("A", std::to_string(api->held))}, 30);
     EXPECT_EQ(line.quantity(), 3);
+    advance(0.2);
+}
+
+TEST_F(CartsTest, ALineRemovedWhileItsRaiseIsOnItsWayStaysRemovedOnTheServer) {
+    auto api = std::make_shared<HeldQuantityAPILayer>();
+    api->held = 2;
+    layer->apiCustomizationLayer()->setCartAPILayer(api);
+    pricedProduct("A", 2);
+    auto cart = storedCart({{"uniqLocalId", 1}, {"cartId", 30}});
+    const auto line = storedLine(cart, {{"uniqLocalID", 1},
+                                        {"productId", "A"},
+                                        {"quantity", 2},
+                                        {"updatedAt", "2026-01-01T10:00:00.000Z"}});
+    // The shopper taps plus, the shelf sends the 3, and the shopper removes the line before the
+    // server has answered.
+    ASSERT_TRUE(manager->addCartProduct("A", cart, 1));
+    service->sendOfflineProducts().start();
+    ASSERT_TRUE(manager->removeCartProduct("A", cart, 3));
+    ASSERT_TRUE(line.deleted());
+    for (int answers = 0; !api->onItsWay.empty() && answers < 4; ++answers) {
+        api->answerRemovalFirst();
+        drain();
+    }
+    EXPECT_TRUE(api->onItsWay.empty());
+    EXPECT_EQ(api->log, (std::vector<std::string>{"sent 3", "answered 3", "sent removal", "answered removal"}));
+    EXPECT_EQ(api->held, 0);
+    EXPECT_FALSE(service->fetchCartProduct(cart, "A", true));
+    // The server's basket merged back, as its next fetch does: the removed line stays out.
+    std::vector<Json> serverBasket;
+    if (api->held > 0) serverBasket.push_back(serverLine("A", std::to_string(api->held)));
+    service->resolveCartProducts(serverBasket, 30);
+    EXPECT_TRUE(manager->productsArray(cart).empty());
+    EXPECT_FALSE(service->fetchCartProduct(cart, "A", true));
     advance(0.2);
 }
 
