@@ -211,7 +211,9 @@ TEST_F(BannerPresenterTest, AControllersBannerComesDownFromUnderItsNavigationBar
         EXPECT_TRUE(view->isDescendantOf(&screen->view()));
         const Float barBottom = navigation->navigationBar().convertRectTo(navigation->navigationBar().bounds(), nullptr).maxY();
         EXPECT_EQ(frameOnScreen(*view), (Rect{0, hidden ? Float(20) : barBottom, 375, 60}));
-        if (!hidden) EXPECT_EQ(barBottom, 64);
+        if (!hidden) {
+            EXPECT_EQ(barBottom, 64);
+        }
         presenter().hide(false);
     }
 }
