@@ -6,6 +6,8 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 
+#include <memory>
+
 namespace kartova {
 
 namespace {
@@ -142,12 +144,17 @@ bool ShelfViewController::returnToNormalState() {
         case S::barcodeViewState: showHideBarCode(true, 0); break;
         case S::productInfoViewState: showHideProductInfoView(true, 0); break;
         case S::cartViewState: automaticMoveCart(false); break;
-        case S::keyboardState:
+        case S::keyboardState: {
             enableCartToShelfConstraints();
-            openCloseSearch(true, 0, false, [this] {
-                if (!isHalvessaRetailer()) showBubbles(std::nullopt, false);
+            // The close ends in the keyboard's animation, which can outlive the shelf.
+            std::weak_ptr<ShelfViewController> weakSelf =
+                std::static_pointer_cast<ShelfViewController>(shared_from_this());
+            openCloseSearch(true, 0, false, [weakSelf] {
+                const auto self = weakSelf.lock();
+                if (self && !self->isHalvessaRetailer()) self->showBubbles(std::nullopt, false);
             });
             break;
+        }
         case S::richContentViewState: showHideRichContent(true, 0, false, true, false); break;
         case S::renameBasketState: willEndChangeCartName(); break;
         case S::productInfoRichContentState: hideProductInfoWithRichContent(); break;

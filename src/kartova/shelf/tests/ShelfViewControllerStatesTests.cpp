@@ -3,6 +3,8 @@
 
 #include "support/KartovaTest.hpp"
 
+#include "ui/text/Keyboard.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +65,26 @@ TEST_F(ShelfStates, ReturnToNormalStateClosesTheOpenMode) {
         EXPECT_EQ(shelf->currentState(), c.after);
         EXPECT_EQ(ShelfViewControllerStates::current(), c.after);
     }
+}
+
+// Closing the search ends in an animation's completion; a shelf let go before it runs must not be
+// touched by it.
+TEST_F(ShelfStates, AShelfGoneBeforeItsSearchClosesIsLeftAlone) {
+    ui::KeyboardInfo keyboard;
+    keyboard.frameEnd = {0, 500, 375, 300};
+    keyboard.animationDuration = 0.25;
+    shelf->handlerWhenKeyboardWillShow(keyboard);
+    shelf->setCurrentState(S::keyboardState);
+    EXPECT_TRUE(shelf->returnToNormalState());
+    drain();  // the close starts its animation
+    const std::weak_ptr<ShelfViewController> gone = shelf;
+    shelf.reset();
+    ASSERT_TRUE(gone.expired());
+    advance(1.0);
+    drain();
+    // The keyboard's figures are the shelves' own: leave none behind for the next shelf.
+    keyboard.animationDuration = 0;
+    std::make_shared<ShelfViewController>()->handlerWhenKeyboardWillShow(keyboard);
 }
 
 TEST_F(ShelfStates, PlainShelfLeavesOnlyVoiceSearch) {
