@@ -728,6 +728,7 @@ void DefaultAddressPopup::animateToLocation(const std::optional<maps::LocationCo
     camera.altitude = 2000;
     mapView->setCamera(camera, true);
     alreadyAnimated = true;
+    cameraOnPoint_ = true;
 }
 
 void DefaultAddressPopup::putAnnotationOnChosenLocation(const maps::LocationCoordinate2D& coordinate) {

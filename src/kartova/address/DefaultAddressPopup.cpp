@@ -500,8 +500,9 @@ void DefaultAddressPopup::layoutSubviews() {
         mapFramed_ = true;
         // With no address point yet the map shows the streets around the device when it knows
         // where it is, else the country the addresses are in (the geocoder is asked for addresses
-        // in Israel); a stored or found point moves it later.
-        if (!alreadyAnimated && mapView->annotations().empty()) {
+        // in Israel); a stored or found point moves it later. A host may mark the camera as moved
+        // with no point to move it to (the default layer does), which leaves it on the world.
+        if (!cameraOnPoint_ && mapView->annotations().empty()) {
             const auto status = location::LocationManager::authorizationStatus();
             const bool allowed = status == location::AuthorizationStatus::authorizedAlways ||
                                  status == location::AuthorizationStatus::authorizedWhenInUse;

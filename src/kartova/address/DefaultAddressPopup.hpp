@@ -268,6 +268,8 @@ private:
     rx::DisposablePtr autofillCheck_;
     /// The map has been framed once (on the country, when nothing put it elsewhere).
     bool mapFramed_ = false;
+    /// The camera stands on a point (a stored one, a found one, the device's).
+    bool cameraOnPoint_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::vector<foundation::NotificationObserver> keyboardObservers_;
     void keyboardWillShow(const foundation::Notification& notification);

@@ -4,6 +4,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/user/UserAddress.hpp"
+#include "maps/MapView.hpp"
 #include "objectdb/Value.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -210,6 +212,36 @@ TEST_F(MaterialDesignTextFieldTest, TheDefaultLayersAddressPopupTitlesItsFilledF
     popup->name->layoutIfNeeded();
     EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
     EXPECT_TRUE(popup->name->floatingPlaceholderLabel()->isHidden());
+}
+
+// A form the default layer opens for a new address (the registration's address step) has no
+// point to show: its map shows the country the addresses are in, not a bare ground; a stored
+// address's map stands on its point.
+TEST_F(MaterialDesignTextFieldTest, TheDefaultLayersAddressMapShowsTheCountryUntilAPointMovesIt) {
+    DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());
+    DefaultProfileCustomizationLayer layer;
+    UserAddress stored;
+    stored.set("addressId", std::int64_t{41});
+    stored.set("city", db::Value("Haifa"));
+    stored.set("location", db::Value("POINT(32.8191 34.9983)"));
+    struct Case {
+        const char* what;
+        std::optional<UserAddress> address;
+        double latitude;
+        double longitude;
+    };
+    for (const auto& each : {Case{"a new address", std::nullopt, 31.45, 34.95}, Case{"a stored point", stored, 32.8191, 34.9983}}) {
+        SCOPED_TRACE(each.what);
+        const auto popup = layer.getCustomAddressPopupView(std::make_shared<KovaAddressPopupViewModel>(each.address, false));
+        ASSERT_NE(popup, nullptr);
+        popup->setFrame({0, 0, 375, 640});
+        popup->layoutIfNeeded();
+        auto& map = *popup->mapView;
+        ASSERT_GT(map.bounds().height(), 0);
+        EXPECT_NEAR(map.centerCoordinate().latitude, each.latitude, 1e-3);
+        EXPECT_NEAR(map.centerCoordinate().longitude, each.longitude, 1e-3);
+        EXPECT_GT(map.zoomLevel(), 5) << "closer than the whole world";
+    }
 }
 
 // The error of a language key: plain text through the field's error line, HTML as attributed
