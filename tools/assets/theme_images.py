@@ -111,8 +111,10 @@ def shaped(shape, u, v, bar=None):
         strike = shape == "eyeStruck" and abs(u + v) <= 0.1 and abs(u) <= 0.75
         return outline or pupil or strike
     if shape == "check":
-        return (-0.7 <= u <= -0.15 and abs(v - (0.1 + (u + 0.7) * 0.8)) <= 0.17) or \
-            (-0.15 <= u <= 0.75 and abs(v - (0.54 - (u + 0.15) * 1.2)) <= 0.17)
+        # Two strokes with round ends, as far inside the square as the cross's: a flat end cut at
+        # the picture's edge reads as a mark clipped by whatever it stands in.
+        return near_segment(u, v, (-0.5, 0.1), (-0.12, 0.46), 0.13) or \
+            near_segment(u, v, (-0.12, 0.46), (0.48, -0.42), 0.13)
     if shape == "cross":
         return abs(u) <= 0.6 and abs(v) <= 0.6 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14)
     if shape == "down":
