@@ -42,8 +42,9 @@ struct FilterScreensSample {
     std::shared_ptr<GroupFilterCategory> colour =
         std::make_shared<GroupFilterCategory>(text("Colour", "צבע"), FilterAttributeType::plain(FilterScreensKind::group), "col",
                                               nullptr, 1);
+    // The brands the catalogue groups by their first letters, in the reader's alphabet.
     std::shared_ptr<TwoLevelsFilterCategory> brands = std::make_shared<TwoLevelsFilterCategory>(
-        "A-C", FilterAttributeType::plain(FilterScreensKind::twoLevels), "A-C", nullptr, 2);
+        text("A-C", "א-ג"), FilterAttributeType::plain(FilterScreensKind::twoLevels), "A-C", nullptr, 2);
     std::shared_ptr<ScaleFilterCategory> price = std::make_shared<ScaleFilterCategory>(
         text("Price", "מחיר"), FilterAttributeType::plain(FilterScreensKind::scale), "Price", nullptr, 3, 9.99, 20.01);
     std::vector<std::shared_ptr<SimpleFilterCategory>> colours;
@@ -58,7 +59,7 @@ struct FilterScreensSample {
         colours[0]->_IsSelected = true;
         colours[1]->_IsSelected = true;
         colours[3]->_isAvaileble = false;
-        for (const auto* name : {"Acme", "Bolt"}) {
+        for (const auto* name : {text("Acme", "אביב"), text("Bolt", "גלעד")}) {
             brands->addFilterValue(std::make_shared<SimpleFilterCategory>(name, FilterAttributeType::brand(name), name,
                                                                           nullptr, 0));
         }
@@ -113,11 +114,6 @@ public:
             }
             if (i % 2 == 1) y += 56;
         }
-        // An empty group's "Clear All" row, as it looks with nothing to clear.
-        y += 56;
-        auto idle = ui::View::make<FilterClearCell>();
-        addCell(idle, {left, y, width, 44});
-        idle->setCategory(sample_.brands->clearAllCategory);
     }
 
 private:
