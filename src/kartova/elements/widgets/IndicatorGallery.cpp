@@ -148,7 +148,8 @@ public:
         root.addSubview(unchecked);
         y += 84;
 
-        // Aisles in a list that fades out at its foot, each a row with its name.
+        // Aisles in a list that fades out at its foot, each a row with its name: the fading fifth
+        // of the list falls on the row going out of sight, the ones above it read whole.
         static constexpr std::pair<const char*, const char*> aisles[] = {
             {"Milk & Cream", "חלב ושמנת"},
             {"Bread", "לחם"},
@@ -160,7 +161,8 @@ public:
             {"Juices", "מיצים"},
             {"Chocolate", "שוקולד"},
         };
-        fading = std::make_shared<FadeScrollView>(ui::Rect{margin, y, inner * 0.6, 120});
+        constexpr double listHeight = 150;
+        fading = std::make_shared<FadeScrollView>(ui::Rect{margin, y, inner * 0.6, listHeight});
         fading->setContentSize({inner * 0.6, 360});
         double rowY = 8;
         for (const auto& [english, hebrew] : aisles) {
@@ -177,10 +179,10 @@ public:
             rowY += 40;
         }
         root.addSubview(fading);
-        if (rtl) fading->setFrame({width - margin - inner * 0.6, y, inner * 0.6, 120});
+        if (rtl) fading->setFrame({width - margin - inner * 0.6, y, inner * 0.6, listHeight});
 
         loading = std::make_shared<EmptyLoadingView>(ui::Rect{leading(margin + inner * 0.6 + 16, inner * 0.4 - 16), y,
-                                                              inner * 0.4 - 16, 120});
+                                                              inner * 0.4 - 16, listHeight});
         loading->layer().setBorderWidth(1);
         loading->layer().setBorderColor(ui::Color::rgb255(221, 227, 224));
         root.addSubview(loading);
