@@ -11,6 +11,7 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/TextInputMode.hpp"
 
@@ -129,6 +130,8 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     catalogServices().localizedString = [](std::string_view keyPath) {
         return ResourceManager::shared().LocalizedStringBy(keyPath);
     };
+    // And the shopper's favourites, which the favourites tile and filter read.
+    catalogServices().favoriteProductIds = [] { return Manager::getFavoriteProductsIds(); };
     // The map pins of the store and address cards are theme pictures.
     Utilities::setThemeImageLookup([](std::string_view keyPath) { return resourcesImage(keyPath); });
     // The direction defaults the window shell sets whenever it shows a screen: labels, tables,

@@ -63,6 +63,8 @@
 #include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/query/AbstractFilterCategory.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/SerialWork.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
@@ -389,6 +391,41 @@ void screenCatalogueOpenCategoryPanel(ui::ViewController& screen, std::vector<st
     });
 }
 
+// The catalogue with a shopper's favourites: one product of each of three aisles she shops in,
+// the bread, the fruit and the drinks, not the one their own tiles lead with (without marked
+// favourites the favourites tile falls back to the catalogue's first products, which the
+// promotions tile shows too).
+void screenCatalogueInstallFavourites() {
+    screenCatalogueInstallCategories();
+    // Her marks are kept with her account, on the device.
+    Manager::DBGetCurrentUser(true);
+    const auto aisles = Manager::DBGetRootCategory().sortedChildren();
+    for (const std::size_t index : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+        if (index >= aisles.size()) continue;
+        const auto products = aisles[index].getProducts(true);
+        if (products.count() > 1) Manager::setFavorite(true, products.at(1).productId(), false);
+    }
+}
+
+// The retailer's club logo as its club prints it: the shop's mark beside the club's wordmark, a
+// picture of its own (the bare mark alone is the application's icon, which the bar shows too).
+std::shared_ptr<ui::Image> screenCatalogueClubLogo() {
+    const auto images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
+    const auto mark = ui::Image::fromFile(images / "logoLarge@3x.png");
+    render::ImageContext context({260, 80}, false, 3);
+    auto& drawing = context.context();
+    if (mark) drawing.drawImage(*mark, {0, 4, 72, 72});
+    ui::TextDrawStyle name;
+    name.font = ui::Font::boldSystem(30);
+    name.color = ui::Color::rgb255(11, 110, 79);
+    drawing.drawText(ui::AttributedString("Brenmoor"), {82, 6, 178, 42}, name);
+    ui::TextDrawStyle club;
+    club.font = ui::Font::boldSystem(20);
+    club.color = ui::Color::rgb255(201, 130, 0);
+    drawing.drawText(ui::AttributedString("CLUB"), {84, 48, 176, 28}, club);
+    return context.image();
+}
+
 // The browser's first level with a logo tile: the second aisle holds the retailer's own
 // products and is shown as the retailer's club logo, as the image loader would fetch it.
 void screenCatalogueInstallLogoCategory() {
@@ -396,8 +433,7 @@ void screenCatalogueInstallLogoCategory() {
     const auto catalogue = db::Database::open();
     if (!catalogue) return;
     const std::string logo = "https://demo.kartova.invalid/images/brenmoor-club-logo.png";
-    const auto images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
-    if (auto picture = ui::Image::fromFile(images / "logoLarge@3x.png")) KVImageDownloader::cache().setObject(logo, std::move(picture));
+    if (auto picture = screenCatalogueClubLogo()) KVImageDownloader::cache().setObject(logo, std::move(picture));
     catalogue->write([&] {
         const auto retailers = catalogue->objects<Retailer>();
         if (retailers.count() == 0) return;
@@ -1470,7 +1506,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerSignInPageScreens(registry);
     registerCategoryFilterScreens(registry);
     registry.registerFixture("Categories", "CategoryTiles",
-                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
+                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallFavourites(); });
     registerHomePageScreens(registry);
     // The section cells are drawn as cells, at their section's size.
     registerHomeCellSamples(registry);
