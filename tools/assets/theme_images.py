@@ -304,6 +304,19 @@ def logo(u, v):
     return BRAND
 
 
+PASTIEL = (125, 60, 152)
+
+
+def pastiel_logo(u, v):
+    """Pastiel's mark, drawn for its own theme: a white P on its purple rounded square."""
+    if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
+        return None
+    stem = near_segment(u, v, (-0.3, -0.63), (-0.3, 0.6), 0.13)
+    d = (u + 0.02) ** 2 + (v + 0.3) ** 2
+    bowl = u >= -0.3 and 0.07 <= d <= 0.2
+    return WHITE if stem or bowl else PASTIEL
+
+
 def kartova(u, v):
     """The SDK's "powered by" mark: a white K on a slate rounded square."""
     if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
@@ -448,6 +461,8 @@ PICTURES = {
     # The retailer's mark at its own size in a bar (bars place it without scaling), and large for
     # the pages that show it on its own; the SDK's mark, which pages fit into their frames.
     "logo": (logo, 40), "logoLarge": (logo, 160), "kartova": (kartova, 120),
+    # Pastiel's mark, for the pages its own theme draws (its terms page shows it large).
+    "pastielLogo": (pastiel_logo, 96),
     "placeholder": (picture_frame, 120),
     # Icons at their own size (buttons take an icon's size), 24 points.
     "location": (one_colour(ERROR, pin), 24), "cart": (one_colour(BRAND, trolley), 24),

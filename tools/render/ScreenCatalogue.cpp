@@ -123,7 +123,10 @@
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/resources/RMUtilities.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
 #include "ProfileTabSamples.hpp"
@@ -143,6 +146,7 @@
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "retailers/velmstad/VelmstadScreens.hpp"
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
@@ -424,6 +428,22 @@ std::shared_ptr<ui::Image> screenCatalogueClubLogo() {
     club.color = ui::Color::rgb255(201, 130, 0);
     drawing.drawText(ui::AttributedString("CLUB"), {84, 48, 176, 28}, club);
     return context.image();
+}
+
+// Another retailer's theme as its first launch leaves it: its file among the SDK's themes, in
+// front of the demo's lists (which answer what it leaves out), and active.
+void screenCatalogueUseRetailerTheme(const std::string& name) {
+    const auto file = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Themes" / (name + ".json");
+    const auto folder = RMUtilities::getResourcesFolder(ResourceDirectories::themes);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::copy_file(file, folder / (name + ".json"), std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return;
+    auto& resources = ResourceManager::shared();
+    resources.registerAndAddTheme(name, 2, false);
+    resources.remplaceAllVariablesInLists(true, {});
+    if (const auto theme = RegisteredThemes::theme(name)) ThemeManager::switchTheme(*theme, true);
+    dispatch::MainQueue::shared().drain();
 }
 
 // The browser's first level with a logo tile: the second aisle holds the retailer's own
@@ -1313,6 +1333,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The variant's address popup over the delivery addresses page, and the place look-up.
     registerBrenmoorAddressPopupScreens(registry);
     registerPastielScreens(registry);
+    // Pastiel's terms page in Pastiel's own look: the page asks the active theme for its picture
+    // and colours, and a Pastiel shopper's is Pastiel's, not the demo retailer's.
+    registry.registerFixture("Pastiel", "TermsAcceptance", [](ui::ViewController& screen) {
+        screenCatalogueUseRetailerTheme("Pastiel");
+        if (auto* terms = dynamic_cast<LoginLicenceScreen*>(&screen)) terms->setupUI();
+    });
     registerIndicatorGallery(registry);
     registerProfileViewScreens(registry);
     // The profile's edit forms: the edit-profile form, the edit-user popup, change password.
