@@ -23,6 +23,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -148,8 +149,10 @@ public:
         root.addSubview(unchecked);
         y += 84;
 
-        // Aisles in a list that fades out at its foot, each a row with its name: the fading fifth
-        // of the list falls on the row going out of sight, the ones above it read whole.
+        // Aisles in a list that fades out at its foot, each a row with its name. The fading fifth
+        // of the list holds no name: it takes the foot of the last row that reads whole, the gap
+        // and the top of the row going out of sight, whose name is still below the edge (a name
+        // in the fade is too faint to read, and reads as cut).
         static constexpr std::pair<const char*, const char*> aisles[] = {
             {"Milk & Cream", "חלב ושמנת"},
             {"Bread", "לחם"},
@@ -161,22 +164,24 @@ public:
             {"Juices", "מיצים"},
             {"Chocolate", "שוקולד"},
         };
-        constexpr double listHeight = 150;
+        constexpr double rowHeight = 32;
+        constexpr double rowPitch = 52;
+        constexpr double listHeight = 8 + 3 * rowPitch + 7;
         fading = std::make_shared<FadeScrollView>(ui::Rect{margin, y, inner * 0.6, listHeight});
-        fading->setContentSize({inner * 0.6, 360});
+        fading->setContentSize({inner * 0.6, 8 + std::size(aisles) * rowPitch});
         double rowY = 8;
         for (const auto& [english, hebrew] : aisles) {
-            auto line = ui::View::make<ui::View>(ui::Rect{0, rowY, inner * 0.6, 28});
+            auto line = ui::View::make<ui::View>(ui::Rect{0, rowY, inner * 0.6, rowHeight});
             line->setBackgroundColor(ResourceManager::shared().UIColorBy(keys::theme::HomePage::progressBarColor));
             line->layer().setCornerRadius(6);
-            auto name = ui::View::make<ui::Label>(ui::Rect{12, 0, inner * 0.6 - 24, 28});
+            auto name = ui::View::make<ui::Label>(ui::Rect{12, 0, inner * 0.6 - 24, rowHeight});
             name->setText(rtl ? hebrew : english);
             name->setTextColor(ui::Color::white());
             name->setFont(ui::Font::system(14));
             name->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
             line->addSubview(name);
             fading->addSubview(line);
-            rowY += 40;
+            rowY += rowPitch;
         }
         root.addSubview(fading);
         if (rtl) fading->setFrame({width - margin - inner * 0.6, y, inner * 0.6, listHeight});
