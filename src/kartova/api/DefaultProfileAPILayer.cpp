@@ -435,10 +435,10 @@ void DefaultProfileAPILayer::save(const Json& user) {
     const auto database = configuration ? db::Database::open(*configuration) : nullptr;
     if (!database) return;
     Json record = user;
-    // Without an id the answer belongs to the user already stored, not to a second one.
-    if (!record.contains("userID")) {
-        if (const auto current = Manager::DBGetCurrentUser(false, database.get())) record["userID"] = current->userID();
-    }
+    // One user at a time: the answer updates the stored user whatever id it carries (the server
+    // names her by its own id, which need not be the one she is stored under), not a second one
+    // beside her whose choices the screens never read.
+    if (const auto current = Manager::DBGetCurrentUser(false, database.get())) record["userID"] = current->userID();
     const auto error = database->write([&] {
         // Inside the write: a choice stored here after its write was started waits for this
         // transaction, and a write started before it is seen waiting.

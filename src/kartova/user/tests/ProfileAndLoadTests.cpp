@@ -24,9 +24,12 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace kartova::usertest {
 namespace {
@@ -138,6 +141,36 @@ TEST_F(ProfileTest, UpdateBodiesCarryOnlyWhatTheCallNames) {
         return completed && Manager::DBGetCurrentUser(false)->storeID() == "9";
     }));
     EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+}
+
+// The server's answer to a write names the user by its own id, which need not be the one the
+// device stores her under: the answer still updates the signed-in user (her active address
+// follows the server's choice), not a second user record beside her.
+TEST_F(ProfileTest, AWritesAnswerUpdatesTheStoredUserWhateverIdItCarries) {
+    struct Case {
+        const char* what;
+        std::function<rx::SignalProducer<rx::Unit, KovaError>()> write;
+    };
+    const std::vector<Case> cases{
+        {"active fields", [this] { return profile()->updateActiveFields(Json{{"address", 12}}); }},
+        {"partial update", [this] { return profile()->updatePartially(Json{{"pushToken", "t"}}); }},
+    };
+    server.on("PATCH", "/api/profile", ok(Json{{"userID", 1001}, {"active", {{"address", 12}}}, {"storeID", "9"}}));
+    for (const auto& [what, write] : cases) {
+        SCOPED_TRACE(what);
+        storeUser(7, Json{{"active", {{"address", 11}}}, {"storeID", "1"}});
+        bool completed = false;
+        write().startWithCompleted([&] { completed = true; });
+        ASSERT_TRUE(runUntil([&] { return completed; }));
+        Manager::getLocalDB()->refresh();
+        const auto stored = Manager::DBGetCurrentUser(false);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->userID(), 7);
+        EXPECT_EQ(stored->storeID(), "9");
+        const auto active = stored->active();
+        EXPECT_EQ(active ? active->address() : std::nullopt, std::optional<std::int64_t>(12));
+        EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+    }
 }
 
 // Two writes started together: the second leaves only once the first is answered, so the server
