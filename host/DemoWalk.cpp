@@ -129,6 +129,7 @@
 #include "kartova/richcontent/YouTubePlayerView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "net/Session.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/home/cells/BannerPromoCell.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
@@ -812,10 +813,10 @@ std::string DemoWalk::signIn() {
         shopper.firstName = "נועה";
         shopper.familyName = "לוי";
     }
-    return signIn(options_.phoneNumber, shopper);
+    return signIn(options_.phoneNumber, shopper, true);
 }
 
-std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
+std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper, bool pageIsStepPicture) {
     typedNames_.insert(typedNames_.end(), {shopper.firstName, shopper.familyName});
     const auto shown = window();
     if (!waitFor([&] {
@@ -829,6 +830,14 @@ std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shop
     auto* login = screenOfType<LoginViewController>(*shown);
     auto phone = std::dynamic_pointer_cast<LoginPhoneScreen>(login->currentPage());
     if (!phone) throw Failure{std::string("the first sign-in page is ") + login->currentPage()->typeName() + ", not the phone number"};
+    // The sign-in page as it opens, before the shopper types: the sign-in step's own picture
+    // (its road ends on the home page, which the next step draws).
+    const auto page = snap(currentStep_, "sign-in");
+    if (pageIsStepPicture) {
+        stepPicture_ = page;
+    } else {
+        stepScreens_.push_back(page);
+    }
     ui::KeyboardDriver keyboard;
     touch().tap(*phone->numberField);
     if (!keyboard.type(phoneNumber)) throw Failure{"the phone number field takes no typing"};
@@ -1010,6 +1019,11 @@ std::size_t basketLines(ShelfViewController& shelf) {
     return cart ? cart->products().size() : 0;
 }
 
+// What the basket bar's counter reads.
+std::string basketCounterText(BasketView& basket) {
+    return basket.topPanel && basket.topPanel->basketNumberLabel ? basket.topPanel->basketNumberLabel->text() : std::string();
+}
+
 const char* shelfStateName(ShelfViewControllerState state) {
     switch (state) {
         case ShelfViewControllerState::normalState: return "normal";
@@ -1062,28 +1076,6 @@ std::string DemoWalk::shelf() {
     const auto strip = shelf.shelfView.lock();
     if (!strip) throw Failure{"the shelf shows no product strip"};
 
-    // A tap on the middle tile opens the product's information drawer; a second tap closes it.
-    const auto centre = shelf.getCenterShelfView();
-    if (!centre) throw Failure{"no tile in the middle of the strip"};
-    touch().tap(*centre);
-    settle(2);
-    if (shelf.currentState() != ShelfViewControllerState::productInfoViewState) {
-        throw Failure{std::string("a tap on the middle tile left the shelf in its ") + shelfStateName(shelf.currentState()) +
-                      " state, not the product drawer"};
-    }
-    stepScreens_.push_back(snap(4, "shelf-product-drawer"));
-    // The drawer is pulled back down by its top edge.
-    if (const auto drawer = shelf.productInfoViewContainer.lock()) {
-        const auto middle = ui::TouchDriver::centerOf(*drawer);
-        const ui::Point top{middle.x, middle.y - drawer->bounds().size.height * 0.4};
-        touch().pan(top, ui::Point{top.x, top.y + drawer->bounds().size.height * 0.6}, 0.4);
-        settle(2);
-    }
-    if (shelf.currentState() != ShelfViewControllerState::normalState) {
-        throw Failure{std::string("pulling the product drawer down left the shelf in its ") +
-                      shelfStateName(shelf.currentState()) + " state"};
-    }
-
     // The first unit of a product goes in by dragging its tile down into the basket; the plus
     // button beside a product the basket holds adds more. Three products get a drag and two taps
     // on the plus (a tap on the next tile brings the next to the middle): enough for the shop's
@@ -1114,6 +1106,35 @@ std::string DemoWalk::shelf() {
         }
     }
 
+    // A tap on the middle tile, the last product put in, opens the product's information drawer,
+    // whose basket bar counts the basket's products as the shelf's does; it is pulled back down.
+    const auto centre = shelf.getCenterShelfView();
+    if (!centre) throw Failure{"no tile in the middle of the strip"};
+    const auto inDrawer = shelf.getCentralProductID();
+    touch().tap(*centre);
+    settle(2);
+    if (shelf.currentState() != ShelfViewControllerState::productInfoViewState) {
+        throw Failure{std::string("a tap on the middle tile left the shelf in its ") + shelfStateName(shelf.currentState()) +
+                      " state, not the product drawer"};
+    }
+    const auto counted = basketCounterText(*panel);
+    if (counted != std::to_string(basketLines(shelf))) {
+        throw Failure{"the product drawer's basket bar counts \"" + counted + "\" with " + std::to_string(basketLines(shelf)) +
+                      " products in the basket"};
+    }
+    stepScreens_.push_back(snap(4, "shelf-product-drawer"));
+    // The drawer is pulled back down by its top edge.
+    if (const auto drawer = shelf.productInfoViewContainer.lock()) {
+        const auto middle = ui::TouchDriver::centerOf(*drawer);
+        const ui::Point top{middle.x, middle.y - drawer->bounds().size.height * 0.4};
+        touch().pan(top, ui::Point{top.x, top.y + drawer->bounds().size.height * 0.6}, 0.4);
+        settle(2);
+    }
+    if (shelf.currentState() != ShelfViewControllerState::normalState) {
+        throw Failure{std::string("pulling the product drawer down left the shelf in its ") +
+                      shelfStateName(shelf.currentState()) + " state"};
+    }
+
     // A finger drags the magnified strip along.
     const auto beforeSwipe = shelf.getCentralProductID();
     swipeStrip(shelf, true);
@@ -1122,8 +1143,8 @@ std::string DemoWalk::shelf() {
     if (!strip->tapGesture()->isEnabled()) {
         throw Failure{"after a hand drag the strip never came to rest: its taps (middle tile, plus) stay off"};
     }
-    return "product drawer opened on " + first + ", 3 products dragged into the basket and raised twice with plus, strip "
-           "dragged from " + beforeSwipe + " to " + scrolled;
+    return "3 products dragged into the basket from " + first + " on and raised twice with plus, the product drawer opened on " +
+           inDrawer + " with its basket bar at " + counted + ", strip dragged from " + beforeSwipe + " to " + scrolled;
 }
 
 namespace {
@@ -1594,7 +1615,20 @@ std::string DemoWalk::basketPanel() {
         throw Failure{detail + "; the application did not see the backend again after it came back"};
     }
     if (!offlinePriced) throw Failure{detail + "; with the backend stopped the price did not change (\"" + offline + "\")"};
-    return detail + "; with the backend stopped, product " + added + " dragged in and priced on the device: \"" + offline + "\"";
+    detail += "; with the backend stopped, product " + added + " dragged in and priced on the device: \"" + offline + "\"";
+    // Back online the basket keeps the line put in while offline (its price stays the one the
+    // device made until the basket changes): the step's picture is this state, after the two
+    // before it.
+    const auto linesOffline = basketLines(shelf);
+    if (!waitFor([&] { return priced(); }, 20)) throw Failure{detail + "; back online the basket panel shows no price"};
+    settle(1);
+    const auto back = buyButtonText(*basket);
+    if (basketLines(shelf) != linesOffline) {
+        throw Failure{detail + "; back online the basket holds " + std::to_string(basketLines(shelf)) + " lines, not the " +
+                      std::to_string(linesOffline) + " it held offline"};
+    }
+    stepPicture_ = snap(currentStep_, "basket-back-online");
+    return detail + "; back online its " + std::to_string(linesOffline) + " lines kept, priced \"" + back + "\"";
 }
 
 namespace {
@@ -1733,6 +1767,8 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
             }, 10)) {
             throw Failure{"the new address " + line + " was saved, but the saved one could not be chosen again"};
         }
+        // Choosing it makes it the active address again, on the backend too.
+        waitFor([&] { return !addresses.isActivating(); }, 10);
         settle(1);
     }
     if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
@@ -1894,6 +1930,14 @@ std::string DemoWalk::checkout() {
                                                 "is not built, so no time slot, summary or order")};
     }
     detail += ", to the saved address " + addressLine(*model->shippingDetails->activeAddress);
+    // The address picked at checkout is made the shopper's active one: the one her addresses
+    // page then opens on.
+    orderAddressId_ = model->shippingDetails->activeAddress->addressId();
+    if (const auto active = backendActiveAddress(); active != orderAddressId_) {
+        throw Failure{detail + ", but the backend's active address is " + (active ? std::to_string(*active) : std::string("none")) +
+                      ", not the one picked for the order (" + std::to_string(orderAddressId_) + ")"};
+    }
+    detail += ", now her active address";
 
     // The time slot: the bottom bar asks for it and raises the slot popup; the shopper takes the
     // card in the middle, which the backend reserves.
@@ -2237,6 +2281,23 @@ std::optional<Json> DemoWalk::backendOrders() {
     return listed;
 }
 
+std::optional<std::int64_t> DemoWalk::backendActiveAddress() {
+    std::optional<Json> answer;
+    std::optional<std::string> refused;
+    auto profile = HttpClient::shared().load(DefaultProfileRequests::getFullProfile({"active"})).start(rx::Observer<Json, KovaError>({
+        .value = [&](const Json& read) { answer = read; },
+        .failed = [&](const KovaError& error) { refused = error.message; },
+    }));
+    waitFor([&] { return answer || refused; }, 10);
+    profile->dispose();
+    if (!answer || !answer->is_object()) return std::nullopt;
+    const auto& active = answer->value("active", Json::object());
+    const auto& address = active.is_object() ? active.value("address", Json()) : Json();
+    if (address.is_number_integer()) return address.get<std::int64_t>();
+    if (address.is_string()) return std::atoll(address.get<std::string>().c_str());
+    return std::nullopt;
+}
+
 std::optional<Json> DemoWalk::backendCarts() {
     std::optional<Json> listed;
     std::optional<std::string> refused;
@@ -2430,6 +2491,19 @@ std::string DemoWalk::profile() {
         letDrawnPicturesArrive();
         stepScreens_.push_back(snap(currentStep_, "profile-" + key));
         keys += (keys.empty() ? "" : ", ") + key;
+        // The addresses tab opens on her active address, the one the order went to.
+        const auto& shownPages = profile.pageControll->viewControllers();
+        if (auto* list = shownPages.empty() ? nullptr : dynamic_cast<AddressViewController*>(shownPages.front().get());
+            list && orderAddressId_ != 0) {
+            const auto centre = list->scalledCollection ? list->scalledCollection->collectionView->centerIndex : -1;
+            const bool inList = list->addressesList && centre >= 0 && static_cast<std::size_t>(centre) < list->addressesList->count();
+            const auto centred = inList ? std::optional<UserAddress>((*list->addressesList)[static_cast<std::size_t>(centre)]) : std::nullopt;
+            if (!centred || centred->addressId() != orderAddressId_) {
+                throw Failure{detail + "; the addresses tab opens on " + (centred ? addressLine(*centred) : std::string("no address")) +
+                              ", not on the order's address, her active one"};
+            }
+            keys += " (on the order's address " + addressLine(*centred) + ")";
+        }
         // The stores tab shows the favourite stores her account holds, which came with the user load.
         const auto& pages = profile.pageControll->viewControllers();
         if (const auto* stores = pages.empty() ? nullptr : dynamic_cast<AdditionalAddressViewController*>(pages.front().get())) {
@@ -2766,8 +2840,8 @@ std::string DemoWalk::stores() {
 std::string DemoWalk::registration() {
     // A second, new shopper on her own phone: a fresh device, whose first launch downloads the
     // catalogue, and the sign-in road to registration by e-mail.
-    const auto firstPhone = foundation::FileLocations::root();
-    const auto secondPhone = firstPhone / "second-phone";
+    firstPhone_ = foundation::FileLocations::root();
+    const auto secondPhone = firstPhone_ / "second-phone";
     std::error_code ignored;
     std::filesystem::remove_all(secondPhone, ignored);
     lastPercent_ = -1;
@@ -2775,9 +2849,10 @@ std::string DemoWalk::registration() {
     std::string detail = "on a second phone: " + startUp();
     const Shopper second = options_.language == "he" ? Shopper{"יעל", "כהן", "yael.cohen@brenmoor.co.il", "Boker2025"}
                                                      : Shopper{"Yael", "Cohen", "yael.cohen@brenmoor.co.il", "Boker2025"};
-    detail += "; " + signIn("0543918627", second);
+    detail += "; " + signIn("0543918627", second, false);
     detail += "; " + homePage();
-    stepScreens_.push_back(snap(currentStep_, "registration-home"));
+    // The step ends where her registration lands her, on her home page.
+    stepPicture_ = snap(currentStep_, "registration-home");
     const auto stored = backendUser();
     const auto held = stored.profile();
     const auto email = held ? held->email().value_or("") : std::string();
@@ -2786,17 +2861,7 @@ std::string DemoWalk::registration() {
         throw Failure{detail + "; the backend's signed-in shopper is \"" + name + "\" <" + email + ">, not " + second.firstName +
                       " <" + second.email + ">"};
     }
-    detail += "; the backend holds " + name + " <" + email + ">";
-    // Back on the first shopper's phone.
-    secondLaunch(firstPhone);
-    const auto user = Manager::DBGetCurrentUser(false);
-    const auto profile = user ? user->profile() : std::nullopt;
-    if (!profile || profile->email().value_or("") == second.email) {
-        throw Failure{detail + "; back on the first phone, the first shopper is not signed in"};
-    }
-    detail += "; back on the first phone with " + profile->firstName().value_or("?") + " signed in";
-    if (reordered_) detail += ", " + reorderedOnBackend();
-    return detail;
+    return detail + "; the backend holds " + name + " <" + email + ">";
 }
 
 std::string DemoWalk::reorderedOnBackend() {
@@ -2874,7 +2939,26 @@ std::string DemoWalk::stackedRowsShown(MultiShelfViewController& stacked, const 
 std::string DemoWalk::multiShelf() {
     const auto shown = window();
     auto& shelf = openShelf();
-    if (!shelf.multiShelfButton) throw Failure{"the shelf has no multi-shelf button"};
+    // Still the newly registered shopper on her phone: the shelf shows her, not the first
+    // shopper. She gave no picture, so the avatar is the placeholder, and her basket is her own,
+    // made for her and empty.
+    const auto user = Manager::DBGetCurrentUser(false);
+    const auto profile = user ? user->profile() : std::nullopt;
+    const auto who = profile ? profile->firstName().value_or("") : std::string();
+    if (!profile || profile->email().value_or("") == Shopper{}.email) {
+        throw Failure{"the shelf after the registration is the first shopper's, not the new shopper's"};
+    }
+    if (const auto picture = profile->avatar(); picture && !picture->empty()) {
+        throw Failure{"the new shopper " + who + " gave no picture, but her profile holds one (" + *picture + ")"};
+    }
+    const auto panel = shelf.cartView.lock();
+    if (!panel || !panel->focusedBasket()) throw Failure{"the new shopper " + who + " has no basket"};
+    if (basketLines(shelf) != 0 || basketCounterText(*panel) != "0") {
+        throw Failure{"the new shopper " + who + "'s basket holds " + std::to_string(basketLines(shelf)) +
+                      " lines and its bar reads \"" + basketCounterText(*panel) + "\", before she put anything in"};
+    }
+    std::string detail = "as " + who + " on her phone, the avatar's placeholder and her own empty basket; ";
+    if (!shelf.multiShelfButton) throw Failure{detail + "the shelf has no multi-shelf button"};
     const auto onShelf = shelf.getCentralProductID();
     touch().tap(*shelf.multiShelfButton);
     MultiShelfViewController* stacked = nullptr;
@@ -2906,7 +2990,7 @@ std::string DemoWalk::multiShelf() {
     const auto rows = stacked->tableView->numberOfRows(0);
     const auto focused = stacked->focusedPRD;
     stepScreens_.push_back(snap(currentStep_, "multi-shelf-stacked"));
-    std::string detail = "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
+    detail += "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
     if (focused != onShelf) throw Failure{detail + ", not on " + onShelf + ", the shelf's product"};
     {
         // Reading every shown row's category whole is the walk's check, not the screen's work.
@@ -2933,6 +3017,21 @@ std::string DemoWalk::multiShelf() {
 }
 
 std::string DemoWalk::signOut() {
+    // Back on the first shopper's phone, which she signs out of: its start synchronises her
+    // baskets, the re-ordered one among them.
+    std::string back;
+    if (!firstPhone_.empty() && foundation::FileLocations::root() != firstPhone_) {
+        back = "back on the first phone: " + secondLaunch(firstPhone_);
+        const auto user = Manager::DBGetCurrentUser(false);
+        const auto profile = user ? user->profile() : std::nullopt;
+        if (!profile || profile->email().value_or("") != Shopper{}.email) {
+            throw Failure{back + "; the first shopper is not signed in there"};
+        }
+        back += " with " + profile->firstName().value_or("?") + " signed in";
+        if (reordered_) back += ", " + reorderedOnBackend();
+        stepScreens_.push_back(snap(currentStep_, "first-phone-home"));
+        back += "; ";
+    }
     const auto shown = window();
     auto& profile = openProfile();
     const auto user = Manager::DBGetCurrentUser(false);
@@ -2968,7 +3067,7 @@ std::string DemoWalk::signOut() {
                       ", showing " + (top ? top->typeName() : "nothing") + ")"};
     }
     settle();
-    std::string detail = "signed out from the settings, back on the sign-in road";
+    std::string detail = back + "signed out from the settings, back on the sign-in road";
 
     // Nothing of her is left on the device: no user, no session, no records, no files naming her.
     // The walk's own look through every file (the catalogue's among them) is not the shopper's.

@@ -4,7 +4,8 @@
 // the platform's touch and keyboard drivers on the main queue's manual clock: first launch,
 // sign-in, home page, a shelf, its rich content pages, search, the basket panel and checkout;
 // then, after a second launch, the shopper's orders, a re-order, the profile, addresses, stores,
-// a second shopper's registration, the stacked shelves with rich content, and sign-out. Each
+// a second shopper's registration on her own phone, the stacked shelves with rich content as
+// she sees them, and, back on the first phone, sign-out. Each
 // step prints one line, draws the screen as a numbered PNG and checks the screen and state it
 // expects on the screens and on the backend; `index.html` beside the PNGs is a contact sheet.
 // Every picture is judged by the screen check's rules as it is taken, and what they find is
@@ -250,8 +251,10 @@ private:
         std::string email = "noa.levi@brenmoor.co.il";
         std::string password = "Shalom2024";
     };
-    /// The sign-in road with that phone number, then registration by e-mail as the shopper.
-    std::string signIn(const std::string& phoneNumber, const Shopper& shopper);
+    /// The sign-in road with that phone number, then registration by e-mail as the shopper; the
+    /// sign-in page as it opens is drawn as "sign-in", the step's own picture when
+    /// `pageIsStepPicture`.
+    std::string signIn(const std::string& phoneNumber, const Shopper& shopper, bool pageIsStepPicture);
     /// The registration steps from the names page to the final page's Continue.
     void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard, const Shopper& shopper);
     /// The home page once its sections and their pictures are in; throws when it does not come.
@@ -291,6 +294,8 @@ private:
     std::string orders();
     /// The backend's order list for the signed-in shopper; none when it cannot be read.
     std::optional<Json> backendOrders();
+    /// The id of the signed-in shopper's active address on the backend; none when there is none.
+    std::optional<std::int64_t> backendActiveAddress();
     /// The backend's baskets of the signed-in shopper; none when they cannot be read.
     std::optional<Json> backendCarts();
     /// The cancelled order's "add to a new basket" fills a new active basket with its lines.
@@ -325,6 +330,10 @@ private:
     int lastPercent_ = -1;
     int currentStep_ = 0;
     int onboardingPages_ = 0;
+    /// The first shopper's phone (its device folder), once the registration went on to a second one.
+    std::filesystem::path firstPhone_;
+    /// The address the checkout's order goes to.
+    std::int64_t orderAddressId_ = 0;
     /// The order the checkout placed (its id on the backend), for the orders step.
     std::string placedOrderId_;
     /// The basket the re-order filled: its local id and its lines (in sale steps).

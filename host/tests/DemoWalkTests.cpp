@@ -247,6 +247,11 @@ std::string greetingOf(const DemoWalk::Step& step) {
     return step.detail.substr(start, step.detail.find('"', start) - start);
 }
 
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
 bool hasHebrew(const std::string& text) { return text.find('\xD7') != std::string::npos; }
 bool hasLatin(const std::string& text) {
@@ -288,18 +293,24 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().findByPhone("+972528463172")) << out.str();
+    // The sign-in step's own picture is the sign-in page as it opens, not the home page its
+    // road ends on (the next step's picture).
+    ASSERT_TRUE(steps[2].screen);
+    EXPECT_EQ(steps[2].screen->filename(), "02-sign-in.png");
+    ASSERT_TRUE(steps[3].screen);
+    EXPECT_NE(readBytes(*steps[2].screen), readBytes(*steps[3].screen)) << "02-sign-in.png is the home page";
+
+    EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
     // Signing in ends on the home page, drawn as the shopper sees it: its pictures in, no
     // preloader left (a picture drawn before its answer is named "waiting-picture").
     EXPECT_TRUE(*released) << "the home page never asked for " << slowPicture;
-    ASSERT_TRUE(steps[2].screen);
-    EXPECT_EQ(steps[2].screen->filename(), "02-sign-in.png");
-    for (const auto& [frame, finding] : steps[2].findings) {
+    for (const auto& [frame, finding] : steps[3].findings) {
         EXPECT_NE(finding.kind, "waiting-picture") << frame << ": " << finding.path;
     }
-
-    EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
-    // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
+    // The shelf: drags into the basket, the plus beside them, the product drawer over the filled
+    // basket, whose bar counts its 3 products as the shelf's does, a hand drag.
     EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[4].detail.find(" with its basket bar at 3, strip dragged"), std::string::npos) << out.str();
     // The rich content panel on the downloaded catalogue's contents: an article read full size
     // with its body from the backend, a video that moves the shelf to its products.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
@@ -318,6 +329,10 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The basket panel priced by the backend's price call, then on the device while it is away.
     EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
+    // Back online the basket keeps the line put in while offline: the step's picture.
+    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept, priced "), std::string::npos) << out.str();
+    ASSERT_TRUE(steps[7].screen);
+    EXPECT_EQ(steps[7].screen->filename(), "07-basket-back-online.png");
     // Checkout: the buy button, a new address added through the address list, home delivery to
     // the saved address, a reserved time slot, the saved card picked in the card popup, the
     // summary page and the placed order.
@@ -328,7 +343,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(steps[8].detail.find("the new address Dizengoff 99, Tel Aviv typed with suggestions, checked and saved"),
               std::string::npos)
         << out.str();
-    EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
+    // The saved address's slots are asked for when the checkout opens on it and again when it is
+    // picked back after the new address, which its saving had made the active one.
+    EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 2u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
     EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
@@ -428,16 +445,27 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     ASSERT_EQ(favourites.size(), 4u) << out.str();
     EXPECT_FALSE(favourites.back().get<std::string>().empty());
 
-    // A second shopper signed up by e-mail on a phone of her own.
+    // A second shopper signed up by e-mail on a phone of her own, and the step ends on her home
+    // page.
     EXPECT_EQ(status(14), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().checkPassword("yael.cohen@brenmoor.co.il", "Boker2025")) << out.str();
+    ASSERT_TRUE(steps[14].screen);
+    EXPECT_EQ(steps[14].screen->filename(), "14-registration-home.png");
 
-    // The stacked shelves and a rich content article over the shelf.
+    // The stacked shelves and a rich content article over the shelf, as the new shopper sees
+    // them: no picture of hers, and her own basket, empty.
     EXPECT_EQ(status(15), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[15].detail.find("as Yael on her phone, the avatar's placeholder and her own empty basket"),
+              std::string::npos)
+        << out.str();
     EXPECT_EQ(backend->requests("/content/articles/winter-soups.html").size(), 2u) << out.str();
 
-    // Sign-out from the settings leaves nothing of the first shopper on the device.
+    // Back on the first phone, whose start synchronises the re-ordered basket, sign-out from the
+    // settings leaves nothing of the first shopper on the device.
     EXPECT_EQ(status(16), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[16].detail.find("back on the first phone: straight to the home page"), std::string::npos) << out.str();
+    EXPECT_NE(steps[16].detail.find("Naama signed in, her re-ordered basket synchronised to the backend"), std::string::npos)
+        << out.str();
 
     // One line per step, and a picture of each step that ran.
     for (const auto& [number, step] : steps) {
@@ -508,6 +536,9 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_NE(greetingOf(steps[3]).find("נועה"), std::string::npos) << steps[3].detail;
     EXPECT_FALSE(hasLatin(greetingOf(steps[3]))) << steps[3].detail;
     EXPECT_NE(greetingOf(steps[14]).find("יעל"), std::string::npos) << steps[14].detail;
+    EXPECT_NE(steps[15].detail.find("as יעל on her phone, the avatar's placeholder and her own empty basket"), std::string::npos)
+        << steps[15].detail;
+    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept, priced "), std::string::npos) << steps[7].detail;
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
