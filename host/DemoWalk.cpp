@@ -1605,8 +1605,17 @@ std::string DemoWalk::basketPanel() {
     }
     touch().tap(*basket);
     settle(2);
-    const bool offlinePriced =
-        waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
+    const auto offlineChanged = [&] { return priced() && buyButtonText(*basket) != online; };
+    bool offlinePriced = waitFor(offlineChanged, 20);
+    // The device's price is worked out on a thread of its own: on a busy machine it outlasts the
+    // frames above, and the clock waits for it as the shopper looks at the running button.
+    const auto offlineBy = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.stepWallSeconds);
+    while (!offlinePriced && basket->buyButtonInProgress() && std::chrono::steady_clock::now() < offlineBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        dispatch::MainQueue::shared().drain();
+        offlinePriced = offlineChanged();
+    }
+    if (!offlinePriced) offlinePriced = waitFor(offlineChanged, 5);
     const auto offline = buyButtonText(*basket);
     stepScreens_.push_back(snap(currentStep_, "basket-offline"));
     if (!options_.startBackend()) throw Failure{"the backend could not be started again"};
