@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -440,48 +439,30 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
     }
     if (outcome.covered.empty()) return outcome;
 
-    // Which values differ, read in one pass; then one UPDATE per set of differing columns, so
-    // that each row is written once and only in what changes.
+    // One UPDATE for every record whose values differ, as a hand-written one would be: each
+    // value tells whether it changes as it is written (as IS compares them), so only those are
+    // noted, with no pass over the records before to find which differ and no statement per set
+    // of differing columns. A column written with the value it holds changes nothing that a
+    // trigger of this layer notes (each compares the old value with the new).
     if (!scalars.empty()) {
-        std::vector<std::string> differs;  // of `l` (the work table) and the target's row
-        std::vector<std::string> values;
-        std::string select = "SELECT l.target";
+        std::string set;
+        std::string differs;
         for (std::size_t k = 0; k < scalars.size(); ++k) {
             const std::string v = "l.v" + std::to_string(k);
-            const std::string column = targetTable + "." + detail::quoteIdentifier(scalars[k]->to->name);
-            values.push_back(scalars[k]->nullKeeps ? "coalesce(" + v + ", " + column + ")" : v);
-            differs.push_back("(" + values.back() + " IS NOT " + column + ")");
-            select += ", " + differs.back();
+            const std::string name = detail::quoteIdentifier(scalars[k]->to->name);
+            const std::string column = targetTable + "." + name;
+            const std::string value = scalars[k]->nullKeeps ? "coalesce(" + v + ", " + column + ")" : v;
+            set += std::string(set.empty() ? "" : ", ") + name + " = kv_changed(" + std::to_string(k) + ", " + targetTable +
+                   "._id, " + column + ", " + value + ")";
+            differs += std::string(differs.empty() ? "" : " OR ") + "(" + value + " IS NOT " + column + ")";
         }
-        std::set<std::vector<bool>> patterns;
-        {
-            std::string any;
-            for (const auto& each : differs) any += (any.empty() ? "" : " OR ") + each;
-            detail::Stmt differing = d.connection.prepare(select + " FROM " + CopyTables::last + " l JOIN " + targetTable +
-                                                          " ON " + targetTable + "._id = l.target WHERE " + any);
-            std::vector<bool> pattern(scalars.size());
-            auto& modified = d.pending.tables[to.className()].modified;
-            while (differing.step()) {
-                const std::int64_t row = differing.int64(0);
-                for (std::size_t k = 0; k < scalars.size(); ++k) {
-                    pattern[k] = differing.int64(static_cast<int>(k + 1)) != 0;
-                    if (pattern[k]) modified[row].insert(scalars[k]->index);
-                }
-                patterns.insert(pattern);
-            }
-        }
-        // A row written by one pattern's statement differs no more: it matches no later one.
-        for (const auto& pattern : patterns) {
-            std::string set;
-            std::string where;
-            for (std::size_t k = 0; k < scalars.size(); ++k) {
-                where += " AND " + differs[k] + (pattern[k] ? " = 1" : " = 0");
-                if (!pattern[k]) continue;
-                set += std::string(set.empty() ? "" : ", ") + detail::quoteIdentifier(scalars[k]->to->name) + " = " + values[k];
-            }
-            d.connection.exec("UPDATE " + targetTable + " SET " + set + " FROM " + CopyTables::last + " AS l WHERE " +
-                              targetTable + "._id = l.target" + where);
-        }
+        auto& modified = d.pending.tables[to.className()].modified;
+        const detail::ChangedValues changed([&](int k, std::int64_t row) {
+            if (k < 0 || static_cast<std::size_t>(k) >= scalars.size()) return;
+            modified[row].insert(scalars[static_cast<std::size_t>(k)]->index);
+        });
+        d.connection.exec("UPDATE " + targetTable + " SET " + set + " FROM " + CopyTables::last + " AS l WHERE " +
+                          targetTable + "._id = l.target AND (" + differs + ")");
     }
 
     for (const Checked& copy : checked) {
@@ -496,9 +477,16 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
                    owner + " ORDER BY pos) e)";
         };
         d.connection.exec(std::string("DELETE FROM ") + CopyTables::lists);
+        // Only a record where either side holds an element can differ: most of a catalogue's
+        // lists are empty on both, found so by one look-up of each side's index, where joining
+        // both sides' elements cost every record two subqueries.
+        const auto holds = [](const std::string& list, const std::string& owner) {
+            return "EXISTS (SELECT 1 FROM " + list + " WHERE owner = " + owner + ")";
+        };
         d.connection.exec(std::string("INSERT OR IGNORE INTO ") + CopyTables::lists + " (owner) SELECT c.target FROM " +
-                          CopyTables::last + " c WHERE " + joined(fromList, "c.source") + " IS NOT " +
-                          joined(toList, "c.target"));
+                          CopyTables::last + " c WHERE CASE WHEN " + holds(fromList, "c.source") + " OR " +
+                          holds(toList, "c.target") + " THEN " + joined(fromList, "c.source") + " IS NOT " +
+                          joined(toList, "c.target") + " ELSE 0 END");
         {
             detail::Stmt owners = d.connection.prepare(std::string("SELECT owner FROM ") + CopyTables::lists);
             while (owners.step()) {

@@ -158,6 +158,7 @@ TEST_F(LinkedCopies, AListIsWrittenOnlyWhereItsElementsOrTheirOrderDiffer) {
         {"v4", {"P1", "P2"}, {"P1", "P2"}, false},  // the same
         {"v5", {}, {}, false},
         {"v6", {}, {"P3"}, true},
+        {"v8", {"P2"}, {}, true},  // emptied: only the stored side holds an element
         {"v7", {"P3", "P1", "P2"}, {"P1", "P2"}, false},  // stored with a gap: the first removed below
     };
     mustWrite([&] {

@@ -85,22 +85,35 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
     const std::string defaultStore = defaultStoreId();
     const bool twoStores = userStore != defaultStore;
 
-    if (realm->objects("ProductVariant").filter("productVariantIsUpdated == false").count() == 0) {
-        // Every variant already holds its store values (each launch on the default store comes
-        // here): the inventory joins below would scan the whole catalogue for nothing.
+    // Set by set, a few statements for the whole catalogue: record by record, a store switch of
+    // a large catalogue took minutes, and row by row still most of its time.
+    const db::ResultsCore toDoResult = realm->objects("ProductVariant").filter("productVariantIsUpdated == false");
+    std::vector<std::int64_t> toDo;
+    bool allDone = false;
+    try {
+        if (!realm->isInWriteTransaction()) realm->beginWrite();
+        // Read once, in the write: a count first read every variant a second time.
+        toDo = db::rowIds(toDoResult);
+        if (toDo.empty()) {
+            // Every variant already holds its store values (each launch on the default store
+            // comes here): the inventory joins below would scan the whole catalogue for nothing.
+            realm->cancelWrite();
+            allDone = true;
+        }
+    } catch (const std::exception& error) {
+        if (realm->isInWriteTransaction()) realm->cancelWrite();
+        Utilities::print(std::string("⚡ DELTAS: error in reset reading the variants to do ") + error.what(),
+                         std::chrono::duration<double>(Clock::now() - begin).count());
+        return false;
+    }
+    if (allDone) {
         total = 0;
         setSelected(userStore);
         Utilities::print("⚡ DELTAS: done reset for prds count 0 time in: ",
                          std::chrono::duration<double>(Clock::now() - begin).count());
         return true;
     }
-
-    // Set by set, a few statements for the whole catalogue: record by record, a store switch of
-    // a large catalogue took minutes, and row by row still most of its time.
     try {
-        if (!realm->isInWriteTransaction()) realm->beginWrite();
-        const db::ResultsCore toDoResult = realm->objects("ProductVariant").filter("productVariantIsUpdated == false");
-        std::vector<std::int64_t> toDo = db::rowIds(toDoResult);
         std::sort(toDo.begin(), toDo.end());
 
         // The default store's values first, then the shopper's store's over them, copied in a
