@@ -316,6 +316,7 @@ class CopyTables {
 public:
     static constexpr const char* last = "temp.\"objectdb.copy.last\"";
     static constexpr const char* lists = "temp.\"objectdb.copy.lists\"";
+    static constexpr const char* targets = "temp.\"objectdb.copy.targets\"";
 
     CopyTables(detail::DatabaseImpl& d, std::size_t scalars) : d_(d) {
         // As large a page cache as the file's: a whole catalogue's rows would spill to a file.
@@ -344,6 +345,7 @@ private:
     void clear() {
         d_.connection.exec(std::string("DROP TABLE IF EXISTS ") + last);
         d_.connection.exec(std::string("DROP TABLE IF EXISTS ") + lists);
+        d_.connection.exec(std::string("DROP TABLE IF EXISTS ") + targets);
     }
     detail::DatabaseImpl& d_;
 };
@@ -360,7 +362,7 @@ const Property& copied(const ObjectSchema& schema, std::string_view name) {
 }  // namespace
 
 LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, std::string_view linkProperty,
-                                      const std::vector<LinkedCopy>& copies) {
+                                      const std::vector<LinkedCopy>& copies, const ResultsCore* targets) {
     LinkedCopyOutcome outcome;
     if (sources.empty()) return outcome;
     const auto& first = sources.front().state();
@@ -382,6 +384,15 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
         throw Error("'" + std::string(linkProperty) + "' is not a link of " + from.className());
     }
     const ObjectSchema& to = d.requireSchema(link->targetClass);
+    if (targets) {
+        const auto& state = targets->state();
+        if (!state || state->db != first->db || state->schema != &to) throw Error("The targets are not records the link points to");
+        if (state->source != detail::ResultsState::Source::table || !state->sort.empty() || !state->distinct.empty()) {
+            throw Error("A linked copy reads its targets of a table in storage order");
+        }
+        if (!state->compile()) throw Error(state->error);
+        state->prepareRead();
+    }
     struct Checked {
         const Property* from;
         const Property* to;
@@ -423,12 +434,23 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
         read += ", t0." + detail::quoteIdentifier(scalars[k]->from->name);
         later += ", " + v + " = " + (scalars[k]->nullKeeps ? "coalesce(excluded." + v + ", " + v + ")" : "excluded." + v);
     }
+    // The records that may be written: every record of the type, or the targets' records, kept
+    // for every result at once in a table of their row ids alone.
+    std::string linked = "SELECT _id FROM " + targetTable;
+    if (targets) {
+        const auto& state = targets->state();
+        d.connection.exec(std::string("CREATE TABLE ") + CopyTables::targets + " (target INTEGER PRIMARY KEY)");
+        detail::Stmt chosen = d.connection.prepare(std::string("INSERT INTO ") + CopyTables::targets + " SELECT t0._id " +
+                                                   state->fromWhere);
+        for (std::size_t i = 0; i < state->binds.size(); ++i) chosen.bind(static_cast<int>(i + 1), state->binds[i]);
+        chosen.run();
+        linked = std::string("SELECT target FROM ") + CopyTables::targets;
+    }
     for (const ResultsCore& results : sources) {
         const auto& state = results.state();
         detail::Stmt gather = d.connection.prepare(
             std::string("INSERT INTO ") + CopyTables::last + " (" + columns + ") SELECT " + read + " " + state->fromWhere +
-            " AND t0." + linkColumn + " IN (SELECT _id FROM " + targetTable + ") ORDER BY t0._id ON CONFLICT (target) DO UPDATE SET " +
-            later);
+            " AND t0." + linkColumn + " IN (" + linked + ") ORDER BY t0._id ON CONFLICT (target) DO UPDATE SET " + later);
         for (std::size_t i = 0; i < state->binds.size(); ++i) gather.bind(static_cast<int>(i + 1), state->binds[i]);
         gather.run();
         outcome.linking.push_back(static_cast<std::size_t>(sqlite3_changes(d.connection.handle())));
@@ -478,10 +500,11 @@ LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, s
         };
         d.connection.exec(std::string("DELETE FROM ") + CopyTables::lists);
         // Only a record where either side holds an element can differ: most of a catalogue's
-        // lists are empty on both, found so by one look-up of each side's index, where joining
-        // both sides' elements cost every record two subqueries.
+        // lists are empty on both, found so in the set of each side's owners (made once for the
+        // statement), where joining both sides' elements cost every record two subqueries, and
+        // looking each side up one as much.
         const auto holds = [](const std::string& list, const std::string& owner) {
-            return "EXISTS (SELECT 1 FROM " + list + " WHERE owner = " + owner + ")";
+            return owner + " IN (SELECT owner FROM " + list + ")";
         };
         d.connection.exec(std::string("INSERT OR IGNORE INTO ") + CopyTables::lists + " (owner) SELECT c.target FROM " +
                           CopyTables::last + " c WHERE CASE WHEN " + holds(fromList, "c.source") + " OR " +

@@ -79,7 +79,7 @@ struct LinkedCopy {
 /// What copyToLinkedRecords() did.
 struct LinkedCopyOutcome {
     std::vector<std::int64_t> covered;  // the records some linking record points to, ascending
-    std::vector<std::size_t> linking;   // per result: its records whose link points to a record
+    std::vector<std::size_t> linking;   // per result: its records whose link points to a record (of the targets)
 };
 
 /// For each record that the link `linkProperty` of some record of `sources` points to, each
@@ -90,8 +90,12 @@ struct LinkedCopyOutcome {
 /// writes; the tables' triggers run as for any write. Throws Error for results of several types
 /// or with a sort, a property that is not a link, a copy whose sides differ in type or target, a
 /// written property the database keeps, or a null copied into a property that takes none.
+/// With `targets` (a result of the linked type, in storage order), only its records are
+/// written, and only the linking records that point to one of them count: its records are
+/// found once, where a condition of `sources` on the linked record is read again for each
+/// linking record. Throws Error as well for targets of another type or with a sort.
 LinkedCopyOutcome copyToLinkedRecords(const std::vector<ResultsCore>& sources, std::string_view linkProperty,
-                                      const std::vector<LinkedCopy>& copies);
+                                      const std::vector<LinkedCopy>& copies, const ResultsCore* targets = nullptr);
 
 /// Rows of one type written by primary key, as a file of rows gives them: each row's stored
 /// values of the given properties are read with its key in one statement and compared as stored,

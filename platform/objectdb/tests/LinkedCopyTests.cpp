@@ -205,6 +205,62 @@ TEST_F(LinkedCopies, AListIsWrittenOnlyWhereItsElementsOrTheirOrderDiffer) {
     EXPECT_EQ(told, toldOf);
 }
 
+// With targets, only their records take values (and lists), and only the stocks linking to one
+// of them count; a stock whose variant is no target leaves that variant as it was, even where
+// it is the last to link to it.
+TEST_F(LinkedCopies, OnlyTheTargetsTakeValuesAndOnlyTheirStocksCount) {
+    mustWrite([&] {
+        Promotion p;
+        p.set("promotionId", std::string("P1"));
+        db->add(p);
+        for (const char* id : {"v1", "v2", "v3"}) {
+            ProductVariant v = variant(id, false);
+            v.set("productVariantInventoryPrice", 5.0);
+            v.set("productVariantBarcode", std::string(id) == "v2" ? std::string("kept") : std::string("todo"));
+            db->add(v);
+        }
+        stock("a1", "a", "v1", 2.0, true, {"P1"});
+        stock("a2", "a", "v2", 3.0, true, {"P1"});
+        stock("b2", "b", "v2", 4.0, true, {});
+        stock("b3", "b", "v3", 6.0, std::nullopt, {"P1"});
+    });
+    std::map<std::string, std::set<std::string>> heard;
+    std::vector<NotificationToken> tokens;
+    for (const char* id : {"v1", "v2", "v3"}) {
+        tokens.push_back(db->object<ProductVariant>(std::string(id))->observe([&heard, id](const ObjectChange& change) {
+            for (const auto& name : change.changedProperties) heard[id].insert(name);
+        }));
+    }
+    dispatch::DispatchQueue::main().drain();
+
+    LinkedCopyOutcome outcome;
+    const auto targets = db->objects<ProductVariant>().filter("productVariantBarcode == %@", std::string("todo")).core();
+    mustWrite([&] {
+        outcome = copyToLinkedRecords({db->objects<Stock>().filter("stockStore == %@", std::string("a")).core(),
+                                       db->objects<Stock>().filter("stockStore == %@", std::string("b")).core()},
+                                      "stockVariant", copies, &targets);
+    });
+    dispatch::DispatchQueue::main().drain();
+
+    const auto rowOf = [&](const char* id) { return rowIdOf(*db->object<ProductVariant>(std::string(id))); };
+    EXPECT_EQ(outcome.covered, (std::vector<std::int64_t>{rowOf("v1"), rowOf("v3")}));
+    EXPECT_EQ(outcome.linking, (std::vector<std::size_t>{1, 1}));
+    const auto v = [&](const char* id) { return *db->object<ProductVariant>(std::string(id)); };
+    EXPECT_EQ(v("v1").value("productVariantInventoryPrice"), Value(2.0));
+    EXPECT_EQ(v("v1").value("productVariantInventoryAvailable"), Value(true));
+    EXPECT_EQ(promotionsOf("v1"), std::vector<std::string>{"P1"});
+    EXPECT_EQ(v("v2").value("productVariantInventoryPrice"), Value(5.0));
+    EXPECT_EQ(v("v2").value("productVariantInventoryAvailable"), Value(false));
+    EXPECT_TRUE(promotionsOf("v2").empty());
+    EXPECT_EQ(v("v3").value("productVariantInventoryPrice"), Value(6.0));
+    EXPECT_EQ(v("v3").value("productVariantInventoryAvailable"), Value(false));
+    EXPECT_EQ(promotionsOf("v3"), std::vector<std::string>{"P1"});
+    EXPECT_EQ(heard, (std::map<std::string, std::set<std::string>>{
+                         {"v1", {"productVariantInventoryPrice", "productVariantInventoryAvailable",
+                                 "productVariantInventoryPromotions"}},
+                         {"v3", {"productVariantInventoryPrice", "productVariantInventoryPromotions"}}}));
+}
+
 TEST_F(LinkedCopies, RefusesWhatItCannotCopy) {
     const auto all = db->objects<Stock>().core();
     EXPECT_THROW(copyToLinkedRecords({all}, "stockVariant", copies), Error) << "outside a write";
@@ -222,6 +278,12 @@ TEST_F(LinkedCopies, RefusesWhatItCannotCopy) {
                       copyToLinkedRecords({db->objects<Stock>().sorted("stockPrice").core()}, "stockVariant", copies);
                   }).has_value())
         << "a sorted result";
+    const auto stocks = db->objects<Stock>().core();
+    const auto sortedVariants = db->objects<ProductVariant>().sorted("productVariantId").core();
+    EXPECT_TRUE(db->write([&] { copyToLinkedRecords({all}, "stockVariant", copies, &stocks); }).has_value())
+        << "targets of another type";
+    EXPECT_TRUE(db->write([&] { copyToLinkedRecords({all}, "stockVariant", copies, &sortedVariants); }).has_value())
+        << "sorted targets";
 }
 
 }  // namespace

@@ -31,9 +31,8 @@ namespace kartova {
 
 namespace {
 
-// A store's inventories of the variants still to do.
-constexpr const char* kStoreInventories =
-    "inventoryStore.storeId == %@ AND inventoryProductVariant.productVariantIsUpdated == false";
+// A store's inventories; the copy takes those of the variants still to do.
+constexpr const char* kStoreInventories = "inventoryStore.storeId == %@";
 
 std::string defaultStoreId() {
     return Manager::defaultsGetString(Platform::Realm::K_default_store_id, DataStorageIdentificators::platform, true);
@@ -123,12 +122,15 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
             passes.push_back(realm->objects("Inventory").filter(kStoreInventories, store));
         }
         // A store without a price for the variant has none: never keep another store's price.
+        // The variants still to do are found once for both stores, where a condition on each
+        // inventory's variant read the variant again for every inventory.
         const auto copy = db::copyToLinkedRecords(
             passes, "inventoryProductVariant",
             {{"inventoryPrice", "productVariantInventoryPrice", false},
              {"inventoryIsAvailable", "productVariantInventoryAvailable", true},
              {"inventoryPromotionCount", "productVariantInventoryPromotionCount", true},
-             {"inventoryPromotions", "productVariantInventoryPromotions", false}});
+             {"inventoryPromotions", "productVariantInventoryPromotions", false}},
+            &toDoResult);
         total = 0;
         for (const std::size_t linking : copy.linking) total += static_cast<std::int64_t>(linking);
         const std::vector<std::int64_t>& covered = copy.covered;
