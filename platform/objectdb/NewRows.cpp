@@ -165,7 +165,12 @@ std::int64_t NewRowWriter::rowOfKey(std::string_view className, const Value& key
     if (found == s.byKey.end()) found = s.byKey.emplace(&schema, d.connection.prepare(d.table(schema).selectByKey)).first;
     detail::Stmt& byKey = found->second;
     const ResetOnExit reset{byKey.handle()};
-    byKey.bind(1, key);
+    if (const auto* text = key.getIf<std::string>()) {
+        // The key outlives the look-up, whose binding is cleared after it: no copy.
+        sqlite3_bind_text(byKey.handle(), 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    } else {
+        byKey.bind(1, key);
+    }
     return byKey.step() ? byKey.int64(0) : 0;
 }
 

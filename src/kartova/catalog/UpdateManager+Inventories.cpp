@@ -111,7 +111,11 @@ public:
                 rows.keyColumn_ = i;
             }
             if (headers[i] == "inventoryProductVariant") rows.variantAt_ = indexes.size();
-            rows.columns_.push_back({i, property, property->targetClass.empty() ? nullptr : realm.schemaFor(property->targetClass)});
+            // How a link's or a list's cells find their records, settled once for the file.
+            const bool store = property->targetClass == "Store";
+            rows.columns_.push_back({i, property, property->targetClass.empty() ? nullptr : realm.schemaFor(property->targetClass),
+                                     store || property->type == db::PropertyType::linkList,
+                                     property->type == db::PropertyType::link && (store || property->targetClass == "Product")});
             indexes.push_back(index);
         }
         const int count = schema->indexOf(kPromotionCount);
@@ -130,7 +134,7 @@ public:
     std::optional<std::int64_t> insert(const UpdateManager::Row& row, std::vector<std::int64_t>& marks) {
         if (*keyColumn_ >= row.size()) return std::nullopt;
         for (const auto& column : columns_) {
-            if (column.cell < row.size() && (row[column.cell] == "#" || row[column.cell] == "@")) return std::nullopt;
+            if (column.cell < row.size() && isKeepingCell(row[column.cell])) return std::nullopt;
         }
         const std::size_t width = columns_.size() + (countAt_ ? 1 : 0);
         values_.assign(width, std::nullopt);
@@ -157,7 +161,12 @@ private:
         std::size_t cell;
         const db::Property* property;
         const db::ObjectSchema* target;  // of a link or a list
+        bool keptTargets = false;  // its records looked up once for the file (stores, promotions)
+        bool keyAsText = false;    // its cell is the key as it is (a product's or a store's)
     };
+
+    // A cell that keeps a stored record's value ("#", "@"), which a new row cannot take.
+    static bool isKeepingCell(const std::string& value) { return value.size() == 1 && (value[0] == '#' || value[0] == '@'); }
 
     void cellValue(const std::string& value, const Column& column, std::size_t k, std::optional<std::int64_t>& listed) {
         const db::Property& property = *column.property;
@@ -226,14 +235,13 @@ private:
     std::int64_t linkedRow(const Column& column, const std::string& value, bool link) {
         const db::Property& property = *column.property;
         // A file names its stores and promotions again and again: those are looked up once.
-        const bool kept = property.targetClass == "Store" || !link;
-        auto* known = kept ? &targets_[property.targetClass] : nullptr;
+        auto* known = column.keptTargets ? &targets_[property.targetClass] : nullptr;
         if (known) {
             if (auto found = known->find(value); found != known->end()) return found->second;
         }
         std::int64_t row = 0;
         const db::ObjectSchema& schema = *column.target;
-        if (link && (property.targetClass == "Product" || property.targetClass == "Store")) {
+        if (column.keyAsText) {
             row = writer_->rowOfKey(property.targetClass, db::Value(value));
         } else if (auto key = updater_.getRightObjectPrimaryKeyValue(schema, value)) {
             row = writer_->rowOfKey(property.targetClass, *key);
