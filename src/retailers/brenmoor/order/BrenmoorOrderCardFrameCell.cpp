@@ -19,6 +19,7 @@
 #include "ui/views/Outlets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 
@@ -125,9 +126,23 @@ void BrenmoorOrderCardFrameCell::initCollectionView() {
     // The tiles start on the reading side.
     collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                                    : ui::SemanticContentAttribute::forceLeftToRight);
-    // The tiles leave room at their bottom for the lines that say what the order is.
-    const ui::Float height = std::max<ui::Float>(0, lower.size.height - 0.378 * H - kSummaryHeight);
+    // The tiles leave room at their bottom for the lines that say what the order is, and show
+    // only whole rows in it: a row cut by those lines reads as a pack cut in half. Further rows
+    // scroll into the grid.
+    const ui::Float room = gridRoom();
+    const ui::Float row = flowLayout->itemSize().height + 8;
+    const auto rows = row > 0 ? std::floor(room / row) : 0.0;
+    const ui::Float height = rows >= 1 ? rows * row : room;
     collectionView->setFrame({0, lower.minY() + 0.1 * H, lower.size.width, height});
+}
+
+ui::Float BrenmoorOrderCardFrameCell::gridRoom() const {
+    const auto H = containerViewFrame.size.height;
+    return std::max<ui::Float>(0, bottomView->frame().size.height - 0.378 * H - kSummaryHeight);
+}
+
+ui::Float BrenmoorOrderCardFrameCell::gridRoomBottom() const {
+    return bottomView->frame().minY() + 0.1 * containerViewFrame.size.height + gridRoom();
 }
 
 void BrenmoorOrderCardFrameCell::initSummaryLabel() {
@@ -143,14 +158,14 @@ void BrenmoorOrderCardFrameCell::initSummaryLabel() {
         ThemeBindings::set_font(*summaryLabel, std::string(LineTheme::addressCardNameLabelTextFont));
         bottomView->addSubview(summaryLabel);
     }
-    const auto y = collectionView->frame().maxY() - lower.minY();
+    const auto y = gridRoomBottom() - lower.minY();
     // A little air above the date line.
     summaryLabel->setFrame({padding, y - 2, std::max<ui::Float>(0, lower.size.width - 2 * padding), kSummaryHeight - 2});
 }
 
 void BrenmoorOrderCardFrameCell::initBottomLabel() {
     const auto lower = bottomView->frame();
-    const auto y = collectionView->frame().maxY() + kSummaryHeight - lower.minY();
+    const auto y = gridRoomBottom() + kSummaryHeight - lower.minY();
     if (!label) {
         label = ui::View::make<ui::Label>();
         label->setTextAlignment(ui::TextAlignment::center);

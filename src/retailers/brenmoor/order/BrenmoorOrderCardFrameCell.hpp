@@ -81,6 +81,9 @@ private:
     const Order* shownOrder() const;
     void replaceStatusBar();
 
+    /// Height the grid may take above the order's lines, and where that room ends in the card.
+    ui::Float gridRoom() const;
+    ui::Float gridRoomBottom() const;
     bool outletsNamed_ = false;
     /// The lower area's bounds its mask was made for.
     ui::Rect maskedBox_;

@@ -19,7 +19,9 @@
 #include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -143,8 +145,11 @@ TEST_F(BrenmoorOrderCardsTest, TheLayoutFollowsTheCardBody) {
             auto shown = card(size);
             if (withOrder) shown->setData(orderIn("IN_DELIVERY"));
             expectFrame(shown->bottomView->frame(), {0, 0.1 * H, W, 0.9 * H}, "lower area");
-            // The grid leaves 40 points under its tiles for what the order is.
-            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, 0.522 * H - 40}, "grid");
+            // The grid leaves 40 points under its room for what the order is, and shows whole
+            // rows of tiles (a tile and its 8 points) in that room.
+            const auto row = H / 5 + 8;
+            const auto rows = std::max(1.0, std::floor((0.522 * H - 40) / row));
+            expectFrame(shown->collectionView->frame(), {0, 0.2 * H, W, rows * row}, "grid");
             EXPECT_EQ(shown->summaryLabel->superview(), shown->bottomView.get());
             expectFrame(shown->summaryLabel->frame(), {12, 0.622 * H - 42, W - 24, 38}, "summary, over the line");
             EXPECT_EQ(shown->label->superview(), shown->bottomView.get());
@@ -297,6 +302,38 @@ TEST_F(BrenmoorOrderCardsTest, TwelveLinesAreTwelveTilesInAGridThatScrollsButSel
     auto* last = dynamic_cast<BasketItemCollectionCell*>(grid.cellForItem(ui::IndexPath(11, 0)));
     ASSERT_NE(last, nullptr) << ::testing::PrintToString(shown_items);
     EXPECT_EQ(last->countLabel->text(), std::optional<std::string>("12")) << "its amount";
+}
+
+// A delivered order of five lines, on cards of the profile's, the home page's and a small
+// phone's size: the grid shows whole tiles only, the fifth one waiting below the first row
+// rather than cut by the order's lines under it.
+TEST_F(BrenmoorOrderCardsTest, FiveLinesShowOnlyWholeTilesAboveTheOrdersLines) {
+    auto base = history[0];
+    base["products"] = Json::array();
+    for (std::size_t i = 0; i < 5; ++i) {
+        base["products"].push_back({{"productId", ids[i]}, {"quantity", "1"}, {"availableQuantity", "1"},
+                                    {"unitPrice", "2.50"}, {"totalPrice", "2.50"}, {"isAvailable", true}});
+    }
+    const auto order = store(orderWith("five", "PROVIDED_TO_CUSTOMER", "address", kWednesday, base));
+    for (const ui::Size size : {ui::Size{305, 203}, ui::Size{319, 262}, ui::Size{262, 175}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        auto shown = card(size);
+        shown->setData(order);
+        window().addSubview(shown);
+        auto& grid = *shown->collectionView;
+        grid.layoutIfNeeded();
+        const auto visible = grid.indexPathsForVisibleItems();
+        EXPECT_GE(visible.size(), 4u);
+        for (const auto& path : visible) {
+            const auto* tile = grid.cellForItem(path);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_TRUE(grid.bounds().contains(tile->frame())) << "tile " << path.item;
+        }
+        // The order's lines start under the grid.
+        const auto lines = shown->summaryLabel->convertRectTo(shown->summaryLabel->bounds(), shown->containerView.get());
+        EXPECT_GE(lines.minY() + 2, grid.frame().maxY());
+        shown->removeFromSuperview();
+    }
 }
 
 TEST_F(BrenmoorOrderCardsTest, TheBarAndTheTilesRunTheReadingWay) {
