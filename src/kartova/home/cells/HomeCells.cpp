@@ -18,7 +18,7 @@ void registerHomeSectionCells(ui::CollectionView& view) {
     view.registerClass<KovaDailyDealsCell>(id(SectionTypes::dailyDeals));
     view.registerClass<DeliveryOptionsCell>(id(SectionTypes::timeSlots));
     view.registerClass<ContentPlayCell>(id(SectionTypes::videoBanners));
-    view.registerClass<KovaGreetingsCell>(id(SectionTypes::greetings));
+    view.registerCell(id(SectionTypes::greetings), [] { return KovaGreetingsCell::fromNib(); });
     view.registerClass<ExternalUrlPromoCell>(id(SectionTypes::externalUrl));
 }
 

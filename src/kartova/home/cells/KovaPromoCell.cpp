@@ -5,8 +5,13 @@
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <algorithm>
+#include <string>
 
 namespace kartova {
 
@@ -79,6 +84,30 @@ void MaintenanceModeCell::prepareForReuse() {
 void MaintenanceModeCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
     if (maintenanceModeView) maintenanceModeView->setFrame(contentView()->bounds());
+}
+
+
+std::shared_ptr<KovaGreetingsCell> KovaGreetingsCell::fromNib() {
+    auto cell = std::make_shared<KovaGreetingsCell>();
+    auto label = ui::View::make<ui::Label>();
+    label->setNumberOfLines(1);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.7);
+    ThemeBindings::set_text(*label, std::string(keys::text::HomePage::GreetingsCell::greetingAnonymousLabelText));
+    ThemeBindings::set_font(*label, std::string(keys::theme::HomePage::GreetingsCell::greetingsLabelTextFont));
+    ThemeBindings::set_textColor(*label, std::string(keys::theme::HomePage::GreetingsCell::greetingsLabelTextColor));
+    cell->contentView()->addSubview(label);
+    cell->welcomeLabel = std::move(label);
+    return cell;
+}
+
+void KovaGreetingsCell::layoutSubviews() {
+    KovaPromoCell::layoutSubviews();
+    if (!welcomeLabel) return;
+    // The first row of the page, under its bar: centred on the cell and the gap below it.
+    const auto bounds = contentView()->bounds();
+    welcomeLabel->setFrame(ui::Rect{16, 2, std::max<ui::Float>(0, bounds.width() - 32), bounds.height()});
+    welcomeLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
 }
 
 }  // namespace kartova

@@ -5,6 +5,7 @@
 #include "kartova/analytics/LifecycleEvents.hpp"
 #include "kartova/home/HomePageData.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -114,6 +115,13 @@ public:
     void setupCell(const std::shared_ptr<SectionSettings>& /*settings*/) override {}
     void addTapGestureRecognizer() override {}
     void didTapOnSection() override {}
+    void layoutSubviews() override;
+
+    /// The cell as its own nib lays it out, for a page without a retailer's greeting: the plain
+    /// welcome, in the greeting's font and colour, on the reading side.
+    static std::shared_ptr<KovaGreetingsCell> fromNib();
+    /// The nib's welcome line; none in a retailer's cell, which lays out its own.
+    std::shared_ptr<ui::Label> welcomeLabel;
 };
 
 }  // namespace kartova

@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kartova::test {
@@ -551,6 +552,26 @@ TEST_F(HomePageScreenTest, TheScrollHintEndsForGoodOnceTheListScrolls) {
     auto again = show(std::make_shared<HomePageController>(), Container::navigation);
     settle();
     EXPECT_FALSE(again->scrollIndicatorView);
+}
+
+// Without a retailer's greeting the page's first row still greets: the plain welcome, read from
+// the reader's side, not an empty band under the bar.
+TEST_F(HomePageScreenTest, TheGreetingRowWelcomesTheShopperInEitherLanguage) {
+    for (const auto& [language, text, alignment] :
+         {std::tuple{"en", "Welcome to Brenmoor", ui::TextAlignment::left},
+          std::tuple{"he", "\u05D1\u05E8\u05D5\u05DB\u05D9\u05DD \u05D4\u05D1\u05D0\u05D9\u05DD "
+                           "\u05DC\u05D1\u05E8\u05E0\u05DE\u05D5\u05E8",
+                     ui::TextAlignment::right}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto home = showHome(R"({"id": "1", "sectionType": "welcome_message", "sectionData": {}},
+                                {"id": "2", "sectionType": "share", "sectionData": {}})");
+        auto& cell = cellOf<KovaGreetingsCell>(*home, 0);
+        ASSERT_TRUE(cell.welcomeLabel);
+        EXPECT_EQ(cell.welcomeLabel->text(), text);
+        EXPECT_EQ(cell.welcomeLabel->textAlignment(), alignment);
+        EXPECT_TRUE(cell.bounds().contains(cell.welcomeLabel->frame().center()));
+    }
 }
 
 TEST_F(HomePageScreenTest, TheBestSellerStripSnapsAnItemToTheCentre) {

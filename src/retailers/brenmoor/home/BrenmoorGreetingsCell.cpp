@@ -32,6 +32,9 @@ using GreetingsTheme = keys::theme::HomePage::GreetingsCell;
 
 constexpr double kGreetingsSideMargin = 16;
 constexpr double kGreetingsAvatarGap = 10;
+// What the avatar leaves of the cell's height, and the gap the next section keeps above itself.
+constexpr double kGreetingsRowAir = 8;
+constexpr double kGreetingsGapBelow = 4;
 
 }  // namespace
 
@@ -67,15 +70,18 @@ void BrenmoorGreetingsCell::awakeFromNib() {
 void BrenmoorGreetingsCell::layoutSubviews() {
     KovaGreetingsCell::layoutSubviews();
     const auto bounds = contentView()->bounds();
-    const double side = std::max(0.0, bounds.height() - 4);
+    // The row is the first of the page, right under its bar: it sits in the band of the cell
+    // and the gap below it, clear of the bar's edge above.
+    const double side = std::max(0.0, bounds.height() - kGreetingsRowAir);
+    const double middle = (bounds.height() + kGreetingsGapBelow) / 2;
     const double available = std::max(0.0, bounds.width() - 2 * kGreetingsSideMargin - side - kGreetingsAvatarGap);
     const double width = std::min(textLabelWidth, available);
     // The avatar leads: on the right in a right-to-left language.
     const bool rtl = Utilities::isRTL();
     const double avatarX = rtl ? bounds.width() - kGreetingsSideMargin - side : kGreetingsSideMargin;
     const double labelX = rtl ? avatarX - kGreetingsAvatarGap - width : avatarX + side + kGreetingsAvatarGap;
-    avatarImageView->setFrame(ui::Rect{avatarX, (bounds.height() - side) / 2, side, side});
-    greetingsTextLabel->setFrame(ui::Rect{labelX, 0, width, bounds.height()});
+    avatarImageView->setFrame(ui::Rect{avatarX, middle - side / 2, side, side});
+    greetingsTextLabel->setFrame(ui::Rect{labelX, middle - bounds.height() / 2, width, bounds.height()});
     avatarImageView->layer().setCornerRadius(avatarImageView->frame().height() / 2);
 }
 

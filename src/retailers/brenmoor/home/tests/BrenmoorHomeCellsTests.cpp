@@ -107,6 +107,24 @@ TEST_F(BrenmoorHomeCellsTest, EachShopperIsGreetedAsSheIs) {
     }
 }
 
+// The greeting heads the page right under its bar: its avatar and line keep clear of the bar's
+// edge, side by side on one middle, in either language.
+TEST_F(BrenmoorHomeCellsTest, TheGreetingRowKeepsClearOfTheBarAbove) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll(); });
+        storeShopper(false, "Noa", std::nullopt);
+        auto home = showHome(kGreetingSection);
+        auto& cell = cellOf<BrenmoorGreetingsCell>(*home, 0);
+        const auto avatar = cell.avatarImageView->frame();
+        const auto line = cell.greetingsTextLabel->frame();
+        EXPECT_GE(avatar.minY(), 6);
+        EXPECT_LE(avatar.maxY(), cell.bounds().height());
+        EXPECT_DOUBLE_EQ(avatar.center().y, line.center().y);
+    }
+}
+
 TEST_F(BrenmoorHomeCellsTest, OnlyASignedInGreetingBeforeACommaIsBold) {
     storeShopper(false);
     auto cell = ui::View::make<BrenmoorGreetingsCell>();
