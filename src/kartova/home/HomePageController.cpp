@@ -213,6 +213,9 @@ void HomePageController::setupCollectionView() {
     collectionView->setClipsToBounds(true);
     collectionView->setShowsVerticalScrollIndicator(false);
     collectionView->setShowsHorizontalScrollIndicator(false);
+    // The list's end stops clear of the scroll hint above the button, so its last cell is seen
+    // whole, neither under the arrows nor against the bar.
+    collectionView->setContentInset(ui::EdgeInsets{0, 0, kListEndClearance, 0});
     collectionView->setDelegate(this);
     collectionView->setDataSource(this);
     if (goShoppingView) {

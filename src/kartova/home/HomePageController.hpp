@@ -45,6 +45,9 @@ public:
     static constexpr const char* kScrollIndicatorShowedKey = "scrollIndicatorShowed";
     /// The go-shopping button's share of the screen's height.
     static constexpr double kGoShoppingHeightRatio = 0.09;
+    /// Room under the list's last cell: the scroll hint's 28 points and its 16-point margin to the
+    /// button, and as much again above it.
+    static constexpr double kListEndClearance = 16 + 28 + 16;
 
     HomePageController();
     ~HomePageController() override;

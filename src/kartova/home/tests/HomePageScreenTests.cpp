@@ -574,6 +574,27 @@ TEST_F(HomePageScreenTest, TheGreetingRowWelcomesTheShopperInEitherLanguage) {
     }
 }
 
+// Scrolled to its end, the list shows its last cell whole above the scroll hint, which stays
+// over the list's own room below it, and both clear of the button.
+TEST_F(HomePageScreenTest, TheListsLastCellEndsAboveTheScrollHint) {
+    auto home = showHome(R"({"id": "1", "sectionType": "banners", "sectionData": {}},
+                            {"id": "2", "sectionType": "share", "sectionData": {}},
+                            {"id": "3", "sectionType": "store", "sectionData": {}},
+                            {"id": "4", "sectionType": "external_url", "sectionData": {}})");
+    ASSERT_TRUE(home->scrollIndicatorView);
+    auto& list = *home->collectionView;
+    list.setContentOffset(list.maximumContentOffset());
+    list.layoutIfNeeded();
+    auto* last = list.cellForItem(ui::IndexPath(0, 3));
+    ASSERT_TRUE(last);
+    const auto cell = last->convertRectTo(last->bounds(), &home->view());
+    const auto hint = home->scrollIndicatorView->frame();
+    const auto button = home->goShoppingView->frame();
+    EXPECT_EQ(list.convertRectTo(list.bounds(), &home->view()).maxY(), button.minY());
+    EXPECT_LE(cell.maxY(), hint.minY() - 16);
+    EXPECT_LE(hint.maxY(), button.minY() - 16);
+}
+
 TEST_F(HomePageScreenTest, TheBestSellerStripSnapsAnItemToTheCentre) {
     auto strip = ui::View::make<BestSellerCell>();
     strip->setFrame(ui::Rect{0, 0, 300, 100});
