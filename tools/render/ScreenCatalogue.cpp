@@ -1291,25 +1291,36 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakeBrenmoorHome() {
     return std::make_shared<HomePageController>();
 }
 
-void screenCatalogueInstallBrenmoorHome(ui::ViewController& screen) {
+// `sections`: the demo page's sections the screen holds, in this order (the rest of the page left
+// out, so its list ends with them); `top`: the section brought to the list's top, where the list's
+// end allows, once the page is shown.
+void screenCatalogueInstallBrenmoorHome(ui::ViewController& screen, const std::vector<std::string>& sections,
+                                        std::optional<SectionTypes> top = std::nullopt) {
     screenCatalogueInstallNearestStore(screen);
     screenCatalogueInstallProfileShopper();
-    // The demo page with the shopper's own sections first, so one screen shows every cell.
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
     auto configuration = Json::parse(file, nullptr, false);
     if (configuration.is_object() && configuration.contains("homepage") && configuration["homepage"].is_array()) {
-        Json first = Json::array(), rest = Json::array();
-        for (const auto type : {"header", "welcome_message", "time_slots", "store", "orders"}) {
+        Json page = Json::array();
+        for (const auto& type : sections) {
             for (const auto& section : configuration["homepage"]) {
-                if (section.value("sectionType", "") == type) first.push_back(section);
+                if (section.value("sectionType", "") == type) page.push_back(section);
             }
         }
-        for (const auto& section : configuration["homepage"]) {
-            if (std::find(first.begin(), first.end(), section) == first.end()) rest.push_back(section);
-        }
-        for (auto& section : rest) first.push_back(std::move(section));
-        configuration["homepage"] = std::move(first);
+        configuration["homepage"] = std::move(page);
         HomePageService::sharedInstance().storeConfiguration(configuration);
+    }
+    if (top) {
+        std::weak_ptr<ui::ViewController> weakHome = screen.weak_from_this();
+        Utilities::delay(0.3, [weakHome, type = *top] {
+            const auto home = std::dynamic_pointer_cast<HomePageController>(weakHome.lock());
+            if (!home || !home->collectionView) return;
+            for (std::size_t i = 0; i < home->homePageElements.size(); ++i) {
+                if (home->homePageElements[i].sectionType != type) continue;
+                home->collectionView->scrollToItem(ui::IndexPath(0, static_cast<long>(i)), ui::scrollPositionTop, false);
+                return;
+            }
+        });
     }
     static std::unique_ptr<demo::DemoBackend> backend;
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
@@ -1912,10 +1923,13 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         });
     });
 
-    // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
-    // nearest store and the recent orders.
+    // Brenmoor's home page with the shopper's own cells of the variant, as much of it as one
+    // screen shows whole: the greeting, the delivery slots and the recent orders (the nearest
+    // store has screens of its own below).
     registry.registerScreen("Brenmoor", "HomePage", screenCatalogueMakeBrenmoorHome);
-    registry.registerFixture("Brenmoor", "HomePage", screenCatalogueInstallBrenmoorHome);
+    registry.registerFixture("Brenmoor", "HomePage", [](ui::ViewController& screen) {
+        screenCatalogueInstallBrenmoorHome(screen, {"header", "welcome_message", "time_slots", "orders"});
+    });
     // Its store cell in each of its states, on the page as the shopper meets it: open at noon,
     // closed until the morning at six, closed for the day at eleven at night (a Wednesday of the
     // device's zone), and with no location permission asked for yet.
@@ -1930,7 +1944,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 const auto at = foundation::Calendar().date({2026, 1, 7, *hour, 0, 0, 0, 0});
                 if (clock && at) clock->setWallTime(at->secondsSince1970);
             }
-            screenCatalogueInstallBrenmoorHome(screen);
+            // The store at the top, the slots and the video banner under it, and the list's end.
+            screenCatalogueInstallBrenmoorHome(screen, {"header", "welcome_message", "store", "time_slots", "video_banners"},
+                                               SectionTypes::store);
             if (!hour) location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::notDetermined);
         });
     }
@@ -1941,7 +1957,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                       std::pair{"DeliveryOptionsCell.Error", 2}}) {
         registry.registerScreen("Brenmoor", name, screenCatalogueMakeBrenmoorHome);
         registry.registerFixture("Brenmoor", name, [state = state](ui::ViewController& screen) {
-            screenCatalogueInstallBrenmoorHome(screen);
+            // The slots at the top, the recent orders under them, and the list's end.
+            screenCatalogueInstallBrenmoorHome(screen, {"header", "welcome_message", "store", "time_slots", "orders"},
+                                               SectionTypes::timeSlots);
             if (state == 0) return;
             std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
             Utilities::delay(0.5, [weakScreen, state] {
