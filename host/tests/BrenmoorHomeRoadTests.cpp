@@ -226,7 +226,7 @@ TEST_F(BrenmoorHomeRoadTest, TheHomePageShowsTheVariantsSectionsInThePagesOrderU
     ASSERT_TRUE(page);
     std::vector<T> shown;
     for (const auto& element : page->homePageElements) shown.push_back(element.sectionType);
-    EXPECT_EQ(shown, (std::vector<T>{T::greetings, T::banners, T::shelf, T::store, T::videoBanners, T::share, T::externalUrl,
+    EXPECT_EQ(shown, (std::vector<T>{T::greetings, T::banners, T::store, T::videoBanners, T::shelf, T::share, T::externalUrl,
                                      T::orders, T::timeSlots}));
     EXPECT_TRUE(page->serviceElement) << "the header's service settings";
 

@@ -1554,8 +1554,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     // The home page the launch manager opens, with the platform's sections as start-up leaves them.
     registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
-    // A section's cell on the whole home page, its top brought under the bar (where the list's
-    // end allows), so that the cell is seen whole and not the end of the one above it.
+    // A section's cell on the whole home page, as the page opens when the cell is whole on its
+    // first screen, else its top brought under the bar (where the list's end allows), so that
+    // the cell is seen whole and not the end of the one above it.
     for (const auto& [type, name] : homePageCellScreens()) {
         registry.registerFixture("Home", name, [type = type](ui::ViewController& screen) {
             if (type == SectionTypes::store) {
@@ -1573,7 +1574,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 for (std::size_t i = 0; i < home->homePageElements.size(); ++i) {
                     if (home->homePageElements[i].sectionType != type) continue;
                     if (const auto& list = home->collectionView) {
-                        list->scrollToItem(ui::IndexPath(0, static_cast<long>(i)), ui::scrollPositionTop, false);
+                        const ui::IndexPath path(0, static_cast<long>(i));
+                        const auto place = list->layoutAttributesForItem(path);
+                        const auto firstScreen = list->bounds().height() - HomePageController::kListEndClearance;
+                        if (place && place->frame.maxY() <= firstScreen) return;
+                        list->scrollToItem(path, ui::scrollPositionTop, false);
                     }
                     return;
                 }
