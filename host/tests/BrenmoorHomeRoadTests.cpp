@@ -226,8 +226,8 @@ TEST_F(BrenmoorHomeRoadTest, TheHomePageShowsTheVariantsSectionsInThePagesOrderU
     ASSERT_TRUE(page);
     std::vector<T> shown;
     for (const auto& element : page->homePageElements) shown.push_back(element.sectionType);
-    EXPECT_EQ(shown, (std::vector<T>{T::greetings, T::banners, T::store, T::videoBanners, T::shelf, T::share, T::externalUrl,
-                                     T::orders, T::timeSlots}));
+    EXPECT_EQ(shown, (std::vector<T>{T::greetings, T::banners, T::store, T::share, T::videoBanners, T::externalUrl,
+                                     T::orders, T::timeSlots, T::shelf}));
     EXPECT_TRUE(page->serviceElement) << "the header's service settings";
 
     EXPECT_TRUE(dynamic_cast<EmptyView*>(page->leftNavigationItemView.get()));
