@@ -6,6 +6,7 @@
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/slots/PushNotificationCustomizationProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
 #include "kartova/keys/ThemeKeysNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -106,7 +107,9 @@ void BasketUserMessageNotification::setupRemovedMessageNotification(const CartPu
     if (!beginFilling(push)) return;
     const auto name = ContactManager::contactName(*push.performer);
     std::optional<std::string> cartName;
-    if (push.cart && push.cart->name && !push.cart->name->empty()) cartName = "''" + *push.cart->name + "''";
+    if (push.cart && push.cart->name && !push.cart->name->empty()) {
+        cartName = StringExtensions::quotedInInterfaceLanguage(*push.cart->name);
+    }
     const auto text = compactedAndJoined(
         {name, ResourceManager::shared().LocalizedStringBy(MemberTexts::unshareMessage), cartName}, " ");
     messageLabel->setAttributedText(

@@ -66,7 +66,13 @@ TEST_F(SharedBasketBannerTest, MemberBannerTexts) {
 
     auto removed = ui::View::make<BasketUserMessageNotification>();
     removed->setupRemovedMessageNotification(push());
-    EXPECT_EQ(text(*removed->messageLabel), "Dana Levi " + T(Texts::unshareMessage) + " ''Picnic''");
+    EXPECT_EQ(text(*removed->messageLabel), "Dana Levi " + T(Texts::unshareMessage) + " \u201CPicnic\u201D");
+    speak("he");
+    removed->setupRemovedMessageNotification(push());
+    // Hebrew's marks are the same at both ends, so the right-to-left line needs no turning of them.
+    EXPECT_EQ(text(*removed->messageLabel),
+              std::string(kRightToLeftMark) + "Dana Levi " + T(Texts::unshareMessage) + " \u201DPicnic\u201D");
+    speak("en");
     auto nameless = push();
     nameless.cart->name.reset();
     nameless.performer->firstName.reset();

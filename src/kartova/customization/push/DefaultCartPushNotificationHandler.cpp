@@ -4,6 +4,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/customization/push/CartUserNotificationsLocalized.hpp"
+#include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
@@ -271,7 +272,9 @@ ProductChangedNotificationMessage::Message DefaultCartProductChangedHandler::mes
 
 std::string cartNameWithBrackets(const CartPushContainer& container) {
     if (!container.cart || !container.cart->name) return {};
-    return " ''" + *container.cart->name + "''";
+    // Two apostrophes are a typewriter's double quotation mark: the shopper reads the
+    // language's own marks around the name.
+    return " " + StringExtensions::quotedInInterfaceLanguage(*container.cart->name);
 }
 
 

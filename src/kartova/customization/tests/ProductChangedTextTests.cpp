@@ -73,14 +73,14 @@ TEST_F(ProductChangedTextTest, TextsFollowTheQuantityChangeAndTheSaleUnit) {
         M expected;
     };
     const std::vector<Case> cases = {
-        {push(42, "unit", "5"), {"Added 3 items to shared  ''Home''", 5}},
-        {push(42, "unit", "1"), {"Removed item 1 from shared  ''Home''", 7}},
-        {push(42, "unit", "2"), {"Changedshared  ''Home''", 7}},
-        {push(42, "half", "4"), {"Added 2 items to shared  ''Home''", 5}},
-        {push(42, "gram", "9"), {"ChangedCheese in shared  ''Home''", 0}},
+        {push(42, "unit", "5"), {"Added 3 items to shared  \u201CHome\u201D", 5}},
+        {push(42, "unit", "1"), {"Removed item 1 from shared  \u201CHome\u201D", 7}},
+        {push(42, "unit", "2"), {"Changedshared  \u201CHome\u201D", 7}},
+        {push(42, "half", "4"), {"Added 2 items to shared  \u201CHome\u201D", 5}},
+        {push(42, "gram", "9"), {"ChangedCheese in shared  \u201CHome\u201D", 0}},
         {push(7, "unit", "5"), {"Changed shared Home", 0}},  // basket not stored here
         // Far beyond any real quantity: clamped to the 64-bit range, then scaled as a double.
-        {push(42, "unit", "99999999999999999999"), {"Added 9223372036854775808 items to shared  ''Home''", 5}},
+        {push(42, "unit", "99999999999999999999"), {"Added 9223372036854775808 items to shared  \u201CHome\u201D", 5}},
     };
     for (const auto& c : cases) {
         const auto message = handler.message(c.container);

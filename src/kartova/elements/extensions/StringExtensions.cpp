@@ -3,11 +3,13 @@
 #include "foundation/JsonReader.hpp"
 #include "kartova/elements/extensions/CollectionExtensions.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 
 #include <nlohmann/json.hpp>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/ulocdata.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <regex>
+#include <string>
 
 namespace kartova::StringExtensions {
 namespace {
@@ -248,5 +251,34 @@ bool isIsraelIDValid(std::string_view text) {
     }
     return sum % 10 == 0;
 }
+
+std::string quoted(std::string_view text, std::string_view languageCode) {
+    // The marks come from the locale data ICU carries for the language; English's stand in when
+    // it has none.
+    std::string start = "\u201C";
+    std::string end = "\u201D";
+    UErrorCode status = U_ZERO_ERROR;
+    ULocaleData* data = ulocdata_open(std::string(languageCode).c_str(), &status);
+    if (data && U_SUCCESS(status)) {
+        const auto mark = [data](ULocaleDataDelimiterType type) {
+            UChar buffer[8];
+            UErrorCode markStatus = U_ZERO_ERROR;
+            const int32_t length = ulocdata_getDelimiter(data, type, buffer, 8, &markStatus);
+            std::string utf8;
+            if (U_SUCCESS(markStatus) && length > 0) icu::UnicodeString(buffer, length).toUTF8String(utf8);
+            return utf8;
+        };
+        auto first = mark(ULOCDATA_QUOTATION_START);
+        auto last = mark(ULOCDATA_QUOTATION_END);
+        if (!first.empty() && !last.empty()) {
+            start = std::move(first);
+            end = std::move(last);
+        }
+    }
+    if (data) ulocdata_close(data);
+    return start + std::string(text) + end;
+}
+
+std::string quotedInInterfaceLanguage(std::string_view text) { return quoted(text, PlatformActiveUILanguageCode()); }
 
 }  // namespace kartova::StringExtensions

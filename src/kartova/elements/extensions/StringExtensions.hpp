@@ -66,6 +66,13 @@ bool isIsraelIDValid(std::string_view text);
 /// The user-perceived characters of a text, in order.
 std::vector<std::string> characters(std::string_view text);
 
+/// The text between the quotation marks of a language ("en", "he"), as its readers write them:
+/// “text” in English, ”text” in Hebrew (marks that read the same either way round, so the right
+/// to left layout needs no turning of them).
+std::string quoted(std::string_view text, std::string_view languageCode);
+/// quoted() in the interface language the shopper chose.
+std::string quotedInInterfaceLanguage(std::string_view text);
+
 }  // namespace StringExtensions
 
 }  // namespace kartova

@@ -125,6 +125,19 @@ TEST(StringExtensions, RandomStrings) {
     EXPECT_NE(a, S::randomString(32));
 }
 
+TEST(StringExtensions, QuotesAreTheLanguagesOwnMarks) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"en", "\u201CShabbat dinner\u201D"},
+        {"he", "\u201D\u05E2\u05E8\u05D1\u201D"},
+        {"fr", "\u00ABShabbat dinner\u00BB"},
+        {"", "\u201CShabbat dinner\u201D"},  // no language: the marks English writes
+    };
+    for (const auto& [language, expected] : cases) {
+        const std::string name = language == "he" ? "\u05E2\u05E8\u05D1" : "Shabbat dinner";
+        EXPECT_EQ(S::quoted(name, language), expected) << language;
+    }
+}
+
 class StringDatesTest : public test::KartovaTest {
 protected:
     void TearDown() override {
