@@ -79,7 +79,12 @@ void ShelfViewController::setupBasketView() {
         cartViewPanGestureDelegate = std::make_shared<ShelfDrawerPanDelegate>(*this);
         cartViewPanGesture->setDelegate(cartViewPanGestureDelegate.get());
     }
-    if (const auto bottom = bottomBarContainer) view().insertSubviewBelow(drawer, bottom.get());
+    if (const auto bottom = bottomBarContainer) {
+        view().insertSubviewBelow(drawer, bottom.get());
+        // A drawer that built its carousel on joining the screen keeps it just above itself: the
+        // carousel covers the top bar where it rises over it (a page's panel open beneath it).
+        if (drawer->basketEngineView) view().insertSubviewAbove(drawer->basketEngineView, drawer.get());
+    }
     drawer->rootController = this;
     drawer->setTag(kShelfDrawerTag);
     drawer->setupBasketEngineUI();

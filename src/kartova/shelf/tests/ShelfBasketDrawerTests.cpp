@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kartova::test {
 namespace {
 
@@ -55,6 +57,18 @@ TEST_F(ShelfBasketDrawer, ATapOpensFullyAndASecondTapClosesFully) {
     EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), closed());
     EXPECT_DOUBLE_EQ(shelf->cartWidth->constant(), BasketView::basketViewWidthMin());
     EXPECT_DOUBLE_EQ(shelf->multiShelfLeading->constant(), padding);
+}
+
+// The carousel lies directly over the drawer in the screen, under the bottom bar: where it rises
+// over the drawer's top bar it covers it.
+TEST_F(ShelfBasketDrawer, TheCarouselLiesJustAboveTheDrawer) {
+    ASSERT_TRUE(drawer->basketEngineView);
+    const auto& views = shelf->view().subviews();
+    const auto at = [&views](const ui::View* view) {
+        return std::find_if(views.begin(), views.end(), [view](const auto& v) { return v.get() == view; }) - views.begin();
+    };
+    EXPECT_EQ(at(drawer->basketEngineView.get()), at(drawer.get()) + 1);
+    EXPECT_EQ(at(shelf->bottomBarContainer.get()), at(drawer.get()) + 2);
 }
 
 // Drag steps never take the drawer past either end, and an upward step past three quarters
