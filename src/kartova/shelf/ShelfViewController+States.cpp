@@ -68,8 +68,10 @@ void ShelfViewController::reportRichContentFullSizeChange(ShelfViewControllerSta
 
 bool ShelfViewController::panelStandsOnStrip(ShelfViewControllerState state) {
     using S = ShelfViewControllerState;
+    // The scanner lifts the bar and the basket's tab with it over the strip's foot.
     return state == S::richContentViewState || state == S::richContentFullViewState ||
-           state == S::productInfoRichContentState || state == S::cartViewState || state == S::categoryViewState;
+           state == S::productInfoRichContentState || state == S::cartViewState || state == S::categoryViewState ||
+           state == S::barcodeViewState;
 }
 
 void ShelfViewController::setCurrentState(ShelfViewControllerState state) {

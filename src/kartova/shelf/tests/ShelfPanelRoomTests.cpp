@@ -1,5 +1,5 @@
 // The panels that rise over the strip's foot leave the tiles whole: the basket panel pulled open,
-// and the category panel, which hangs under the bottom bar and shows as the bar rises, with the
+// the barcode scanner, which lifts the bottom bar and the basket's tab on it, and the category panel, which hangs under the bottom bar and shows as the bar rises, with the
 // basket's tab on the bar; closed again, the strip is back in the middle at its full height and
 // the category panel lies below the screen's edge.
 #include "ShelfScreenTest.hpp"
@@ -30,6 +30,9 @@ struct PanelRoomCase {
     std::function<void(ShelfViewController& shelf, bool open)> move;
     S openState;
     bool categoryPanel;
+    /// The least share of its closed height the centred tile keeps: the scanner on the compact
+    /// phone leaves the strip a narrow band between the price and the basket's tab.
+    double tileShare = 0.25;
     friend void PrintTo(const PanelRoomCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -41,6 +44,8 @@ void moveCategories(ShelfViewController& shelf, bool open) {
         shelf.returnToNormalState();
     }
 }
+
+void moveScanner(ShelfViewController& shelf, bool open) { shelf.showHideBarCode(!open, 0); }
 
 class ShelfPanelRoomTest : public ShelfScreenTest, public ::testing::WithParamInterface<PanelRoomCase> {};
 
@@ -70,7 +75,7 @@ TEST_P(ShelfPanelRoomTest, TheTilesStandWholeAboveTheRaisedPanel) {
     EXPECT_LE(strip.maxY(), basket.minY() + 0.5) << "the basket's top covers the strip's foot";
     EXPECT_LE(tileFrame.maxY(), basket.minY() + 0.5);
     EXPECT_GE(tileFrame.minY(), price.maxY() - 0.5);
-    EXPECT_GT(tileFrame.height(), 0.25 * closedTileHeight) << "shorter, but still a product to see";
+    EXPECT_GT(tileFrame.height(), c.tileShare * closedTileHeight) << "shorter, but still a product to see";
     if (c.categoryPanel) {
         // The panel shows under the bar, as tall on screen as its partial height.
         const auto panel = inWindow(*categories);
@@ -101,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelRoomCase{"categoriesCompact", ui::DeviceProfile::compact(), moveCategories,
                                     S::categoryViewState, true},
                       PanelRoomCase{"categoriesLarge", ui::DeviceProfile::large(), moveCategories, S::categoryViewState,
-                                    true}),
+                                    true},
+                      PanelRoomCase{"scannerStandard", ui::DeviceProfile::standard(), moveScanner, S::barcodeViewState,
+                                    false},
+                      PanelRoomCase{"scannerCompact", ui::DeviceProfile::compact(), moveScanner, S::barcodeViewState,
+                                    false, 0.2},
+                      PanelRoomCase{"scannerLarge", ui::DeviceProfile::large(), moveScanner, S::barcodeViewState, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
