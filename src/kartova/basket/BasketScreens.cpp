@@ -190,6 +190,9 @@ bool openBasketPanelOnShelf(ShelfScreen& shelf, bool pendingInvitation) {
     bool priced = false;
     panel->calculatePrice(false, [&priced] { priced = true; });
     basketScreensPumpUntil([&priced] { return priced; }, 50);
+    // The price turns the buy button from its pulsing dots to the amount in a cross-fade, and the
+    // dots leave it a moment later: the panel is shown once they have.
+    basketScreensPumpUntil([] { return false; }, 6);
     if (!pendingInvitation) return priced;
     // The invitation's basket turned to, in the basket picker.
     auto& engine = *panel->basketEngineView;
