@@ -151,9 +151,15 @@ void ShelfViewController::makeRoomForPanel(bool open) {
         cartToShelfMin->setPriority(open ? kTabHolds : ui::LayoutPriority::defaultHigh);
         if (open) cartToShelfMin->setActive(true);
     }
+    // Under the product info drawer the price is hidden: the strip may rise to the size line.
+    const bool underDrawer = open && currentState() == ShelfViewControllerState::productInfoViewState;
     if (richContentStripBelowPrice) {
         richContentStripBelowPrice->setConstant(topOffset(ShelfConstants::layoutClass()));
-        richContentStripBelowPrice->setActive(open);
+        richContentStripBelowPrice->setActive(open && !underDrawer);
+    }
+    if (productInfoStripBelowBrand) {
+        productInfoStripBelowBrand->setConstant(topOffset(ShelfConstants::layoutClass()));
+        productInfoStripBelowBrand->setActive(underDrawer);
     }
 }
 

@@ -68,20 +68,25 @@ void ShelfViewController::reportRichContentFullSizeChange(ShelfViewControllerSta
 
 bool ShelfViewController::panelStandsOnStrip(ShelfViewControllerState state) {
     using S = ShelfViewControllerState;
-    // The scanner lifts the bar and the basket's tab with it over the strip's foot.
+    // The scanner lifts the bar and the basket's tab with it over the strip's foot; the product
+    // info drawer rises over it.
     return state == S::richContentViewState || state == S::richContentFullViewState ||
            state == S::productInfoRichContentState || state == S::cartViewState || state == S::categoryViewState ||
-           state == S::barcodeViewState;
+           state == S::barcodeViewState || state == S::productInfoViewState;
 }
 
 void ShelfViewController::setCurrentState(ShelfViewControllerState state) {
     ShelfViewControllerStates::current() = state;
-    if (state != currentState_) {
+    const auto previous = currentState_;
+    if (state != previous) {
         Utilities::print("State will change to: " + std::string(shelfStatesName(state)));
-        reportRichContentFullSizeChange(currentState_, state);
-        if (panelStandsOnStrip(state) != panelStandsOnStrip(currentState_)) makeRoomForPanel(panelStandsOnStrip(state));
+        reportRichContentFullSizeChange(previous, state);
     }
     currentState_ = state;
+    // Between two panels that stand on the strip the room stays, but what holds its top may change.
+    if (state != previous && (panelStandsOnStrip(state) || panelStandsOnStrip(previous))) {
+        makeRoomForPanel(panelStandsOnStrip(state));
+    }
 }
 
 void ShelfViewController::setPreviousState(ShelfViewControllerState state) {

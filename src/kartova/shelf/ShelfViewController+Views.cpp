@@ -240,6 +240,12 @@ void ShelfViewController::buildViews() {
     // The constant is the drawer's raise above the bottom edge: 0 closed.
     productInfoViewPosition = shelfViewsActive(root.bottomAnchor().constraintEqualTo(info->topAnchor(), 0));
     productInfoViewHeight = shelfViewsActive(info->heightAnchor().constraintEqualToConstant(400));
+    // Like the rich content panel's below: an open drawer lifts and shortens the strip, whose
+    // middle and height yield only while it makes room.
+    productInfoToShelfConnection = info->topAnchor().constraintGreaterThanOrEqualTo(gestures->bottomAnchor(), 12);
+    productInfoToShelfConnection->setPriority(kShelfViewsHoldsStrip);
+    productInfoToShelfConnection->setActive(true);
+    productInfoStripBelowBrand = gestures->topAnchor().constraintGreaterThanOrEqualTo(brand->bottomAnchor(), 0);
 
     auto rich = shelfViewsAdd<ui::View>(root, "richContentView", *this);
     rich->setHidden(true);

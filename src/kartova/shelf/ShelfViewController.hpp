@@ -149,6 +149,9 @@ public:
     // Product info drawer.
     std::weak_ptr<ui::View> productInfoViewContainer;
     Outlet productInfoViewHeight, productInfoViewPosition;
+    /// Keeps the strip above the drawer's top edge while the strip makes room for it, and its top
+    /// below the pack's size line (the price hides while the drawer is open).
+    Outlet productInfoToShelfConnection, productInfoStripBelowBrand;
     // Rich content panel.
     std::weak_ptr<ui::View> richContentView;
     Outlet richContentPosition, richContentToShelfConnection;

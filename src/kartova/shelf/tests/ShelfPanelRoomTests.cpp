@@ -114,5 +114,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelRoomCase{"scannerLarge", ui::DeviceProfile::large(), moveScanner, S::barcodeViewState, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The product info drawer rises over the strip's foot too: the strip goes up and shortens above
+// its top edge, and is back in the middle at its full height once the drawer closes.
+class ShelfProductInfoRoomTest : public ShelfScreenTest, public ::testing::WithParamInterface<ui::DeviceProfile> {};
+
+TEST_P(ShelfProductInfoRoomTest, TheTilesStandWholeAboveTheDrawer) {
+    useDevice(GetParam());
+    const auto shelf = showShelf({"100010", "100011", "100012"});
+    const auto inWindow = [](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+    const double closedTileHeight = inWindow(*shelf->getCenterShelfView()).height();
+    const auto product = shelf->getCentralProduct();
+    ASSERT_TRUE(product);
+
+    shelf->openProductInfo(*product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::productInfoViewState);
+    const auto tile = inWindow(*shelf->getCenterShelfView());
+    const auto drawer = inWindow(*shelf->productInfoViewContainer.lock());
+    const auto brand = inWindow(*shelf->productBrandLabel.lock());
+    EXPECT_LE(inWindow(*shelf->shelfView.lock()).maxY(), drawer.minY() + 0.5) << "the drawer covers the strip's foot";
+    EXPECT_LE(tile.maxY(), drawer.minY() + 0.5);
+    EXPECT_GE(tile.minY(), brand.maxY() - 0.5) << "the tile rises over the pack's size line";
+    EXPECT_GT(tile.height(), 0.25 * closedTileHeight) << "shorter, but still a product to see";
+
+    shelf->returnToNormalState();
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_NEAR(inWindow(*shelf->shelfView.lock()).height(), shelf->shelfHeightConstants->constant(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ShelfProductInfoRoomTest,
+                         ::testing::Values(ui::DeviceProfile::standard(), ui::DeviceProfile::compact(),
+                                           ui::DeviceProfile::large()));
+
 }  // namespace
 }  // namespace kartova::test
