@@ -53,8 +53,9 @@ void DefaultOrderHistoryHeader::fill(const Order& order, const Order& statusOrde
     auto layer = DefaultOrderCustomizationLayer::active();
     const int points = layer ? layer->numberOfOrderSteps(order) : OrderStatusSteps::numberOfSteps(order, ExtractedLogic::platformID());
     setOrderStatusCount(points);
-    // The bar's own step of the status on this build's list, within the bar's points.
-    const int step = OrderStatusSteps::currentStep(order, ExtractedLogic::platformID());
+    // The status's progress index: an order on its way has passed both points of a two-point
+    // bar (received, packed), so the whole bar is lit.
+    const int step = OrderStatusSteps::progressIndex(order.orderStatusName());
     setStatus(layer && !statusOrder.isInvalidated() ? layer->orderStatusText(statusOrder) : std::string(), step);
     if (const auto created = order.createdAt()) orderDateLabel->setText(format(foundation::Date{created->secondsSince1970}));
 }

@@ -2,7 +2,6 @@
 
 #include "kartova/carts/Order.hpp"
 
-#include <algorithm>
 
 namespace kartova::OrderStatusSteps {
 
@@ -31,17 +30,6 @@ std::vector<OrderStatusSteppedProgress> stepList(PlatformId platform) {
 int numberOfSteps(const Order& order, PlatformId platform) {
     if (status(order.orderStatusName()) == ProgressOrderStatus::canceled) return 1;
     return static_cast<int>(stepList(platform).size());
-}
-
-int currentStep(const Order& order, PlatformId platform) {
-    if (status(order.orderStatusName()) == ProgressOrderStatus::canceled) return 1;
-    const int reached = progressIndex(order.orderStatusName());
-    const auto steps = stepList(platform);
-    int step = 1;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (static_cast<int>(steps[i]) <= reached) step = static_cast<int>(i) + 1;
-    }
-    return std::clamp(step, 1, static_cast<int>(steps.size()));
 }
 
 }  // namespace kartova::OrderStatusSteps

@@ -25,10 +25,6 @@ int progressIndex(const std::optional<std::string>& statusName);
 std::vector<OrderStatusSteppedProgress> stepList(PlatformId platform);
 /// Points of the order's bar: 1 for a cancelled order, else the platform's step count.
 int numberOfSteps(const Order& order, PlatformId platform);
-/// The 1-based step of the order on its own bar: the last step of the platform's list that the
-/// order's progress has reached (so a two-step bar shows "complete" only once the order was
-/// provided), 1 for a cancelled order; always within 1 ... numberOfSteps.
-int currentStep(const Order& order, PlatformId platform);
 
 }  // namespace OrderStatusSteps
 

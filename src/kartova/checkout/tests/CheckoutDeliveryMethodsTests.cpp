@@ -9,6 +9,7 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
@@ -137,6 +138,16 @@ TEST_F(DeliveryMethodsTest, TheHomeDeliveryCardIsCheckedAndAChoiceArrivesAQuarte
     EXPECT_EQ(card->frame().size, (ui::Size{width - 32, 208}));
     EXPECT_EQ(card->title->text(), ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::MethodPicker::homeDelivery));
     EXPECT_EQ(card->checkView->checkVarkView()->state(), CheckMarkState::success);
+    // The tick is drawn inside the circle, a third of its width in from each side: drawn with
+    // the padding of before the card's layout it ran out to the circle's edge and was cut.
+    const auto& mark = *card->checkView->checkVarkView();
+    const ui::Float inset = card->checkView->bounds().size.width / 3;
+    EXPECT_EQ(mark.padding, inset);
+    ASSERT_TRUE(mark.checkMarkLayer() && mark.checkMarkLayer()->path());
+    const auto tick = mark.checkMarkLayer()->path()->bounds();
+    EXPECT_NEAR(tick.origin.x, inset, 0.01);
+    EXPECT_NEAR(tick.origin.x + tick.size.width, mark.bounds().size.width - inset, 0.01);
+    EXPECT_GE(tick.origin.y, inset - 0.01);
 
     // The method the checkout holds already: told again, taps wait for the next opening.
     touch().tap(*card);

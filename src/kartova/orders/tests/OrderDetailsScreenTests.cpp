@@ -180,7 +180,7 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     EXPECT_EQ(header.orderNumberLabel->text(), "Order no. " + order.externalOrderId().value_or("?"));
     EXPECT_EQ(header.orderStatusLabel->attributedText().string(), "Status: On its way");
     EXPECT_EQ(header.orderStatusView->numberOfPoints(), 2);
-    EXPECT_EQ(header.orderStatusView->currentIndex(), 0) << "on its way, not yet complete, on a two-point bar";
+    EXPECT_EQ(header.orderStatusView->currentIndex(), 1) << "on its way: received and packed, the whole two-point bar";
     EXPECT_EQ(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "in English the bar runs left to right";
     // English dates, day before month.
     const auto created = *order.createdAt();
@@ -610,14 +610,14 @@ TEST_F(OrderDetailsScreenTest, TheDeliverySlotsHoursWrapTogether) {
     }
 }
 
-// The lit point is the step the status names, on the side where a reader of the language starts:
-// an order waiting for processing or on its way has been received, not delivered.
+// The lit points are those the status has passed, from the side where a reader of the language
+// starts: an order waiting for processing has been received; one on its way has also been packed.
 TEST_F(OrderDetailsScreenTest, TheLitPointIsTheStatusStepOnTheReadingSide) {
     struct Case {
         const char* status;
         int lit;  // points lit, counted the reading way
     };
-    const Case cases[] = {{"WAITING_FOR_PROCESSING", 1}, {"IN_DELIVERY", 1}, {"PROVIDED_TO_CUSTOMER", 2}};
+    const Case cases[] = {{"WAITING_FOR_PROCESSING", 1}, {"COLLECTION_PROCESS", 1}, {"IN_DELIVERY", 2}, {"PROVIDED_TO_CUSTOMER", 2}};
     for (const char* language : {"en", "he"}) {
         if (std::string(language) != "en") speak(language);
         for (const auto& c : cases) {

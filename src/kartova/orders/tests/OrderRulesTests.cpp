@@ -32,34 +32,28 @@ protected:
     }
 };
 
-TEST_F(OrderRulesTest, StatusesGiveTheirProgressAndTheStepOfEachBuildsBar) {
+TEST_F(OrderRulesTest, StatusesGiveTheirProgressAndThePointsOfEachBuildsBar) {
     struct Case {
         std::optional<std::string> status;
-        int index;      // progress index
-        int twoSteps;   // 1-based step on a two-point bar
-        int fourSteps;  // on the four-point bar of halvessa
-        int points;     // points of the bar (any build but halvessa)
+        int index;   // progress index
+        int points;  // points of the bar (any build but halvessa)
     };
     const Case cases[] = {
-        {"UNDEFINED", 0, 1, 1, 2},          {"NEW", 0, 1, 1, 2},
-        {"WAITING_FOR_PROCESSING", 0, 1, 1, 2}, {"WAITING_FOR_TREATMENT", 0, 1, 1, 2},
-        {"IN_PROGRESS", 0, 1, 1, 2},        {"PAYMENT_ERROR", 0, 1, 1, 2},
-        {"CANCELED", 0, 1, 1, 1},           {"COLLECTION_PROCESS", 1, 1, 2, 2},
-        {"WAITING_FOR_DELIVERY", 2, 1, 3, 2}, {"IN_DELIVERY", 2, 1, 3, 2},
-        {"WAITING_FOR_PICKUP", 2, 1, 3, 2}, {"PROVIDED_TO_CUSTOMER", 3, 2, 4, 2},
-        {"SHIPPED_BY_DRONE", 0, 1, 1, 2},   {std::nullopt, 0, 1, 1, 2},
+        {"UNDEFINED", 0, 2},          {"NEW", 0, 2},
+        {"WAITING_FOR_PROCESSING", 0, 2}, {"WAITING_FOR_TREATMENT", 0, 2},
+        {"IN_PROGRESS", 0, 2},        {"PAYMENT_ERROR", 0, 2},
+        {"CANCELED", 0, 1},           {"COLLECTION_PROCESS", 1, 2},
+        {"WAITING_FOR_DELIVERY", 2, 2}, {"IN_DELIVERY", 2, 2},
+        {"WAITING_FOR_PICKUP", 2, 2}, {"PROVIDED_TO_CUSTOMER", 3, 2},
+        {"SHIPPED_BY_DRONE", 0, 2},   {std::nullopt, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status.value_or("<missing>"));
         const auto order = orderWith(c.status);
         EXPECT_EQ(OrderStatusSteps::progressIndex(c.status), c.index);
-        EXPECT_EQ(OrderStatusSteps::currentStep(order, PlatformId::brenmoor), c.twoSteps);
         EXPECT_EQ(OrderStatusSteps::numberOfSteps(order, PlatformId::brenmoor), c.points);
         const int halvessaPoints = c.status == std::optional<std::string>("CANCELED") ? 1 : 4;
         EXPECT_EQ(OrderStatusSteps::numberOfSteps(order, PlatformId::halvessa), halvessaPoints);
-        EXPECT_EQ(OrderStatusSteps::currentStep(order, PlatformId::halvessa), halvessaPoints == 1 ? 1 : c.fourSteps);
-        // The step never leaves the bar.
-        EXPECT_LE(OrderStatusSteps::currentStep(order, PlatformId::brenmoor), c.points);
     }
 }
 

@@ -247,10 +247,9 @@ void BrenmoorOrderCardFrameCell::setInsideCellData() {
             methodString = ResourceManager::shared().LocalizedStringBy(OrderTexts::homeDelivery);
         }
     }
-    // The point of the step the status names on this build's list: an order on its way on a
-    // two-point bar has been received, not delivered. A cancelled order has one point (its cancel
-    // image).
-    statusBar->setCurrentIndex(OrderStatusSteps::currentStep(*order, ExtractedLogic::platformID()) - 1);
+    // The status's progress index; past the last point the whole bar is lit, so an order on its
+    // way lights both points of a two-point bar. A cancelled order has one point (its cancel image).
+    statusBar->setCurrentIndex(OrderStatusSteps::progressIndex(order->orderStatusName()));
     statusBar->setNumberOfPoints(stepsOf(*order));
     // The container's width follows the points.
     initStatusBarContainer();
