@@ -56,8 +56,16 @@ void DeliveryMethodCell::layoutSubviews() {
     const ui::Float textTop = side + icon + 12;
     title->setFrame({side, textTop, size.width - 2 * side, 44});
     deliveryTitle->setFrame({side, textTop + 44, size.width - 2 * side, std::max<ui::Float>(0, size.height - textTop - 44 - 8)});
+    // The tick is drawn when the mark is laid out: a padding given after that pass would leave
+    // it drawn across the whole circle, its strokes cut by the circle's edge.
+    auto& tick = *checkView->checkVarkView();
+    const ui::Float padding = checkView->bounds().size.width / 3;
+    if (tick.padding != padding) {
+        tick.padding = padding;
+        tick.setNeedsLayout();
+    }
     checkView->layoutIfNeeded();
-    checkView->checkVarkView()->padding = checkView->bounds().size.width / 3;
+    tick.layoutIfNeeded();
 }
 
 void DeliveryMethodCell::setup(const DeliveryMethod& method) {
