@@ -355,9 +355,9 @@ def card(u, v):
 def card_face(u, v):
     """A payment card seen from its front at its own size (the card cells and card views fill it,
     writing the number and the holder over it): the chip and no magnetic stripe, which is on the
-    back."""
-    if not in_round_box(u, v, 1.56, 0.98, 0, 0.16):
-        return None
+    back. It runs to its edges: the views round the card's corners themselves, and they stretch
+    the picture to their own shape, which would squash rounded corners and clear margins of its
+    own into straight cut ends."""
     if -1.28 <= u <= -0.86 and -0.62 <= v <= -0.32:
         return ACCENT
     return BRAND_DARK
