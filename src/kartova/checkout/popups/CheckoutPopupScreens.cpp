@@ -81,17 +81,26 @@ void installDeliveryMethodsPopupSample(ui::ViewController& screen) {
     page->deliveryMethodsPopup->set(DeliveryMethods::homeDelivery);
 }
 
+std::vector<double> sampleDeliveryDays(double now, int count) {
+    std::vector<double> days;
+    for (auto day = static_cast<long long>(std::floor(now / 86400)) + 1; static_cast<int>(days.size()) < count; ++day) {
+        // 1 January 1970 (day 0) was a Thursday, so day 2 of each week counted from it is a Saturday.
+        if (((day % 7) + 7) % 7 == 2) continue;
+        days.push_back(static_cast<double>(day) * 86400);
+    }
+    return days;
+}
+
 std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout() {
-    const double today = std::floor(foundation::Date::now().secondsSince1970 / 86400) * 86400;
     const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
     Json slots = Json::array();
-    for (int day = 1; day <= 2; ++day) {
+    for (const double day : sampleDeliveryDays(foundation::Date::now().secondsSince1970, 2)) {
         for (const int hour : {8, 12, 16}) {
-            const double start = today + day * 86400 + hour * 3600;
+            const double start = day + hour * 3600;
             Json slot{{"slotId", "address-sample-" + std::to_string(static_cast<long long>(start))},
                       {"startTime", text.format(foundation::Date{start})},
                       {"endDate", text.format(foundation::Date{start + 2 * 3600})},
-                      {"delimeterDate", text.format(foundation::Date{today + day * 86400})}};
+                      {"delimeterDate", text.format(foundation::Date{day})}};
             // The early window is free: its card carries no price badge.
             if (hour != 8) slot["price"] = hour == 12 ? "15.90" : "12.50";
             slots.push_back(std::move(slot));
@@ -119,7 +128,7 @@ void fillHomeDeliverySample(DefaultCheckoutShippingData& details) {
     address.set("city", db::Value(hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"));
     address.set("zip", db::Value("6433201"));
     details.activeAddress = address;
-    const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
+    const double tomorrow = sampleDeliveryDays(foundation::Date::now().secondsSince1970, 1).front();
     const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
     const auto slots = TimeSlot::parse(Json::array({{{"slotId", "summary-sample"},
                                                      {"startTime", text.format(foundation::Date{tomorrow + 12 * 3600})},

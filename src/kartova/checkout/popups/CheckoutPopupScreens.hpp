@@ -5,6 +5,7 @@
 #include "ui/controllers/ViewController.hpp"
 
 #include <memory>
+#include <vector>
 
 namespace kartova {
 
@@ -52,8 +53,11 @@ void installTimeslotsPopupSample(ui::ViewController& screen);
 /// The delivery page's fixture: the sample checkout, delivered home.
 void installDeliveryMethodsPopupSample(ui::ViewController& screen);
 
+/// The UTC midnights of the next `count` days after `now` on which the shops deliver: every day
+/// but Saturday (Shabbat), as the demo backend offers its slots. For previews and drawings.
+std::vector<double> sampleDeliveryDays(double now, int count);
 /// Where and when a drawn checkout goes: home delivery to the shopper's street address (id 12,
-/// written in the language the screen is drawn in) in tomorrow's window from 12:00 to 14:00
+/// written in the language the screen is drawn in) in the next delivery day's window from 12:00 to 14:00
 /// UTC (slot "summary-sample"). For previews and drawings.
 void fillHomeDeliverySample(DefaultCheckoutShippingData& details);
 

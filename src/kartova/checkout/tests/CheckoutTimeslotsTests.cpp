@@ -3,6 +3,7 @@
 // time-slot card's texts, badge, check mark and veil; the notice of a lapsed reservation.
 #include "CheckoutTest.hpp"
 
+#include "foundation/Date.hpp"
 #include "kartova/backend/APICustomizationLayerProtocol.hpp"
 #include "kartova/carts/OrderAPILayerProtocol.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -23,6 +24,8 @@
 #include "ui/text/Label.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/app/Window.hpp"
+
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -616,6 +619,28 @@ TEST_F(ExpiredTimeSlotTest, ContinueClosesTheNoticeOverTheCheckout) {
     touch().tap(button);
     settle();
     EXPECT_EQ(below->presentedViewController(), nullptr);
+}
+
+// The drawn checkouts' slots fall on days the shops deliver: never on a Saturday (Shabbat).
+TEST(SampleDeliveryDays, SkipSaturday) {
+    constexpr double day = 86400;
+    const double friday = 20819 * day;  // Friday 1 January 2027, 00:00 UTC
+    struct Case {
+        double now;
+        std::vector<double> days;
+    };
+    const Case cases[] = {
+        {friday + 13 * 3600, {friday + 2 * day, friday + 3 * day}},  // Sunday, Monday
+        {friday - 2 * 3600, {friday, friday + 2 * day}},             // Thursday evening: Friday, Sunday
+        {friday + 1 * day + 10, {friday + 2 * day, friday + 3 * day}},  // on Shabbat itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        EXPECT_EQ(sampleDeliveryDays(c.now, 2), c.days);
+    }
+    const foundation::DateFormatter weekday("EEEE", foundation::TimeZone::utc(), "en_GB");
+    EXPECT_EQ(weekday.format(foundation::Date{friday}), "Friday");
+    EXPECT_EQ(weekday.format(foundation::Date{friday + 2 * day}), "Sunday");
 }
 
 }  // namespace

@@ -8,21 +8,27 @@
 #include "ui/controllers/ViewController.hpp"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace kartova {
 namespace {
 
 enum class BrenmoorDeliveryPreviewState { slots, loading, error };
 
-/// The home page's slot offer of the next two days, in the server's form and not in order:
-/// the cell sorts them.
+/// The home page's slot offer of the next two days the shops deliver (not Saturday, Shabbat), in
+/// the server's form and not in order: the cell sorts them.
 std::vector<Json> brenmoorPreviewSlots() {
     const foundation::Calendar calendar(foundation::TimeZone::current());
     const foundation::DateFormatter format(foundation::DateFormats::dateTime, foundation::TimeZone::current());
-    const auto tomorrow = calendar.addingDays(calendar.startOfDay(foundation::Date::now()), 1);
+    constexpr int saturday = 7;
+    std::vector<foundation::Date> days;
+    for (auto day = calendar.addingDays(calendar.startOfDay(foundation::Date::now()), 1); days.size() < 2;
+         day = calendar.addingDays(day, 1)) {
+        if (calendar.weekday(day) != saturday) days.push_back(day);
+    }
     std::vector<Json> slots;
     for (const auto& [day, hour] : std::vector<std::pair<int, int>>{{0, 12}, {0, 8}, {1, 8}, {0, 16}, {1, 12}, {0, 20}}) {
-        const auto start = calendar.addingDays(tomorrow, day).addingTimeInterval(hour * 3600.0);
+        const auto start = days[static_cast<std::size_t>(day)].addingTimeInterval(hour * 3600.0);
         slots.push_back({{"slotId", "preview-" + std::to_string(day) + "-" + std::to_string(hour)},
                          {"startTime", format.format(start)},
                          {"endDate", format.format(start.addingTimeInterval(2 * 3600.0))}});
