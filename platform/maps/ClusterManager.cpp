@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <map>
 #include <utility>
+#include <vector>
 
 namespace kartova::maps {
 
@@ -31,22 +30,43 @@ std::vector<std::vector<std::size_t>> gridClusters(const std::vector<MapPoint>& 
     if (visible.isNull()) return groups;
     const MapRect area = mapRectInset(visible, visible.size.width * options.marginFactor,
                                       visible.size.height * options.marginFactor);
-    const bool grouping = zoomLevel < options.maxZoomLevel && options.cellSize > 0;
-    // The cell's side in map units at this zoom.
-    const double cell = options.cellSize * std::exp2(20 - zoomLevel);
-    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> groupOfCell;
+    std::vector<std::size_t> shown;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!mapRectContainsPoint(area, points[i])) continue;
-        if (!grouping) {
-            groups.push_back({i});
-            continue;
-        }
-        const std::pair<std::int64_t, std::int64_t> key{static_cast<std::int64_t>(std::floor(points[i].x / cell)),
-                                                        static_cast<std::int64_t>(std::floor(points[i].y / cell))};
-        const auto [it, fresh] = groupOfCell.try_emplace(key, groups.size());
-        if (fresh) groups.emplace_back();
-        groups[it->second].push_back(i);
+        if (mapRectContainsPoint(area, points[i])) shown.push_back(i);
     }
+    const bool grouping = zoomLevel < options.maxZoomLevel && options.cellSize > 0;
+    if (!grouping) {
+        for (const auto i : shown) groups.push_back({i});
+        return groups;
+    }
+    // The square's side in map units at this zoom: a point takes the points around it, up to half
+    // a side away each way, that no nearer point took first.
+    const double half = options.cellSize * std::exp2(20 - zoomLevel) / 2;
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> groupOf(points.size(), none);
+    std::vector<double> distanceOf(points.size(), 0);
+    std::vector<bool> taken(points.size(), false);
+    for (const auto i : shown) {
+        if (taken[i]) continue;
+        const std::size_t group = groups.size();
+        groups.emplace_back();
+        for (const auto j : shown) {
+            const double dx = points[j].x - points[i].x, dy = points[j].y - points[i].y;
+            if (std::abs(dx) > half || std::abs(dy) > half) continue;
+            const double distance = dx * dx + dy * dy;
+            if (groupOf[j] != none) {
+                if (distanceOf[j] <= distance) continue;
+                std::erase(groups[groupOf[j]], j);
+            }
+            groupOf[j] = group;
+            distanceOf[j] = distance;
+            taken[j] = true;
+            groups[group].push_back(j);
+        }
+    }
+    std::erase_if(groups, [](const auto& members) { return members.empty(); });
+    for (auto& members : groups) std::sort(members.begin(), members.end());
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
     return groups;
 }
 

@@ -28,11 +28,13 @@ private:
     LocationCoordinate2D coordinate_;
 };
 
-/// Grid clustering in Web-Mercator space: the world is cut into square cells `cellSize` screen
-/// points wide at the map's zoom, and the points in one cell form one group. Only points inside
-/// the visible rectangle grown by `marginFactor` of its size on each side are shown. At
-/// `maxZoomLevel` and closer nothing is grouped. Cells are fixed to the world, so panning does
-/// not regroup.
+/// Distance-based clustering in Web-Mercator space: in input order, each point not yet grouped
+/// starts a group and takes the points around it in a square `cellSize` screen points wide at
+/// the map's zoom, except those already nearer the point that took them; so two points closer
+/// than half a square never show as two markers over each other, as fixed cells would leave
+/// them across a cell's border. Only points inside the visible rectangle grown by
+/// `marginFactor` of its size on each side are shown. At `maxZoomLevel` and closer nothing is
+/// grouped. Groups depend on the points alone, so panning does not regroup.
 struct ClusterOptions {
     double cellSize = 200;
     double marginFactor = 0.5;

@@ -85,26 +85,27 @@ TEST(MapRects, RegionRoundTripsThroughItsRectangle) {
     EXPECT_NEAR(back.center.latitude, 52.37, 1e-3);
 }
 
-TEST(GridClusters, GroupsByFixedCellsAndStopsAtCloseZoom) {
-    // At zoom 16 a map unit is 16 points... the other way: a point is 2^(20-16) = 16 map units,
-    // so a 200-point cell is 3200 units wide. Cells are fixed to the world's origin.
-    const MapRect visible = rect(32000, 32000, 6400, 6400);  // cells 10 and 11 in each direction
+TEST(GridClusters, GroupsPointsWithinHalfASquareAndStopsAtCloseZoom) {
+    // At zoom 16 a point is 2^(20-16) = 16 map units, so a 200-point square is 3200 units wide:
+    // a point takes those up to 1600 units away each way.
+    const MapRect visible = rect(32000, 32000, 6400, 6400);
     const std::vector<MapPoint> points = {
-        {32100, 32100},  // 0: cell (10,10)
-        {35100, 35100},  // 1: cell (10,10), far corner of the same cell
-        {35300, 32100},  // 2: cell (11,10), just across the border from 0
-        {38000, 38000},  // 3: cell (11,11)
+        {32100, 32100},  // 0
+        {35100, 35100},  // 1: 3000 units from 0 each way
+        {35300, 32100},  // 2: 3200 units right of 0
+        {38000, 38000},  // 3: 2900 units from 1 each way
         {30000, 32100},  // 4: left of the visible area but inside the 0.5 margin (from 28800): shown
         {28000, 32100},  // 5: outside the margin: not shown
-        {32150, 32150},  // 6: cell (10,10) again, close to 0
+        {32150, 32150},  // 6: close to 0
     };
     struct Case {
         double zoom;
         std::vector<std::vector<std::size_t>> expected;
     };
     const Case cases[] = {
-        {16, {{0, 1, 6}, {2}, {3}, {4}}},
-        {15, {{0, 1, 2, 3, 6}, {4}}},  // cells twice as wide: 6400 units, all of 0-3 in cell (5,5)
+        {16, {{0, 6}, {1}, {2}, {3}, {4}}},
+        // Squares twice as wide: 0 takes 1, 2, 4 and 6 first; 1 is nearer 3, which takes it back.
+        {15, {{0, 2, 4, 6}, {1, 3}}},
         {18.99, {{0, 6}, {1}, {2}, {3}, {4}}},
         {19, {{0}, {1}, {2}, {3}, {4}, {6}}},  // closest zoom that groups nothing
         {20, {{0}, {1}, {2}, {3}, {4}, {6}}},
@@ -114,8 +115,12 @@ TEST(GridClusters, GroupsByFixedCellsAndStopsAtCloseZoom) {
     }
     ClusterOptions noMargin;
     noMargin.marginFactor = 0;
-    EXPECT_EQ(gridClusters(points, visible, 16, noMargin), (std::vector<std::vector<std::size_t>>{{0, 1, 6}, {2}, {3}}));
+    EXPECT_EQ(gridClusters(points, visible, 16, noMargin), (std::vector<std::vector<std::size_t>>{{0, 6}, {1}, {2}, {3}}));
     EXPECT_TRUE(gridClusters(points, MapRect::null(), 16).empty());
+    // Two stores a point and a quarter apart on the screen are one marker wherever they lie:
+    // cells fixed to the world split them at a border, their markers drawn over each other.
+    const std::vector<MapPoint> neighbours = {{35190, 33000}, {35210, 33000}};
+    EXPECT_EQ(gridClusters(neighbours, visible, 16), (std::vector<std::vector<std::size_t>>{{0, 1}}));
 }
 
 // Records the delegate calls as lines, and makes views with a reuse identifier of its own.
