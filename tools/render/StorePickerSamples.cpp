@@ -98,21 +98,39 @@ std::shared_ptr<ui::ViewController> makeMerivanePicker() {
     return std::make_shared<StorePickerViewController>();
 }
 
-// Shows the description of a lone pin, tapped as the shopper would; with every store grouped,
-// of the list's first store.
+// Taps the first lone pin on the map, as the shopper would; false when every store is grouped.
+bool tapALonePin(StorePickerViewController& shown) {
+    for (const auto& pin : shown.annotationsArray()) {
+        const auto cluster = shown.mapView->clusterManager().clusterContaining(*pin);
+        if (cluster && cluster->count() == 1) {
+            shown.mapView->selectAnnotation(cluster, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shows the description of a lone pin, tapped as the shopper would. With every store grouped,
+// the shopper first taps the group of the last town, which spreads its stores, then one of its
+// pins; with no lone pin even then, the list's first store.
 void showADescriptionOf(ui::ViewController& screen, bool merivane) {
     installStores(merivane);
     const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
-    whenLoaded(picker, [](StorePickerViewController& shown) {
-        for (const auto& pin : shown.annotationsArray()) {
-            const auto cluster = shown.mapView->clusterManager().clusterContaining(*pin);
-            if (cluster && cluster->count() == 1) {
-                shown.mapView->selectAnnotation(cluster, true);
-                return;
+    whenLoaded(picker, [picker](StorePickerViewController& shown) {
+        if (tapALonePin(shown)) return;
+        const auto& pins = shown.annotationsArray();
+        if (!pins.empty()) {
+            if (const auto group = shown.mapView->clusterManager().clusterContaining(*pins.back())) {
+                shown.mapView->selectAnnotation(group, true);
             }
         }
-        const auto& listed = shown.viewWithShopList->shownStores();
-        if (!listed.empty()) shown.showSelectedShop(listed.front().shop);
+        std::weak_ptr<StorePickerViewController> weak = picker;
+        Utilities::delay(0.45, [weak] {
+            const auto spread = weak.lock();
+            if (!spread || tapALonePin(*spread)) return;
+            const auto& listed = spread->viewWithShopList->shownStores();
+            if (!listed.empty()) spread->showSelectedShop(listed.front().shop);
+        });
     });
 }
 
