@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -540,7 +541,7 @@ struct KeyedRowWriter::State {
     // (?1) for a key of another type than the key property's (found with the plain look-up first).
     std::optional<detail::Stmt> byKey;
     std::optional<detail::Stmt> byRow;
-    std::optional<detail::Stmt> rowOfKey;  // "_id" alone of the row with a key (?1)
+    std::optional<detail::Stmt> rowOfKeyStatement;  // "_id" alone of the row with a key (?1)
     // The UPDATE of each set of changed properties (k in the set: properties[k]) seen so far.
     std::unordered_map<detail::PropertySet, detail::Stmt, detail::PropertySet::Hash> updates;
     // Of the row being written, reused from row to row.
@@ -593,6 +594,11 @@ struct KeyedRowWriter::State {
                (key.type == PropertyType::integer && primaryKey.is<std::int64_t>());
     }
 
+    // The look-up of a row id by key (?1), prepared once; the row id of a text key (of a text
+    // primary key), and of the key bound to the look-up (0 for none).
+    detail::Stmt& keyLookUp();
+    std::int64_t rowOfKey(std::string_view text);
+    std::int64_t rowOfKeyBound(detail::Stmt& q);
     // Whether a batch can silence the table's triggers; the notes it then makes.
     bool findNotes();
     template <class Parts>
@@ -705,17 +711,35 @@ std::int64_t KeyedRowWriter::rowOf(const Value& primaryKey) {
     detail::DatabaseImpl& d = *s.d;
     d.assertOwner();
     if (!s.keyOfItsType(primaryKey)) return d.rowIdForPrimaryKey(*s.schema, primaryKey);
-    if (!s.rowOfKey) {
-        s.rowOfKey.emplace(d.connection.prepare("SELECT _id FROM " + s.table + " WHERE " +
-                                                detail::quoteIdentifier(s.schema->primaryKey()->name) + " = ?1"));
+    if (const auto* text = primaryKey.getIf<std::string>()) return s.rowOfKey(*text);
+    detail::Stmt& q = s.keyLookUp();
+    q.bind(1, primaryKey);
+    return s.rowOfKeyBound(q);
+}
+
+std::int64_t KeyedRowWriter::rowOf(std::string_view primaryKey) {
+    State& s = *state_;
+    s.d->assertOwner();
+    if (s.schema->primaryKey()->type != PropertyType::string) return rowOf(Value(primaryKey));
+    return s.rowOfKey(primaryKey);
+}
+
+detail::Stmt& KeyedRowWriter::State::keyLookUp() {
+    if (!rowOfKeyStatement) {
+        rowOfKeyStatement.emplace(
+            d->connection.prepare("SELECT _id FROM " + table + " WHERE " + detail::quoteIdentifier(schema->primaryKey()->name) + " = ?1"));
     }
-    detail::Stmt& q = *s.rowOfKey;
-    if (const auto* text = primaryKey.getIf<std::string>()) {
-        // The key outlives the look-up, and the statement is bound anew before each: no copy.
-        sqlite3_bind_text(q.handle(), 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    } else {
-        q.bind(1, primaryKey);
-    }
+    return *rowOfKeyStatement;
+}
+
+std::int64_t KeyedRowWriter::State::rowOfKey(std::string_view text) {
+    detail::Stmt& q = keyLookUp();
+    // The key outlives the look-up, and the statement is bound anew before each: no copy.
+    sqlite3_bind_text(q.handle(), 1, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
+    return rowOfKeyBound(q);
+}
+
+std::int64_t KeyedRowWriter::State::rowOfKeyBound(detail::Stmt& q) {
     std::int64_t row = 0;
     try {
         if (q.step()) row = q.int64(0);
@@ -825,60 +849,98 @@ bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int in
     return part && valueDiffers(read, column, index, *part, change);
 }
 
+namespace {
+
+// The place of an alternative among a cell's: a cell is read by one switch on its place.
+template <class T, class Variant>
+struct AlternativeOf;
+template <class T, class... Ts>
+struct AlternativeOf<T, std::variant<Ts...>> {
+    static constexpr std::size_t value = [] {
+        constexpr bool same[] = {std::is_same_v<T, Ts>...};
+        std::size_t i = 0;
+        while (!same[i]) ++i;
+        return i;
+    }();
+};
+template <class T>
+constexpr std::size_t cellHolds = AlternativeOf<T, KeyedRowWriter::Cell>::value;
+
+// Whether the read's column holds a text equal to `text`.
+inline bool storedTextEquals(sqlite3_stmt* h, int column, std::string_view text) {
+    if (sqlite3_column_type(h, column) == SQLITE_NULL) return false;
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
+    const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(h, column));
+    return bytes == text.size() && (bytes == 0 || std::memcmp(stored, text.data(), bytes) == 0);
+}
+
+}  // namespace
+
 bool KeyedRowWriter::State::differs(const detail::Stmt& read, int column, int index, const Cell& part, Change& change) {
-    if (const auto* value = std::get_if<Value>(&part)) return valueDiffers(read, column, index, *value, change);
-    if (std::holds_alternative<std::monostate>(part)) return false;
-    const auto* text = std::get_if<std::string_view>(&part);
-    if (!text) return numberDiffers(read, column, index, part, change);
+    switch (part.index()) {
+        case cellHolds<std::monostate>: return false;
+        case cellHolds<Value>: return valueDiffers(read, column, index, *std::get_if<Value>(&part), change);
+        case cellHolds<std::string_view>: break;
+        default: return numberDiffers(read, column, index, part, change);
+    }
+    const std::string_view text = *std::get_if<std::string_view>(&part);
     const Property& p = schema->properties()[static_cast<std::size_t>(index)];
     if (p.type != PropertyType::string) {
-        const Value& v = converted.emplace_back(valueFromText(p, *text));
+        const Value& v = converted.emplace_back(valueFromText(p, text));
         if (storedEquals(read, column, p, v)) return false;
         change = {index, &v, {}};
         return true;
     }
-    sqlite3_stmt* h = read.handle();
-    if (sqlite3_column_type(h, column) != SQLITE_NULL) {
-        const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
-        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(h, column));
-        if (std::string_view(stored ? stored : "", bytes) == *text) return false;
-    }
-    change = {index, nullptr, *text};
+    if (storedTextEquals(read.handle(), column, text)) return false;
+    change = {index, nullptr, text};
     return true;
 }
 
 bool KeyedRowWriter::State::numberDiffers(const detail::Stmt& read, int column, int index, const Cell& part,
                                           Change& change) {
-    const Property& p = schema->properties()[static_cast<std::size_t>(index)];
+    const PropertyType type = schema->properties()[static_cast<std::size_t>(index)].type;
     sqlite3_stmt* h = read.handle();
     // Compared as a loaded record's value of the property's type would be (see Stmt::column).
-    const bool stored = sqlite3_column_type(h, column) != SQLITE_NULL;
-    if (const auto* n = std::get_if<std::int64_t>(&part); n && p.type == PropertyType::integer) {
-        if (stored && sqlite3_column_int64(h, column) == *n) return false;
-    } else if (const auto* x = std::get_if<double>(&part);
-               x && (p.type == PropertyType::doubleValue || p.type == PropertyType::floating)) {
-        if (stored && sqlite3_column_double(h, column) == *x) return false;
-    } else if (const auto* b = std::get_if<bool>(&part); b && p.type == PropertyType::boolean) {
-        if (stored && (sqlite3_column_int64(h, column) != 0) == *b) return false;
-    } else {
-        // Of another type than the property's: converted as its value would be.
-        const Value given = std::visit(
-            [](const auto& v) -> Value {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t> ||
-                              std::is_same_v<std::decay_t<decltype(v)>, double> ||
-                              std::is_same_v<std::decay_t<decltype(v)>, bool>) {
-                    return Value(v);
-                } else {
-                    return Value();
-                }
-            },
-            part);
-        const Value& v = converted.emplace_back(ofStoredKind(p, given) ? given : detail::coerce(p, given, *schema));
-        if (storedEquals(read, column, p, v)) return false;
-        change = {index, &v, {}};
-        return true;
+    switch (part.index()) {
+        case cellHolds<std::int64_t>:
+            if (type != PropertyType::integer) break;
+            if (sqlite3_column_type(h, column) != SQLITE_NULL && sqlite3_column_int64(h, column) == *std::get_if<std::int64_t>(&part)) {
+                return false;
+            }
+            change = {index, nullptr, {}, &part};
+            return true;
+        case cellHolds<double>:
+            if (type != PropertyType::doubleValue && type != PropertyType::floating) break;
+            if (sqlite3_column_type(h, column) != SQLITE_NULL && sqlite3_column_double(h, column) == *std::get_if<double>(&part)) {
+                return false;
+            }
+            change = {index, nullptr, {}, &part};
+            return true;
+        case cellHolds<bool>:
+            if (type != PropertyType::boolean) break;
+            if (sqlite3_column_type(h, column) != SQLITE_NULL && (sqlite3_column_int64(h, column) != 0) == *std::get_if<bool>(&part)) {
+                return false;
+            }
+            change = {index, nullptr, {}, &part};
+            return true;
+        default: break;
     }
-    change = {index, nullptr, {}, &part};
+    // Of another type than the property's: converted as its value would be.
+    const Property& p = schema->properties()[static_cast<std::size_t>(index)];
+    const Value given = std::visit(
+        [](const auto& v) -> Value {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t> ||
+                          std::is_same_v<std::decay_t<decltype(v)>, double> ||
+                          std::is_same_v<std::decay_t<decltype(v)>, bool>) {
+                return Value(v);
+            } else {
+                return Value();
+            }
+        },
+        part);
+    const Value& v = converted.emplace_back(ofStoredKind(p, given) ? given : detail::coerce(p, given, *schema));
+    if (storedEquals(read, column, p, v)) return false;
+    change = {index, &v, {}};
     return true;
 }
 
@@ -918,12 +980,10 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     int slot = 0;
     for (const Change& c : changes) {
         if (c.number) {
-            if (const auto* n = std::get_if<std::int64_t>(c.number)) {
-                sqlite3_bind_int64(h, ++slot, *n);
-            } else if (const auto* x = std::get_if<double>(c.number)) {
-                sqlite3_bind_double(h, ++slot, *x);
-            } else {
-                sqlite3_bind_int64(h, ++slot, std::get<bool>(*c.number) ? 1 : 0);
+            switch (c.number->index()) {
+                case cellHolds<std::int64_t>: sqlite3_bind_int64(h, ++slot, *std::get_if<std::int64_t>(c.number)); break;
+                case cellHolds<double>: sqlite3_bind_double(h, ++slot, *std::get_if<double>(c.number)); break;
+                default: sqlite3_bind_int64(h, ++slot, *std::get_if<bool>(c.number) ? 1 : 0); break;
             }
             continue;
         }

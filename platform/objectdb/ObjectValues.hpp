@@ -122,6 +122,9 @@ public:
     /// The row id of the record with the key (0 for none), read from the key's index alone: a
     /// file's rows looked up first can be written in the order they are stored.
     std::int64_t rowOf(const Value& primaryKey);
+    /// As rowOf() for a key given as text: for a text primary key the text is looked up as it
+    /// is, with no value made of it; a key of another type is converted as a value of text.
+    std::int64_t rowOf(std::string_view primaryKey);
     /// As write(), for the record of a row id rowOf() gave.
     Outcome writeRow(std::int64_t rowId, const std::vector<std::optional<Value>>& values);
 

@@ -184,6 +184,8 @@ TEST_F(ObjectValuesTest, KeyedRowsAreWrittenOnlyWhereTheyDiffer) {
         EXPECT_NE(two, 0);
         EXPECT_NE(one, two);
         EXPECT_EQ(writer.rowOf(Value(9)), 0) << "no record has the key";
+        EXPECT_EQ(writer.rowOf(std::string_view("1")), one) << "a key as the file's text";
+        EXPECT_EQ(writer.rowOf(std::string_view("9")), 0);
         const auto second = writer.writeRow(two, {Value("Second")});
         EXPECT_TRUE(second.found);
         EXPECT_EQ(second.written, 1u);
@@ -379,6 +381,8 @@ TEST_F(KeyedRowNumbersTest, AreComparedAndWrittenWithoutAValue) {
         const auto error = db->write([&] {
             KeyedRowWriter writer(*db, "Product", properties);
             const std::int64_t row = writer.rowOf(Value("p"));
+            EXPECT_EQ(writer.rowOf(std::string_view("p")), row) << "a text key as the file's text";
+            EXPECT_EQ(writer.rowOf(std::string_view("q")), 0);
             KeyedRowWriter::Batch batch(writer);
             outcome = batch.writeCells(row, c.cells);
             // The same row again, as it now is: nothing more is written.

@@ -108,6 +108,17 @@ bool cellValue(std::string_view value, const db::Property& property, const db::O
     }
 }
 
+// A cell given a number or Boolean: assigned in place where it holds one of the same kind
+// already (the last row's), as the rows of one column mostly give it.
+template <class T>
+void setCell(db::KeyedRowWriter::Cell& cell, T value) {
+    if (auto* held = std::get_if<T>(&cell)) {
+        *held = value;
+    } else {
+        cell.emplace<T>(value);
+    }
+}
+
 // A plain number or Boolean cell read as it stands into the row's cell, as cellValue() reads
 // it: the writer compares and binds it with no value made of it. False for any other (a blank,
 // a sign, an optional number), which cellValue() reads.
@@ -119,7 +130,7 @@ bool plainCell(std::string_view text, const db::Property& property, db::KeyedRow
         std::int64_t n = 0;
         const auto [end, error] = std::from_chars(first, last, n);
         if (property.optional || error != std::errc() || end != last) return false;
-        cell.emplace<std::int64_t>(n);
+        setCell<std::int64_t>(cell, n);
         return true;
     }
     case db::PropertyType::doubleValue:
@@ -127,12 +138,12 @@ bool plainCell(std::string_view text, const db::Property& property, db::KeyedRow
         double n = 0;
         const auto [end, error] = std::from_chars(first, last, n);
         if (property.optional || error != std::errc() || end != last || (n != 0 && !std::isnormal(n))) return false;
-        cell.emplace<double>(n);
+        setCell<double>(cell, n);
         return true;
     }
     case db::PropertyType::boolean:
         if (text != "true" && text != "false") return false;
-        cell.emplace<bool>(text == "true");
+        setCell<bool>(cell, text == "true");
         return true;
     default: return false;
     }
@@ -182,9 +193,20 @@ struct UpdateManager::FileColumns {
     std::vector<const db::Property*> property;
     std::vector<int> slot;
     std::vector<int> scalars;  // property indexes, by place; a column named twice has one place
+    // Per column of the header: how its cells are read, worked out from its property once.
+    enum class Read : std::uint8_t {
+        key,           // the key's column: not a cell of the row's values
+        text,          // a text property's: a view of the file's text
+        optionalText,  // as text, a blank one null
+        plain,         // a number or Boolean property's: read as it stands (plainCell) where it can be
+        other,         // any other (cellValue), a cell that names no scalar kept as a link
+    };
+    std::vector<Read> read;
     // The row being applied: its scalars' cells by place, reused from row to row (a text
-    // property's cell a view of the file's text).
+    // property's cell a view of the file's text), and the row that last set each.
     mutable std::vector<db::KeyedRowWriter::Cell> cells;
+    mutable std::vector<std::size_t> setBy;
+    mutable std::size_t rowsRead = 0;
 
     FileColumns(const Row& headers, const db::ObjectSchema& table)
         : schema(&table), key(table.primaryKey()), names(headers) {
@@ -201,8 +223,21 @@ struct UpdateManager::FileColumns {
                 if (known == scalars.end()) scalars.push_back(index);
             }
             slot.push_back(place);
+            Read how = Read::other;
+            if (p && p == key) {
+                how = Read::key;
+            } else if (p && place >= 0 && p->type == db::PropertyType::string) {
+                how = p->optional ? Read::optionalText : Read::text;
+            } else if (p && place >= 0 &&
+                       (p->type == db::PropertyType::boolean ||
+                        (!p->optional && (p->type == db::PropertyType::integer || p->type == db::PropertyType::doubleValue ||
+                                          p->type == db::PropertyType::floating)))) {
+                how = Read::plain;
+            }
+            read.push_back(how);
         }
         cells.resize(scalars.size());
+        setBy.assign(scalars.size(), 0);
     }
 };
 
@@ -318,9 +353,15 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Cells row = rows[i];
             if (cell::isDeleteRow(row)) continue;
+            // A text key is looked up as the file gives it: a value is made of it for a new row.
+            const bool textKey = columns.key->type == db::PropertyType::string && !row.empty();
+            if (const std::int64_t rowId = textKey ? writer.rowOf(row.front()) : 0) {
+                stored.emplace_back(rowId, i);
+                continue;
+            }
             auto key = rowKey(row, columns);
             if (!key) continue;
-            if (const std::int64_t rowId = writer.rowOf(*key)) {
+            if (const std::int64_t rowId = textKey ? 0 : writer.rowOf(*key)) {
                 stored.emplace_back(rowId, i);
             } else {
                 newKeys[i] = std::move(key);
@@ -478,37 +519,48 @@ std::optional<db::Value> UpdateManager::rowKey(Cells row, const FileColumns& col
 
 UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumns& columns) {
     const db::ObjectSchema& schema = *columns.schema;
-    const db::Property& keyProperty = *columns.key;
+    using Read = FileColumns::Read;
     UpsertResult result;
     // Each cell read as its property's value (a later cell of a column replaces an earlier one);
     // a cell that names no scalar is a link, kept for the one-to-one pass (the action is none).
+    // A place keeps its cell of the last row until this row sets it (a cell of the same kind is
+    // then assigned in place); those this row leaves are emptied after.
     auto& cells = columns.cells;
-    std::fill(cells.begin(), cells.end(), std::monostate());
-    const std::size_t width = columns.names.size();
-    for (std::size_t i = 0; i < width && i < row.size(); ++i) {
+    const std::size_t stamp = ++columns.rowsRead;
+    const std::size_t width = std::min(columns.names.size(), row.size());
+    for (std::size_t i = 0; i < width; ++i) {
         const std::string_view text = row[i];
+        const Read how = columns.read[i];
+        if (how == Read::key || (text.size() == 1 && text[0] == '#')) continue;
         const db::Property* property = columns.property[i];
-        if (text == "#" || property == &keyProperty) continue;
+        const int slot = columns.slot[i];
         // A text is written from the file's text, which outlives the row's write.
-        if (property && property->type == db::PropertyType::string && columns.slot[i] >= 0) {
-            auto& cell = cells[static_cast<std::size_t>(columns.slot[i])];
-            if (property->optional && cell::isBlank(text)) {
+        if (how == Read::text || how == Read::optionalText) {
+            auto& cell = cells[static_cast<std::size_t>(slot)];
+            if (how == Read::optionalText && cell::isBlank(text)) {
                 cell = db::Value();
             } else {
                 cell = text;
             }
+            columns.setBy[static_cast<std::size_t>(slot)] = stamp;
             continue;
         }
-        if (property && columns.slot[i] >= 0 &&
-            plainCell(text, *property, cells[static_cast<std::size_t>(columns.slot[i])])) {
+        if (how == Read::plain && plainCell(text, *property, cells[static_cast<std::size_t>(slot)])) {
+            columns.setBy[static_cast<std::size_t>(slot)] = stamp;
             continue;
         }
         std::optional<db::Value> value;
         if (!property || !cellValue(text, *property, schema, value)) {
-            if (i + 1 != width) result.links[columns.names[i]] = std::string(text);
+            if (i + 1 != columns.names.size()) result.links[columns.names[i]] = std::string(text);
             continue;
         }
-        if (value && columns.slot[i] >= 0) cells[static_cast<std::size_t>(columns.slot[i])] = std::move(*value);
+        if (value && slot >= 0) {
+            cells[static_cast<std::size_t>(slot)] = std::move(*value);
+            columns.setBy[static_cast<std::size_t>(slot)] = stamp;
+        }
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (columns.setBy[k] != stamp) cells[k] = std::monostate();
     }
     return result;
 }
