@@ -1276,6 +1276,10 @@ WRITTEN.update({
 # The store cell: the texts on a light gradient beside the map, today's state in the brand's
 # colour when open and in the error colour when closed, the buttons filled in the brand colour.
 THEME_WRITTEN.update({
+    # On the page's white the card needs a ground of its own, or it reads as bare lines of text.
+    "HomePage.Cells.Location.BackgroundColor": "$Colors.Surface",
+    # The order page shows the grey backdrop; its section titles stand on the same grey.
+    "OrderHistory.BackgroundColor": "$Colors.Surface",
     "HomePage.Cells.Location.BackgroundGradientTopColor": "$Colors.Surface",
     "HomePage.Cells.Location.BackgroundGradientBottomColor": "$Colors.Background",
     "HomePage.Cells.Location.LabelTopTextColor": "$Colors.TextMuted",
