@@ -50,6 +50,8 @@ protected:
             user.data["addresses"] = Json::array({{{"addressId", 12}, {"city", "Haarlem"}, {"storeId", "s1"}},
                                                   {{"addressId", 13}, {"city", "Leiden"}, {"storeId", "s1"}}});
             user.data["creditCards"] = Json::array({{{"id", 77}}, {{"id", 78}}});
+            // The server's active choices are the device's: an answer to any profile write carries them.
+            user.data["profile"]["active"] = {{"address", 12}, {"creditCard", 77}};
         });
         localRealmWriterWithRealm([](db::Database& database) {
             auto user = *Manager::DBGetCurrentUser(false, &database);

@@ -238,7 +238,12 @@ TEST_F(CheckoutPageRoadsTest, AReservationThatLapsedIsRenewedBeforeTheOrderStart
 }
 
 TEST_F(CheckoutPageRoadsTest, TheDeliveryRowOfASavedAddressOpensItsSlotsAtOnce) {
-    // The shopper's saved address, active and served: the checkout opens with it.
+    // The shopper's saved address, active and served: the checkout opens with it. The server
+    // holds it as the device does, so an answer to a profile write keeps it active.
+    backend->state().updateUser(shopper(), [](demo::DemoUser& user) {
+        user.data["addresses"] = Json::array({{{"addressId", 12}, {"city", "Haarlem"}}});
+        user.data["profile"]["active"] = {{"address", 12}};
+    });
     localRealmWriterWithRealm([](db::Database& database) {
         auto user = *Manager::DBGetCurrentUser(false, &database);
         user.addresses().append(UserAddress(database.create(

@@ -88,6 +88,12 @@ protected:
         CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
         basket = storeCart(9, "Weekly");
         ActivationService::current()->setActive(*basket);
+        // The activation's answer rewrites the shopper's record with the server's: what a test
+        // writes to the record itself comes after it, or the answer could land over it.
+        ASSERT_TRUE(runUntil([] {
+            const auto user = Manager::DBGetCurrentUser(false);
+            return user && user->profile().has_value();
+        }, 10));
     }
 
     void TearDown() override {

@@ -32,9 +32,9 @@ using HomePageTexts = std::map<std::string, std::vector<std::pair<std::string, s
 /// The pictures by name, their words in the language the shopper reads ("he" or "en"); anything
 /// else is 404.
 std::optional<HomePagePicture> homePagePicture(const std::string& kind, int number, const std::string& language) {
-    // A video's cover is a frame of the video, at the width a phone of three pixels a point draws
-    // it across its screen.
-    const ui::Size banner{750, 584}, card{750, 238}, video{750, 422}, cover{1170, 658};
+    // A video's cover is a frame of the video, and a card runs the page's width: both at the width
+    // a phone of three pixels a point draws across its screen.
+    const ui::Size banner{750, 584}, card{1170, 371}, video{750, 422}, cover{1170, 658};
     static const HomePageTexts hebrew{
         {"banner", {{"\u05D8\u05E8\u05D9 \u05D4\u05E9\u05D1\u05D5\u05E2", "\u05E4\u05D9\u05E8\u05D5\u05EA \u05D5\u05D9\u05E8\u05E7\u05D5\u05EA \u05E9\u05DC \u05D4\u05E2\u05D5\u05E0\u05D4"},
                     {"2 \u05D1-1", "\u05E2\u05DC \u05DB\u05DC \u05D4\u05E4\u05E1\u05D8\u05D4 \u05E9\u05DC \u05D4\u05DE\u05D5\u05EA\u05D2"},

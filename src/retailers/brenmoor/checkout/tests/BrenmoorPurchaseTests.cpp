@@ -57,6 +57,7 @@ protected:
         // Two saved cards, 77 the shopper's active one, on the server and on the device.
         backend->state().updateUser(account, [](demo::DemoUser& user) {
             user.data["creditCards"] = Json::array({{{"id", 77}, {"lastDigits", "1234"}}, {{"id", 78}, {"lastDigits", "9876"}}});
+            user.data["profile"]["active"]["creditCard"] = 77;
         });
         localRealmWriterWithRealm([](db::Database& database) {
             auto user = *Manager::DBGetCurrentUser(false, &database);
