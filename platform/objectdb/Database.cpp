@@ -165,6 +165,10 @@ public:
             sqlite3_exec(d.connection.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         }
     }
+    bool holds(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        return std::any_of(idle_.begin(), idle_.end(), [&](const Entry& e) { return e.database->impl().path == path; });
+    }
     // Closes the idle connections to the file (deleted, or about to be).
     void drop(const std::string& path) {
         std::vector<std::unique_ptr<Database>> gone;
@@ -700,6 +704,12 @@ std::uint64_t fileChangeCount(const Database& database) {
     const auto it = registry().commits.find(database.impl().path);
     return it == registry().commits.end() ? 0 : it->second;
 }
+std::uint64_t fileChangeCount(const std::filesystem::path& file) {
+    const std::string path = canonicalPath(file);
+    std::lock_guard lock(registry().mutex);
+    const auto it = registry().commits.find(path);
+    return it == registry().commits.end() ? 0 : it->second;
+}
 bool readSinceFileChanged(const Database& database) {
     const auto& read = database.impl().wholeReadAtChanges;
     return read && *read == fileChangeCount(database);
@@ -727,6 +737,15 @@ std::uint64_t typeChangeCount(const Database& database, std::string_view classNa
     return count;
 }
 std::size_t idleConnectionCount() { return idleConnections().count(); }
+bool connectionAtHand(const std::filesystem::path& file) {
+    const std::string path = canonicalPath(file);
+    if (const auto it = threadConnections.find(path); it != threadConnections.end()) {
+        if (std::any_of(it->second.begin(), it->second.end(), [](const std::weak_ptr<Database>& w) { return !w.expired(); })) {
+            return true;
+        }
+    }
+    return idleConnections().holds(path);
+}
 void closeIdleConnections() { idleConnections().clear(); }
 const std::vector<const ObjectSchema*>& Database::schema() const { return impl_->types; }
 const ObjectSchema* Database::schemaFor(std::string_view className) const { return impl_->schemaFor(className); }

@@ -193,6 +193,9 @@ struct ReferenceData {
 };
 std::shared_ptr<ReferenceData> makeReference(const Object& object);
 std::shared_ptr<ReferenceData> makeReference(const ResultsCore& results);
+std::shared_ptr<ReferenceData> makeReference(const Configuration& configuration, std::string_view className,
+                                             std::vector<Predicate> predicates, std::vector<SortDescriptor> sort,
+                                             std::vector<std::int64_t> rows, std::uint64_t fileChanges);
 template <class T>
 std::shared_ptr<ReferenceData> makeReference(const Results<T>& results) {
     return makeReference(results.core());
@@ -209,6 +212,14 @@ template <class T>
 class ThreadSafeReference {
 public:
     explicit ThreadSafeReference(const T& value) : data_(detail::makeReference(value)) {}
+    /// The records of the type that match the predicates, in the sort's order, made with no
+    /// connection from their row ids as read while fileChangeCount of the configuration's file
+    /// was `fileChanges` (T a Results): a receiver uses them while the file has had no commit
+    /// since, and asks its connection otherwise.
+    ThreadSafeReference(const Configuration& configuration, std::string_view className, std::vector<Predicate> predicates,
+                        std::vector<SortDescriptor> sort, std::vector<std::int64_t> rows, std::uint64_t fileChanges)
+        : data_(detail::makeReference(configuration, className, std::move(predicates), std::move(sort), std::move(rows),
+                                      fileChanges)) {}
     /// Opens (or reuses) this thread's connection to the same file and resolves there.
     std::optional<T> resolve() const {
         auto database = Database::open(data_->configuration);

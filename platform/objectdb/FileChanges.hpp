@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace kartova::db {
@@ -11,6 +12,8 @@ namespace kartova::db {
 /// Moves on with every commit to the database's file by any connection of the process, and when
 /// the file is deleted: caches of the file's content compare it to tell they are stale.
 std::uint64_t fileChangeCount(const Database& database);
+/// The same for a file, with no connection to it.
+std::uint64_t fileChangeCount(const std::filesystem::path& file);
 
 /// Moves on with every commit by a connection of the process that wrote records (or lists) of
 /// the type, and with every change that may touch any type (a set-up, a migration, the file
@@ -30,6 +33,9 @@ bool fileMoved(const Database& database);
 /// The number of connections kept open for reuse: a worker thread's connection, once nothing
 /// holds it, waits for the next thread that opens the same file with the same configuration.
 std::size_t idleConnectionCount();
+/// Whether this thread holds a connection to the file, or one waits for reuse: reading it then
+/// opens nothing.
+bool connectionAtHand(const std::filesystem::path& file);
 /// Closes the connections kept for reuse (the process then opens its files as a launch does).
 void closeIdleConnections();
 

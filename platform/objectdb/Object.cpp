@@ -612,6 +612,27 @@ std::shared_ptr<ReferenceData> detail::makeReference(const ResultsCore& results)
     return data;
 }
 
+std::shared_ptr<ReferenceData> detail::makeReference(const Configuration& configuration, std::string_view className,
+                                                     std::vector<Predicate> predicates, std::vector<SortDescriptor> sort,
+                                                     std::vector<std::int64_t> rows, std::uint64_t fileChanges) {
+    const ObjectSchema* schema = nullptr;
+    for (const auto* type : configuration.objectTypes) {
+        if (type && type->className() == className) schema = type;
+    }
+    if (!schema) throw Error("The type is not in the configuration: " + std::string(className));
+    auto data = std::make_shared<ReferenceData>();
+    data->configuration = configuration;
+    auto state = std::make_shared<ResultsState>();
+    state->schema = schema;
+    state->predicates = std::move(predicates);
+    state->sort = std::move(sort);
+    state->ids = std::move(rows);
+    state->idsLoaded = true;
+    state->idsFileChanges = fileChanges;
+    data->results = std::move(state);
+    return data;
+}
+
 Object detail::resolveObject(const ReferenceData& data, Database& database) {
     const ObjectSchema* schema = database.schemaFor(data.className);
     if (!schema) return Object();

@@ -13,6 +13,7 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -128,6 +129,8 @@ bool DefaultDataBaseManager::openBaseCatalogue() {
     const Presence presence = platformDataBasePresent("");
     if (presence.exist && presence.path) {
         Manager::platformRealmConfigurator(*presence.path);
+        // The first search after a launch reads the search file beside it, kept current from here.
+        CatalogueSearchFile::keepCurrent(*presence.path);
         if (auto layer = ActiveSlots::dataCustomizationLayer()) layer->getRealmConfig(true);
         return true;
     }

@@ -11,6 +11,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "kartova/util/CSVParser.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -335,6 +336,7 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
         return report(false);
     }
     Manager::catalogueChanged();
+    CatalogueSearchFile::catalogueWritten();
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     Utilities::print("⚡ DELTAS: Time to update Inventory: " + std::to_string(seconds));
     // Reported after the connection is closed: nothing of the pass outlives its completion.

@@ -4,6 +4,7 @@
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -59,6 +60,7 @@ bool UpdateManager::commitUpdate(db::Database& realm) {
     }
     if (committed) {
         Manager::catalogueChanged();
+        CatalogueSearchFile::catalogueWritten();
         const double seconds = start_ ? std::chrono::duration<double>(Clock::now() - *start_).count() : 0.0;
         Utilities::print("⚡ DELTAS: Update one to one connections in : " + std::to_string(seconds));
     } else {

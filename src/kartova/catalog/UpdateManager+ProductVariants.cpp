@@ -9,6 +9,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -170,6 +171,7 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
         db::setValueOfResultRows(toDoResult, "productVariantIsUpdated", db::Value(true));
         realm->commitWrite();
         Manager::catalogueChanged();
+        CatalogueSearchFile::catalogueWritten();
     } catch (const std::exception& error) {
         if (realm->isInWriteTransaction()) realm->cancelWrite();
         Utilities::print("⚡ DELTAS: error in reset for prds count " + std::to_string(total) + " time " + error.what(),
@@ -202,7 +204,12 @@ void UpdateManager::setSelected(const std::string& storeId) {
         store.setValue("storeIsSelected", db::Value(true));
         if (!previous.isNull()) previous.setValue("storeIsSelected", db::Value(false));
     });
-    if (failure) Utilities::print("⚡ DELTAS: Error while saving new selected store");
+    if (failure) {
+        Utilities::print("⚡ DELTAS: Error while saving new selected store");
+    } else {
+        // The catalogue's file moved on: its search file's stamps follow.
+        CatalogueSearchFile::catalogueWritten();
+    }
 }
 
 }  // namespace kartova

@@ -12,6 +12,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -166,6 +167,7 @@ void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, Comp
             if (!realm->isInWriteTransaction()) realm->beginWrite();
             count = markVariantsForReset(realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId));
             realm->commitWrite();
+            CatalogueSearchFile::catalogueWritten();
         } catch (const std::exception& error) {
             if (realm->isInWriteTransaction()) realm->cancelWrite();
             Utilities::printError(error);

@@ -2,6 +2,7 @@
 
 #include "kartova/query/SearchScope.hpp"
 #include "kartova/query/SearchWords.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/ProductCategories.hpp"
@@ -10,6 +11,7 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Error.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/SearchFile.hpp"
 #include "objectdb/StopReads.hpp"
 
 #include <unicode/normalizer2.h>
@@ -178,6 +180,42 @@ ScoredCategoryNames& scoredCategoryNames() {
     return names;
 }
 
+// What a search scores each of its first rows by and shows of it.
+struct Candidate {
+    std::string id;
+    std::string name;
+    std::string brand;
+    std::string secondTitle;
+    bool shown = false;  // available and active
+    std::optional<std::string> category;
+};
+
+// The candidates' ids as the shelf shows them: by score, available and active ones first (as
+// sortResultProducts orders whole products), the first two swapped; none for no candidate.
+std::optional<std::vector<std::string>> scoredIds(const std::vector<Candidate>& candidates,
+                                                  const std::vector<std::string>& words) {
+    struct Scored {
+        double score;
+        std::size_t row;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& c = candidates[i];
+        scored.push_back({computeRank(c.name, c.brand, c.secondTitle, words, c.category ? &*c.category : nullptr), i});
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::stable_partition(scored.begin(), scored.end(), [&](const Scored& s) { return candidates[s.row].shown; });
+    std::optional<std::vector<std::string>> ids;
+    if (!scored.empty()) {
+        ids.emplace();
+        ids->reserve(scored.size());
+        for (const auto& s : scored) ids->push_back(candidates[s.row].id);
+        if (ids->size() >= 2) std::swap((*ids)[0], (*ids)[1]);
+    }
+    return ids;
+}
+
 }  // namespace
 
 double computeRank(const std::string& word, const std::string& matchStr) {
@@ -212,6 +250,61 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     return applyProductsFiltersForSearch(snapshot(), first);
 }
 
+std::optional<std::optional<std::vector<std::string>>> ProductManager::searchFromSearchFile(
+    const Request& request, const db::Predicate& predicate, const std::vector<std::string>& words,
+    const SearchIdsBlock& first) {
+    // The file answers a search alone: a filter besides it, or a word the trigrams cannot look
+    // up, goes to the catalogue.
+    if (request.queries.size() != 1 || request.queries.front().kind != ProductsFilterType::Kind::search) return std::nullopt;
+    const auto& filter = request.queries.front();
+    std::string text = filter.text;
+    std::erase(text, '\\');
+    if (text.empty() || Manager::isBlank(text)) return std::nullopt;
+    const bool any = text.find(" or ") != std::string::npos;
+    const auto configuration = db::Configuration::defaultConfiguration();
+    // A connection to the catalogue at hand holds its schema and maybe its pages: it answers.
+    if (db::connectionAtHand(configuration.file)) return std::nullopt;
+    db::SearchFileState state = db::SearchFileState::unusable;
+    auto match = db::matchSearchFile(configuration, CatalogueSearchFile::layout(), filter.ignoreDiacritics ? 3 : 1,
+                                     ProductsFilterType::splitToWords(text), any, kRankedProducts, &state);
+    if (!match) {
+        if (state == db::SearchFileState::unusable) CatalogueSearchFile::foundUnusable(configuration);
+        return std::nullopt;
+    }
+    // Answered, with no ids: a newer search cancelled this one.
+    const std::optional<std::optional<std::vector<std::string>>> cancelled(std::in_place);
+    if (cancelledNow()) return cancelled;
+    namespace C = CatalogueSearchFile;
+    std::vector<Candidate> candidates;
+    candidates.reserve(match->first.size());
+    for (const auto& values : match->first) {
+        const auto textAt = [&](C::Column c) { return db::detail::fromValue<std::string>(values[c]); };
+        Candidate candidate{textAt(C::id), textAt(C::name), textAt(C::brand), textAt(C::secondTitle),
+                            db::detail::fromValue<bool>(values[C::available]) && db::detail::fromValue<bool>(values[C::active]),
+                            std::nullopt};
+        if (!values[C::category].isNull()) candidate.category = values[C::category].asString();
+        candidates.push_back(std::move(candidate));
+    }
+    auto ids = scoredIds(candidates, words);
+    if (cancelledNow()) return cancelled;
+    if (first) first(ids);
+    db::ThreadSafeReference<db::Results<Product>> reference(configuration, "Product", {predicate},
+                                                            {{"productRank", false}}, std::move(match->rows),
+                                                            match->fileChanges);
+    {
+        // A cancelled run leaves the newer run's result in place.
+        std::lock_guard lock(mutex_);
+        if (cancelledNow()) return cancelled;
+        currentProducts_.emplace(reference);
+    }
+    if (request.needFetchFilters) {
+        const auto database = makeRealmConnection();
+        if (const auto products = database ? reference.resolve(*database) : std::nullopt) fetchFilters(*products);
+    }
+    if (cancelledNow()) return cancelled;
+    return ids;
+}
+
 std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch(const Request& request,
                                                                                      const SearchIdsBlock& first) {
     const auto predicate = ProductsFilterType::buildProductPredicate(request.queries, false);
@@ -221,6 +314,10 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
         text = filter.text;
         if (!text.empty() && !Manager::isBlank(text)) break;
     }
+    const auto words = ProductsFilterType::splitToWords(text);
+    // The catalogue's search file answers without opening the catalogue, whose schema costs a
+    // new connection more than the whole search; stale or missing, the catalogue answers.
+    if (auto answered = searchFromSearchFile(request, predicate, words, first)) return std::move(*answered);
     const auto database = makeRealmConnection();
     if (!database) {
         if (first) first(std::vector<std::string>());
@@ -241,7 +338,6 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     const auto rows = db::firstRowIds(products.core(), kRankedProducts);
     if (cancelledNow()) return std::nullopt;
 
-    const auto words = ProductsFilterType::splitToWords(text);
     // Scoring and the shelf's order need a few columns of each scored product, read for all of
     // them in one statement rather than each whole record.
     enum Column { id, name, brand, secondTitle, available, active };
@@ -249,38 +345,18 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
         *database, "Product", rows,
         {"productId", "productName", "productBrand", "productSecondTitle", "productInventoryAvailable",
          "productIsActive"});
-    struct Scored {
-        double score;
-        std::size_t row;
-    };
-    std::vector<Scored> scored;
-    const auto count = rows.size();
-    scored.reserve(count);
     // The scored products' own categories' names, those not known in a few reads for all of them.
-    const auto categoryNames = scoredCategoryNames().of(*database, rows);
+    auto categoryNames = scoredCategoryNames().of(*database, rows);
     const auto column = [&](std::size_t i, Column c) { return db::detail::fromValue<std::string>(values[i][c]); };
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& categoryName = categoryNames[i];
-        const double score = computeRank(column(i, name), column(i, brand), column(i, secondTitle), words,
-                                         categoryName ? &*categoryName : nullptr);
-        scored.push_back({score, i});
+    std::vector<Candidate> candidates;
+    candidates.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        candidates.push_back({column(i, id), column(i, name), column(i, brand), column(i, secondTitle),
+                              db::detail::fromValue<bool>(values[i][available]) && db::detail::fromValue<bool>(values[i][active]),
+                              std::move(categoryNames[i])});
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    const auto ids = scoredIds(candidates, words);
     if (cancelledNow()) return std::nullopt;
-
-    // Available, active products first, each part in score order (as sortResultProducts orders
-    // whole products).
-    std::stable_partition(scored.begin(), scored.end(), [&](const Scored& s) {
-        return db::detail::fromValue<bool>(values[s.row][available]) && db::detail::fromValue<bool>(values[s.row][active]);
-    });
-
-    std::optional<std::vector<std::string>> ids;
-    if (!scored.empty()) {
-        ids.emplace();
-        ids->reserve(scored.size());
-        for (const auto& s : scored) ids->push_back(column(s.row, id));
-        if (ids->size() >= 2) std::swap((*ids)[0], (*ids)[1]);
-    }
     if (first) first(ids);
 
     // The whole match set is read once, here: the shelf that receives the result counts and

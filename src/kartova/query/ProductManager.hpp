@@ -156,6 +156,12 @@ private:
                                const std::optional<Categories>& category, const std::string& categoryId) const;
     std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request,
                                                                            const SearchIdsBlock& first);
+    /// The search answered from the catalogue's search file (its ids; none when cancelled), or
+    /// nothing when the file cannot answer it.
+    std::optional<std::optional<std::vector<std::string>>> searchFromSearchFile(const Request& request,
+                                                                                const db::Predicate& predicate,
+                                                                                const std::vector<std::string>& words,
+                                                                                const SearchIdsBlock& first);
     /// The shelf shelf-only queries start from, on `database`, when it can be filtered as it is;
     /// none when they go by its ids.
     std::optional<db::Results<Product>> shelfResultsForFiltering(db::Database& database);
