@@ -440,18 +440,31 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
             return;
         }
         if (launch) db::closeIdleConnections();
-        auto start = Clock::now();
-        search();
-        oursMs.push_back(millisecondsSince(start));
-        count();
-        firstMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
-        start = Clock::now();
-        std::thread([&] {
-            // A new connection's first read costs less without a fresh mapping (see ours).
-            RankedTrigramLookup best(peer, false);
-            bestMatches = best.run(word);
-        }).join();
-        bestMs.push_back(millisecondsSince(start));
+        const auto ours = [&] {
+            const auto start = Clock::now();
+            search();
+            oursMs.push_back(millisecondsSince(start));
+            firstMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
+            count();
+        };
+        const auto best = [&] {
+            const auto start = Clock::now();
+            std::thread([&] {
+                // A new connection's first read costs less without a fresh mapping (see ours).
+                RankedTrigramLookup lookup(peer, false);
+                bestMatches = lookup.run(word);
+            }).join();
+            bestMs.push_back(millisecondsSince(start));
+        };
+        // Each side goes first in every other iteration: the one that follows the change finds
+        // the processor's caches full of it, the other finds SQLite's code where the first left it.
+        if (iteration % 2 == 0) {
+            ours();
+            best();
+        } else {
+            best();
+            ours();
+        }
         agreed = agreed && matches == bestMatches && matches > 0;
     }
     state.counters["ours_ms"] = median(oursMs);

@@ -93,7 +93,7 @@ Columns columnsOf(const ObjectSchema* schema, const SearchFileLayout& layout) {
     return c;
 }
 
-std::string searchTable(int folding) { return quoteIdentifier("search." + std::to_string(folding)); }
+const std::string kSearchTable = "search";
 
 // FNV-1a over everything the file mirrors, so a writer tells a file that still holds it.
 struct Digest {
@@ -123,6 +123,48 @@ struct Digest {
             text(*t);
         } else if (!v.isNull()) {
             text(v.description());
+        }
+    }
+};
+
+// A read-only connection of SQLite's own with the statements it prepared.
+struct Reader {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> statements;
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        for (auto* s : statements) sqlite3_finalize(s);
+        if (db) sqlite3_close(db);
+    }
+    sqlite3_stmt* prepare(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) return nullptr;
+        statements.push_back(s);
+        return s;
+    }
+    static std::string text(sqlite3_stmt* s, int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+    }
+    // The column as a property of the type reads it (see Stmt::column).
+    static Value value(sqlite3_stmt* s, int column, PropertyType type) {
+        if (sqlite3_column_type(s, column) == SQLITE_NULL) return Value();
+        switch (type) {
+            case PropertyType::boolean: return Value(sqlite3_column_int64(s, column) != 0);
+            case PropertyType::integer:
+            case PropertyType::link:
+            case PropertyType::integerList: return Value(sqlite3_column_int64(s, column));
+            case PropertyType::floating:
+            case PropertyType::doubleValue: return Value(sqlite3_column_double(s, column));
+            case PropertyType::date: return Value(Date{sqlite3_column_double(s, column)});
+            case PropertyType::data: {
+                const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, column));
+                const int n = sqlite3_column_bytes(s, column);
+                return Value(p ? Blob(p, p + n) : Blob());
+            }
+            default: return Value(text(s, column));
         }
     }
 };
@@ -158,11 +200,112 @@ bool restamp(const std::filesystem::path& side, const std::string& description, 
     }
 }
 
+// One folding's file, written beside and moved into place.
+bool writeOne(const std::filesystem::path& side, int folding, const Columns& columns, const std::vector<std::int64_t>& rows,
+              const std::vector<std::vector<Value>>& kept,
+              const std::vector<std::vector<std::optional<std::string>>>& texts,
+              const std::vector<std::optional<std::string>>& extras, std::uint64_t digest, const Stamp& stamp,
+              std::string& error) {
+    static std::atomic<std::uint64_t> serial{0};
+    auto temporary = side;
+    temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    try {
+        detail::Connection c;
+        if (const auto message = c.open(temporary.string(), false, false); !message.empty()) {
+            error = message;
+            return false;
+        }
+        // Written once and moved into place whole: it needs no journal.
+        c.exec("PRAGMA journal_mode = OFF");
+        c.exec("BEGIN");
+        std::string place = "CREATE TABLE place (place INTEGER PRIMARY KEY";
+        std::string insert = "INSERT INTO place VALUES (?1";
+        int parameter = 1;
+        for (const auto* p : columns.kept) {
+            place += ", " + quoteIdentifier(p->name);
+            insert += ", ?" + std::to_string(++parameter);
+        }
+        place += ", extra)";
+        insert += ", ?" + std::to_string(++parameter) + ")";
+        c.exec(place);
+        std::string textColumns;
+        std::string textParameters;
+        for (std::size_t i = 0; i < columns.texts.size(); ++i) {
+            textColumns += ", " + quoteIdentifier(columns.texts[i]->name);
+            textParameters += ", ?" + std::to_string(i + 2);
+        }
+        // The database's own search tables' tokenizer: a phrase of a word's trigrams finds the
+        // records whose folded text holds it, as CONTAINS does. No column sizes: nothing ranks
+        // by them.
+        c.exec("CREATE VIRTUAL TABLE " + kSearchTable + " USING fts5(" + textColumns.substr(2) +
+               ", content='', columnsize=0, tokenize='trigram case_sensitive 1')");
+        c.exec("CREATE TABLE stamp (format INTEGER NOT NULL, layout TEXT NOT NULL, digest INTEGER NOT NULL, "
+               "size INTEGER NOT NULL, mtime INTEGER NOT NULL, walSize INTEGER NOT NULL, walMtime INTEGER NOT NULL, "
+               "places BLOB NOT NULL)");
+        {
+            auto s = c.prepare(insert);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                s.bindInt(1, static_cast<std::int64_t>(i + 1));
+                for (std::size_t k = 0; k < kept[i].size(); ++k) s.bind(static_cast<int>(k + 2), kept[i][k]);
+                s.bind(static_cast<int>(kept[i].size() + 2), Value(extras[i]));
+                s.run();
+                sqlite3_reset(s.handle());
+            }
+        }
+        {
+            auto s = c.prepare("INSERT INTO " + kSearchTable + " (rowid" + textColumns + ") VALUES (?1" + textParameters + ")");
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                s.bindInt(1, static_cast<std::int64_t>(i + 1));
+                for (std::size_t t = 0; t < texts[i].size(); ++t) {
+                    const auto& text = texts[i][t];
+                    s.bind(static_cast<int>(t + 2), text ? Value(detail::foldText(*text, folding)) : Value());
+                }
+                s.run();
+                sqlite3_reset(s.handle());
+            }
+        }
+        // One segment: a lookup reads each trigram's list once.
+        c.exec("INSERT INTO " + kSearchTable + " (" + kSearchTable + ") VALUES ('optimize')");
+        Blob places(rows.size() * 4);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto row = static_cast<std::uint32_t>(rows[i]);
+            for (int b = 0; b < 4; ++b) places[i * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(row >> (8 * b));
+        }
+        {
+            auto s = c.prepare("INSERT INTO stamp VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+            s.bindInt(1, kSearchFileFormat);
+            s.bindText(2, columns.description);
+            s.bindInt(3, static_cast<std::int64_t>(digest));
+            s.bindInt(4, stamp.size);
+            s.bindInt(5, stamp.mtime);
+            s.bindInt(6, stamp.walSize);
+            s.bindInt(7, stamp.walMtime);
+            s.bind(8, Value(std::move(places)));
+            s.run();
+        }
+        c.exec("COMMIT");
+        c.close();
+    } catch (const std::exception& e) {
+        std::filesystem::remove(temporary, ec);
+        error = e.what();
+        return false;
+    }
+    std::filesystem::rename(temporary, side, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        error = "Cannot move the search file into place";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::filesystem::path searchFilePath(const std::filesystem::path& databaseFile) {
+std::filesystem::path searchFilePath(const std::filesystem::path& databaseFile, int folding) {
     auto path = databaseFile;
-    path += ".search";
+    path += ".search-" + std::to_string(folding);
     return path;
 }
 
@@ -176,7 +319,6 @@ SearchFileWrite writeSearchFile(Database& database, const SearchFileLayout& layo
     const Columns columns = columnsOf(database.schemaFor(layout.className), layout);
     if (!columns.error.empty()) return fail(columns.error);
     const auto file = database.configuration().file;
-    const auto side = searchFilePath(file);
 
     // Everything the file mirrors, read in one read transaction.
     const Stamp before = stampOf(file);
@@ -234,98 +376,15 @@ SearchFileWrite writeSearchFile(Database& database, const SearchFileLayout& layo
     }
 
     std::lock_guard lock(writerMutex());
-    if (restamp(side, columns.description, digest.h, before)) return SearchFileWrite::restamped;
-
-    static std::atomic<std::uint64_t> serial{0};
-    auto temporary = side;
-    temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1));
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
-    try {
-        detail::Connection c;
-        if (const auto message = c.open(temporary.string(), false, false); !message.empty()) return fail(message);
-        // Written once and moved into place whole: it needs no journal.
-        c.exec("PRAGMA journal_mode = OFF");
-        c.exec("BEGIN");
-        std::string place = "CREATE TABLE place (place INTEGER PRIMARY KEY";
-        std::string insert = "INSERT INTO place VALUES (?1";
-        int parameter = 1;
-        for (const auto* p : columns.kept) {
-            place += ", " + quoteIdentifier(p->name);
-            insert += ", ?" + std::to_string(++parameter);
-        }
-        place += ", extra)";
-        insert += ", ?" + std::to_string(++parameter) + ")";
-        c.exec(place);
-        std::string textColumns;
-        std::string textParameters;
-        for (std::size_t i = 0; i < columns.texts.size(); ++i) {
-            textColumns += ", " + quoteIdentifier(columns.texts[i]->name);
-            textParameters += ", ?" + std::to_string(i + 2);
-        }
-        // The database's own search tables' tokenizer: a phrase of a word's trigrams finds the
-        // records whose folded text holds it, as CONTAINS does.
-        for (const int folding : detail::kSearchFoldings) {
-            c.exec("CREATE VIRTUAL TABLE " + searchTable(folding) + " USING fts5(" + textColumns.substr(2) +
-                   ", content='', tokenize='trigram case_sensitive 1')");
-        }
-        c.exec("CREATE TABLE stamp (format INTEGER NOT NULL, layout TEXT NOT NULL, digest INTEGER NOT NULL, "
-               "size INTEGER NOT NULL, mtime INTEGER NOT NULL, walSize INTEGER NOT NULL, walMtime INTEGER NOT NULL, "
-               "places BLOB NOT NULL)");
-        {
-            auto s = c.prepare(insert);
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                s.bindInt(1, static_cast<std::int64_t>(i + 1));
-                for (std::size_t k = 0; k < kept[i].size(); ++k) s.bind(static_cast<int>(k + 2), kept[i][k]);
-                s.bind(static_cast<int>(kept[i].size() + 2), Value(extras[i]));
-                s.run();
-                sqlite3_reset(s.handle());
-            }
-        }
-        for (const int folding : detail::kSearchFoldings) {
-            const std::string table = searchTable(folding);
-            auto s = c.prepare("INSERT INTO " + table + " (rowid" + textColumns + ") VALUES (?1" + textParameters + ")");
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                s.bindInt(1, static_cast<std::int64_t>(i + 1));
-                for (std::size_t t = 0; t < texts[i].size(); ++t) {
-                    const auto& text = texts[i][t];
-                    s.bind(static_cast<int>(t + 2), text ? Value(detail::foldText(*text, folding)) : Value());
-                }
-                s.run();
-                sqlite3_reset(s.handle());
-            }
-            // One segment: a lookup reads each trigram's list once.
-            c.exec("INSERT INTO " + table + " (" + table + ") VALUES ('optimize')");
-        }
-        Blob places(rows.size() * 4);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const auto row = static_cast<std::uint32_t>(rows[i]);
-            for (int b = 0; b < 4; ++b) places[i * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(row >> (8 * b));
-        }
-        {
-            auto s = c.prepare("INSERT INTO stamp VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-            s.bindInt(1, kSearchFileFormat);
-            s.bindText(2, columns.description);
-            s.bindInt(3, static_cast<std::int64_t>(digest.h));
-            s.bindInt(4, before.size);
-            s.bindInt(5, before.mtime);
-            s.bindInt(6, before.walSize);
-            s.bindInt(7, before.walMtime);
-            s.bind(8, Value(std::move(places)));
-            s.run();
-        }
-        c.exec("COMMIT");
-        c.close();
-    } catch (const std::exception& e) {
-        std::filesystem::remove(temporary, ec);
-        return fail(e.what());
+    bool restamped = true;
+    for (const int folding : detail::kSearchFoldings) {
+        const auto side = searchFilePath(file, folding);
+        if (restamp(side, columns.description, digest.h, before)) continue;
+        restamped = false;
+        std::string message;
+        if (!writeOne(side, folding, columns, rows, kept, texts, extras, digest.h, before, message)) return fail(message);
     }
-    std::filesystem::rename(temporary, side, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return fail("Cannot move the search file into place");
-    }
-    return SearchFileWrite::written;
+    return restamped ? SearchFileWrite::restamped : SearchFileWrite::written;
 }
 
 std::optional<SearchFileMatch> matchSearchFile(const Configuration& configuration, const SearchFileLayout& layout,
@@ -364,56 +423,65 @@ std::optional<SearchFileMatch> matchSearchFile(const Configuration& configuratio
     // Read first: a commit after it makes a receiver ask its connection again.
     match.fileChanges = fileChangeCount(configuration.file);
     const Stamp now = stampOf(configuration.file);
-    const auto side = searchFilePath(configuration.file);
-    try {
-        detail::Connection c;
-        if (!c.open(side.string(), true, false).empty()) return tell(SearchFileState::unusable);
-        c.exec("BEGIN");
-        std::vector<std::uint32_t> places;
-        {
-            auto s = c.prepare("SELECT format, layout, size, mtime, walSize, walMtime, places FROM stamp");
-            if (!s.step() || s.int64(0) != kSearchFileFormat || s.text(1) != columns.description) {
-                return tell(SearchFileState::unusable);
-            }
-            const Stamp held{s.int64(2), s.int64(3), s.int64(4), s.int64(5)};
-            if (held != now) return tell(SearchFileState::unusable);
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s.handle(), 6));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s.handle(), 6));
-            if (size % 4 != 0 || (size && !bytes)) return tell(SearchFileState::unusable);
-            places.resize(size / 4);
-            if (size) std::memcpy(places.data(), bytes, size);
+    const auto side = searchFilePath(configuration.file, folding);
+    // SQLite's own calls, as the best way makes them: the database's connection set-up (its
+    // text functions, page cache, statement cache) is more than a search of a small file needs.
+    Reader r;
+    if (sqlite3_open_v2(side.c_str(), &r.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(r.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return tell(SearchFileState::unusable);
+    }
+    std::vector<std::uint32_t> places;
+    {
+        sqlite3_stmt* s = r.prepare("SELECT format, layout, size, mtime, walSize, walMtime, places FROM stamp");
+        if (!s || sqlite3_step(s) != SQLITE_ROW || sqlite3_column_int64(s, 0) != kSearchFileFormat ||
+            r.text(s, 1) != columns.description) {
+            return tell(SearchFileState::unusable);
         }
-        {
-            const std::string table = searchTable(folding);
-            auto s = c.prepare("SELECT rowid FROM " + table + " WHERE " + table + " MATCH ?1");
-            s.bindText(1, query);
-            while (s.step()) {
-                const auto place = s.int64(0);
-                if (place < 1 || static_cast<std::uint64_t>(place) > places.size()) return tell(SearchFileState::unusable);
-                match.rows.push_back(static_cast<std::int64_t>(places[static_cast<std::size_t>(place - 1)]));
-                if (match.first.size() < first) match.first.push_back({Value(place)});
-            }
+        const Stamp held{sqlite3_column_int64(s, 2), sqlite3_column_int64(s, 3), sqlite3_column_int64(s, 4),
+                         sqlite3_column_int64(s, 5)};
+        if (held != now) return tell(SearchFileState::unusable);
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(s, 6));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, 6));
+        if (size % 4 != 0 || (size && !bytes)) return tell(SearchFileState::unusable);
+        places.resize(size / 4);
+        if (size) std::memcpy(places.data(), bytes, size);
+    }
+    {
+        sqlite3_stmt* s = r.prepare("SELECT rowid FROM " + kSearchTable + " WHERE " + kSearchTable + " MATCH ?1");
+        if (!s) return tell(SearchFileState::unusable);
+        sqlite3_bind_text(s, 1, query.data(), static_cast<int>(query.size()), SQLITE_STATIC);
+        int rc = SQLITE_ROW;
+        std::vector<std::int64_t> firstPlaces;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto place = sqlite3_column_int64(s, 0);
+            if (place < 1 || static_cast<std::uint64_t>(place) > places.size()) return tell(SearchFileState::unusable);
+            match.rows.push_back(static_cast<std::int64_t>(places[static_cast<std::size_t>(place - 1)]));
+            if (firstPlaces.size() < first) firstPlaces.push_back(place);
         }
-        if (!match.first.empty()) {
+        if (rc != SQLITE_DONE) return tell(SearchFileState::unusable);
+        if (!firstPlaces.empty()) {
             std::string sql = "SELECT ";
             for (const auto* p : columns.kept) sql += quoteIdentifier(p->name) + ", ";
             sql += "extra FROM place WHERE place = ?1";
-            auto s = c.prepare(sql);
-            for (auto& values : match.first) {
-                s.bindInt(1, *values.front().asInt());
-                if (!s.step()) return tell(SearchFileState::unusable);
-                values.clear();
+            sqlite3_stmt* row = r.prepare(sql);
+            if (!row) return tell(SearchFileState::unusable);
+            match.first.reserve(firstPlaces.size());
+            for (const auto place : firstPlaces) {
+                sqlite3_bind_int64(row, 1, place);
+                if (sqlite3_step(row) != SQLITE_ROW) return tell(SearchFileState::unusable);
+                std::vector<Value> values;
+                values.reserve(columns.kept.size() + 1);
                 for (std::size_t i = 0; i < columns.kept.size(); ++i) {
-                    values.push_back(s.column(static_cast<int>(i), columns.kept[i]->type));
+                    values.push_back(Reader::value(row, static_cast<int>(i), columns.kept[i]->type));
                 }
-                values.push_back(s.column(static_cast<int>(columns.kept.size()), PropertyType::string));
-                sqlite3_reset(s.handle());
+                values.push_back(Reader::value(row, static_cast<int>(columns.kept.size()), PropertyType::string));
+                match.first.push_back(std::move(values));
+                sqlite3_reset(row);
             }
         }
-        c.exec("COMMIT");
-    } catch (const std::exception&) {
-        return tell(SearchFileState::unusable);
     }
+    if (sqlite3_exec(r.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return tell(SearchFileState::unusable);
     if (state) *state = SearchFileState::answered;
     return match;
 }
@@ -426,15 +494,20 @@ bool searchFileCurrent(const Configuration& configuration, const SearchFileLayou
     const Columns columns = columnsOf(schema, layout);
     if (!columns.error.empty()) return false;
     const Stamp now = stampOf(configuration.file);
-    try {
-        detail::Connection c;
-        if (!c.open(searchFilePath(configuration.file).string(), true, false).empty()) return false;
-        auto s = c.prepare("SELECT format, layout, size, mtime, walSize, walMtime FROM stamp");
-        return s.step() && s.int64(0) == kSearchFileFormat && s.text(1) == columns.description &&
-               Stamp{s.int64(2), s.int64(3), s.int64(4), s.int64(5)} == now;
-    } catch (const std::exception&) {
-        return false;
+    for (const int folding : detail::kSearchFoldings) {
+        try {
+            detail::Connection c;
+            if (!c.open(searchFilePath(configuration.file, folding).string(), true, false).empty()) return false;
+            auto s = c.prepare("SELECT format, layout, size, mtime, walSize, walMtime FROM stamp");
+            if (!s.step() || s.int64(0) != kSearchFileFormat || s.text(1) != columns.description ||
+                Stamp{s.int64(2), s.int64(3), s.int64(4), s.int64(5)} != now) {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace kartova::db

@@ -29,8 +29,9 @@ struct SearchFileLayout {
     std::vector<std::string> columns;
 };
 
-/// The search file of a database file.
-std::filesystem::path searchFilePath(const std::filesystem::path& databaseFile);
+/// The search file of a database file for one folding (1 case, 3 case and diacritics): one
+/// file each, as a new connection reads the whole schema of its file, and a search uses one.
+std::filesystem::path searchFilePath(const std::filesystem::path& databaseFile, int folding);
 
 /// The caller's text of each record (by row, in the order given), kept after the columns.
 using SearchFileExtraTexts =
@@ -43,7 +44,7 @@ enum class SearchFileWrite {
     failed,
 };
 
-/// Brings the search file of `database`'s file up to date with what is committed, reading on
+/// Brings the search files of `database`'s file up to date with what is committed, reading on
 /// `database` (not in a write) in one read transaction. A new file is written beside and moved
 /// into place, so a reader sees the old one or the new one whole.
 SearchFileWrite writeSearchFile(Database& database, const SearchFileLayout& layout, const SearchFileExtraTexts& extra,
@@ -73,8 +74,8 @@ std::optional<SearchFileMatch> matchSearchFile(const Configuration& configuratio
                                                int folding, const std::vector<std::string>& words, bool any,
                                                std::size_t first, SearchFileState* state = nullptr);
 
-/// Whether the search file of the configuration's file is there, readable, of this format and
-/// layout, and holds for the database file as it is now.
+/// Whether the search files of the configuration's file are there, readable, of this format and
+/// layout, and hold for the database file as it is now.
 bool searchFileCurrent(const Configuration& configuration, const SearchFileLayout& layout);
 
 /// The format of the file; a file of another is unusable and written anew.

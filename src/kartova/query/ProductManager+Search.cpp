@@ -64,13 +64,22 @@ std::string rankingForm(const std::string& text) {
 }
 
 // The points of a word (composed) in a text in ranking form.
+// (Looked up in place: a search scores a hundred products' texts, and each padded copy of the
+// word was an allocation.)
 double rankPoints(const std::string& w, const std::string& t) {
     double points = 0;
+    const std::size_t n = w.size();
     if (t == w) points += 1200;
-    if (t.starts_with(w + " ")) points += 1000;
-    if (t.find(" " + w + " ") != std::string::npos) points += 500;
+    if (t.size() > n && t.starts_with(w) && t[n] == ' ') points += 1000;
+    // " w " somewhere: an occurrence with a space on each side.
+    for (std::size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        if (at > 0 && t[at - 1] == ' ' && at + n < t.size() && t[at + n] == ' ') {
+            points += 500;
+            break;
+        }
+    }
     if (t.find(w) != std::string::npos) points += 100;
-    if (t.ends_with(" " + w)) points += 200;
+    if (t.size() > n && t.ends_with(w) && t[t.size() - n - 1] == ' ') points += 200;
     return points;
 }
 

@@ -98,7 +98,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path searchFile() const { return db::searchFilePath(file); }
+    // The file of the searches below, which ignore diacritics.
+    std::filesystem::path searchFile() const { return db::searchFilePath(file, 3); }
 
     // Plain SQL on the catalogue, as another program would write it.
     void plainSql(const std::string& sql) {
