@@ -132,10 +132,17 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::string path_;      // counted among the file's writable connections (see open) when set
     bool mapped_ = false;  // reads through a mapping of the file (see mapFile)
     std::unordered_map<std::string, Stmt::Slot> cache_;  // its nodes stay put: a slot outlives rehashing
     std::uint64_t generation_ = 0;                       // closes so far
 };
+
+/// Closes `db`, the process's last writable connection to the file at `path`. SQLite then
+/// folds the log into the file and deletes it, which moves the file's modification time with
+/// nothing changed: search files that held for the file before are stamped again after, where
+/// no commit can have come in between (see SearchFile.cpp).
+void closeLastConnection(sqlite3* db, const std::string& path);
 
 /// Registers kv_fold(text, flags) (1 = case folding, 2 = diacritics removal) and
 /// kv_like(text, pattern, flags) (wildcards * and ?) on a connection.

@@ -301,7 +301,82 @@ bool writeOne(const std::filesystem::path& side, int folding, const Columns& col
     return true;
 }
 
+// Each of the files' search files whose stamp is `now`.
+std::vector<std::filesystem::path> searchFilesHolding(const std::string& file, const Stamp& now) {
+    std::vector<std::filesystem::path> holding;
+    for (const int folding : detail::kSearchFoldings) {
+        const auto side = searchFilePath(file, folding);
+        std::error_code ec;
+        if (!std::filesystem::exists(side, ec)) continue;
+        Reader r;
+        if (sqlite3_open_v2(side.c_str(), &r.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) continue;
+        sqlite3_stmt* s = r.prepare("SELECT size, mtime, walSize, walMtime FROM stamp");
+        if (s && sqlite3_step(s) == SQLITE_ROW &&
+            Stamp{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2),
+                  sqlite3_column_int64(s, 3)} == now) {
+            holding.push_back(side);
+        }
+    }
+    return holding;
+}
+
+// The search file's stamp made `to` where it is still `from`.
+void stampAgain(const std::filesystem::path& side, const Stamp& from, const Stamp& to) {
+    Reader r;
+    if (sqlite3_open_v2(side.c_str(), &r.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) return;
+    sqlite3_stmt* s = r.prepare(
+        "UPDATE stamp SET size = ?1, mtime = ?2, walSize = ?3, walMtime = ?4 "
+        "WHERE size = ?5 AND mtime = ?6 AND walSize = ?7 AND walMtime = ?8");
+    if (!s) return;
+    const std::int64_t values[] = {to.size, to.mtime, to.walSize, to.walMtime, from.size, from.mtime, from.walSize, from.walMtime};
+    for (int i = 0; i < 8; ++i) sqlite3_bind_int64(s, i + 1, values[i]);
+    sqlite3_step(s);
+}
+
 }  // namespace
+
+// The last connection's close folds the log into the file (its modification time moves) and
+// deletes the log. The search files that held before still hold after when nothing was
+// committed in between, which is made sure of thus: under this connection's write lock (no
+// commit can land) the files are found holding and a second connection folds the whole log in,
+// and the file is stamped; the close then has nothing left to fold, and writes nothing to the
+// file, unless a commit came after the lock was let go, which moves the file or keeps its log.
+void detail::closeLastConnection(sqlite3* db, const std::string& path) {
+    std::vector<std::filesystem::path> holding;
+    Stamp before;
+    Stamp folded;
+    // At exit nothing waits on another program's locks.
+    sqlite3_busy_timeout(db, 0);
+    if (sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        before = stampOf(path);
+        holding = searchFilesHolding(path, before);
+        if (!holding.empty()) {
+            sqlite3* other = nullptr;
+            int frames = -1;
+            int backfilled = -1;
+            // A read first: a connection finds the file's log as it reads.
+            const bool whole = sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                                   SQLITE_OK &&
+                               sqlite3_exec(other, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                               sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &backfilled) ==
+                                   SQLITE_OK &&
+                               frames >= 0 && frames == backfilled;
+            if (other) sqlite3_close_v2(other);
+            if (whole) {
+                folded = stampOf(path);
+            } else {
+                holding.clear();
+            }
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    if (holding.empty()) return;
+    const Stamp after = stampOf(path);
+    if (after != Stamp{folded.size, folded.mtime, 0, 0}) return;
+    std::lock_guard lock(writerMutex());
+    for (const auto& side : holding) stampAgain(side, before, after);
+}
 
 std::filesystem::path searchFilePath(const std::filesystem::path& databaseFile, int folding) {
     auto path = databaseFile;

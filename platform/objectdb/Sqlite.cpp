@@ -6,6 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include <unicode/normalizer2.h>
@@ -149,6 +152,16 @@ void startSqlite() {
 
 namespace {
 constexpr std::uintmax_t kMappedBytes = 1u << 30;
+
+// The process's writable connections open to each file: the last to close folds the log in.
+struct OpenConnections {
+    std::mutex mutex;
+    std::map<std::string, std::size_t, std::less<>> byPath;
+};
+OpenConnections& openConnections() {
+    static auto* open = new OpenConnections;  // closes at exit may come after static destructors
+    return *open;
+}
 }  // namespace
 
 std::string Connection::open(const std::string& path, bool readOnly, bool mapped) {
@@ -162,6 +175,11 @@ std::string Connection::open(const std::string& path, bool readOnly, bool mapped
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
+    if (!readOnly) {
+        path_ = path;
+        std::lock_guard lock(openConnections().mutex);
+        ++openConnections().byPath[path_];
+    }
     registerTextFunctions(db_);
     // SQLite's default 2 MB page cache makes a large catalogue's indexes and rows fall out of
     // memory between queries; a cache of the file's size (up to a bound) keeps them. Pages are
@@ -199,8 +217,22 @@ void Connection::close() {
     }
     cache_.clear();
     ++generation_;
-    if (db_) sqlite3_close_v2(db_);
+    bool last = false;
+    if (!path_.empty()) {
+        std::lock_guard lock(openConnections().mutex);
+        const auto it = openConnections().byPath.find(path_);
+        if (it != openConnections().byPath.end() && --it->second == 0) {
+            openConnections().byPath.erase(it);
+            last = true;
+        }
+    }
+    if (db_ && last) {
+        closeLastConnection(db_, path_);
+    } else if (db_) {
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
+    path_.clear();
     mapped_ = false;
 }
 

@@ -228,6 +228,51 @@ TEST_F(SearchFile, APlainSqlChangeToTheCatalogueIsSeenByTheNextSearch) {
     EXPECT_EQ(again.matchSet, after.matchSet);
 }
 
+TEST_F(SearchFile, StaysCurrentAcrossACleanExit) {
+    CatalogueSearchFile::keepCurrent(file);
+    CatalogueSearchFile::waitUntilIdle();
+    // A change this session, whose records wait in the catalogue's log: three products on sale
+    // renamed.
+    std::vector<std::string> renamed;
+    database->write([&] {
+        for (auto product : database->objects<Product>()) {
+            if (!product.productIsActive() || !product.productInventoryAvailable()) continue;
+            product.setValue("productName", db::Value("Quincewood jam " + std::to_string(renamed.size())));
+            renamed.push_back(product.productId());
+            if (renamed.size() == 3) break;
+        }
+    });
+    ASSERT_EQ(renamed.size(), 3u);
+    // The search after it finds the file stale and has it brought up to date.
+    const auto before = search("quincewood");
+    ASSERT_TRUE(before.openedCatalogue);
+    ASSERT_TRUE(before.scored);
+    ASSERT_EQ(sorted(*before.scored), sorted(renamed));
+    CatalogueSearchFile::waitUntilIdle();
+    ASSERT_TRUE(db::searchFileCurrent(db::Configuration::defaultConfiguration(), CatalogueSearchFile::layout()));
+    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+
+    // The exit: every connection to the catalogue closes, and the log is folded into it.
+    database.reset();
+    db::closeIdleConnections();
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+
+    // The next launch's first search reads the search file alone.
+    const auto after = search("quincewood");
+    EXPECT_FALSE(after.openedCatalogue);
+    EXPECT_EQ(after.scored, before.scored);
+    EXPECT_EQ(after.matchSet, before.matchSet);
+
+    // Another program takes the product shown first off sale after the exit: the search sees it
+    // and shows it last.
+    plainSql("UPDATE Product SET productIsActive = 0 WHERE productId = '" + (*before.scored)[0] + "'");
+    const auto changed = search("quincewood");
+    EXPECT_TRUE(changed.openedCatalogue);
+    ASSERT_TRUE(changed.scored);
+    EXPECT_EQ(changed.scored->back(), (*before.scored)[0]);
+    EXPECT_EQ(sorted(*changed.scored), sorted(renamed));
+}
+
 TEST_F(SearchFile, ADamagedMissingOrOtherFormatFileLeavesTheSearchToTheCatalogue) {
     CatalogueSearchFile::keepCurrent(file);
     CatalogueSearchFile::waitUntilIdle();
