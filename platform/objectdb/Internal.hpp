@@ -133,6 +133,9 @@ public:
 private:
     sqlite3* db_ = nullptr;
     std::string path_;      // counted among the file's writable connections (see open) when set
+    // The file opened: one deleted or replaced since is not the file at its path.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
     bool mapped_ = false;  // reads through a mapping of the file (see mapFile)
     std::unordered_map<std::string, Stmt::Slot> cache_;  // its nodes stay put: a slot outlives rehashing
     std::uint64_t generation_ = 0;                       // closes so far

@@ -345,9 +345,13 @@ void detail::closeLastConnection(sqlite3* db, const std::string& path) {
     std::vector<std::filesystem::path> holding;
     Stamp before;
     Stamp folded;
+    std::error_code ec;
+    const bool searched = std::any_of(std::begin(detail::kSearchFoldings), std::end(detail::kSearchFoldings),
+                                      [&](int folding) { return std::filesystem::exists(searchFilePath(path, folding), ec); });
     // At exit nothing waits on another program's locks.
     sqlite3_busy_timeout(db, 0);
-    if (sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    if (searched && sqlite3_get_autocommit(db) &&
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         before = stampOf(path);
         holding = searchFilesHolding(path, before);
         if (!holding.empty()) {

@@ -1,5 +1,7 @@
 #include "objectdb/Internal.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -175,6 +177,10 @@ std::string Connection::open(const std::string& path, bool readOnly, bool mapped
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+        device_ = static_cast<std::uint64_t>(st.st_dev);
+        inode_ = static_cast<std::uint64_t>(st.st_ino);
+    }
     if (!readOnly) {
         path_ = path;
         std::lock_guard lock(openConnections().mutex);
@@ -226,13 +232,21 @@ void Connection::close() {
             last = true;
         }
     }
-    if (db_ && last) {
+    // A file deleted or replaced since it was opened is not the one at its path, whose search
+    // files the last close would stamp (under a lock on the old file).
+    bool same = false;
+    if (struct stat st {}; db_ && last && ::stat(path_.c_str(), &st) == 0) {
+        same = static_cast<std::uint64_t>(st.st_dev) == device_ && static_cast<std::uint64_t>(st.st_ino) == inode_;
+    }
+    if (db_ && last && same) {
         closeLastConnection(db_, path_);
     } else if (db_) {
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
     path_.clear();
+    device_ = 0;
+    inode_ = 0;
     mapped_ = false;
 }
 
