@@ -114,7 +114,11 @@ void foundUnusable(const db::Configuration& configuration) {
 
 bool bringUpToDate(const db::Configuration& configuration) {
     std::string error;
-    const auto database = db::Database::open(configuration, &error);
+    // Read only: a catalogue deleted meanwhile (its folder removed before a download) is not
+    // made anew, empty, at its path.
+    auto reading = configuration;
+    reading.readOnly = true;
+    const auto database = db::Database::open(reading, &error);
     if (!database) return false;
     if (database->isInWriteTransaction()) return false;
     const auto written = db::writeSearchFile(*database, layout(), ownCategoryNames, &error);
