@@ -243,7 +243,7 @@ bool writeOne(const std::filesystem::path& side, int folding, const Columns& col
                ", content='', columnsize=0, tokenize='trigram case_sensitive 1')");
         c.exec("CREATE TABLE stamp (format INTEGER NOT NULL, layout TEXT NOT NULL, digest INTEGER NOT NULL, "
                "size INTEGER NOT NULL, mtime INTEGER NOT NULL, walSize INTEGER NOT NULL, walMtime INTEGER NOT NULL, "
-               "places BLOB NOT NULL)");
+               "places BLOB)");  // NULL for no places: an empty blob binds as NULL
         {
             auto s = c.prepare(insert);
             for (std::size_t i = 0; i < rows.size(); ++i) {

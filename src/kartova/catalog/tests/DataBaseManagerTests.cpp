@@ -12,6 +12,7 @@
 #include "kartova/slots/CustomizationLayerProtocol.hpp"
 #include "kartova/storage/ProductFilterData.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
+#include "kartova/storage/CatalogueSearchFile.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -564,6 +565,9 @@ TEST_F(DataBaseManagerTest, TheStoredVersionWithoutItsFileDownloadsTheSnapshotAg
     ASSERT_TRUE(present.exist && present.path);
     ASSERT_EQ(downloaded("42_dbLastVersion"), "5");
 
+    // The search file beside the catalogue is written in the background: let it end before the
+    // folder goes, as it would have long before a shopper's files went.
+    CatalogueSearchFile::waitUntilIdle();
     std::error_code error;
     std::filesystem::remove_all(present.path->parent_path(), error);
     ASSERT_FALSE(error) << error.message();

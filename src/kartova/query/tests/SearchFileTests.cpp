@@ -325,5 +325,12 @@ TEST_F(SearchFile, ACommitThatChangesNothingMirroredOnlyStampsTheFileAgain) {
     EXPECT_EQ(db::writeSearchFile(*database, CatalogueSearchFile::layout(), nullptr), db::SearchFileWrite::written);
 }
 
+// A catalogue without products still gets its file: the search then finds nothing in it.
+TEST_F(SearchFile, AnEmptyCatalogueIsWrittenAndStamped) {
+    database->write([&] { database->deleteAll("Product"); });
+    EXPECT_EQ(db::writeSearchFile(*database, CatalogueSearchFile::layout(), nullptr), db::SearchFileWrite::written);
+    EXPECT_TRUE(db::searchFileCurrent(db::Configuration::defaultConfiguration(), CatalogueSearchFile::layout()));
+}
+
 }  // namespace
 }  // namespace kartova::test
