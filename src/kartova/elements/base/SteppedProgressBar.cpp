@@ -153,7 +153,10 @@ void SteppedProgressBar::draw(const ui::Rect& rect) {
     const int revealed = currentIndex_ < 0 ? 0 : std::min(currentIndex_ + 1, static_cast<int>(centerPoints_.size()));
     if (revealed > 0) {
         const ui::Path target = maskPath(centerPoints_[static_cast<std::size_t>(revealed - 1)]);
-        const double duration = stepAnimationDuration * std::abs(currentIndex_ - previousIndex_);
+        // Steps past the last point draw as the last point: the reveal runs over the points shown.
+        const int last = static_cast<int>(centerPoints_.size()) - 1;
+        const double duration =
+            stepAnimationDuration * std::abs(std::clamp(currentIndex_, 0, last) - std::clamp(previousIndex_, 0, last));
         const auto running = std::dynamic_pointer_cast<ui::BasicAnimation>(maskLayer_->animation(kSteppedProgressBarRevealKey));
         const bool sameReveal = running && running->toValue == ui::AnimValue{target};
         if (duration > 0 || !sameReveal) {

@@ -196,6 +196,20 @@ TEST_F(SteppedProgressBarTest, IndexesOutsideTheStepsRevealAllOrLeaveTheMask) {
     EXPECT_NEAR(revealedTo(*bar), 300, 0.05) << "unchanged";
 }
 
+// A step past the last point shows as the last point, revealed over the steps the bar has: a
+// delivered order's step 3 on a two-point bar is whole after one step's time, as an order on its
+// way (step 2) is.
+TEST_F(SteppedProgressBarTest, AStepPastTheLastPointRevealsOverTheStepsShown) {
+    auto bar = makeBar(2);
+    bar->setCurrentIndex(3);
+    drain();
+    const auto reveal = std::dynamic_pointer_cast<ui::BasicAnimation>(bar->maskLayer().animation("progressAnimation"));
+    ASSERT_TRUE(reveal);
+    EXPECT_NEAR(reveal->duration, bar->stepAnimationDuration, 1e-9);
+    settle(bar->stepAnimationDuration + 0.1);
+    EXPECT_NEAR(revealedTo(*bar), 300, 0.05);
+}
+
 TEST_F(SteppedProgressBarTest, TapsSelectTheNearestStepUnlessRefused) {
     auto bar = makeBar(3);
     bar->stepAnimationDuration = 0;
