@@ -81,10 +81,17 @@ void bringUpToDateSoon(const db::Configuration& configuration) {
 }  // namespace
 
 const db::SearchFileLayout& layout() {
-    static const db::SearchFileLayout kLayout{
-        "Product",
-        {"productRank", false},
-        {"productId", "productName", "productBrand", "productSecondTitle", "productInventoryAvailable", "productIsActive"}};
+    // Filled member by member: GCC's optimiser takes the nested braces' temporaries for
+    // uninitialised strings on the unwinding path.
+    static const db::SearchFileLayout kLayout = [] {
+        db::SearchFileLayout made;
+        made.className = "Product";
+        made.sort.keyPath = "productRank";
+        made.sort.ascending = false;
+        made.columns = {"productId", "productName", "productBrand", "productSecondTitle", "productInventoryAvailable",
+                        "productIsActive"};
+        return made;
+    }();
     return kLayout;
 }
 
