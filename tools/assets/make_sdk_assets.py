@@ -355,24 +355,50 @@ def plus_circled(size):
 
 
 def empty_card(width, height):
-    """The payment-card form's empty card, seen from its front: a light card face with a chip and
-    blank lines where the number and the holder go (the magnetic band is on the back)."""
-    radius = height * 0.09
-    chip = (width * 0.10, height * 0.30, width * 0.14, height * 0.22)
+    """The payment-card form's empty card, seen from its front: a bank card's blank face (a deep
+    blue with the issuer's arcs, the gold chip and the contactless mark) with nothing written on
+    it yet, so it reads as a card waiting for its number rather than as a picture still loading.
+    The magnetic band is on the back."""
+    radius = height * 0.06
+    navy = (0.10, 0.19, 0.33, 1)
+    arc_near = (0.13, 0.25, 0.41, 1)
+    arc_far = (0.16, 0.30, 0.48, 1)
+    gold = (0.86, 0.72, 0.40, 1)
+    gold_line = (0.66, 0.52, 0.25, 1)
+    wave = (0.90, 0.93, 0.97, 1)
+    chip = (width * 0.09, height * 0.36, width * 0.13, height * 0.21)
+    stroke = height * 0.018
 
-    def inside(box, x, y):
-        bx, by, bw, bh = box
-        return bx <= x <= bx + bw and by <= y <= by + bh
+    def in_chip(x, y):
+        cx, cy, cw, ch = chip
+        return in_round_rect(x - cx, y - cy, cw, ch, ch * 0.18) if 0 <= x - cx <= cw and 0 <= y - cy <= ch else False
+
+    def chip_line(x, y):
+        cx, cy, cw, ch = chip
+        u, v = (x - cx) / cw, (y - cy) / ch
+        return abs(v - 0.5) * ch <= stroke / 2 or (abs(u - 0.34) * cw <= stroke / 2 and abs(v - 0.5) >= 0.18) \
+            or (abs(u - 0.66) * cw <= stroke / 2 and abs(v - 0.5) >= 0.18)
+
+    def in_waves(x, y):
+        ox, oy = width * 0.265, height * 0.465
+        d = math.hypot(x - ox, y - oy)
+        if x <= ox or abs(y - oy) > (x - ox) * 1.1:
+            return False
+        return any(abs(d - r * height) <= stroke * 0.45 for r in (0.04, 0.075, 0.11))
 
     def pixel(x, y):
         if not in_round_rect(x, y, width, height, radius):
             return CLEAR
-        if inside(chip, x, y):
-            return (0.86, 0.74, 0.42, 1)
-        for line_y, line_w in ((0.62, 0.78), (0.78, 0.40)):
-            if inside((width * 0.10, height * line_y, width * line_w, height * 0.06), x, y):
-                return (0.80, 0.82, 0.85, 1)
-        return GREY_BG
+        if in_chip(x, y):
+            return gold_line if chip_line(x, y) else gold
+        if in_waves(x, y):
+            return wave
+        d = math.hypot(x - width * 1.02, y - height * 1.25)
+        if d <= height * 0.78:
+            return arc_far
+        if d <= height * 1.02:
+            return arc_near
+        return navy
     return png(width, height, pixel)
 
 
@@ -457,8 +483,9 @@ def main():
         "PreviewSupplementaryView-Checkmark@2x.png": preview_ring(48),
         "PreviewSupplementaryView-Checkmark-Selected@2x.png": preview_ring_checked(48),
         "Rating_full@2x.png": rating_face(88, (0.98, 0.78, 0.20, 1), (0.35, 0.22, 0.05, 1), 1.0),
-        # The payment-card form: its empty card and the scan button.
-        "EmptyTopCardTypeImage@2x.png": empty_card(342, 216),
+        # The payment-card form: its empty card (at the largest the form shows it, 428 points wide) and
+        # the scan button.
+        "EmptyTopCardTypeImage@2x.png": empty_card(856, 540),
         "ScanCreditCardImage@2x.png": scan_card(88),
         # The shelf tile's favourite badge, 65 points square.
         "Merivane_Favorite@2x.png": favorite_badge(130),
