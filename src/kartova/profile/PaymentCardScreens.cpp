@@ -14,13 +14,21 @@
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
+#include "render/ImageContext.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/core/AttributedString.hpp"
+#include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/Path.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kartova {
 
@@ -43,6 +51,38 @@ constexpr CardSample kCardSamples[] = {
     {9102, "Family card", "\u05DB\u05E8\u05D8\u05D9\u05E1 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9", "5100", "MasterCard", "11/27"},
     {9103, "Work card", "\u05DB\u05E8\u05D8\u05D9\u05E1 \u05E2\u05D1\u05D5\u05D3\u05D4", "3344", "IsraCard", "03/29"},
 };
+
+// The type picture of a payment means that is not a card: cash paid to the courier, a banknote
+// with a coin on it over the means' name, drawn at three times its size so the view never blows
+// it up.
+std::shared_ptr<const ui::Image> cashOnDeliveryPicture() {
+    const bool he = Utilities::isRTL();
+    render::ImageContext canvas({240, 150}, false, 3);
+    auto& context = canvas.context();
+    const auto green = ui::Color::rgb255(11, 110, 79);
+    const auto light = ui::Color::rgb255(62, 150, 116);
+    const auto paper = ui::Color::rgb255(233, 244, 239);
+    context.fillPath(ui::Path::roundedRect({40, 14, 160, 80}, 10), green);
+    context.strokePath(ui::Path::roundedRect({48, 22, 144, 64}, 6), paper, 1.5);
+    context.fillPath(ui::Path::ovalIn({98, 32, 44, 44}), light);
+    for (const ui::Float x : {62.0, 178.0}) context.fillPath(ui::Path::ovalIn({x - 5, 49, 10, 10}), light);
+    ui::TextDrawStyle sign;
+    sign.font = ui::Font::boldSystem(26);
+    sign.color = paper;
+    sign.alignment = ui::TextAlignment::center;
+    context.drawText(ui::AttributedString("\u20AA"), {98, 32, 44, 44}, sign);
+    const auto gold = ui::Color::rgb255(244, 163, 0);
+    context.fillPath(ui::Path::ovalIn({170, 66, 40, 40}), ui::Color::rgb255(214, 136, 0));
+    context.fillPath(ui::Path::ovalIn({174, 70, 32, 32}), gold);
+    ui::TextDrawStyle name;
+    name.font = ui::Font::boldSystem(19);
+    name.color = ui::Color::rgb255(29, 37, 33);
+    name.alignment = ui::TextAlignment::center;
+    name.rightToLeft = he;
+    context.drawText(ui::AttributedString(he ? "\u05DE\u05D6\u05D5\u05DE\u05DF \u05DC\u05E9\u05DC\u05D9\u05D7" : "Cash on delivery"),
+                     {0, 112, 240, 30}, name);
+    return canvas.image();
+}
 
 // The small card views of two payment means: a saved card over its brand's picture, and another
 // payment means in its framed look.
@@ -67,7 +107,7 @@ public:
         other->isCreditCard = false;
         view().addSubview(other);
         other->layoutIfNeeded();
-        other->paymeanTypeImage()->setImage(Utilities::getImage("EmptyTopCardTypeImage"));
+        other->paymeanTypeImage()->setImage(cashOnDeliveryPicture());
     }
     std::shared_ptr<CreditCardView> card;
     std::shared_ptr<CreditCardView> other;
