@@ -7,6 +7,7 @@
 #include "kartova/profile/MembershipView.hpp"
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/PreferencesCardView.hpp"
+#include "kartova/profile/PreferencesViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -256,7 +257,8 @@ void buildPreferencesCards(ui::View& root) {
     for (const auto& colour : {ui::Color::white(), ui::Color::rgb255(226, 241, 235)}) {
         auto card = ui::View::make<PreferencesCardView>(ui::Rect{(width - 270) / 2, y, 270, 170});
         card->cardColor = colour;
-        card->cardImage->setImage(memberCardArt("4412 7780 0193"));
+        // The picture the preferences page gives its card.
+        card->cardImage->setImage(Utilities::getImage(PreferencesViewController::kIconName));
         card->layoutIfNeeded();
         root.addSubview(card);
         y += 200;
