@@ -317,6 +317,107 @@ def pastiel_logo(u, v):
     return WHITE if stem or bowl else PASTIEL
 
 
+def retailer_mark(colour, symbol, accent=None):
+    """A retailer's mark as the platform picker shows it: a white symbol on the retailer's own
+    rounded square (as the Brenmoor mark is drawn), with a detail in a second colour."""
+    def paint(u, v):
+        if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
+            return None
+        found = symbol(u, v)
+        if found == "accent":
+            return accent
+        return WHITE if found else colour
+    return paint
+
+
+def wheat(u, v):
+    """An ear of wheat: a stem with three pairs of grains and one on top."""
+    if near_segment(u, v, (0, -0.35), (0, 0.7), 0.05):
+        return True
+    for gv in (-0.2, 0.05, 0.3):
+        for side in (-1, 1):
+            cu, cv = side * 0.17, gv
+            du, dv = (u - cu), (v - cv)
+            ru, rv = du * 0.8 - side * dv * 0.6, side * du * 0.6 + dv * 0.8
+            if ru * ru / 0.012 + rv * rv / 0.04 <= 1:
+                return True
+    return u * u / 0.012 + (v + 0.5) ** 2 / 0.04 <= 1
+
+
+def oak(u, v):
+    """A round oak crown on its trunk, an acorn at its foot."""
+    if (u + 0.0) ** 2 + (v + 0.18) ** 2 <= 0.28 or (u + 0.3) ** 2 + (v + 0.0) ** 2 <= 0.09 \
+            or (u - 0.3) ** 2 + (v + 0.0) ** 2 <= 0.09:
+        return True
+    if abs(u) <= 0.08 and 0.1 <= v <= 0.66:
+        return True
+    if (u - 0.42) ** 2 / 0.012 + (v - 0.56) ** 2 / 0.02 <= 1:
+        return "accent"
+    return abs(v - 0.68) <= 0.04 and abs(u) <= 0.55
+
+
+def sunrise(u, v):
+    """The sun rising over a field: half a disc with its rays over two furrows."""
+    if v <= 0.15 and u * u + (v - 0.15) ** 2 <= 0.16:
+        return "accent"
+    if v <= 0.1:
+        r = math.hypot(u, v - 0.15)
+        angle = math.atan2(-(v - 0.15), u)
+        if 0.5 <= r <= 0.72 and any(abs(angle - k * math.pi / 6) <= 0.09 for k in range(1, 6)):
+            return True
+    return near_segment(u, v, (-0.62, 0.3), (0.62, 0.3), 0.06) or near_segment(u, v, (-0.42, 0.5), (0.42, 0.5), 0.06)
+
+
+def fish(u, v):
+    """A fish swimming over a wave."""
+    body = (u + 0.08) ** 2 / 0.25 + (v + 0.1) ** 2 / 0.08 <= 1
+    tail = 0.35 <= u <= 0.7 and abs(v + 0.1) <= (u - 0.35) * 0.9
+    eye = (u + 0.3) ** 2 + (v + 0.16) ** 2 <= 0.004
+    if eye:
+        return False
+    if body or tail:
+        return True
+    wave = abs(v - 0.45 - 0.08 * math.sin(u * 7)) <= 0.05 and abs(u) <= 0.65
+    return "accent" if wave else False
+
+
+def shopping_bag(u, v):
+    """A shopping bag with its handle."""
+    body = -0.15 <= v <= 0.62 and abs(u) <= 0.5 - (v + 0.15) * -0.06
+    handle = 0.06 <= (u * u + (v + 0.15) ** 2) <= 0.11 and v <= -0.15
+    if body:
+        return "accent" if abs(v - 0.2) <= 0.06 else True
+    return handle
+
+
+def apple(u, v):
+    """An apple with its leaf."""
+    if ((u + 0.17) ** 2 + (v - 0.12) ** 2 <= 0.2 or (u - 0.17) ** 2 + (v - 0.12) ** 2 <= 0.2) and \
+            not (u * u / 0.02 + (v + 0.3) ** 2 / 0.02 <= 1):
+        return True
+    leaf = ((u - 0.16) * 0.7 + (v + 0.5) * 0.7) ** 2 / 0.008 + ((u - 0.16) * 0.7 - (v + 0.5) * 0.7) ** 2 / 0.05 <= 1
+    return "accent" if leaf else False
+
+
+def care_heart(u, v):
+    """A drugstore's mark: a heart with a cross cut out of it."""
+    if abs(u) <= 0.07 and abs(v + 0.02) <= 0.22 or abs(v + 0.02) <= 0.07 and abs(u) <= 0.22:
+        return "accent"
+    return heart(u / 0.75, v / 0.75)
+
+
+# The other retailers of the build, by the first word of their name.
+RETAILER_MARKS = {
+    "velmstad": retailer_mark((176, 58, 46), wheat),
+    "oakfield": retailer_mark((74, 110, 44), oak, ACCENT),
+    "dunholt": retailer_mark((202, 111, 30), sunrise, (255, 214, 102)),
+    "merivane": retailer_mark((36, 86, 160), fish, (140, 200, 240)),
+    "vantrel": retailer_mark((150, 36, 88), shopping_bag, (246, 190, 210)),
+    "pickorra": retailer_mark((196, 40, 40), apple, (120, 190, 70)),
+    "halvessa": retailer_mark((30, 112, 150), care_heart, (30, 112, 150)),
+}
+
+
 def kartova(u, v):
     """The SDK's "powered by" mark: a white K on a slate rounded square."""
     if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
@@ -375,13 +476,31 @@ def picture_frame(u, v):
 
 
 def map_frame(u, v):
-    """No map yet: the light frame with its hills, no sun; the address card's check badge stands
-    in the upper corner, where a sun would peek out round it."""
-    if not in_round_box(u, v, 0.9, 0.9, 0, 0.12):
-        return None
-    if v >= 0.55 - 0.5 * math.exp(-((u + 0.2) ** 2) / 0.12) or v >= 0.6 - 0.3 * math.exp(-((u - 0.45) ** 2) / 0.08):
-        return (196, 202, 199)
-    return LINE
+    """No map of the address's own yet: a plain street plan in the map's colours, without a pin,
+    running to its edges (the cards round their own corners): blocks of houses between side
+    streets, a main road across and a park, so a card whose address has no point still shows a
+    map where its map goes."""
+    a = 0.12
+    x = u * math.cos(a) - v * math.sin(a)
+    y = u * math.sin(a) + v * math.cos(a)
+    road = abs(x * 0.55 - y + 0.25) / math.hypot(0.55, 1)
+    if road <= 0.045:
+        return (255, 224, 140)
+    if road <= 0.06:
+        return (219, 184, 115)
+    bx, by = (x + 2) % 0.46, (y + 2) % 0.36
+    street_x, street_y = min(bx, 0.46 - bx), min(by, 0.36 - by)
+    street = min(street_x, street_y)
+    if street <= 0.022:
+        return WHITE
+    if street <= 0.03:
+        return (194, 189, 179)
+    if (int((x + 2) // 0.46), int((y + 2) // 0.36)) in ((5, 3), (5, 2)):
+        return (204, 232, 194)
+    lx, ly = (bx - 0.03) % 0.1, (by - 0.03) % 0.1
+    if 0.03 <= bx <= 0.43 and 0.03 <= by <= 0.33 and lx <= 0.075 and ly <= 0.072:
+        return (227, 222, 212)
+    return (245, 242, 235)
 
 
 def basket_tab(u, v):
@@ -463,6 +582,8 @@ PICTURES = {
     "logo": (logo, 40), "logoLarge": (logo, 160), "kartova": (kartova, 120),
     # Pastiel's mark, for the pages its own theme draws (its terms page shows it large).
     "pastielLogo": (pastiel_logo, 96),
+    # The other retailers' marks, which the platform picker shows on their tiles.
+    **{name + "Logo": (mark, 160) for name, mark in RETAILER_MARKS.items()},
     "placeholder": (picture_frame, 120),
     # Icons at their own size (buttons take an icon's size), 24 points.
     "location": (one_colour(ERROR, pin), 24), "cart": (one_colour(BRAND, trolley), 24),

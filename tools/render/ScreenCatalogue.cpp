@@ -1057,12 +1057,21 @@ void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
     page->purchase = purchase;
 }
 
-// A platform's logo as its configuration names it: the demo retailer's own mark from the
-// theme, and for any other retailer its initials on a tile of its own colour, so that no two
+// A platform's logo as its configuration names it: the retailer's own mark from the demo
+// fixtures' pictures (the demo retailer's from its theme, the others' by the first word of their
+// name), and for a retailer without one its initials on a tile of its own colour, so that no two
 // tiles of the picker look alike.
 std::shared_ptr<ui::Image> screenCataloguePlatformLogo(const std::string& name, std::size_t position) {
     const std::filesystem::path images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
     if (name == "Brenmoor") return ui::Image::fromFile(images / "logoLarge@3x.png");
+    std::string mark;
+    for (const char c : name) {
+        if (c == ' ') break;
+        mark += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (const auto own = images / (mark + "Logo@3x.png"); !mark.empty() && std::filesystem::exists(own)) {
+        return ui::Image::fromFile(own);
+    }
     std::string initials;
     bool wordStart = true;
     for (const char c : name) {
