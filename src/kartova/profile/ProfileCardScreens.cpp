@@ -14,8 +14,12 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -113,22 +117,35 @@ std::vector<FavoriteStore> sampleFavourites() {
     return found;
 }
 
-std::shared_ptr<ui::ViewController> addressCardsPage(const char* name) {
+std::optional<std::int64_t> activeAddressId() {
+    const auto user = Manager::DBGetCurrentUser(false);
+    return user && user->active() ? user->active()->get<std::optional<std::int64_t>>("address") : std::nullopt;
+}
+
+// The page's cards: with `activeInMiddle`, the active address in the middle, where the page opens,
+// so the card drawn whole is the chosen one with its neighbours to pick on either side.
+std::vector<UserAddress> pageAddresses(bool activeInMiddle) {
+    auto addresses = sampleAddresses();
+    if (!activeInMiddle || addresses.size() < 2) return addresses;
+    const auto active = activeAddressId();
+    const auto found = std::find_if(addresses.begin(), addresses.end(), [&](const auto& a) { return a.addressId() == active; });
+    if (found != addresses.end()) std::iter_swap(found, addresses.begin() + 1);
+    return addresses;
+}
+
+std::shared_ptr<ui::ViewController> addressCardsPage(const char* name, bool activeInMiddle) {
     return std::make_shared<ProfileCardsPage>(
         name, [](ReusebleScrollView& view) { view.registerCell<AddressCardFrameCell>("addressCard"); },
         [] { return static_cast<int>(sampleAddresses().size()); },
-        [](ReusebleScrollView& view, int index) {
+        [activeInMiddle](ReusebleScrollView& view, int index) {
             auto cell = view.dequeueReusableCell("addressCard", index);
-            const auto addresses = sampleAddresses();
+            const auto addresses = pageAddresses(activeInMiddle);
             if (auto card = std::dynamic_pointer_cast<AddressCardFrameCell>(cell);
                 card && index >= 0 && static_cast<std::size_t>(index) < addresses.size()) {
                 const auto& address = addresses[static_cast<std::size_t>(index)];
                 // The active address is checked; the others are offered to pick.
-                const auto user = Manager::DBGetCurrentUser(false);
-                const auto active = user && user->active() ? user->active()->get<std::optional<std::int64_t>>("address")
-                                                           : std::nullopt;
                 card->setupCell({{std::string(Constants::K_DATA), address},
-                                 {std::string(Constants::K_IS_SELECTED_MODE), active != address.addressId()}},
+                                 {std::string(Constants::K_IS_SELECTED_MODE), activeAddressId() != address.addressId()}},
                                 false);
             }
             return cell;
@@ -198,13 +215,13 @@ void registerProfileCardScreens(ui::ScreenRegistry& registry) {
     AddressCardCell::registerNib(registry);
     AdditionalAddressCardCell::registerNib(registry);
 
-    registry.registerScreen("Profile", "AddressCardFrameCell", [] { return addressCardsPage("AddressCardsPage"); });
+    registry.registerScreen("Profile", "AddressCardFrameCell", [] { return addressCardsPage("AddressCardsPage", true); });
     registry.registerFixture("Profile", "AddressCardFrameCell", [](ui::ViewController& screen) {
         installProfileAddressSamples();
         reloadProfileCardPage(screen);
     });
     // The addresses page shows a card's error when its address could not be made active.
-    registry.registerScreen("Profile", "AddressCardFrameCell.Error", [] { return addressCardsPage("AddressCardErrorPage"); });
+    registry.registerScreen("Profile", "AddressCardFrameCell.Error", [] { return addressCardsPage("AddressCardErrorPage", false); });
     registry.registerFixture("Profile", "AddressCardFrameCell.Error", [](ui::ViewController& screen) {
         installProfileAddressSamples();
         reloadProfileCardPage(screen);
