@@ -177,6 +177,7 @@
 #include "web/PlayerEngine.hpp"
 #include "web/WebView.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
