@@ -170,7 +170,7 @@ private:
         const ui::Rect b = v.bounds();
         const double radius = v.cornerRadius();
         if (const auto* glass = dynamic_cast<const ui::VisualEffectView*>(model.delegate()); glass && glass->effect()) {
-            blurBackdrop(b);
+            blurBackdrop(b, *glass->effect());
         }
         if (const auto& bg = v.backgroundColor(); bg && !bg->isClear()) {
             appendRoundedRect(cr_, b, radius);
@@ -203,9 +203,24 @@ private:
     }
 
     /// A blur effect frosts what is already drawn under `rect` (user space) before its tint: the
-    /// page beneath a popup shows as colour, not as text to read.
-    void blurBackdrop(const ui::Rect& rect) {
-        static constexpr double kBlurSigma = 10;  // points
+    /// page beneath a popup shows as colour, not as text to read. A light style is a strong,
+    /// bright frosting: the blurred page is washed nearly white, so that under the tint no shape
+    /// of it (a picture, a card, a button) can be made out.
+    void blurBackdrop(const ui::Rect& rect, ui::VisualEffectView::BlurStyle style) {
+        frostBackdrop(rect);
+        if (style == ui::VisualEffectView::BlurStyle::dark) return;
+        static constexpr double kLightWash = 0.95;
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+        const ui::Rect shown = rect.standardized().intersection({cx0, cy0, cx1 - cx0, cy1 - cy0});
+        if (shown.isNull() || shown.width() <= 0 || shown.height() <= 0) return;
+        cairo_rectangle(cr_, shown.minX(), shown.minY(), shown.width(), shown.height());
+        setColor(cr_, ui::Color::white(0.97, kLightWash));
+        cairo_fill(cr_);
+    }
+
+    void frostBackdrop(const ui::Rect& rect) {
+        static constexpr double kBlurSigma = 30;  // points: wide enough that no edge of the page survives
         double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
         cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
         const ui::Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};

@@ -181,6 +181,42 @@ TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
     }
 }
 
+// A light glass is a strong, bright frosting: over a page with a black disc and an orange block,
+// every light style leaves one even white, with no ghost of either shape to make out.
+TEST_F(ViewRenderTest, ALightBlurLeavesNoShapeOfThePageBeneath) {
+    using Blur = ui::VisualEffectView::BlurStyle;
+    auto root = ui::View::make(Rect{0, 0, 300, 300});
+    root->setBackgroundColor(Color::white());
+    auto disc = ui::View::make(Rect{110, 110, 80, 80});
+    disc->setBackgroundColor(Color::black());
+    disc->layer().setCornerRadius(40);
+    root->addSubview(disc);
+    auto block = ui::View::make(Rect{60, 230, 90, 40});
+    block->setBackgroundColor(Color{1, 0.55, 0, 1});
+    root->addSubview(block);
+    for (const auto style : {Blur::extraLight, Blur::light, Blur::regular, Blur::prominent}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        auto glass = ui::View::make<ui::VisualEffectView>(style);
+        glass->setFrame(root->bounds());
+        root->addSubview(glass);
+        root->layoutIfNeeded();
+        auto image = renderView(*root, {.scale = 2});
+        double lightest = 0, darkest = 1;
+        for (int y = 40; y < 560; y += 4) {
+            for (int x = 40; x < 560; x += 4) {
+                const auto p = image->pixel(x, y);
+                for (const double channel : {p.red, p.green, p.blue}) {
+                    lightest = std::max(lightest, channel);
+                    darkest = std::min(darkest, channel);
+                }
+            }
+        }
+        EXPECT_GT(darkest, 0.9);                   // bright
+        EXPECT_LT(lightest - darkest, 3.0 / 255);  // even: the disc and the block are gone
+        glass->removeFromSuperview();
+    }
+}
+
 // A glass drawn in an offscreen group (its own mask, or a shadow or opacity of a view around it)
 // frosts the page beneath as well: a drawer with rounded corners and a shadow over a list keeps the
 // list's text from showing through.
