@@ -146,10 +146,8 @@ void LoginPhoneScreen::viewDidLoad() {
     topLabel = ui::View::make<ui::Label>();
     middleLabel = ui::View::make<ui::Label>();
     helperTextLabel = ui::View::make<ui::Label>();
-    for (const auto& label : {topLabel, middleLabel}) {
-        label->setNumberOfLines(0);
-        label->setTextAlignment(ui::TextAlignment::center);
-    }
+    for (const auto& label : {topLabel, middleLabel}) label->setNumberOfLines(0);
+    topLabel->setTextAlignment(ui::TextAlignment::center);
     numberField = MaterialDesignTextField::make();
     areaCodeText = MaterialDesignTextField::make();
     areaCodeText->setUserInteractionEnabled(false);
@@ -208,9 +206,12 @@ void LoginPhoneScreen::viewDidLayoutSubviews() {
         return label.isHidden() ? 0.0 : std::ceil(label.sizeThatFits({width, 1e6}).height);
     };
     place(*topLabel, 0, width, textHeight(*topLabel));
+    // The line under the title names the number field below it: it starts where the number
+    // does, at the right in a right-to-left language.
+    const bool rtl = Utilities::isRTL();
+    middleLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     place(*middleLabel, 0, width, textHeight(*middleLabel));
     // The code sits at the leading edge of the number's row, mirrored in a right-to-left language.
-    const bool rtl = Utilities::isRTL();
     const double code = areaCodeView->isHidden() ? 0 : kLoginPhoneAreaCodeWidth;
     const double gap = code > 0 ? kLoginPhoneAreaCodeGap : 0;
     areaCodeView->setFrame({rtl ? width - code : 0, y, code, kLoginPhoneFieldHeight});

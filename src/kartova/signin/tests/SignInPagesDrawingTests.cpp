@@ -56,6 +56,27 @@ TEST_P(SignInPagesDrawingTest, PhoneNumber) {
     } else {
         EXPECT_LT(left, 20) << "flush with the left edge";
     }
+    // The line that names the field stands on the same side as the number.
+    auto& title = *page->middleLabel;
+    ASSERT_FALSE(title.isHidden());
+    ASSERT_FALSE(title.text().empty());
+    const auto titleInk = render::renderView(title, {.scale = 1});
+    ASSERT_NE(titleInk, nullptr);
+    const int titleWidth = static_cast<int>(title.bounds().width());
+    int titleLeft = titleWidth, titleRight = -1;
+    for (int y = 0; y < static_cast<int>(title.bounds().height()); ++y) {
+        for (int x = 0; x < titleWidth; ++x) {
+            if (titleInk->pixel(x, y).alpha <= 0.5) continue;
+            titleLeft = std::min(titleLeft, x);
+            titleRight = std::max(titleRight, x);
+        }
+    }
+    ASSERT_GE(titleRight, titleLeft) << "the field's name is drawn";
+    if (hebrew()) {
+        EXPECT_GT(titleRight, titleWidth - 20) << "the field's name flush with the right edge";
+    } else {
+        EXPECT_LT(titleLeft, 20) << "the field's name flush with the left edge";
+    }
     png(name("login-phone"));
 }
 
