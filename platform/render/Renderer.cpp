@@ -242,7 +242,7 @@ private:
         cairo_surface_t* page = cairo_get_target(cr_);
         if (target == page) {
             detail::blurImageRegion(target, int(std::floor(x0 + ox)), int(std::floor(y0 + oy)), int(std::ceil(x1 + ox)),
-                                    int(std::ceil(y1 + oy)), sigma);
+                                    int(std::ceil(y1 + oy)), sigma, detail::BlurEdges::extended);
             return;
         }
         // Inside a group (the glass or a view around it has a mask, a shadow or an opacity) the
@@ -266,7 +266,7 @@ private:
         cairo_set_operator(copy, CAIRO_OPERATOR_OVER);
         cairo_paint(copy);
         cairo_destroy(copy);
-        detail::blurImageRegion(frosted.get(), 0, 0, w, h, sigma);
+        detail::blurImageRegion(frosted.get(), 0, 0, w, h, sigma, detail::BlurEdges::extended);
         cairo_save(cr_);
         cairo_identity_matrix(cr_);
         cairo_set_source_surface(cr_, frosted.get(), dx0, dy0);

@@ -46,22 +46,25 @@ private:
 /// into `dst`: every channel keeps its own running sum, so a pixel's bytes are read together
 /// (a count known to the compiler, so a pixel's channels are one step).
 template <std::size_t Channels>
-void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int radius, int* sums) {
+void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int radius, int* sums, BlurEdges edges) {
     const int window = 2 * radius + 1;
     const WindowDivider divide(window);
     constexpr std::size_t c = Channels;
+    const bool extended = edges == BlurEdges::extended;
+    // With extended edges a sample beyond either end is the end pixel itself.
+    const auto at = [&](int i) { return src + std::size_t(std::clamp(i, 0, count - 1)) * c; };
     std::fill(sums, sums + c, 0);
-    for (int i = 0; i <= std::min(radius, count - 1); ++i) {
-        for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(i) * c + k];
+    for (int i = extended ? -radius : 0; i <= (extended ? radius : std::min(radius, count - 1)); ++i) {
+        for (std::size_t k = 0; k < c; ++k) sums[k] += at(i)[k];
     }
     for (int i = 0; i < count; ++i) {
         std::uint8_t* out = dst + std::size_t(i) * c;
         for (std::size_t k = 0; k < c; ++k) out[k] = divide(sums[k] + window / 2);
-        if (const int entering = i + radius + 1; entering < count) {
-            for (std::size_t k = 0; k < c; ++k) sums[k] += src[std::size_t(entering) * c + k];
+        if (const int entering = i + radius + 1; extended || entering < count) {
+            for (std::size_t k = 0; k < c; ++k) sums[k] += at(entering)[k];
         }
-        if (const int leaving = i - radius; leaving >= 0) {
-            for (std::size_t k = 0; k < c; ++k) sums[k] -= src[std::size_t(leaving) * c + k];
+        if (const int leaving = i - radius; extended || leaving >= 0) {
+            for (std::size_t k = 0; k < c; ++k) sums[k] -= at(leaving)[k];
         }
     }
 }
@@ -69,7 +72,7 @@ void boxPassAcross(const std::uint8_t* src, std::uint8_t* dst, int count, int ra
 /// The same pass down every column of a region `bytes` wide and `h` rows high at once, row after
 /// row: a column taken alone reads a byte a row apart, and those reads were most of a blur's time.
 void boxPassDown(std::uint8_t* data, int stride, std::size_t bytes, int h, int radius,
-                 std::vector<std::uint8_t>& region, std::vector<int>& sums) {
+                 std::vector<std::uint8_t>& region, std::vector<int>& sums, BlurEdges edges) {
     const int window = 2 * radius + 1;
     const WindowDivider divide(window);
     region.resize(bytes * std::size_t(h));
@@ -77,11 +80,13 @@ void boxPassDown(std::uint8_t* data, int stride, std::size_t bytes, int h, int r
         const std::uint8_t* row = data + std::size_t(y) * stride;
         std::copy(row, row + bytes, region.data() + std::size_t(y) * bytes);
     }
+    const bool extended = edges == BlurEdges::extended;
     const auto rowAt = [&](int y) -> const std::uint8_t* {
+        if (extended) y = std::clamp(y, 0, h - 1);
         return y < 0 || y >= h ? nullptr : region.data() + std::size_t(y) * bytes;
     };
     sums.assign(bytes, 0);
-    for (int y = 0; y <= std::min(radius, h - 1); ++y) {
+    for (int y = extended ? -radius : 0; y <= (extended ? radius : std::min(radius, h - 1)); ++y) {
         const auto* row = rowAt(y);
         for (std::size_t x = 0; x < bytes; ++x) sums[x] += row[x];
     }
@@ -99,7 +104,8 @@ void boxPassDown(std::uint8_t* data, int stride, std::size_t bytes, int h, int r
 
 /// Blurs every channel of pixels `channels` bytes wide within [x0, x1) x [y0, y1); the channels
 /// blur independently of each other.
-void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, int x1, int y1, double sigma) {
+void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, int x1, int y1, double sigma,
+                  BlurEdges edges) {
     const int w = x1 - x0, h = y1 - y0;
     const std::size_t bytes = std::size_t(w) * std::size_t(channels);
     std::uint8_t* origin = data + std::size_t(y0) * stride + std::size_t(x0) * std::size_t(channels);
@@ -113,23 +119,23 @@ void blurChannels(std::uint8_t* data, int stride, int channels, int x0, int y0, 
             std::uint8_t* row = origin + std::size_t(y) * stride;
             std::copy(row, row + bytes, line.begin());
             if (channels == 4) {
-                boxPassAcross<4>(line.data(), row, w, radius, pixelSums);
+                boxPassAcross<4>(line.data(), row, w, radius, pixelSums, edges);
             } else {
-                boxPassAcross<1>(line.data(), row, w, radius, pixelSums);
+                boxPassAcross<1>(line.data(), row, w, radius, pixelSums, edges);
             }
         }
-        boxPassDown(origin, stride, bytes, h, radius, region, sums);
+        boxPassDown(origin, stride, bytes, h, radius, region, sums, edges);
     }
 }
 
 }  // namespace
 
-void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma) {
+void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma, BlurEdges edges) {
     if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
-    blurChannels(data, stride, 1, x0, y0, x1, y1, sigma);
+    blurChannels(data, stride, 1, x0, y0, x1, y1, sigma, edges);
 }
 
-void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double sigma) {
+void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double sigma, BlurEdges edges) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
         return;
@@ -142,7 +148,7 @@ void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, d
     std::uint8_t* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     // Premultiplied channels blur independently and stay premultiplied.
-    blurChannels(data, stride, 4, x0, y0, x1, y1, sigma);
+    blurChannels(data, stride, 4, x0, y0, x1, y1, sigma, edges);
     cairo_surface_mark_dirty_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -345,38 +345,41 @@ std::uint8_t samplePixel(int x, int y, int channel) { return std::uint8_t((x * 3
 
 TEST_P(BlurTest, EachChannelOfAPixelBlursAsThatChannelAlone) {
     const auto& c = GetParam();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBlurWidth, kBlurHeight);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::uint8_t* data = cairo_image_surface_get_data(surface);
-    std::vector<std::vector<std::uint8_t>> planes(4, std::vector<std::uint8_t>(std::size_t(kBlurWidth * kBlurHeight)));
-    for (int y = 0; y < kBlurHeight; ++y) {
-        for (int x = 0; x < kBlurWidth; ++x) {
-            for (int channel = 0; channel < 4; ++channel) {
-                data[y * stride + x * 4 + channel] = samplePixel(x, y, channel);
-                planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)] = samplePixel(x, y, channel);
+    for (const auto edges : {detail::BlurEdges::clear, detail::BlurEdges::extended}) {
+        SCOPED_TRACE(edges == detail::BlurEdges::clear ? "clear edges" : "extended edges");
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBlurWidth, kBlurHeight);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::uint8_t* data = cairo_image_surface_get_data(surface);
+        std::vector<std::vector<std::uint8_t>> planes(4, std::vector<std::uint8_t>(std::size_t(kBlurWidth * kBlurHeight)));
+        for (int y = 0; y < kBlurHeight; ++y) {
+            for (int x = 0; x < kBlurWidth; ++x) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    data[y * stride + x * 4 + channel] = samplePixel(x, y, channel);
+                    planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)] = samplePixel(x, y, channel);
+                }
             }
         }
-    }
-    cairo_surface_mark_dirty(surface);
-    detail::blurImageRegion(surface, c.x0, c.y0, c.x1, c.y1, c.sigma);
-    cairo_surface_flush(surface);
-    for (auto& plane : planes) {
-        detail::blurAlpha(plane.data(), kBlurWidth, std::max(0, c.x0), std::max(0, c.y0), std::min(kBlurWidth, c.x1),
-                          std::min(kBlurHeight, c.y1), c.sigma);
-    }
-    int differing = 0, changed = 0;
-    for (int y = 0; y < kBlurHeight; ++y) {
-        for (int x = 0; x < kBlurWidth; ++x) {
-            for (int channel = 0; channel < 4; ++channel) {
-                const auto value = data[y * stride + x * 4 + channel];
-                differing += value != planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)];
-                changed += value != samplePixel(x, y, channel);
+        cairo_surface_mark_dirty(surface);
+        detail::blurImageRegion(surface, c.x0, c.y0, c.x1, c.y1, c.sigma, edges);
+        cairo_surface_flush(surface);
+        for (auto& plane : planes) {
+            detail::blurAlpha(plane.data(), kBlurWidth, std::max(0, c.x0), std::max(0, c.y0), std::min(kBlurWidth, c.x1),
+                              std::min(kBlurHeight, c.y1), c.sigma, edges);
+        }
+        int differing = 0, changed = 0;
+        for (int y = 0; y < kBlurHeight; ++y) {
+            for (int x = 0; x < kBlurWidth; ++x) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    const auto value = data[y * stride + x * 4 + channel];
+                    differing += value != planes[std::size_t(channel)][std::size_t(y * kBlurWidth + x)];
+                    changed += value != samplePixel(x, y, channel);
+                }
             }
         }
+        cairo_surface_destroy(surface);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(changed, 0);
     }
-    cairo_surface_destroy(surface);
-    EXPECT_EQ(differing, 0);
-    EXPECT_GT(changed, 0);
 }
 
 TEST_P(BlurTest, AnEvenPlaneKeepsItsValueWhereTheWindowStaysInside) {
@@ -396,6 +399,17 @@ TEST_P(BlurTest, AnEvenPlaneKeepsItsValueWhereTheWindowStaysInside) {
                 ASSERT_EQ(plane[std::size_t(y * size + x)], value) << "at " << x << ", " << y << " of " << value;
             }
         }
+    }
+}
+
+// A frosted glass's page goes on past the region's edges: an even plane stays even to its corners.
+TEST_P(BlurTest, WithExtendedEdgesAnEvenPlaneKeepsItsValueToItsCorners) {
+    const auto& c = GetParam();
+    constexpr int size = 60;
+    for (const int value : {1, 128, 255}) {
+        std::vector<std::uint8_t> plane(std::size_t(size * size), std::uint8_t(value));
+        detail::blurAlpha(plane.data(), size, 0, 0, size, size, c.sigma, detail::BlurEdges::extended);
+        EXPECT_EQ(std::count(plane.begin(), plane.end(), std::uint8_t(value)), size * size) << value;
     }
 }
 

@@ -182,7 +182,8 @@ TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
 }
 
 // A light glass is a strong, bright frosting: over a page with a black disc and an orange block,
-// every light style leaves one even white, with no ghost of either shape to make out.
+// every light style leaves one even, opaque white up to its edges, with no ghost of either shape
+// to make out and no band where the page ends.
 TEST_F(ViewRenderTest, ALightBlurLeavesNoShapeOfThePageBeneath) {
     using Blur = ui::VisualEffectView::BlurStyle;
     auto root = ui::View::make(Rect{0, 0, 300, 300});
@@ -201,10 +202,11 @@ TEST_F(ViewRenderTest, ALightBlurLeavesNoShapeOfThePageBeneath) {
         root->addSubview(glass);
         root->layoutIfNeeded();
         auto image = renderView(*root, {.scale = 2});
-        double lightest = 0, darkest = 1;
-        for (int y = 40; y < 560; y += 4) {
-            for (int x = 40; x < 560; x += 4) {
+        double lightest = 0, darkest = 1, clearest = 1;
+        for (int y = 0; y < 600; y += 3) {
+            for (int x = 0; x < 600; x += 3) {
                 const auto p = image->pixel(x, y);
+                clearest = std::min(clearest, p.alpha);
                 for (const double channel : {p.red, p.green, p.blue}) {
                     lightest = std::max(lightest, channel);
                     darkest = std::min(darkest, channel);
@@ -213,6 +215,7 @@ TEST_F(ViewRenderTest, ALightBlurLeavesNoShapeOfThePageBeneath) {
         }
         EXPECT_GT(darkest, 0.9);                   // bright
         EXPECT_LT(lightest - darkest, 3.0 / 255);  // even: the disc and the block are gone
+        EXPECT_EQ(clearest, 1);                    // opaque to the page's edges
         glass->removeFromSuperview();
     }
 }
