@@ -157,7 +157,11 @@ Rect Button::place(const Rect& content, Size size, Float offsetX, const EdgeInse
 Rect Button::imageRectForContentRect(const Rect& contentRect) const {
     const Size image = imageSize();
     Size title = titleSize();
-    title.width = std::min(title.width, std::max<Float>(0, contentRect.width() - image.width));
+    const Float room = std::max<Float>(0, contentRect.width() - image.width);
+    if (titleLabel_->numberOfLines() != 1 && title.width > room && room > 0) {
+        title = titleLabel_->sizeThatFits({room, 0});
+    }
+    title.width = std::min(title.width, room);
     // Right to left, the picture follows the title; the insets stay physical (left is left).
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     return place(contentRect, image, rtl ? title.width : 0, imageInsets_, image.width + title.width);
@@ -167,6 +171,11 @@ Rect Button::titleRectForContentRect(const Rect& contentRect) const {
     const Size image = imageSize();
     Size title = titleSize();
     const Float room = std::max<Float>(0, contentRect.width() - image.width);
+    // A title allowed more than one line wraps within the room beside the picture, taller, instead
+    // of running past the button's sides on one line.
+    if (titleLabel_->numberOfLines() != 1 && title.width > room && room > 0) {
+        title = titleLabel_->sizeThatFits({room, 0});
+    }
     title.width = contentHorizontalAlignment() == ContentHorizontalAlignment::fill ? room : std::min(title.width, room);
     const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     return place(contentRect, title, rtl ? 0 : image.width, titleInsets_, image.width + title.width);

@@ -235,6 +235,30 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonRectCase{"rtlLeft", HA::left, {0, 8, 0, 0}, {}, {}, {18, 12, 20, 20}, {8, 16, 10, 12}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A title given any number of lines wraps inside a button too narrow for it on one line, each
+// line within the button's sides; one held to a single line keeps its one line.
+TEST_F(ControlTest, AButtonsTitleOfManyLinesWrapsWithinTheButton) {
+    for (const auto& [lines, wrapped] : {std::pair{0, true}, std::pair{1, false}}) {
+        SCOPED_TRACE(lines);
+        auto button = View::make<Button>(Rect{0, 0, 120, 100});
+        button->titleLabel().setFont(Font::system(10));
+        button->titleLabel().setNumberOfLines(lines);
+        button->setTitle("Tap here to allow the camera and scan a barcode");
+        const Float oneLine = button->titleLabel().sizeThatFits({0, 0}).height;
+        button->layoutIfNeeded();
+        const Rect title = button->titleLabel().frame();
+        EXPECT_GE(title.minX(), 0);
+        EXPECT_LE(title.maxX(), 120);
+        if (wrapped) {
+            EXPECT_GT(title.height(), oneLine);
+            EXPECT_EQ(button->titleLabel().sizeThatFits({title.width(), 0}).height, title.height());
+        } else {
+            EXPECT_EQ(title.height(), oneLine);
+        }
+        EXPECT_EQ(title.midY(), 50);
+    }
+}
+
 TEST(ContentModeRects, PlaceContentInBounds) {
     const Rect b{0, 0, 100, 50};
     const Size s{20, 10};
