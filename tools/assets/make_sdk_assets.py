@@ -435,6 +435,25 @@ def mini_left_arrow(width, height):
     return png(width, height, pixel)
 
 
+def scroll_arrow(width, height):
+    """The home page's scroll hint, one of its two stacked chevrons pointing down: a thick chevron
+    in a dark grey with a thin white rim, so that it shows on the page's white as on a coloured
+    card under it."""
+    half = height * 0.125
+    rim = height * 0.04
+    left, right, top, bottom = width * 0.09, width * 0.91, height * 0.2, height * 0.76
+    mid = width * 0.5
+
+    def pixel(x, y):
+        d = min(dist_to_segment(x, y, left, top, mid, bottom), dist_to_segment(x, y, mid, bottom, right, top))
+        if d <= half:
+            return (0.33, 0.38, 0.36, 1)
+        if d <= half + rim:
+            return WHITE
+        return CLEAR
+    return png(width, height, pixel)
+
+
 def heart(u, v):
     """Inside a heart in a square running from -1 to 1 each way, point up."""
     v = -v * 1.1 + 0.25
@@ -502,6 +521,8 @@ def main():
         files["Rating_empty%d@2x.png" % index] = rating_face(88, GREY_BG, GREY_FG, mood)
     # The Brenmoor store list's row arrow, 12 points wide.
     files["Brenmoor_Arrow_Left_Mini@2x.png"] = mini_left_arrow(24, 24)
+    # The home page's scroll hint: two of these stacked, each 70/3 by 14 points.
+    files["ScrollArrow@2x.png"] = scroll_arrow(47, 28)
     for name, data in files.items():
         (out / name).write_bytes(data)
         print(f"{out / name}: {len(data)} bytes")

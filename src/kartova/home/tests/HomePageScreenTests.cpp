@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -552,6 +553,36 @@ TEST_F(HomePageScreenTest, TheScrollHintEndsForGoodOnceTheListScrolls) {
     auto again = show(std::make_shared<HomePageController>(), Container::navigation);
     settle();
     EXPECT_FALSE(again->scrollIndicatorView);
+}
+
+// The hint's arrows stand over the page's white wherever the list leaves it bare: drawn, they
+// must stand out from it, not be a white chevron only its faint shadow shows.
+TEST_F(HomePageScreenTest, TheScrollHintsArrowsShowOnThePagesWhite) {
+    auto home = showHome(R"({"id": "1", "sectionType": "orders", "sectionData": {}},
+                            {"id": "2", "sectionType": "orders", "sectionData": {}})");
+    ASSERT_TRUE(home->scrollIndicatorView);
+    const auto luminance = [](const ui::Color& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    const double page = luminance(home->view().backgroundColor().value_or(ui::Color::white()));
+    ASSERT_EQ(home->scrollIndicatorView->subviews().size(), 2u);
+    for (const auto& view : home->scrollIndicatorView->subviews()) {
+        const auto* arrow = dynamic_cast<const ui::ImageView*>(view.get());
+        ASSERT_TRUE(arrow && arrow->image());
+        const auto& image = *arrow->image();
+        // The arrow's own ink: its most contrasting opaque pixel against the page.
+        double best = 1;
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                const auto pixel = image.pixel(x, y);
+                if (pixel.alpha < 0.9) continue;
+                const double ink = luminance(pixel);
+                best = std::max(best, (std::max(ink, page) + 0.05) / (std::min(ink, page) + 0.05));
+            }
+        }
+        EXPECT_GE(best, 3.0);
+    }
 }
 
 // Without a retailer's greeting the page's first row still greets: the plain welcome, read from
