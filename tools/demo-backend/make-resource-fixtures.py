@@ -1111,11 +1111,15 @@ WRITTEN = {
     "ShareContact.SearchTextPlaceholder": ("Search contacts", "חיפוש אנשי קשר"),
     "Shelf.NavigationBar.TitleLabel": ("Shop", "קניות"),
     "Shelf.BarCodeView.LabelText": ("Point the camera at a barcode", "כוונו את המצלמה אל הברקוד"),
-    "Shelf.BarCodeView.EnableCameraButtonTitle": ("Allow camera access", "אפשרו גישה למצלמה"),
+    # The whole black cover is the button: its title says to tap it.
+    "Shelf.BarCodeView.EnableCameraButtonTitle": ("Tap here to allow the camera",
+                                                  "הקישו כאן כדי לאפשר גישה למצלמה"),
     "Shelf.BarCodeView.DidDetectErrorMessagePt1": ("No product has this barcode", "אין מוצר עם הברקוד הזה"),
     "Shelf.BasketView.PendingShareView.AcceptButtonText": ("Accept", "אישור"),
     "Shelf.BasketView.PendingShareView.DescriptionLabel": ("wants to share a basket with you", "רוצה לשתף איתך סל"),
-    "Shelf.VoicePermissionView.TitleLabelText": ("Search by voice", "חיפוש קולי"),
+    # The prompt's one text says what is asked and why, before the system asks.
+    "Shelf.VoicePermissionView.TitleLabelText": ("Allow the microphone to search by voice",
+                                                 "אפשרו גישה למיקרופון כדי לחפש בקול"),
     "Shelf.VoicePermissionView.AcceptButtonText": ("Allow", "אישור"),
     "Shelf.VoicePermissionView.CancelButtonText": ("Not now", "לא עכשיו"),
     "SupportingViews.ImagePicker.SelectItemsPt1": ("Select up to", "בחרו עד"),
@@ -1324,7 +1328,9 @@ METADATA_TEXTS = {
     "HomePage.Cells.ShelfPromoCell.TopLabelText": ("Popular now", "פופולרי עכשיו"),
     "HomePage.Cells.Location.TopLabelText": ("Your nearest store", "הסניף הקרוב אליך"),
     "HomePage.Cells.Location.NearestStoreLabel": ("Find your nearest store", "מצאו את הסניף הקרוב"),
-    "HomePage.Cells.Location.AllowAccess": ("Allow location access", "אפשרו גישה למיקום"),
+    # The card asks for nothing itself: its line says where the shopper allows it.
+    "HomePage.Cells.Location.AllowAccess": ("Allow location access in Settings to see it here",
+                                            "אפשרו גישה למיקום בהגדרות כדי לראות אותו כאן"),
     "HomePage.Mail": ("E-mail", "דוא\"ל"),
     "HomePage.Report": ("Report a problem", "דיווח על תקלה"),
     "HomePage.Telephone": ("Call us", "התקשרו אלינו"),
