@@ -338,6 +338,9 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
     "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
+    # The regular price a promotion crosses out is greyed beside the price now asked, as the
+    # other price views grey it, so the struck one reads as the old price.
+    "Shelf.ShelfView.ProductAdditionalPriceLabelTextColor": "$Colors.TextMuted",
     # The multi-shelf button is a picture of shelves, not a filled block.
     "Shelf.ShelfView.MultiShelfButton": {"imageName": "shelves", "font": "$Fonts.Small"},
     # The loyalty price view: the club's badge is an element with a picture, the club price in the
