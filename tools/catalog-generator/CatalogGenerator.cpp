@@ -687,7 +687,11 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         attribute.id = "attr" + std::to_string(a + 1);
         attribute.name = hebrew ? kHebrewAttributes[a] : kAttributes[a];
         attribute.aliasName = kAttributeAliases[a];
-        attribute.filterType = static_cast<std::int64_t>(a % 4);
+        // Country of origin is no filter, diet a list of its values, allergens grouped; storage
+        // is a list of its values too: a shop lets the shopper pick chilled or frozen, it does not
+        // offer "Storage" as a filter of its own.
+        static constexpr std::array<std::int64_t, kAttributes.size()> kFilterTypes = {0, 1, 2, 1};
+        attribute.filterType = kFilterTypes[a];
         attribute.data = attribute.filterType == 2 ? R"({"groupingRule":["A-M","N-Z"]})" : "";
         for (const char* value : (hebrew ? kHebrewValues : kValues)[a]) {
             catalog.productAttributes.push_back({productAttributeId++, attribute.id, value});
