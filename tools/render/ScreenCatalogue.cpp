@@ -2018,6 +2018,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Elements/BubbleView", "the shelf's picture bubbles"},
              {"Elements/ReportFeedbackView", "the problem report form"},
              {"Home/ContentPromoCell", "the rich content cell, which no page of the app holds"},
+             {"Onboarding/VideoViewController",
+              "one page of the onboarding pager, which lays its page dots and its next and skip buttons under it"},
              {"Profile/AddressCardView", "the profile's address cards"},
              {"Profile/AddressViewController", "the profile's addresses page"},
              {"Profile/AddressViewController.Empty", "the profile's addresses page, no address yet"},
