@@ -1809,7 +1809,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 const auto& orders = *carousel->orderList;
                 for (std::size_t i = 0; i < orders.count(); ++i) {
                     if (orders[i].orderStatusName() != status) continue;
-                    carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+                    // Laid out anew where it lands, as the carousel is after the shopper swiped
+                    // there: a jump alone moves only the cards around the target, whose places
+                    // still follow the first card drawn large.
+                    carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, true, false);
                     return;
                 }
             });

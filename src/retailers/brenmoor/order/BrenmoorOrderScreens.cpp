@@ -42,7 +42,9 @@ public:
         const auto& orders = *carousel->orderList;
         for (std::size_t i = 0; i < orders.count(); ++i) {
             if (orders[i].orderStatusName() != status_) continue;
-            carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+            // Laid out anew where it lands, as after the shopper's swipes: a jump alone moves
+            // only the cards around the target, still placed after the first card drawn large.
+            carousel->scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, true, false);
             return;
         }
     }
