@@ -187,6 +187,7 @@ void BasketItemCollectionCell::loadShadow(const std::string& shadowURL, const st
                               context.drawImage(*details.image, ui::Point{0, 0}, 0.2);
                               if (!details.isLoadedFromCache) basketTileFade(*tile->imageView);
                               tile->imageView->setImage(context.image());
+                              tile->fitCountToPicture();
                           });
     imageDownload_ = KVImageDownloader::downloadImage(normalImageURL, std::nullopt, true)
                          .observeOn(rx::QueueScheduler::main())
@@ -195,6 +196,7 @@ void BasketItemCollectionCell::loadShadow(const std::string& shadowURL, const st
                              if (!tile || !result.isSuccess()) return;
                              if (!result.value().isLoadedFromCache) basketTileFade(*tile->imageView);
                              tile->imageView->setImage(result.value().image);
+                             tile->fitCountToPicture();
                          });
 }
 
@@ -205,13 +207,20 @@ void BasketItemCollectionCell::setImageFromURL(const std::string& urlString) {
                        (urlString.rfind("http://", 0) == 0 || urlString.rfind("https://", 0) == 0);
     if (!valid) {
         imageView->setImage(placeholder);
+        fitCountToPicture();
         return;
     }
     ImageViewExtensions::LoadOptions options;
     options.showPreloader = true;
     options.placeholderImage = placeholder;
     options.failureImage = Manager::getUnavailableProductImage(false);
-    ImageViewExtensions::loadImage(imageView, urlString, options);
+    // The quantity is fitted to the picture drawn: a download that lands after it was written
+    // (a narrow tray in place of the square placeholder) fits it again.
+    std::weak_ptr<BasketItemCollectionCell> weak = std::static_pointer_cast<BasketItemCollectionCell>(shared_from_this());
+    ImageViewExtensions::loadImage(imageView, urlString, options, [weak] {
+        if (const auto tile = weak.lock()) tile->fitCountToPicture();
+    });
+    fitCountToPicture();
 }
 
 void BasketItemCollectionCell::configure(const OrderProduct& orderProduct) {

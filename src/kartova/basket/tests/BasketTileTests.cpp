@@ -207,5 +207,29 @@ TEST_F(BasketTilePictureTest, AReusedTileNeverShowsTheEarlierProductsPicture) {
     EXPECT_EQ(server.count(aPath), 1u);
 }
 
+// An order card's tile writes its quantity while the product's picture is still on its way: when a
+// narrow tray lands in place of the placeholder, the weight is fitted to it again, not left as wide
+// as the tile.
+TEST_F(BasketTilePictureTest, AQuantityWrittenBeforeThePictureLandsKeepsWithinIt) {
+    const auto narrow = ui::Image::filled({40, 100}, ui::Color::white())->pngData();
+    server.on("GET", "/narrow-tray.png", [narrow](const test::RecordedRequest&) {
+        return test::Reply{200, std::string(narrow.begin(), narrow.end()), "image/png"};
+    });
+    const ui::Float side = 48;
+    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, side, side});
+    // As an order line fills it: the picture asked for, then the quantity written.
+    tile->setImageFromURL(server.url("/narrow-tray.png"));
+    tile->set("0.125", std::nullopt);
+    ASSERT_TRUE(runUntil([&] {
+        const auto image = tile->imageView->image();
+        return image && image->size().width == 40;
+    }, 10));
+    const ui::Float drawnPicture = 40 * side / 100;
+    const ui::Float written = tile->countLabel->usedRect({1e6, 1e6}).width() * tile->countLabel->transform().a;
+    EXPECT_EQ(tile->countLabel->text().value_or(""), "0.125");
+    EXPECT_LE(written, drawnPicture + 0.01) << written << " pt written on a picture " << drawnPicture << " pt wide";
+    EXPECT_NEAR(tile->countLabel->center().x, side / 2, 0.01);
+}
+
 }  // namespace
 }  // namespace kartova
