@@ -1302,5 +1302,35 @@ TEST(SampleOrderHistory, DeliveriesFallInShopHoursAndCardsReadAsTheAppWritesThem
     }
 }
 
+// An order still to be handed over waits for a window to come, whatever the hour the history is
+// made at: "awaiting delivery" beside a delivery day already gone by reads as a stuck order. The
+// orders handed over or cancelled keep the day after they were placed, long gone.
+TEST(SampleOrderHistory, OrdersStillToComeWaitForAWindowNotYetOver) {
+    const std::vector<std::string> products{"100000", "100001", "100002"};
+    const std::set<std::string> waiting{"NEW", "WAITING_FOR_PROCESSING", "WAITING_FOR_TREATMENT", "IN_PROGRESS",
+                                        "COLLECTION_PROCESS", "WAITING_FOR_DELIVERY", "WAITING_FOR_PICKUP", "IN_DELIVERY"};
+    const auto seconds = [](const Json& text) {
+        std::tm parts{};
+        std::istringstream(text.get<std::string>()) >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
+        return static_cast<std::int64_t>(::timegm(&parts));
+    };
+    for (int hour = 0; hour < 24; ++hour) {
+        const std::int64_t now = 1'800'000'000 / 86400 * 86400 + hour * 3600 + 1234;
+        std::set<std::string> seen;
+        for (const auto& order : sampleOrderHistory(products, 7, now, false, 12)) {
+            const auto status = order.at("orderStatusName").get<std::string>();
+            SCOPED_TRACE(std::to_string(hour) + " " + status);
+            const auto& slot = order.at("deliveryInfo").at("timeSlot");
+            if (waiting.contains(status)) {
+                seen.insert(status);
+                EXPECT_GT(seconds(slot.at("endDate")), now);
+            } else {
+                EXPECT_LT(seconds(slot.at("endDate")), now);
+            }
+        }
+        EXPECT_EQ(seen, waiting);
+    }
+}
+
 }  // namespace
 }  // namespace kartova::demo

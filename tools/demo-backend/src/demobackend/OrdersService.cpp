@@ -15,6 +15,7 @@
 #include <ctime>
 #include <functional>
 #include <iterator>
+#include <string_view>
 
 namespace kartova::demo {
 namespace {
@@ -495,6 +496,18 @@ void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& s
     });
 }
 
+namespace {
+
+// The statuses of an order that has been placed and is still to be handed to the shopper.
+bool waitingForTheShopper(std::string_view status) {
+    static constexpr std::string_view kWaiting[] = {"NEW", "WAITING_FOR_PROCESSING", "WAITING_FOR_TREATMENT", "IN_PROGRESS",
+                                                    "COLLECTION_PROCESS", "WAITING_FOR_DELIVERY", "WAITING_FOR_PICKUP",
+                                                    "IN_DELIVERY"};
+    return std::find(std::begin(kWaiting), std::end(kWaiting), status) != std::end(kWaiting);
+}
+
+}  // namespace
+
 Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now, bool hebrew,
                         int count) {
     struct Sample {
@@ -547,7 +560,16 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         const double delivery = home ? 29.9 : 0;
         const double discount = index % 4 == 0 ? 5 : 0;
         // The next delivery day, in one of the morning, noon and afternoon windows the shops deliver in.
-        const std::int64_t slotStart = deliveryDays(created, 1).front() + (8 + 4 * (index % 3)) * 3600;
+        // An order not yet with the shopper is still to come: its window is the first of the open
+        // days from today on that has not gone by.
+        const std::int64_t window = (8 + 4 * (index % 3)) * 3600;
+        std::int64_t slotStart = deliveryDays(created, 1).front() + window;
+        if (waitingForTheShopper(sample.status)) {
+            for (const auto day : deliveryDays(std::max(created, now - 86400), 2)) {
+                slotStart = day + window;
+                if (slotStart + 7200 > now) break;
+            }
+        }
         Json deliveryInfo = {{"method", sample.method},
                              {"timeSlot", {{"slotId", "slot-" + orderId},
                                            {"startTime", slotText(slotStart)},
