@@ -82,7 +82,9 @@ void shelfTileSamplesPricePromotions() {
 }
 
 // Generated products carry no average weight. Weighed produce sold by the piece has one in a
-// retailer's catalogue (a melon is about 1.2 kg), which the tile's caption under the count shows.
+// retailer's catalogue (a melon is about 1.2 kg), which the tile's caption under the count shows;
+// being sold by the piece, its sale step is one piece, so the count over it reads as pieces (a
+// tenth of a piece "about 0.4 kg per unit" is no amount a shopper puts in a basket).
 void shelfTileSamplesAverageWeights() {
     const auto database = db::Database::open();
     if (!database) return;
@@ -102,6 +104,7 @@ void shelfTileSamplesAverageWeights() {
                 db::UpdatePolicy::all);
             value.setLink("productAttribute", attribute);
             product.productAttributes().append(ProductAttribute(value));
+            product.set("productSaleStep", 1.0);
         }
     });
 }
