@@ -904,6 +904,13 @@ WRITTEN = {
     "Purchase.FinishView.BottomTextLabel": ("How was your shopping today?", "איך הייתה הקנייה היום?"),
     "Purchase.FinishView.MiddleTextLabelSuffix": ("- the details are in your e-mail.", "- הפרטים נשלחו אליך בדוא\"ל."),
     "Purchase.ConfirmButtonTitle": ("Done", "סיום"),
+    # The checkout's bottom bar asks for the next thing to choose, as a step the shopper takes;
+    # the sections' own names ("Address", "Delivery") read as headings on a button.
+    "Purchase.BottomPanel.ShippingMethod": ("Choose how to get your order", "בחירת אופן קבלת ההזמנה"),
+    "Purchase.BottomPanel.Address": ("Choose a delivery address", "בחירת כתובת למשלוח"),
+    "Purchase.BottomPanel.Shop": ("Choose a pick-up store", "בחירת סניף לאיסוף"),
+    "Purchase.BottomPanel.Delivery": ("Choose a delivery time", "בחירת מועד משלוח"),
+    "Purchase.BottomPanel.CreditCard": ("Choose a payment card", "בחירת כרטיס אשראי"),
     # The order summary page: its accept bar and the details row's headers.
     "Purchase.BottomPanel.PayAndPlaceOrder": ("Pay and place order", "לתשלום וביצוע ההזמנה"),
     "Purchase.SummaryCell.HomeDelivery": ("Delivery address", "כתובת למשלוח"),

@@ -187,20 +187,20 @@ TEST_F(CheckoutCompletenessTest, OneRuleForTheMissingDetailTheBarAndTheStart) {
         const char* bar;
     };
     const std::vector<Case> cases{
-        {.name = "nothing chosen", .missing = V::addressView, .bar = "Address"},
-        {.name = "no slot", .address = true, .missing = V::timeslotView, .bar = "Delivery"},
-        {.name = "no card", .address = true, .slot = true, .missing = V::creditCard, .bar = "Credit card"},
+        {.name = "nothing chosen", .missing = V::addressView, .bar = "Choose a delivery address"},
+        {.name = "no slot", .address = true, .missing = V::timeslotView, .bar = "Choose a delivery time"},
+        {.name = "no card", .address = true, .slot = true, .missing = V::creditCard, .bar = "Choose a payment card"},
         {.name = "complete", .address = true, .slot = true, .card = true, .missing = V::none, .bar = "Buy"},
         {.name = "no prices yet", .address = true, .slot = true, .card = true, .prices = false, .missing = V::none,
          .bar = ""},
         {.name = "slots and cards switched off", .address = true, .slotPicking = false, .cards = false,
          .missing = V::none, .bar = "Buy"},
         {.name = "pick-up without a store", .method = DeliveryMethods::pickUpInStore, .missing = V::storeView,
-         .bar = "Shop"},
+         .bar = "Choose a pick-up store"},
         {.name = "pick-up complete", .method = DeliveryMethods::pickUpInStore, .shop = true, .slot = true,
          .card = true, .missing = V::none, .bar = "Buy"},
         {.name = "no method", .method = DeliveryMethods::none, .missing = V::deliveryMethodView,
-         .bar = "Shipping method"},
+         .bar = "Choose how to get your order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
