@@ -201,7 +201,7 @@ TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFr
     EXPECT_EQ(cell->discountValue->text(), "-5.00" + symbol) << "taken off, with its minus";
     drain();
     ASSERT_EQ(order.products().count(), 3u);
-    EXPECT_EQ(cell->itemsLabel->text(), "6 items") << "1, 2 and 3 pieces: items, not lines";
+    EXPECT_EQ(cell->itemsLabel->text(), "4 items") << "2, 1 and 1 pieces: items, not lines";
     EXPECT_EQ(cell->hightVATValueLabel->text(), DefaultOrderProductCell::priceText(order.vat()->high()));
     EXPECT_EQ(cell->lowVATValueLabel->text(), "0.00" + symbol);
     EXPECT_TRUE(cell->pointsLabelValue->isHidden()) << "orders carry no points figure";

@@ -545,7 +545,10 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         double total = 0;
         for (std::size_t i = 0; i < productIds.size() && i < 3 + static_cast<std::size_t>(index % 3); ++i) {
             const auto& id = productIds[(static_cast<std::size_t>(index) * 2 + i) % productIds.size()];
-            const double quantity = 1 + static_cast<double>((index + i) % 3);
+            // A shopper's lines: mostly one or two of a thing, now and then more; never the
+            // 1, 2, 3 of a numbered list across a card's pictures.
+            static constexpr double kQuantities[] = {2, 1, 1, 4, 1, 2, 1, 3, 2};
+            const double quantity = kQuantities[(static_cast<std::size_t>(index) * 3 + i) % std::size(kQuantities)];
             const double price = unitPrice(id);
             total += price * quantity;
             lines.push_back({{"productId", id},
