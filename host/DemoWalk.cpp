@@ -1406,9 +1406,9 @@ bool isEan13(const std::string& code) {
     return (10 - sum % 10) % 10 == code[12] - '0';
 }
 
-// The word of the name that says the food, as a shopper searches for it: English names it last
-// ("Classic Cod"), Hebrew first ("בקלה קלאסית"), so both walks look for the same products. Only
-// words of three letters or more are worth searching for.
+// The word of the name that says the food, as a shopper searches for it: English mostly names it
+// last ("Atlantic Cod"), Hebrew first ("בקלה אטלנטית"), so both walks look for the same products.
+// Only words of three letters or more are worth searching for.
 std::string searchWordOf(const std::string& name, bool foodFirst) {
     std::istringstream words(name);
     std::string word;
@@ -2660,7 +2660,7 @@ std::string DemoWalk::addresses() {
     auto* page = dynamic_cast<AddressViewController*>(profile.pageControll->viewControllers().front().get());
     if (!page) throw Failure{"the addresses tab hosts no address list"};
     // Another house of the street the checkout's address is in.
-    auto typed = options_.newAddress.value_or(NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"});
+    auto typed = options_.newAddress.value_or(NewAddress{"Tel", "Tel Aviv", "Di", "Dizengoff", "99"});
     typed.house = "120";
     const auto line = typeNewAddress(*page, typed, "addresses-new");
     // Its card, pressed long, makes it the active delivery address.

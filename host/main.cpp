@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
         walkOptions.layerFactory = [] { return std::make_shared<kartova::BrenmoorCustomizationLayer>(); };
         // At checkout the shopper also adds a delivery address, typed with the backend's suggestions.
         walkOptions.newAddress = walkOptions.language == "he"
-                                     ? kartova::host::NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"}
-                                     : kartova::host::NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
+                                     ? kartova::host::NewAddress{"תל", "תל אביב", "די", "דיזנגוף", "99"}
+                                     : kartova::host::NewAddress{"Tel", "Tel Aviv", "Di", "Dizengoff", "99"};
         kartova::host::DemoWalk road(walkOptions, report);
         const bool passed = road.run();
         kartova::foundation::finishBackgroundWork(10);

@@ -260,7 +260,7 @@ bool hasLatin(const std::string& text) {
 
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     auto made = options();
-    made.newAddress = NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
+    made.newAddress = NewAddress{"Tel", "Tel Aviv", "Di", "Dizengoff", "99"};
     // The home page's first banner picture comes slowly, as on a busy network: its answer waits
     // until three seconds of the main clock have passed since it was asked for. The sign-in
     // ends on the home page, and its picture is drawn only once that banner is in.

@@ -112,6 +112,13 @@ TEST_F(DemoAddressAutocompleteTest, TheGazetteerSuggestsFieldByField) {
         {query(AddressSearchTerm::street, "H", "Haifa"), {"Herzl", "Hagana", "Hanamal"}, CityIndicators{true, true}},
         {query(AddressSearchTerm::street, "Hanamal", "Haifa"), {"Hanamal"}, CityIndicators{true, false}},
         {query(AddressSearchTerm::street, "H", "Nowhere"), {}, std::nullopt},
+        // A city's streets that share their start all come up, as its street list has them.
+        {query(AddressSearchTerm::street, "Di", "Tel Aviv"), {"Dizengoff", "Disenchik", "Disraeli"}, CityIndicators{true, true}},
+        {query(AddressSearchTerm::street, "\u05D3\u05D9", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"),
+         {"\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3", "\u05D3\u05D9\u05E1\u05E0\u05E6'\u05D9\u05E7",
+          "\u05D3\u05D9\u05D6\u05E8\u05E2\u05D0\u05DC\u05D9"},
+         CityIndicators{true, true}},
+        {query(AddressSearchTerm::street, "Be", "Tel Aviv"), {"Ben Yehuda", "Ben Gurion"}, CityIndicators{true, true}},
         {query(AddressSearchTerm::house, "1", "Haifa", "Herzl"), {"1", "12", "14"}, std::nullopt},
         {query(AddressSearchTerm::house, "", "Hadera", "Herzl"), {"7", "9"}, std::nullopt},
     };
