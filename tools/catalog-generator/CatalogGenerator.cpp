@@ -1,4 +1,5 @@
 #include "CatalogGenerator.hpp"
+#include "Foods.hpp"
 
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 
@@ -49,12 +50,6 @@ double unit(std::uint32_t seed, std::uint64_t what, std::uint64_t index) {
 }
 double cents(double value) { return std::round(value * 100.0) / 100.0; }
 
-constexpr std::array kQualifiers = {"Organic", "Classic", "Family Pack", "Premium", "Value", "Everyday", "Select",
-                                    "Extra"};
-constexpr std::array kBrandWords = {"Brenmoor", "Hollow Farm", "Kestrel", "Marrowby", "Northfield", "Alder & Finch",
-                                    "Greystone", "Little Orchard", "Pellham", "Sunvale", "Tillbury", "Wrenfold"};
-// A catalogue with more brands than words gives a house its second and later lines of goods.
-constexpr std::array kBrandLines = {"", " Pantry", " Kitchen", " Naturals", " Select", " Home", " Essentials", " Market"};
 constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
                                        "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
 // The aisles under each top category, in its order.
@@ -171,133 +166,137 @@ std::string_view pickFood(const CatalogSpec& spec, std::uint64_t index, const st
     return foods[pick(spec.seed, 2, index, foods.size())];
 }
 
-// How each food is sold: poured ones by the litre, loose produce, meat and fish weighed by the
-// kilogram, the rest by the piece; the second title says the bottle size or the weight.
-constexpr std::array kPouredFoods = {"Milk",          "Cream",          "Orange Juice", "Apple Juice",     "Water",
-                                     "Sparkling Water", "Olive Oil",    "Shampoo",      "Conditioner",     "Hand Soap",
-                                     "Shower Gel",    "Body Lotion",    "Mouthwash",    "Dish Soap",       "Surface Cleaner",
-                                     "Laundry Detergent", "Fabric Softener", "Oat Milk", "Soy Milk",        "Almond Milk",
-                                     "Cola",          "Lemonade",       "Red Wine",     "White Wine",      "Lager",
-                                     "Lemon Cordial", "Raspberry Syrup", "Rinse Aid"};
-constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Strawberries", "Potatoes", "Onions", "Carrots",
-                                      "Tomatoes", "Chicken Breast", "Chicken Thighs", "Beef Mince", "Lamb Chops",
-                                      "Salmon", "Cod", "Prawns", "Cheese", "Feta", "Oranges", "Grapefruit",
-                                      "Clementines", "Button Mushrooms", "Portobello Mushrooms", "Turkey Breast",
-                                      "Turkey Mince", "Sliced Turkey", "Salami", "Smoked Salmon"};
-constexpr std::array kBottleSizes = {"0.25", "0.33", "0.5", "0.75", "1", "1.5", "2"};
-// A family pack holds the largest bottles, or at least this many grams.
-constexpr const char* kFamilyPack = "Family Pack";
-constexpr std::size_t kFamilyBottleSizes = 2;
-constexpr std::uint64_t kFamilyPackGrams = 500;
-// The units after a bottle's size and a pack's weight, as the catalogue's reader writes them,
-// and what a weighed food says in their place: it comes in no pack, the shopper picks how much.
+// What the shop sells of a food, found by its name.
+const foods::Food& foodOf(std::string_view food) {
+    static const auto byName = [] {
+        std::unordered_map<std::string_view, const foods::Food*> table;
+        for (const auto& entry : foods::kFoods) table.emplace(entry.food, &entry);
+        return table;
+    }();
+    const auto found = byName.find(food);
+    if (found == byName.end()) throw std::logic_error("no such food: " + std::string(food));
+    return *found->second;
+}
+
+std::size_t varietyCount(const foods::Food& food) {
+    return static_cast<std::size_t>(std::count_if(food.varieties.begin(), food.varieties.end(),
+                                                  [](const foods::Variety& v) { return *v.english != 0; }));
+}
+std::size_t sizeCount(const foods::Food& food) {
+    return static_cast<std::size_t>(std::count_if(food.sizes.begin(), food.sizes.end(), [](int size) { return size > 0; }));
+}
+
+// The makers of a kind an aisle stocks, most known first: the kind's named makers, then the
+// houses' lines of the kind.
+const std::vector<std::string>& makersOfKind(foods::Makers kind) {
+    static const auto all = [] {
+        std::array<std::vector<std::string>, foods::kMakers.size()> lists;
+        for (std::size_t k = 0; k < lists.size(); ++k) {
+            auto& list = lists[k];
+            for (const char* named : foods::kMakers[k]) list.emplace_back(named);
+            for (std::size_t h = 0; h < foods::kHouses.size() && list.size() < foods::kMostMakers; ++h) {
+                auto line = std::string(foods::kHouses[(h + k) % foods::kHouses.size()]) + " " + foods::kMakerKinds[k];
+                if (std::find(list.begin(), list.end(), line) == list.end()) list.push_back(std::move(line));
+            }
+        }
+        return lists;
+    }();
+    return all[static_cast<std::size_t>(kind)];
+}
+
+// The makers that stock a food: those of the named aisle that sells it.
+const std::vector<std::string>& makersOf(std::string_view food) {
+    static const auto byFood = [] {
+        std::unordered_map<std::string_view, foods::Makers> table;
+        for (std::size_t top = 0; top < kAisleFoods.size(); ++top) {
+            for (std::size_t aisle = 0; aisle < kNamedAisles; ++aisle) {
+                for (const char* name : kAisleFoods[top][aisle]) {
+                    if (*name) table.emplace(name, foods::kAisleMakers[top][aisle]);
+                }
+            }
+        }
+        return table;
+    }();
+    return makersOfKind(byFood.at(food));
+}
+
+// The units after a size, as the catalogue's reader writes them, and what a weighed food says in
+// their place: it comes in no pack, the shopper picks how much.
 struct Units {
-    const char* litre;
     const char* gram;
+    const char* kilogram;
+    const char* millilitre;
+    const char* litre;
+    const char* pieces;
+    const char* metres;
+    const char* single;
     const char* byWeight;
 };
-constexpr Units kEnglishUnits{"l", "g", "Sold by weight"};
-constexpr Units kHebrewUnits{"ליטר", "גרם", "נמכר במשקל"};
+constexpr Units kEnglishUnits{"g", "kg", "ml", "l", "pcs", "m", "Per unit", "Sold by weight"};
+constexpr Units kHebrewUnits{"גרם", "ק\"ג", "מ\"ל", "ליטר", "יח'", "מטר", "ליחידה", "נמכר במשקל"};
 
-template <std::size_t N>
-bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+// A figure as a pack prints it: "1.5", "330".
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
-// The qualifiers and foods as a Hebrew reader's catalogue names them, in the orders above. The
-// qualifier follows the food and takes no gender, so it reads right after any of them.
-constexpr std::array<const char*, kQualifiers.size()> kHebrewQualifiers = {
-    "מגידול אורגני", "קלאסיק", "במארז משפחתי", "פרימיום", "בייסיק", "לכל יום", "סלקט", "אקסטרה"};
-constexpr std::array<std::pair<std::string_view, std::string_view>, 151> kHebrewFoods = {{
-    {"Milk", "חלב"}, {"Cream", "שמנת"}, {"Butter", "חמאה"}, {"Cheese", "גבינה"}, {"Cottage Cheese", "קוטג׳"},
-    {"Feta", "פטה"}, {"Yogurt", "יוגורט"}, {"Eggs", "ביצים"}, {"Bread", "לחם"}, {"Sourdough Loaf", "לחם מחמצת"},
-    {"Croissants", "קרואסונים"}, {"Muffins", "מאפינס"}, {"Apple Pie", "פאי תפוחים"}, {"Bread Rolls", "לחמניות"},
-    {"Tortilla Wraps", "טורטיות"}, {"Pitta Bread", "פיתות"}, {"Apples", "תפוחים"}, {"Bananas", "בננות"},
-    {"Lemons", "לימונים"}, {"Strawberries", "תותים"}, {"Potatoes", "תפוחי אדמה"}, {"Onions", "בצל"},
-    {"Carrots", "גזר"}, {"Tomatoes", "עגבניות"}, {"Basil", "בזיליקום"}, {"Parsley", "פטרוזיליה"}, {"Lettuce", "חסה"},
-    {"Chicken Breast", "חזה עוף"}, {"Chicken Thighs", "ירכי עוף"}, {"Beef Mince", "בשר בקר טחון"},
-    {"Lamb Chops", "צלעות טלה"}, {"Salmon", "סלמון"}, {"Cod", "בקלה"}, {"Prawns", "שרימפס"}, {"Pasta", "פסטה"},
-    {"Rice", "אורז"}, {"Flour", "קמח"}, {"Sugar", "סוכר"}, {"Tomato Sauce", "רוטב עגבניות"}, {"Olive Oil", "שמן זית"},
-    {"Honey", "דבש"}, {"Strawberry Jam", "ריבת תותים"}, {"Cornflakes", "קורנפלקס"}, {"Porridge Oats", "שיבולת שועל"},
-    {"Muesli", "מוזלי"}, {"Water", "מים"}, {"Sparkling Water", "מים מוגזים"}, {"Orange Juice", "מיץ תפוזים"},
-    {"Apple Juice", "מיץ תפוחים"}, {"Coffee", "קפה"}, {"Tea", "תה"}, {"Dark Chocolate", "שוקולד מריר"},
-    {"Milk Chocolate", "שוקולד חלב"}, {"Cookies", "עוגיות"}, {"Crackers", "קרקרים"}, {"Crisps", "צ׳יפס"},
-    {"Almonds", "שקדים"}, {"Peanuts", "בוטנים"}, {"Dish Soap", "סבון כלים"}, {"Surface Cleaner", "תרסיס ניקוי"},
-    {"Paper Towels", "מגבות נייר"}, {"Tissues", "ממחטות"}, {"Toilet Paper", "נייר טואלט"},
-    {"Laundry Detergent", "אבקת כביסה"}, {"Fabric Softener", "מרכך כביסה"}, {"Shampoo", "שמפו"},
-    {"Conditioner", "מרכך שיער"}, {"Toothpaste", "משחת שיניים"}, {"Toothbrush", "מברשת שיניים"},
-    {"Mouthwash", "מי פה"}, {"Hand Soap", "סבון ידיים"}, {"Shower Gel", "ג׳ל רחצה"}, {"Body Lotion", "קרם גוף"},
-    {"Frozen Peas", "אפונה קפואה"}, {"Frozen Spinach", "תרד קפוא"}, {"Vanilla Ice Cream", "גלידת וניל"},
-    {"Chocolate Ice Cream", "גלידת שוקולד"}, {"Lasagne", "לזניה"}, {"Pizza", "פיצה"},    // The further aisles' goods.
-    {"Salted Butter", "חמאה מלוחה"}, {"Margarine", "מרגרינה"}, {"Cream Cheese", "גבינת שמנת"},
-    {"Chocolate Pudding", "פודינג שוקולד"}, {"Rice Pudding", "פודינג אורז"}, {"Oat Milk", "משקה שיבולת שועל"},
-    {"Soy Milk", "משקה סויה"}, {"Almond Milk", "משקה שקדים"}, {"Gluten-Free Bread", "לחם ללא גלוטן"},
-    {"Rice Cakes", "פריכיות אורז"}, {"Challah", "חלה"}, {"Brioche", "בריוש"}, {"Breadsticks", "מקלות לחם"},
-    {"Crispbread", "פריכיות"}, {"Oranges", "תפוזים"}, {"Grapefruit", "אשכולית"}, {"Clementines", "קלמנטינות"},
-    {"Button Mushrooms", "פטריות שמפיניון"}, {"Portobello Mushrooms", "פטריות פורטובלו"}, {"Dates", "תמרים"},
-    {"Raisins", "צימוקים"}, {"Dried Apricots", "משמש מיובש"}, {"Sausages", "נקניקיות"}, {"Sliced Turkey", "הודו פרוס"},
-    {"Salami", "סלמי"}, {"Turkey Breast", "חזה הודו"}, {"Turkey Mince", "הודו טחון"}, {"Smoked Salmon", "סלמון מעושן"},
-    {"Pickled Herring", "הרינג כבוש"}, {"Chickpeas", "גרגרי חומוס"}, {"Sweetcorn", "תירס"}, {"Tuna", "טונה"},
-    {"Paprika", "פפריקה"}, {"Cumin", "כמון"}, {"Black Pepper", "פלפל שחור"}, {"Baking Powder", "אבקת אפייה"},
-    {"Vanilla Extract", "תמצית וניל"}, {"Cocoa Powder", "אבקת קקאו"}, {"Cola", "קולה"}, {"Lemonade", "לימונדה"},
-    {"Red Wine", "יין אדום"}, {"White Wine", "יין לבן"}, {"Lager", "בירה"}, {"Lemon Cordial", "תרכיז לימון"},
-    {"Raspberry Syrup", "סירופ פטל"}, {"Gummy Bears", "דובוני גומי"}, {"Chewing Gum", "מסטיק"},
-    {"Lollipops", "סוכריות על מקל"}, {"Granola Bars", "חטיפי גרנולה"}, {"Protein Bars", "חטיפי חלבון"},
-    {"Popcorn", "פופקורן"}, {"Pretzels", "בייגלה"}, {"Aluminium Foil", "נייר כסף"}, {"Cling Film", "ניילון נצמד"},
-    {"Freezer Bags", "שקיות הקפאה"}, {"Dishwasher Tablets", "טבליות למדיח"}, {"Rinse Aid", "נוזל הברקה"},
-    {"Air Freshener", "מטהר אוויר"}, {"Scented Candles", "נרות ריחניים"}, {"Deodorant", "דאודורנט"},
-    {"Body Spray", "ספריי גוף"}, {"Razors", "סכיני גילוח"}, {"Shaving Foam", "קצף גילוח"}, {"Face Cream", "קרם פנים"},
-    {"Sun Cream", "קרם הגנה"}, {"Lip Balm", "שפתון לחות"}, {"Fish Fingers", "אצבעות דגים"},
-    {"Frozen Salmon", "סלמון קפוא"}, {"Puff Pastry", "בצק עלים"}, {"Frozen Bourekas", "בורקס קפוא"},
-    {"Oven Chips", "צ׳יפס לתנור"}, {"Hash Browns", "לביבות תפוחי אדמה"},
-}};
-
-std::string_view hebrewFood(std::string_view food) {
-    for (const auto& [english, hebrew] : kHebrewFoods) {
-        if (english == food) return hebrew;
+// The second title: a pack's size (grams below a kilogram, then kilograms; millilitres below a
+// litre, then litres), or that a weighed food is sold by weight.
+std::string sizeText(const foods::Food& food, int size, bool hebrew) {
+    const Units& units = hebrew ? kHebrewUnits : kEnglishUnits;
+    switch (food.unit) {
+        case foods::Unit::weighed: return units.byWeight;
+        case foods::Unit::gram:
+            return size >= 1000 ? figure(size / 1000.0) + " " + units.kilogram : std::to_string(size) + " " + units.gram;
+        case foods::Unit::millilitre:
+            return size >= 1000 ? figure(size / 1000.0) + " " + units.litre : std::to_string(size) + " " + units.millilitre;
+        case foods::Unit::piece: return size == 1 ? units.single : std::to_string(size) + " " + units.pieces;
+        case foods::Unit::metre: return std::to_string(size) + " " + units.metres;
     }
-    return food;
+    return {};
 }
 
-// What no farm grows: water, the sea's catch, and the cleaning and care goods.
-constexpr std::array kNeverOrganic = {"Water", "Sparkling Water", "Cola", "Lemonade", "Salmon", "Cod", "Prawns",
-                                      "Smoked Salmon", "Pickled Herring", "Tuna", "Fish Fingers", "Frozen Salmon",
-                                      "Dish Soap", "Surface Cleaner", "Paper Towels", "Tissues", "Toilet Paper",
-                                      "Laundry Detergent", "Fabric Softener", "Aluminium Foil", "Cling Film",
-                                      "Freezer Bags", "Dishwasher Tablets", "Rinse Aid", "Air Freshener",
-                                      "Scented Candles", "Toothbrush", "Razors", "Shaving Foam", "Deodorant",
-                                      "Body Spray", "Chewing Gum", "Lollipops", "Gummy Bears"};
-
-// `shift` moves the product to a later qualifier, so that two products of one food do not share
-// a name.
-std::size_t qualifierOf(const CatalogSpec& spec, std::uint64_t index, std::size_t shift) {
-    return (pick(spec.seed, 1, index, kQualifiers.size()) + shift) % kQualifiers.size();
-}
-
-// The qualifier as the name writes it: a food no farm grows is the house's signature line where
-// another would be organic.
-std::string qualifierText(std::size_t qualifier, std::string_view food, bool hebrew) {
-    if (qualifier == 0 && std::find(kNeverOrganic.begin(), kNeverOrganic.end(), food) != kNeverOrganic.end()) {
-        return hebrew ? "סיגנצ'ר" : "Signature";
+// How many of the price's unit (a kilogram, a litre, a piece, a metre) the pack holds.
+double unitsInPack(const foods::Food& food, int size) {
+    switch (food.unit) {
+        case foods::Unit::weighed: return 1;  // the price is the kilogram's
+        case foods::Unit::gram:
+        case foods::Unit::millilitre: return size / 1000.0;
+        case foods::Unit::piece:
+        case foods::Unit::metre: return size;
     }
-    return hebrew ? kHebrewQualifiers[qualifier] : kQualifiers[qualifier];
+    return 1;
 }
 
-std::string productName(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::int64_t revision,
-                        std::size_t shift = 0) {
-    const auto qualifier = qualifierOf(spec, index, shift);
+// The least a pack costs, however little of a cheap food it holds.
+constexpr double kLeastPackPrice = 2.9;
+
+// The name and size of one of a food's products: its `line`-th variety and its `line`-th size
+// (each list taken round), so that a second product of a food is another line of it.
+struct Line {
+    std::string name;
+    std::string size;
+    int amount = 0;
+};
+Line lineOf(const CatalogSpec& spec, std::uint64_t index, const foods::Food& food, std::size_t shift) {
+    const auto varieties = varietyCount(food);
+    const auto variety = (pick(spec.seed, 1, index, varieties) + shift) % varieties;
     const bool hebrew = spec.language == "he";
-    std::string name = hebrew ? std::string(hebrewFood(food)) + " " + qualifierText(qualifier, food, true)
-                              : qualifierText(qualifier, food, false) + " " + std::string(food);
-    if (revision > 0) name += " (" + std::to_string(revision) + ")";
-    return name;
+    Line line;
+    line.name = hebrew ? food.varieties[variety].hebrew : food.varieties[variety].english;
+    if (const auto sizes = sizeCount(food)) {
+        line.amount = food.sizes[(pick(spec.seed, 4, index, sizes) + shift / varieties) % sizes];
+    }
+    line.size = sizeText(food, line.amount, hebrew);
+    return line;
 }
 
-std::string brandName(int brand) {
-    const auto index = static_cast<std::size_t>(brand);
-    return std::string(kBrandWords[index % kBrandWords.size()]) + kBrandLines[index / kBrandWords.size() % kBrandLines.size()];
+/// The price of the pack (or of a weighed food's kilogram) at `perUnit`.
+double packPrice(const foods::Food& food, int amount, double perUnit) {
+    return std::max(kLeastPackPrice, cents(perUnit * unitsInPack(food, amount)));
 }
-
 // The week from Sunday (weekDay 1), as the country's stores keep it whatever language the
 // shopper reads: Fridays are short and most stores close on Saturday (a day without hours). The
 // backend names the days in English whatever the catalogue's language: the application shows
@@ -342,116 +341,40 @@ double isoSeconds(const std::string& text) {
     return static_cast<double>(timegm(&parts));
 }
 
-// The second title: a bottle's size for poured foods; for weighed ones, priced by the kilogram and
-// sold in steps of it, that they are sold by weight; for the rest their pack's weight. A family
-// pack is a large one.
-std::string packSize(const CatalogSpec& spec, std::uint64_t index, std::string_view food, std::size_t shift) {
-    const Units& units = spec.language == "he" ? kHebrewUnits : kEnglishUnits;
-    const bool family = kQualifiers[qualifierOf(spec, index, shift)] == std::string_view(kFamilyPack);
-    if (isOneOf(kPouredFoods, food)) {
-        const std::size_t first = family ? kBottleSizes.size() - kFamilyBottleSizes : 0;
-        return std::string(kBottleSizes[first + pick(spec.seed, 4, index, kBottleSizes.size() - first)]) + " " + units.litre;
+// Names the product as its `shift`-th line and prices its variants for that line's pack: what the
+// food costs a kilogram, a litre, a piece or a metre, times what the pack holds.
+void applyLine(const CatalogSpec& spec, std::uint64_t index, const foods::Food& food, std::size_t shift, Product& product) {
+    const auto line = lineOf(spec, index, food, shift);
+    product.name = line.name;
+    product.secondTitle = line.size;
+    const double perUnit = food.low + (food.high - food.low) * unit(spec.seed, 10, index);
+    const double single = packPrice(food, line.amount, perUnit);
+    for (std::size_t v = 0; v < product.variants.size(); ++v) {
+        product.variants[v].price = cents(single * (1 + 1.8 * static_cast<double>(v)));
     }
-    if (isOneOf(kWeighedFoods, food)) return units.byWeight;
-    const std::uint64_t least = family ? kFamilyPackGrams : 100;
-    return std::to_string(least + pick(spec.seed, 4, index, 1000 - least)) + " " + units.gram;
 }
 
-// What a shop asks for a food: a weighed food's price per kilogram, as the shelf writes it, a
-// poured one's per litre and a packed one's per kilogram of its pack, which the bottle's and the
-// pack's prices are worked out from; goods not sold by their weight have a piece's price.
-struct PriceRange {
-    double low;
-    double high;
-};
-// Packed goods that cost what they weigh, a kilogram; the rest of the packs are priced by the
-// piece (kByPiece), or by kPackedKilogram when the food is in neither table.
-constexpr std::pair<std::string_view, PriceRange> kPackedByKilogram[] = {
-    {"Butter", {40, 55}}, {"Salted Butter", {40, 55}}, {"Margarine", {18, 28}}, {"Cream Cheese", {35, 55}},
-    {"Cottage Cheese", {22, 32}}, {"Yogurt", {22, 35}}, {"Eggs", {18, 28}}, {"Chocolate Pudding", {25, 38}},
-    {"Rice Pudding", {22, 34}}, {"Bread", {10, 18}}, {"Sourdough Loaf", {24, 38}}, {"Croissants", {40, 70}},
-    {"Muffins", {35, 60}}, {"Apple Pie", {30, 50}}, {"Bread Rolls", {12, 22}}, {"Tortilla Wraps", {25, 40}},
-    {"Pitta Bread", {10, 18}}, {"Gluten-Free Bread", {40, 60}}, {"Rice Cakes", {40, 70}}, {"Challah", {14, 24}},
-    {"Brioche", {30, 50}}, {"Breadsticks", {30, 50}}, {"Crispbread", {35, 55}}, {"Dates", {25, 45}},
-    {"Raisins", {25, 40}}, {"Dried Apricots", {45, 70}}, {"Sausages", {35, 60}}, {"Pickled Herring", {40, 60}},
-    {"Pasta", {8, 15}}, {"Rice", {8, 16}}, {"Flour", {4, 8}}, {"Sugar", {5, 8}}, {"Tomato Sauce", {10, 20}},
-    {"Honey", {50, 90}}, {"Strawberry Jam", {25, 40}}, {"Cornflakes", {25, 40}}, {"Porridge Oats", {12, 22}},
-    {"Muesli", {30, 50}}, {"Chickpeas", {10, 18}}, {"Sweetcorn", {15, 25}}, {"Tuna", {50, 80}},
-    {"Cocoa Powder", {40, 70}}, {"Coffee", {45, 85}}, {"Tea", {50, 90}}, {"Dark Chocolate", {50, 90}},
-    {"Milk Chocolate", {50, 90}}, {"Cookies", {25, 50}}, {"Crackers", {25, 45}}, {"Crisps", {40, 70}},
-    {"Almonds", {60, 100}}, {"Peanuts", {25, 45}}, {"Gummy Bears", {40, 70}}, {"Granola Bars", {50, 90}},
-    {"Protein Bars", {90, 150}}, {"Popcorn", {30, 60}}, {"Pretzels", {25, 45}}, {"Frozen Peas", {12, 20}},
-    {"Frozen Spinach", {12, 20}}, {"Vanilla Ice Cream", {25, 45}}, {"Chocolate Ice Cream", {25, 45}},
-    {"Lasagne", {28, 45}}, {"Pizza", {30, 50}}, {"Fish Fingers", {35, 55}}, {"Frozen Salmon", {70, 110}},
-    {"Puff Pastry", {20, 35}}, {"Frozen Bourekas", {25, 40}}, {"Oven Chips", {12, 20}}, {"Hash Browns", {15, 25}}};
-constexpr PriceRange kPackedKilogram{20, 45};
-// Packs bought by the piece whatever they weigh: a bunch of herbs, a toothbrush, a tube of cream.
-constexpr std::pair<std::string_view, PriceRange> kByPiece[] = {
-    {"Basil", {4, 7}}, {"Parsley", {3, 6}}, {"Lettuce", {4, 8}}, {"Paprika", {6, 18}}, {"Cumin", {6, 18}},
-    {"Black Pepper", {8, 20}}, {"Baking Powder", {3, 8}}, {"Vanilla Extract", {12, 30}}, {"Chewing Gum", {3, 12}},
-    {"Lollipops", {3, 12}}, {"Paper Towels", {10, 30}}, {"Tissues", {6, 20}}, {"Toilet Paper", {15, 40}},
-    {"Aluminium Foil", {8, 20}}, {"Cling Film", {8, 18}}, {"Freezer Bags", {8, 20}}, {"Dishwasher Tablets", {30, 60}},
-    {"Air Freshener", {12, 30}}, {"Scented Candles", {15, 40}}, {"Toothpaste", {8, 20}}, {"Toothbrush", {8, 25}},
-    {"Deodorant", {12, 25}}, {"Body Spray", {15, 30}}, {"Razors", {15, 45}}, {"Shaving Foam", {12, 25}},
-    {"Face Cream", {25, 80}}, {"Sun Cream", {40, 90}}, {"Lip Balm", {8, 20}}};
-// The least a pack costs, however little of a cheap food it holds.
-constexpr double kLeastPackPrice = 2.9;
+/// The share of products on promotion: one in this many, as a shop's weekly offers cover.
+constexpr std::uint64_t kOneInPromoted = 6;
 
-const PriceRange* rangeIn(std::span<const std::pair<std::string_view, PriceRange>> table, std::string_view food) {
-    for (const auto& [name, range] : table) {
-        if (name == food) return &range;
-    }
-    return nullptr;
-}
-
-/// Whether a packed food's price is its pack's weight at a price per kilogram.
-bool pricedByPackWeight(std::string_view food) { return rangeIn(kByPiece, food) == nullptr; }
-
-PriceRange priceRangeOf(std::string_view food, std::int64_t package) {
-    static constexpr std::pair<std::string_view, PriceRange> kByFood[] = {
-        // poured, a litre
-        {"Water", {2, 4}}, {"Sparkling Water", {3, 6}}, {"Milk", {6, 8.5}}, {"Cream", {16, 26}}, {"Oat Milk", {12, 18}},
-        {"Soy Milk", {11, 16}}, {"Almond Milk", {14, 20}}, {"Orange Juice", {9, 16}}, {"Apple Juice", {8, 14}},
-        {"Cola", {6, 9}}, {"Lemonade", {6, 10}}, {"Red Wine", {50, 110}}, {"White Wine", {45, 100}}, {"Lager", {14, 24}},
-        {"Lemon Cordial", {10, 18}}, {"Raspberry Syrup", {12, 20}}, {"Olive Oil", {35, 65}}, {"Shampoo", {35, 70}},
-        {"Conditioner", {35, 70}}, {"Hand Soap", {18, 35}}, {"Shower Gel", {25, 45}}, {"Body Lotion", {45, 90}},
-        {"Mouthwash", {30, 55}}, {"Dish Soap", {10, 18}}, {"Surface Cleaner", {12, 22}}, {"Laundry Detergent", {15, 30}},
-        {"Fabric Softener", {10, 20}}, {"Rinse Aid", {25, 40}},
-        // weighed, a kilogram
-        {"Cheese", {45, 90}}, {"Feta", {40, 70}}, {"Chicken Breast", {35, 55}}, {"Chicken Thighs", {28, 42}},
-        {"Beef Mince", {55, 85}}, {"Lamb Chops", {110, 160}}, {"Salmon", {90, 140}}, {"Cod", {60, 95}},
-        {"Prawns", {90, 150}}, {"Turkey Breast", {50, 75}}, {"Turkey Mince", {40, 60}}, {"Sliced Turkey", {60, 90}},
-        {"Salami", {70, 110}}, {"Smoked Salmon", {140, 220}}, {"Button Mushrooms", {22, 35}},
-        {"Portobello Mushrooms", {30, 45}}, {"Strawberries", {15, 30}}};
-    for (const auto& [name, range] : kByFood) {
-        if (name == food) return range;
-    }
-    if (package == 1) return {4, 14};   // loose fruit and vegetables
-    if (package == 2) return {8, 20};
-    if (const auto* piece = rangeIn(kByPiece, food)) return *piece;
-    if (const auto* kilogram = rangeIn(kPackedByKilogram, food)) return *kilogram;
-    return kPackedKilogram;
-}
-
-Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view food,
+Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_view foodName,
                     const std::vector<Promotion>& promotions, const std::vector<ProductAttribute>& productAttributes) {
+    const auto& food = foodOf(foodName);
     Product product;
     product.id = std::to_string(100000 + index);
-    product.name = productName(spec, index, food, 0);
-    product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
+    const auto& makers = makersOf(foodName);
+    const auto brands = static_cast<std::uint64_t>(std::clamp(spec.brands, 1, static_cast<int>(makers.size())));
+    product.brand = makers[pick(spec.seed, 3, index, brands)];
     product.barcode = std::to_string(7290000000000ULL + index * 10);
-    product.keywords = std::string(food);
-    // A bottle is sold as a piece, at its own price: only weighed goods go by their unit.
-    product.package = isOneOf(kPouredFoods, food) ? 2 : isOneOf(kWeighedFoods, food) ? 1 : 0;
-    product.measure = product.package == 1 ? 1 : 0;  // kilogram, piece
-    product.secondTitle = packSize(spec, index, food, 0);
+    product.keywords = std::string(foodName);
+    product.package = food.package;
+    // Only what the counter or the stand weighs out goes by the kilogram; a pack or a bottle is a piece.
+    product.measure = food.unit == foods::Unit::weighed ? 1 : 0;
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
     product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
     product.rank = cents(100.0 * unit(spec.seed, 8, index));
     product.isActive = pick(spec.seed, 9, index, 50) != 0;
-    const auto range = priceRangeOf(food, product.package);
-    const double base = cents(range.low + (range.high - range.low) * unit(spec.seed, 10, index));
     for (int v = 0; v < spec.variantsPerProduct; ++v) {
         Variant variant;
         variant.id = v == 0 ? product.id : product.id + "-" + std::to_string(v + 1);
@@ -459,13 +382,13 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
         variant.name = v == 0 ? std::string(hebrew ? "יחידה" : "Single")
                               : (hebrew ? "מארז של " : "Pack of ") + std::to_string(2 * v + 2);
         variant.barcode = std::to_string(7290000000000ULL + index * 10 + static_cast<std::uint64_t>(v));
-        variant.price = cents(base * (1 + 1.8 * v));
         variant.available = pick(spec.seed, 11, index * 16 + static_cast<std::uint64_t>(v), 10) != 0;
         // Distinct per variant, so the picture addresses never collide in a cache.
         variant.imageStamp = std::to_string(1765000000ULL + index * 16 + static_cast<std::uint64_t>(v));
         product.variants.push_back(std::move(variant));
     }
-    if (!promotions.empty() && pick(spec.seed, 12, index, 4) == 0) {
+    applyLine(spec, index, food, 0, product);
+    if (!promotions.empty() && pick(spec.seed, 12, index, kOneInPromoted) == 0) {
         product.promotionIds.push_back(promotions[pick(spec.seed, 13, index, promotions.size())].id);
     }
     if (!productAttributes.empty()) {
@@ -647,15 +570,17 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Promotion promotion;
         promotion.id = "promo" + std::to_string(p + 1);
         promotion.type = 1 + p % 10;  // newPrice ... boldPrice
-        static constexpr std::array kTexts = {"New price",        "2 for 3.00",          "Buy 2 get 1 free",
-                                              "Buy 2, 3rd at 1.00 off", "Buy 3, 4th at 50% off", "Weekly offer",
-                                              "Coupon 10% off",    "Spend 50, get 5 off", "Gift with purchase",
-                                              "Price highlight"};
+        // Each names the offer a shopper gets, whatever the product costs; a new price's amount
+        // is the product's own (its attributes' price, which the shelf writes after it).
+        static constexpr std::array kTexts = {"New price",          "Buy 2, save 25%",        "Buy 2 get 1 free",
+                                              "Buy 2, 3rd at half price", "Buy 3, 4th at 50% off", "20% off this week",
+                                              "Coupon 10% off",       "Spend 50, get 5 off",    "Free tote bag with purchase",
+                                              "Club price: 10% off"};
         static constexpr std::array<const char*, kTexts.size()> kHebrewTexts = {
-            "מחיר חדש",          "2 ב-3.00",           "קנו 2 וקבלו 1 חינם",
-            "קנו 2, השלישי ב-1.00 הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
-            "קופון 10% הנחה",     "קנו ב-50 וקבלו 5 הנחה", "מתנה בקנייה",
-            "מחיר מודגש"};
+            "מחיר חדש",                 "קנו 2 וחסכו 25%",          "קנו 2 וקבלו 1 חינם",
+            "קנו 2, השלישי בחצי מחיר", "קנו 3, הרביעי ב-50% הנחה", "20% הנחה השבוע",
+            "קופון 10% הנחה",           "קנו ב-50 וקבלו 5 הנחה",    "תיק בד מתנה בקנייה",
+            "מחיר מועדון: 10% הנחה"};
         promotion.description = (hebrew ? kHebrewTexts : kTexts)[static_cast<std::size_t>(p % 10)];
         promotion.startDate = date(2026, 1 + p % 12, 1);
         promotion.endDate = date(2027, 1 + p % 12, 28);
@@ -814,29 +739,26 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     }
     // Each product is made for its aisle, so that its name and picture belong where it is shelved.
     const auto everyFood = allFoods();
-    std::unordered_set<std::string> names;
+    std::unordered_set<std::string> names, packs;
     for (int p = 0; p < spec.products; ++p) {
         const auto index = static_cast<std::uint64_t>(p);
         Category* aisle = leaves.empty() ? nullptr : &catalog.categories[leaves[index % leaves.size()]];
         const auto food = pickFood(spec, index, aisle ? foodsOf(aisle->id) : everyFood);
         Product product = makeProduct(spec, index, food, catalog.promotions, catalog.productAttributes);
-        // A shopper tells products apart by name: the second of one food and qualifier takes the next free one.
-        for (std::size_t shift = 1; shift < kQualifiers.size() && names.contains(product.name); ++shift) {
-            product.name = productName(spec, index, food, 0, shift);
-            product.secondTitle = packSize(spec, index, food, shift);
-        }
-        // A bottle costs its litres at the food's price per litre, and most packs their weight
-        // at the food's price per kilogram.
-        if (product.package == 2) {
-            const double litres = std::stod(product.secondTitle);
-            for (auto& variant : product.variants) variant.price = cents(variant.price * litres);
-        } else if (product.package == 0 && pricedByPackWeight(food)) {
-            const double kilograms = std::stod(product.secondTitle) / 1000;
-            for (auto& variant : product.variants) {
-                variant.price = std::max(kLeastPackPrice, cents(variant.price * kilograms));
+        // A shopper tells products apart by name: the second of one line of a food takes the next
+        // line while the food has lines left, then another size of a line.
+        const auto& sold = foodOf(food);
+        const auto varieties = varietyCount(sold);
+        const auto lines = varieties * std::max<std::size_t>(1, sizeCount(sold));
+        std::size_t shift = 0;
+        while (shift + 1 < varieties && names.contains(product.name)) applyLine(spec, index, sold, ++shift, product);
+        if (names.contains(product.name)) {
+            for (shift = 0; shift + 1 < lines && packs.contains(product.name + "|" + product.secondTitle);) {
+                applyLine(spec, index, sold, ++shift, product);
             }
         }
         names.insert(product.name);
+        packs.insert(product.name + "|" + product.secondTitle);
         catalog.products.push_back(std::move(product));
         if (aisle) aisle->productIds.push_back(catalog.products.back().id);
     }

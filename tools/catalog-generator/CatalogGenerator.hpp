@@ -24,6 +24,8 @@ struct CatalogSpec {
     int topCategories = 6;
     /// At most kMaxAislesPerTop.
     int subCategoriesPerTop = 3;
+    /// How many makers (at most twelve) each aisle stocks, all of its kind: fish counters' for
+    /// fish, springs' for water.
     int brands = 24;
     int promotions = 22;
     /// The platform's default store, whose prices the snapshot carries.

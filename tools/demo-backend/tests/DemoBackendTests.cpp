@@ -8,6 +8,7 @@
 #include "ui/images/Image.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "Foods.hpp"
 
 #include <httplib.h>
 
@@ -361,11 +362,17 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndSt
             EXPECT_EQ(hebrewSize, "נמכר במשקל");
             continue;
         }
+        if (size == "Per unit") {
+            EXPECT_EQ(hebrewSize, "ליחידה");
+            continue;
+        }
         const auto figure = size.substr(0, size.find(' '));
         const auto unit = size.substr(size.find(' ') + 1);
-        EXPECT_TRUE(unit == "g" || unit == "l") << size;
+        const std::map<std::string, std::string> hebrewUnits = {{"g", "גרם"},  {"kg", "ק\"ג"}, {"ml", "מ\"ל"},
+                                                                 {"l", "ליטר"}, {"pcs", "יח'"}, {"m", "מטר"}};
+        ASSERT_TRUE(hebrewUnits.count(unit)) << size;
         EXPECT_EQ(hebrewSize.substr(0, figure.size() + 1), figure + " ") << hebrewSize;
-        EXPECT_EQ(hebrewSize.substr(figure.size() + 1), unit == "g" ? "גרם" : "ליטר") << hebrewSize;
+        EXPECT_EQ(hebrewSize.substr(figure.size() + 1), hebrewUnits.at(unit)) << hebrewSize;
     }
     // The stores are the same ones, named in the reader's language.
     ASSERT_EQ(translated.stores.size(), english.stores.size());
@@ -486,67 +493,125 @@ TEST(GeneratedCatalogue, TheStoresReadAsTheRetailersOwnBranches) {
     }
 }
 
-// A price is what a shop asks for the food: water a few shekels a litre, fish and meat tens of
-// shekels a kilogram, a pack of a staple what it weighs, no piece for pennies; and no water or
-// fish is called organic.
-TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
+// A pack's size in the unit its price is worked out by: kilograms, litres, pieces or metres
+// ("500 g" is 0.5, "1.5 l" 1.5, "12 pcs" 12); nothing for a weighed food or another text.
+std::optional<double> packUnits(const std::string& size) {
+    if (size == "Per unit") return 1;
+    const auto space = size.find(' ');
+    if (space == std::string::npos || size.empty() || !std::isdigit(static_cast<unsigned char>(size[0]))) return std::nullopt;
+    const double figure = std::stod(size.substr(0, space));
+    const auto unit = size.substr(space + 1);
+    if (unit == "g" || unit == "ml") return figure / 1000;
+    if (unit == "kg" || unit == "l" || unit == "pcs" || unit == "m") return figure;
+    return std::nullopt;
+}
+
+// The goods no farm grows organic: water, the sea's catch, drinks of the factory and the
+// cleaning and care shelves.
+const std::set<std::string>& neverOrganic() {
+    static const std::set<std::string> goods = {
+        "Water", "Sparkling Water", "Cola", "Lemonade", "Salmon", "Cod", "Prawns", "Smoked Salmon", "Pickled Herring",
+        "Tuna", "Fish Fingers", "Frozen Salmon", "Dish Soap", "Surface Cleaner", "Paper Towels", "Tissues",
+        "Toilet Paper", "Laundry Detergent", "Fabric Softener", "Aluminium Foil", "Cling Film", "Freezer Bags",
+        "Dishwasher Tablets", "Rinse Aid", "Air Freshener", "Scented Candles", "Toothbrush", "Razors", "Shaving Foam",
+        "Deodorant", "Body Spray", "Chewing Gum", "Lollipops", "Gummy Bears"};
+    return goods;
+}
+
+// A large catalogue of every aisle, in the language given.
+catalog_generator::Catalog everyAisle(const char* language, int products = 3000) {
     catalog_generator::CatalogSpec spec;
-    spec.products = 3000;
+    spec.products = products;
     spec.topCategories = 10;
     spec.subCategoriesPerTop = 6;
     spec.variantsPerProduct = 1;
-    const auto catalog = catalog_generator::generate(spec);
-    const std::set<std::string> seaAndTap = {"Water", "Sparkling Water", "Salmon", "Cod", "Prawns", "Smoked Salmon"};
+    spec.language = language;
+    return catalog_generator::generate(spec);
+}
+
+// A price is what a shop asks for the food: water a few shekels a litre, fish and meat tens of
+// shekels a kilogram, a pack of a staple what it weighs, no piece for pennies; and only what farms
+// grow is called organic (never water, fish or the cleaning shelf), in either language.
+TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
+    const auto catalog = everyAisle("en");
+    const auto hebrew = everyAisle("he");
     const std::set<std::string> everydayPacks = {"Yogurt", "Cottage Cheese", "Pasta", "Rice", "Flour", "Bread"};
-    std::set<std::string> checked, weighed;
-    for (const auto& product : catalog.products) {
-        SCOPED_TRACE(product.name);
+    std::set<std::string> checked, weighed, organic;
+    ASSERT_EQ(catalog.products.size(), hebrew.products.size());
+    for (std::size_t i = 0; i < catalog.products.size(); ++i) {
+        const auto& product = catalog.products[i];
+        SCOPED_TRACE(product.name + ", " + product.secondTitle);
         ASSERT_FALSE(product.variants.empty());
         const double price = product.variants.front().price;
         const auto& food = product.keywords;
+        const auto units = packUnits(product.secondTitle);
         if (food == "Water" || food == "Sparkling Water") {
-            EXPECT_LE(price / std::stod(product.secondTitle), 6.0) << "a litre of water";
+            ASSERT_TRUE(units);
+            EXPECT_LE(price / *units, 6.0) << "a litre of water";
+            EXPECT_GE(price / *units, 1.9) << "a litre of water";
         }
         // A bottle is sold as a piece at its own price: a shelf shows what the bottle costs.
         if (product.package == 2) {
-            EXPECT_EQ(product.measure, 0) << product.secondTitle;
-            const double litre = price / std::stod(product.secondTitle);
-            EXPECT_GE(litre, 2.0) << product.secondTitle << " at " << price;
-            EXPECT_LE(litre, 110.0) << product.secondTitle << " at " << price;
+            EXPECT_EQ(product.measure, 0);
+            ASSERT_TRUE(units);
+            EXPECT_GE(price / *units, 2.0) << "a litre";
+            EXPECT_LE(price / *units, 110.0) << "a litre";
         }
         if (food == "Cod" || food == "Salmon" || food == "Beef Mince" || food == "Chicken Breast") {
+            EXPECT_EQ(product.measure, 1) << "weighed at the counter";
             EXPECT_GE(price, 25.0) << "a kilogram of meat or fish";
         }
-        if (product.package == 0) {
-            EXPECT_GE(price, 2.9) << "a piece";
-        }
+        if (product.package == 0) EXPECT_GE(price, 2.9) << "a piece";
         // A packed staple costs what it weighs: a small cup of yogurt a few shekels, a kilogram
         // of pasta or flour not much more.
         if (everydayPacks.contains(food)) {
-            const double kilograms = std::stod(product.secondTitle) / 1000;
-            EXPECT_LE(price, std::max(2.9, 40.0 * kilograms)) << product.secondTitle << " at " << price;
-            EXPECT_GE(price, 4.0 * kilograms) << product.secondTitle << " at " << price;
+            ASSERT_TRUE(units);
+            EXPECT_LE(price, std::max(2.9, 40.0 * *units));
+            EXPECT_GE(price, 4.0 * *units);
             weighed.insert(food);
         }
-        if (seaAndTap.contains(food)) {
+        const bool calledOrganic = product.name.find("Organic") != std::string::npos;
+        EXPECT_EQ(calledOrganic, hebrew.products[i].name.find("אורגני") != std::string::npos) << hebrew.products[i].name;
+        if (neverOrganic().contains(food)) {
             checked.insert(food);
-            EXPECT_NE(product.name.rfind("Organic ", 0), 0u) << "no farm grows it";
+            EXPECT_FALSE(calledOrganic) << "no farm grows it";
         }
+        if (calledOrganic) organic.insert(food);
     }
-    EXPECT_EQ(checked.size(), seaAndTap.size()) << "the catalogue sells each of them";
+    EXPECT_EQ(checked.size(), neverOrganic().size()) << "the catalogue sells each of them";
     EXPECT_EQ(weighed.size(), everydayPacks.size()) << "the catalogue sells each of them";
+    EXPECT_GT(organic.size(), 10u) << "what farms grow comes organic too";
 }
 
-// A brand reads as a name: no word twice in it, not even as its plural ("Hollow Farm Farms"),
-// over every house and every line of goods a catalogue can name.
-TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
-    catalog_generator::CatalogSpec spec;
-    spec.products = 3000;
-    spec.brands = 96;  // every house (12) in each of its lines (8)
-    const auto catalog = catalog_generator::generate(spec);
+// Each aisle stocks the makers of what it sells: fish counters' fish, springs' water, dairies'
+// milk, never an orchard's cod; and a brand reads as a name, no word twice in it.
+TEST(GeneratedCatalogue, BrandsAreTheMakersOfWhatTheyMake) {
+    const auto catalog = everyAisle("en");
+    const struct {
+        std::set<std::string> goods;
+        std::regex maker;
+    } cases[] = {
+        {{"Salmon", "Cod", "Prawns"}, std::regex(".*(Seafood|Fisheries|Catch)$")},
+        {{"Water", "Sparkling Water"}, std::regex(".*(Springs|Water)$")},
+        {{"Milk", "Cheese", "Yogurt"}, std::regex(".*(Dairy|Creamery)$")},
+        {{"Porridge Oats", "Cornflakes"}, std::regex(".*(Mills|Pantry|Oats)$")},
+        {{"Apples", "Tomatoes"}, std::regex(".*(Orchard|Growers|Fresh)$")},
+    };
     std::set<std::string> brands;
-    for (const auto& product : catalog.products) brands.insert(product.brand);
-    ASSERT_EQ(brands.size(), 96u) << "the catalogue names every brand";
+    std::map<std::string, std::set<std::string>> brandsOfAisle;
+    for (const auto& category : catalog.categories) {
+        for (const auto& id : category.productIds) brandsOfAisle[category.id].insert(catalog.product(id)->brand);
+    }
+    for (const auto& product : catalog.products) {
+        brands.insert(product.brand);
+        for (const auto& c : cases) {
+            if (!c.goods.contains(product.keywords)) continue;
+            EXPECT_TRUE(std::regex_match(product.brand, c.maker)) << product.name << " by " << product.brand;
+        }
+    }
+    // A shelf offers a choice of makers, as a shop's does.
+    for (const auto& [aisle, makers] : brandsOfAisle) EXPECT_GE(makers.size(), 10u) << aisle;
+    EXPECT_GT(brands.size(), 40u);
     for (const auto& brand : brands) {
         std::istringstream words(brand);
         std::set<std::string> seen;
@@ -559,68 +624,81 @@ TEST(GeneratedCatalogue, NoBrandNameRepeatsAWord) {
     }
 }
 
-// A pack is sold by the piece and names its size; a weighed food is sold in tenths of a kilogram
-// and says it is sold by weight, never a pack's weight it does not come in.
+// A pack is sold by the piece and names its size; a weighed food (produce, the counters' meat,
+// fish and cheese) is sold in tenths of a kilogram and says it is sold by weight, never a pack's
+// weight it does not come in.
 TEST(GeneratedCatalogue, APackIsSoldInUnitsAndAWeighedFoodInStepsWithoutAPackSize) {
     for (const char* language : {"en", "he"}) {
         SCOPED_TRACE(language);
-        catalog_generator::CatalogSpec spec;
-        spec.products = 600;
-        spec.language = language;
-        const std::string byWeight = spec.language == "he" ? "נמכר במשקל" : "Sold by weight";
-        const std::string gram = spec.language == "he" ? " גרם" : " g";
+        const bool inHebrew = std::string_view(language) == "he";
+        const std::string byWeight = inHebrew ? "נמכר במשקל" : "Sold by weight";
+        const std::regex size = inHebrew ? std::regex("^([0-9.]+ (גרם|ק\"ג|מ\"ל|ליטר|יח'|מטר)|ליחידה)$")
+                                         : std::regex("^([0-9.]+ (g|kg|ml|l|pcs|m)|Per unit)$");
         int weighed = 0, pieces = 0;
-        for (const auto& product : catalog_generator::generate(spec).products) {
+        for (const auto& product : everyAisle(language, 900).products) {
             SCOPED_TRACE(product.name + ", " + product.secondTitle);
             if (product.measure == 1) {
                 ++weighed;
                 EXPECT_DOUBLE_EQ(product.saleStep, 0.1);
                 EXPECT_EQ(product.secondTitle, byWeight);
+                EXPECT_EQ(product.package, 1) << "a bag the counter fills";
             } else {
+                ++pieces;
                 EXPECT_DOUBLE_EQ(product.saleStep, 1.0);
-                if (product.package == 0) {
-                    ++pieces;
-                    EXPECT_TRUE(product.secondTitle.ends_with(gram)) << "a pack says its weight";
-                }
+                EXPECT_TRUE(std::regex_match(product.secondTitle, size)) << "a pack says its size";
             }
         }
-        EXPECT_GT(weighed, 10);
-        EXPECT_GT(pieces, 10);
+        EXPECT_GT(weighed, 50);
+        EXPECT_GT(pieces, 300);
     }
 }
 
-// A family pack is a large one: never a quarter-litre bottle or a small box, in either language.
-TEST(GeneratedCatalogue, AFamilyPackIsALargePack) {
+// A pack comes in a size shops sell: round grams and millilitres (a 500 g bag, a 330 ml can, a
+// 1.5 l bottle), never a "102 g" yogurt or an "872 g" bag of flour.
+TEST(GeneratedCatalogue, PacksComeInTheSizesShopsSell) {
+    const std::set<double> small = {5, 30, 50, 75, 100, 125, 150, 160, 200, 250, 300, 330, 340, 350, 400, 500, 700, 750, 800};
+    const std::set<double> large = {1, 1.5, 2, 3};
+    std::set<std::string> sizes;
+    for (const auto& product : everyAisle("en").products) {
+        if (product.measure == 1 || product.secondTitle == "Per unit") continue;
+        SCOPED_TRACE(product.name + ", " + product.secondTitle);
+        const auto space = product.secondTitle.find(' ');
+        ASSERT_NE(space, std::string::npos);
+        const double figure = std::stod(product.secondTitle.substr(0, space));
+        const auto unit = product.secondTitle.substr(space + 1);
+        sizes.insert(product.secondTitle);
+        if (unit == "g" || unit == "ml") EXPECT_TRUE(small.contains(figure));
+        if (unit == "kg" || unit == "l") EXPECT_TRUE(large.contains(figure));
+        if (unit == "pcs") EXPECT_GE(figure, 2);
+    }
+    EXPECT_TRUE(sizes.contains("500 g") && sizes.contains("1 kg") && sizes.contains("1.5 l") && sizes.contains("330 ml"));
+}
+
+// Promotions cover a share of the shelf a shop's weekly offers do, about one product in six, and
+// each names the offer the shopper gets ("Buy 2 get 1 free", "20% off this week"), in either
+// language; a new price is named by the product's own price beside it.
+TEST(GeneratedCatalogue, AboutOneProductInSixIsOnAnOfferThatNamesWhatTheShopperGets) {
     for (const char* language : {"en", "he"}) {
         SCOPED_TRACE(language);
-        catalog_generator::CatalogSpec spec;
-        spec.products = 3000;
-        spec.topCategories = 10;
-        spec.subCategoriesPerTop = 6;
-        spec.language = language;
-        const std::string family = spec.language == "he" ? "במארז משפחתי" : "Family Pack";
-        const auto catalog = catalog_generator::generate(spec);
-        int bottles = 0, packs = 0;
-        for (const auto& product : catalog.products) {
-            // A weighed food comes in no pack: the shopper says how much.
-            if (product.name.find(family) == std::string::npos || product.measure == 1) continue;
-            const double figure = std::stod(product.secondTitle);
-            if (product.package == 2) {
-                ++bottles;
-                EXPECT_GE(figure, 1.5) << product.name << ", " << product.secondTitle;
-            } else {
-                ++packs;
-                EXPECT_GE(figure, 500) << product.name << ", " << product.secondTitle;
-            }
+        const auto catalog = everyAisle(language);
+        const auto promoted = std::count_if(catalog.products.begin(), catalog.products.end(),
+                                            [](const auto& product) { return !product.promotionIds.empty(); });
+        const double share = static_cast<double>(promoted) / static_cast<double>(catalog.products.size());
+        EXPECT_GT(share, 0.12);
+        EXPECT_LT(share, 0.22);
+        // A figure of the offer (a share off, how many to buy, what to spend) or the gift.
+        const std::regex offer = std::string_view(language) == "he" ? std::regex(".*([0-9]|מתנה).*") : std::regex(".*([0-9]|Free).*");
+        for (const auto& promotion : catalog.promotions) {
+            if (promotion.type == 1) continue;
+            EXPECT_TRUE(std::regex_match(promotion.description, offer)) << promotion.description;
         }
-        EXPECT_GT(bottles, 10) << "the catalogue has family bottles";
-        EXPECT_GT(packs, 10) << "the catalogue has family packs";
     }
 }
 
-// A shopper tells products apart by name: no two products of a catalogue share one, in either
-// language, while the catalogue has qualifiers left for the food (a small catalogue, as a shelf
-// or the stacked shelves show it, and a larger one); the names still pair across the languages.
+// A shopper tells products apart by name: a food's second product is another line of it while
+// the food has lines left, then another size of a line, in either language (a small catalogue,
+// as a shelf or the stacked shelves show it, and a larger one); the names still pair across the
+// languages.
 TEST(GeneratedCatalogue, NoTwoProductsShareAName) {
     for (const int size : {60, 600}) {
         catalog_generator::CatalogSpec spec;
@@ -631,11 +709,21 @@ TEST(GeneratedCatalogue, NoTwoProductsShareAName) {
         const auto hebrew = catalog_generator::generate(spec);
         for (const auto* catalog : {&english, &hebrew}) {
             std::map<std::string, int> perFood;
-            for (const auto& product : catalog->products) ++perFood[product.keywords];
-            std::set<std::string> names;
+            std::map<std::string, std::set<std::string>> names, packs;
             for (const auto& product : catalog->products) {
-                if (perFood[product.keywords] > 8) continue;  // more of one food than qualifiers
-                EXPECT_TRUE(names.insert(product.name).second) << size << ": " << product.name << " twice";
+                ++perFood[product.keywords];
+                names[product.keywords].insert(product.name);
+                packs[product.keywords].insert(product.name + ", " + product.secondTitle);
+            }
+            for (const auto& food : catalog_generator::foods::kFoods) {
+                const auto count = static_cast<std::size_t>(perFood[food.food]);
+                if (count == 0) continue;
+                SCOPED_TRACE(std::to_string(size) + ": " + food.food);
+                std::size_t lines = 0, sizes = 0;
+                for (const auto& variety : food.varieties) lines += *variety.english ? 1 : 0;
+                for (const int amount : food.sizes) sizes += amount > 0 ? 1 : 0;
+                EXPECT_EQ(names[food.food].size(), std::min(count, lines));
+                EXPECT_EQ(packs[food.food].size(), std::min(count, lines * std::max<std::size_t>(1, sizes)));
             }
         }
         ASSERT_EQ(english.products.size(), hebrew.products.size());
@@ -727,7 +815,7 @@ const std::vector<AisleGoods>& aisleGoods() {
         {"Bread", {"Bread", "Sourdough Loaf"}, {0}},
         {"Cakes & Pastries", {"Croissants", "Muffins", "Apple Pie"}, {0}},
         {"Rolls & Wraps", {"Bread Rolls", "Tortilla Wraps", "Pitta Bread"}, {0}},
-        {"Fresh Fruit", {"Apples", "Bananas", "Lemons", "Strawberries"}, {1}},
+        {"Fresh Fruit", {"Apples", "Bananas", "Lemons", "Strawberries"}, {0, 1}},
         {"Vegetables", {"Potatoes", "Onions", "Carrots", "Tomatoes"}, {1}},
         {"Herbs & Salads", {"Basil", "Parsley", "Lettuce"}, {0}},
         {"Poultry", {"Chicken Breast", "Chicken Thighs"}, {1}},
@@ -743,13 +831,12 @@ const std::vector<AisleGoods>& aisleGoods() {
     return table;
 }
 
-// A generated catalogue reads like a shop's: its brands are names (a house's second line of goods
-// is named, never numbered), and each aisle holds what it sells, named and pictured as such; a
-// delta's newcomers join an aisle on the same terms.
+// A generated catalogue reads like a shop's: its brands are names, never numbered, and each aisle
+// holds what it sells, named as its lines and pictured as such; a delta's newcomers join an aisle
+// on the same terms.
 TEST(GeneratedCatalogue, BrandsAreNamesAndEachAisleHoldsWhatItSells) {
     catalog_generator::CatalogSpec spec;
     spec.products = 600;
-    spec.brands = 40;  // past the house names: later brands are further lines of the houses
     spec.rootCategory = true;
     const auto catalog = catalog_generator::generate(spec);
     catalog_generator::DeltaSpec change;
@@ -764,7 +851,7 @@ TEST(GeneratedCatalogue, BrandsAreNamesAndEachAisleHoldsWhatItSells) {
             brands.insert(product.brand);
             EXPECT_EQ(product.brand.find_first_of("0123456789"), std::string::npos) << product.brand;
         }
-        EXPECT_GT(brands.size(), 12u) << "the catalogue's brands past the house names are told apart";
+        EXPECT_GT(brands.size(), 12u) << "each aisle has makers of its own";
         std::size_t checked = 0;
         for (const auto& category : shop->categories) {
             const auto goods = std::find_if(aisleGoods().begin(), aisleGoods().end(),
@@ -775,13 +862,15 @@ TEST(GeneratedCatalogue, BrandsAreNamesAndEachAisleHoldsWhatItSells) {
             for (const auto& id : category.productIds) {
                 ASSERT_TRUE(products.count(id)) << id;
                 const auto& product = *products[id];
-                // "<qualifier> <goods>", with a revision's " (n)" after it in a later version.
-                std::string name = product.name.substr(0, product.name.find(" ("));
-                const auto sold = std::find_if(goods->goods.begin(), goods->goods.end(), [&](const std::string& g) {
-                    return name.size() > g.size() && name.compare(name.size() - g.size(), g.size(), g) == 0 &&
-                           name[name.size() - g.size() - 1] == ' ';
-                });
-                EXPECT_NE(sold, goods->goods.end()) << product.name;
+                // One of the lines of the goods, with a revision's " (n)" after it in a later version.
+                const std::string name = product.name.substr(0, product.name.find(" ("));
+                EXPECT_TRUE(goods->goods.contains(product.keywords)) << product.name;
+                const auto food = std::find_if(catalog_generator::foods::kFoods.begin(), catalog_generator::foods::kFoods.end(),
+                                               [&](const auto& f) { return product.keywords == f.food; });
+                ASSERT_NE(food, catalog_generator::foods::kFoods.end()) << product.keywords;
+                EXPECT_TRUE(std::any_of(food->varieties.begin(), food->varieties.end(),
+                                        [&](const auto& v) { return *v.english && name == v.english; }))
+                    << product.name;
                 EXPECT_TRUE(goods->packages.count(product.package)) << product.name << " packed as " << product.package;
                 ++checked;
             }
