@@ -973,19 +973,28 @@ void screenCatalogueShowFinishedOrder(ui::ViewController& screen) {
     if (auto* page = dynamic_cast<FinishViewPage*>(&screen)) page->showCurrentOrder();
 }
 
-// The alternatives of the first line of that checkout that has any.
+// The alternatives of the first line of that checkout whose alternatives show an offer (a
+// catalogue has one product in six on promotion), else of the first that has any.
 void screenCatalogueShowAlternatives(ui::ViewController& screen) {
     const auto purchase = screenCatalogueOpenCheckout();
     auto* alternatives = dynamic_cast<PurchaseAltProductsViewController*>(&screen);
     if (!purchase || !alternatives) return;
     const auto checkout = purchase->checkoutModel();
     constexpr long products = DefaultCheckoutViewCustomLayer::productsSection;
+    std::optional<std::int64_t> first;
     for (std::int64_t row = 0; row < checkout->numberOfRows(products); ++row) {
         auto parameters = checkout->getDataAlternativeVC(products, row);
         if (parameters.empty() || parameters.alternativeProducts.empty()) continue;
+        if (!first) first = row;
+        const auto& offered = parameters.alternativeProducts;
+        if (std::none_of(offered.begin(), offered.end(),
+                         [](const Product& product) { return !product.productInventoryPromotions().empty(); })) {
+            continue;
+        }
         alternatives->setData(std::move(parameters));
         return;
     }
+    if (first) alternatives->setData(checkout->getDataAlternativeVC(products, *first));
 }
 
 // The priced checkout with two promotions behind its discount and one gift card applied, as

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,56 +65,46 @@ std::string messagesScreenAisleOf(const Product& product) {
     return category ? category->categoryId() : std::string();
 }
 
-// A product of the screen catalogue that its qualifier names ("Organic Carrots", "Family Pack
-// Cream"; Hebrew names put the qualifier after the food), and another one of the same food with
-// another qualifier: what a swap or an alternative offer shows side by side. With an aisle given,
-// both come from that aisle. Empty when the catalogue has no such pair.
-std::pair<std::optional<Product>, std::optional<Product>> messagesScreenProductPair(const std::string& english,
-                                                                                    const std::string& hebrew,
-                                                                                    const std::string& aisle = {}) {
+// Two products of the screen catalogue of one food (its keywords) that `fits` pairs, the first
+// one in the basket and the second one offered: what a swap or an alternative offer shows side
+// by side. With an aisle given, both come from that aisle. Empty when the catalogue has no such pair.
+std::pair<std::optional<Product>, std::optional<Product>> messagesScreenProductPair(
+    const std::function<bool(const Product&, const Product&)>& fits, const std::string& aisle = {}) {
     const auto catalogue = db::Database::open();
     if (!catalogue) return {};
-    const bool rtl = Utilities::isRTL();
-    const std::string qualifier = rtl ? hebrew : english;
     const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
     const auto inAisle = [&](const Product& product) { return aisle.empty() || messagesScreenAisleOf(product) == aisle; };
     for (std::size_t i = 0; i < products.count(); ++i) {
-        const auto named = products[i];
-        const auto name = named.productName();
-        if (rtl ? !name.ends_with(" " + qualifier) : !name.starts_with(qualifier + " ")) continue;
-        if (!inAisle(named)) continue;
-        const auto food = rtl ? name.substr(0, name.size() - qualifier.size() - 1) : name.substr(qualifier.size() + 1);
+        const auto first = products[i];
+        if (!inAisle(first)) continue;
         for (std::size_t j = 0; j < products.count(); ++j) {
-            const auto other = products[j];
-            const auto otherName = other.productName();
-            if (otherName == name || !inAisle(other)) continue;
-            if (rtl ? otherName.starts_with(food + " ") : otherName.ends_with(" " + food)) return {other, named};
+            const auto second = products[j];
+            if (i == j || !inAisle(second) || second.productKeywords() != first.productKeywords()) continue;
+            if (fits(first, second)) return {first, second};
         }
     }
     return {};
 }
 
-// The catalogue's qualifiers, English and Hebrew, in the order an alternative is offered by.
-constexpr std::pair<const char*, const char*> kMessagesScreenQualifiers[] = {
-    {"Organic", "\u05DE\u05D2\u05D9\u05D3\u05D5\u05DC \u05D0\u05D5\u05E8\u05D2\u05E0\u05D9"},
-    {"Premium", "\u05E4\u05E8\u05D9\u05DE\u05D9\u05D5\u05DD"},
-    {"Select", "\u05E1\u05DC\u05E7\u05D8"},
-    {"Extra", "\u05D0\u05E7\u05E1\u05D8\u05E8\u05D4"},
-    {"Everyday", "\u05DC\u05DB\u05DC \u05D9\u05D5\u05DD"},
-    {"Value", "\u05D1\u05D9\u05D9\u05E1\u05D9\u05E7"},
-    {"Family Pack", "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9"},
-    {"Classic", "\u05E7\u05DC\u05D0\u05E1\u05D9\u05E7"},
-};
-
-// The product in the basket and another one of the same food to try instead: of the shelf's
+// The product in the basket and another line of the same food to try instead: of the shelf's
 // aisle when it sells two such, else of the whole catalogue.
 std::pair<std::optional<Product>, std::optional<Product>> messagesScreenAlternativePair(const std::string& aisle) {
-    std::vector<std::string> places{aisle};
-    if (!aisle.empty()) places.emplace_back();
-    for (const auto& where : places) {
-        for (const auto& [english, hebrew] : kMessagesScreenQualifiers) {
-            if (auto pair = messagesScreenProductPair(english, hebrew, where); pair.first) return pair;
-        }
+    const auto anotherLine = [](const Product& a, const Product& b) { return a.productName() != b.productName(); };
+    if (auto pair = messagesScreenProductPair(anotherLine, aisle); pair.first) return pair;
+    return messagesScreenProductPair(anotherLine);
+}
+
+// The product in the basket and a larger pack of it: the same food at a higher price, of the
+// same line where the shelf's aisle has one, of the aisle before the rest of the catalogue.
+std::pair<std::optional<Product>, std::optional<Product>> messagesScreenLargerPackPair(const std::string& aisle) {
+    const auto price = [](const Product& product) { return product.currentPrice().value_or(0.0); };
+    const auto sameLine = [&](const Product& a, const Product& b) {
+        return a.productName() == b.productName() && price(b) > price(a);
+    };
+    const auto anyLine = [&](const Product& a, const Product& b) { return price(b) > price(a); };
+    for (const auto& where : {aisle, std::string()}) {
+        if (auto pair = messagesScreenProductPair(sameLine, where); pair.first) return pair;
+        if (auto pair = messagesScreenProductPair(anyLine, where); pair.first) return pair;
     }
     return {};
 }
@@ -236,9 +227,9 @@ private:
                 } else if (tried) {
                     char twoFor[32];
                     std::snprintf(twoFor, sizeof twoFor, "%.2f", std::floor(tried->currentPrice().value_or(10.0) * 2 * 0.85 * 10) / 10);
+                    // Named as the shelf names it, so that the offer fits the banner's two lines.
                     promo.set("promotionDescription",
-                              std::string(messagesScreenText("Try ", "נסו את ")) + tried->productName() +
-                                  messagesScreenText(": 2 for ", ": 2 ב-") + twoFor + "\u20AA");
+                              tried->productName() + messagesScreenText(": 2 for ", ": 2 ב-") + twoFor + "\u20AA");
                 } else {
                     promo.set("promotionDescription", std::string(messagesScreenText("Try the organic one: 2 for 18.00\u20AA",
                                                                                      "נסו את האורגני: 2 ב-18.00\u20AA")));
@@ -256,11 +247,8 @@ private:
                 Promotion promo;
                 promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
                                                                                  "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
-                // The basket's product and its family pack, of the shelf's aisle when it sells one.
-                const char* familyPackHebrew = "\u05D1\u05DE\u05D0\u05E8\u05D6 \u05DE\u05E9\u05E4\u05D7\u05EA\u05D9";
-                auto pair = messagesScreenProductPair("Family Pack", familyPackHebrew, shelfAisle());
-                if (!pair.first) pair = messagesScreenProductPair("Family Pack", familyPackHebrew);
-                const auto& [inBasket, familyPack] = pair;
+                // The basket's product and a larger pack of it, of the shelf's aisle when it sells one.
+                const auto [inBasket, familyPack] = messagesScreenLargerPackPair(shelfAisle());
                 view->applyDataToUI(promo, messagesScreenPackshot(inBasket, 0), messagesScreenPackshot(familyPack, 1));
                 return view;
             }

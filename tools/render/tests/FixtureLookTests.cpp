@@ -540,9 +540,11 @@ TEST_F(FixtureLook, TheShelfsHeadlinePriceIsTheBottlesOwn) {
         ASSERT_TRUE(central);
         const std::string litre = ResourceManager::shared().LocalizedStringBy(keys::text::General::Measurements::literShortly);
         ASSERT_FALSE(litre.empty());
-        // The shelf's sample aisle centres a bottle.
-        EXPECT_TRUE(central->productSecondTitle().ends_with(std::string(language) == "he" ? " \u05DC\u05D9\u05D8\u05E8" : " l"))
-            << central->productSecondTitle();
+        // The shelf's sample aisle centres a bottle, in litres or millilitres.
+        const auto size = central->productSecondTitle();
+        const bool hebrew = std::string(language) == "he";
+        EXPECT_TRUE(size.ends_with(hebrew ? " \u05DC\u05D9\u05D8\u05E8" : " l") || size.ends_with(hebrew ? " \u05DE\"\u05DC" : " ml"))
+            << size;
         const auto* line = dynamic_cast<ui::Label*>(ui::finders::byIdentifier(*drawn->window, "bottomDetailsLabel"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), ResourceManager::shared().LocalizedStringBy(keys::text::General::Prepositions::to) +

@@ -4,6 +4,7 @@
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 
 #include "kartova/basket/BasicMessagesManager.hpp"
+#include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
 #include "kartova/basket/PromoDefaultNotificationView.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
@@ -89,8 +90,9 @@ protected:
         auto catalogue = db::Database::open();
         ASSERT_TRUE(catalogue);
         for (auto promo : catalogue->objects<Promotion>()) {
-            const auto variants = promo.promotionProductVariants();
-            if (variants.count() < 2) continue;
+            // On sale for at least two products the shopper can buy (in stock and active).
+            const auto variants = KovaMessagesManager::promotionVariantsOnSale(promo);
+            if (variants.size() < 2) continue;
             for (const auto& variant : variants)
                 if (const auto owner = variant.product().first()) onPromotion.push_back(owner->productId());
             if (onPromotion.size() < 2) {
