@@ -128,8 +128,8 @@ BENCHMARK(BM_OpenShelf_FirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5
 constexpr int kLargeProducts = 200000;
 /// One of the ten aisles: a tenth of the catalogue.
 constexpr const char* kLargeCategory = "c1-1";
-/// A word in about one product name in twelve.
-constexpr const char* kSearchWord = "Organic";
+/// A word in about one product name in ten (the cheese aisle's and the cream cheeses' names).
+constexpr const char* kSearchWord = "Cheese";
 
 void startUpHooks() {
     static const bool installed = [] {
