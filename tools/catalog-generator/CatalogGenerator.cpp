@@ -740,25 +740,33 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     // Each product is made for its aisle, so that its name and picture belong where it is shelved.
     const auto everyFood = allFoods();
     std::unordered_set<std::string> names, packs;
+    std::unordered_map<std::string_view, std::size_t> madeOf;
     for (int p = 0; p < spec.products; ++p) {
         const auto index = static_cast<std::uint64_t>(p);
         Category* aisle = leaves.empty() ? nullptr : &catalog.categories[leaves[index % leaves.size()]];
         const auto food = pickFood(spec, index, aisle ? foodsOf(aisle->id) : everyFood);
         Product product = makeProduct(spec, index, food, catalog.promotions, catalog.productAttributes);
         // A shopper tells products apart by name: the second of one line of a food takes the next
-        // line while the food has lines left, then another size of a line.
+        // line while the food has lines left, then another size of a line. Once every line and
+        // size of the food is taken (a large catalogue), the rest go as they came.
         const auto& sold = foodOf(food);
         const auto varieties = varietyCount(sold);
         const auto lines = varieties * std::max<std::size_t>(1, sizeCount(sold));
-        std::size_t shift = 0;
-        while (shift + 1 < varieties && names.contains(product.name)) applyLine(spec, index, sold, ++shift, product);
-        if (names.contains(product.name)) {
-            for (shift = 0; shift + 1 < lines && packs.contains(product.name + "|" + product.secondTitle);) {
-                applyLine(spec, index, sold, ++shift, product);
+        if (auto& made = madeOf[food]; made++ < lines) {
+            const auto pack = [&] { return product.name + "|" + product.secondTitle; };
+            bool chosen = false;
+            for (std::size_t shift = 0; shift < varieties && !chosen; ++shift) {
+                if (shift > 0) applyLine(spec, index, sold, shift, product);
+                chosen = !names.contains(product.name);
             }
+            for (std::size_t shift = 0; shift < lines && !chosen; ++shift) {
+                applyLine(spec, index, sold, shift, product);
+                chosen = !packs.contains(pack());
+            }
+            if (!chosen) applyLine(spec, index, sold, 0, product);
+            names.insert(product.name);
+            packs.insert(pack());
         }
-        names.insert(product.name);
-        packs.insert(product.name + "|" + product.secondTitle);
         catalog.products.push_back(std::move(product));
         if (aisle) aisle->productIds.push_back(catalog.products.back().id);
     }

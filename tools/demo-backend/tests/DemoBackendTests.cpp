@@ -561,7 +561,9 @@ TEST(GeneratedCatalogue, PricesAndNamesAreThoseAShopWrites) {
             EXPECT_EQ(product.measure, 1) << "weighed at the counter";
             EXPECT_GE(price, 25.0) << "a kilogram of meat or fish";
         }
-        if (product.package == 0) EXPECT_GE(price, 2.9) << "a piece";
+        if (product.package == 0) {
+            EXPECT_GE(price, 2.9) << "a piece";
+        }
         // A packed staple costs what it weighs: a small cup of yogurt a few shekels, a kilogram
         // of pasta or flour not much more.
         if (everydayPacks.contains(food)) {
@@ -667,9 +669,13 @@ TEST(GeneratedCatalogue, PacksComeInTheSizesShopsSell) {
         const double figure = std::stod(product.secondTitle.substr(0, space));
         const auto unit = product.secondTitle.substr(space + 1);
         sizes.insert(product.secondTitle);
-        if (unit == "g" || unit == "ml") EXPECT_TRUE(small.contains(figure));
-        if (unit == "kg" || unit == "l") EXPECT_TRUE(large.contains(figure));
-        if (unit == "pcs") EXPECT_GE(figure, 2);
+        if (unit == "g" || unit == "ml") {
+            EXPECT_TRUE(small.contains(figure));
+        } else if (unit == "kg" || unit == "l") {
+            EXPECT_TRUE(large.contains(figure));
+        } else if (unit == "pcs") {
+            EXPECT_GE(figure, 2);
+        }
     }
     EXPECT_TRUE(sizes.contains("500 g") && sizes.contains("1 kg") && sizes.contains("1.5 l") && sizes.contains("330 ml"));
 }
