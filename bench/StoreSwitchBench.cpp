@@ -3,8 +3,8 @@
 // moved from the default store to another store as the app moves it when the shopper's active
 // address is of another store. Its three passes run as the switch runs them: the default store's
 // variants marked, the new store's full inventory file written, and the variants' and products'
-// store values reset from the two stores' inventories. Each run starts from a fresh copy of the
-// catalogue file.
+// store values reset from the two stores' inventories, on one connection the switch holds for
+// them. Each run starts from a fresh copy of the catalogue file.
 //
 // The peer is the floor: the same three passes over the same file, in the same three
 // transactions, as plain SQL with prepared statements, the file's own triggers firing on its
@@ -14,7 +14,9 @@
 // inventory file's rows go in one by one, by one prepared insert each (each variant looked up
 // by its key, the store and promotions once). The floor leaves the packed rows stale where the SDK's commits pack them again,
 // and it sends no change notes: it does less than the SDK. Each run checks that both sides leave
-// the same store values.
+// the same store values. Each side's connection closes after its passes, the file's last (its
+// log folded into the file): timed apart, as `close_cpu_ms` and `floor_close_cpu_ms`, and left
+// out of the ratio, as the passes' work is what the floor is for.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -45,6 +47,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -94,7 +97,7 @@ void freshCopy(const std::filesystem::path& from) {
 // Each pass's CPU time, one lap after another.
 class PassTimer {
 public:
-    explicit PassTimer(std::vector<double>& spent) : spent_(spent), cpu_(bench::processCpuMs()) { spent_.assign(3, 0); }
+    explicit PassTimer(std::vector<double>& spent) : spent_(spent), cpu_(bench::processCpuMs()) { spent_.assign(4, 0); }
     void lap(std::size_t pass) {
         const double now = bench::processCpuMs();
         spent_[pass] = now - cpu_;
@@ -186,9 +189,10 @@ std::vector<std::string_view> promotionKeys(std::string_view cell) {
 }
 
 /// The floor's switch, pass by pass, as switchStores() runs the SDK's; each pass's CPU time into
-/// `spent`. Empty when it went through, or what failed.
+/// `spent`, and the close of its connection after them. Empty when it went through, or what failed.
 std::string floorSwitch(int products, std::vector<double>& spent) {
-    Floor floor;
+    std::optional<Floor> opened(std::in_place);
+    Floor& floor = *opened;
     PassTimer timer(spent);
     const std::string storeOf = "(SELECT _id FROM Store WHERE storeId = '";
     const std::string defaultStore = storeOf + kDefaultStore + "')";
@@ -292,6 +296,8 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
         "DROP TABLE temp.todo; DROP TABLE temp.source; COMMIT;";
     if (!floor.exec(reset)) return floor.failure();
     timer.lap(2);
+    opened.reset();
+    timer.lap(3);
     return {};
 }
 
@@ -308,7 +314,8 @@ bool runPass(Start start) {
     return success;
 }
 
-/// The switch to the new store, pass by pass; each pass's CPU time into `spent`.
+/// The switch to the new store, pass by pass, on the one connection the switch holds for them;
+/// each pass's CPU time into `spent`, and the close of that connection after them.
 bool switchStores(int products, std::vector<double>& spent) {
     auto& updater = UpdateManager::shared();
     updater.setCSVFileSource([products](const PlatformDataBaseFileType& type) {
@@ -321,20 +328,29 @@ bool switchStores(int products, std::vector<double>& spent) {
     Manager::defaultsSave(Json(std::string(kNewStore)), Platform::InventoryStores::K_user_store_id,
                           DataStorageIdentificators::downloaded);
     PassTimer timer(spent);
-    // The marking answers on its own queue, as the switch takes it.
-    if (!runPass([&](auto done) {
-            updater.setProductVariantNotUpdated(kDefaultStore, [done](bool ok) {
-                dispatch::DispatchQueue::main().async([done, ok] { done(ok); });
-            });
-        })) {
-        return false;
-    }
-    timer.lap(0);
-    if (!runPass([&](auto done) { updater.insertInventory(kNewStore, done); })) return false;
-    timer.lap(1);
-    if (!runPass([&](auto done) { updater.resetProductsAndVariants(done); })) return false;
-    timer.lap(2);
-    return updater.selectedStore() == kNewStore;
+    updater.holdConnection();
+    // The marking answers on the updater's queue, as the switch takes it.
+    const bool passed = [&] {
+        if (!runPass([&](auto done) {
+                updater.setProductVariantNotUpdated(kDefaultStore, [done](bool ok) {
+                    dispatch::DispatchQueue::main().async([done, ok] { done(ok); });
+                });
+            })) {
+            return false;
+        }
+        timer.lap(0);
+        if (!runPass([&](auto done) { updater.insertInventory(kNewStore, done); })) return false;
+        timer.lap(1);
+        if (!runPass([&](auto done) { updater.resetProductsAndVariants(done); })) return false;
+        timer.lap(2);
+        return true;
+    }();
+    // The switch ends with its connection's close, the file's last: the log folded into the file.
+    bool closed = false;
+    updater.releaseConnection([&closed] { closed = true; });
+    dispatch::DispatchQueue::main().runUntil([&] { return closed; }, 3600);
+    timer.lap(3);
+    return passed && closed && updater.selectedStore() == kNewStore;
 }
 
 void BM_StoreSwitch(benchmark::State& state) {
@@ -343,8 +359,8 @@ void BM_StoreSwitch(benchmark::State& state) {
     std::vector<double> ours;
     std::vector<double> floors;
     std::vector<double> paired;
-    std::vector<std::vector<double>> passes(3);
-    std::vector<std::vector<double>> floorPasses(3);
+    std::vector<std::vector<double>> passes(4);
+    std::vector<std::vector<double>> floorPasses(4);
     for (auto _ : state) {
         freshCopy(pristine(products));
         std::vector<double> spent;
@@ -355,7 +371,7 @@ void BM_StoreSwitch(benchmark::State& state) {
         Manager::platformRealmConfigurator(folder() / "none.kdb");
         db::closeIdleConnections();
         const std::string oursLeft = Floor().storeValues();
-        for (std::size_t pass = 0; pass < 3; ++pass) passes[pass].push_back(spent[pass]);
+        for (std::size_t pass = 0; pass < 4; ++pass) passes[pass].push_back(spent[pass]);
         ours.push_back(spent[0] + spent[1] + spent[2]);
 
         freshCopy(pristine(products));
@@ -368,16 +384,18 @@ void BM_StoreSwitch(benchmark::State& state) {
             state.SkipWithError(("the two sides left different store values: " + oursLeft + "against " + floorLeft).c_str());
             break;
         }
-        for (std::size_t pass = 0; pass < 3; ++pass) floorPasses[pass].push_back(spent[pass]);
+        for (std::size_t pass = 0; pass < 4; ++pass) floorPasses[pass].push_back(spent[pass]);
         floors.push_back(spent[0] + spent[1] + spent[2]);
         paired.push_back(ours.back() / floors.back());
     }
     state.counters["mark_cpu_ms"] = bench::median(passes[0]);
     state.counters["inventory_cpu_ms"] = bench::median(passes[1]);
     state.counters["reset_cpu_ms"] = bench::median(passes[2]);
+    state.counters["close_cpu_ms"] = bench::median(passes[3]);
     state.counters["floor_mark_cpu_ms"] = bench::median(floorPasses[0]);
     state.counters["floor_inventory_cpu_ms"] = bench::median(floorPasses[1]);
     state.counters["floor_reset_cpu_ms"] = bench::median(floorPasses[2]);
+    state.counters["floor_close_cpu_ms"] = bench::median(floorPasses[3]);
     state.counters["cpu_ms"] = bench::median(ours);
     state.counters["floor_cpu_ms"] = bench::median(floors);
     state.counters["paired_ratio"] = bench::median(paired);

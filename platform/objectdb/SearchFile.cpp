@@ -341,6 +341,9 @@ void stampAgain(const std::filesystem::path& side, const Stamp& from, const Stam
 // commit can land) the files are found holding and a second connection folds the whole log in,
 // and the file is stamped; the close then has nothing left to fold, and writes nothing to the
 // file, unless a commit came after the lock was let go, which moves the file or keeps its log.
+// A reader still open keeps the log as the fold left it, which holds as well. All of it under
+// the writers' lock: a file being written meanwhile would be found not holding yet and then
+// written with the stamp of before the fold.
 void detail::closeLastConnection(sqlite3* db, const std::string& path) {
     std::vector<std::filesystem::path> holding;
     Stamp before;
@@ -348,6 +351,8 @@ void detail::closeLastConnection(sqlite3* db, const std::string& path) {
     std::error_code ec;
     const bool searched = std::any_of(std::begin(detail::kSearchFoldings), std::end(detail::kSearchFoldings),
                                       [&](int folding) { return std::filesystem::exists(searchFilePath(path, folding), ec); });
+    std::unique_lock<std::mutex> writing;
+    if (searched) writing = std::unique_lock(writerMutex());
     // At exit nothing waits on another program's locks.
     sqlite3_busy_timeout(db, 0);
     if (searched && sqlite3_get_autocommit(db) &&
@@ -377,8 +382,7 @@ void detail::closeLastConnection(sqlite3* db, const std::string& path) {
     sqlite3_close_v2(db);
     if (holding.empty()) return;
     const Stamp after = stampOf(path);
-    if (after != Stamp{folded.size, folded.mtime, 0, 0}) return;
-    std::lock_guard lock(writerMutex());
+    if (after != Stamp{folded.size, folded.mtime, 0, 0} && after != folded) return;
     for (const auto& side : holding) stampAgain(side, before, after);
 }
 
@@ -455,6 +459,8 @@ SearchFileWrite writeSearchFile(Database& database, const SearchFileLayout& layo
     }
 
     std::lock_guard lock(writerMutex());
+    // A last connection's close may have folded the log in since it was read.
+    if (stampOf(file) != before) return SearchFileWrite::changed;
     bool restamped = true;
     for (const int folding : detail::kSearchFoldings) {
         const auto side = searchFilePath(file, folding);

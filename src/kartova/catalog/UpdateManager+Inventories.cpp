@@ -339,7 +339,8 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
     CatalogueSearchFile::catalogueWritten();
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     Utilities::print("⚡ DELTAS: Time to update Inventory: " + std::to_string(seconds));
-    // Reported after the connection is closed: nothing of the pass outlives its completion.
+    // Reported after the connection is let go (closed, unless a switch holds it for its next
+    // passes): nothing of the pass outlives its completion.
     realm.reset();
     report(true);
 }

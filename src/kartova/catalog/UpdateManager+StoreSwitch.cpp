@@ -20,6 +20,11 @@
 #include "objectdb/Results.hpp"
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace kartova {
 
@@ -103,18 +108,28 @@ void UpdateManager::switchFrom(const std::string& previous, const std::string& s
                                const std::shared_ptr<DefaultDataBaseManager>& manager,
                                const rx::Observer<std::monostate, KovaError>& out) {
     std::weak_ptr<UpdateManager> weak = weak_from_this();
-    const auto finished = [weak] {
+    // The switch's passes share one connection, closed once they are all done: the switch ends
+    // (and is heard of) after that close.
+    const auto finished = [weak](std::function<void()> then) {
+        const auto ended = [weak, then = std::move(then)] {
+            if (auto updater = weak.lock()) {
+                updater->switchingFrom_.reset();
+                updater->storeSwitchRunning_ = false;
+            }
+            then();
+        };
         if (auto updater = weak.lock()) {
-            updater->switchingFrom_.reset();
-            updater->storeSwitchRunning_ = false;
+            updater->releaseConnection(ended);
+        } else {
+            ended();
         }
     };
     manager->isDataBaseUpdated = false;
+    holdConnection();
     setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback, out, finished](bool marked) {
         dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked, finished] {
             if (!marked) {
-                finished();
-                out.sendFailed(switchFailed());
+                finished([out] { out.sendFailed(switchFailed()); });
                 return;
             }
             saveUserStore(storeId);
@@ -123,15 +138,16 @@ void UpdateManager::switchFrom(const std::string& previous, const std::string& s
                 storeId, fullFallback, [weak, previous, out, answered, finished](bool success, std::optional<KovaError> error) {
                     // A failed manager answers twice: the first answer decides.
                     if (std::exchange(*answered, true)) return;
-                    finished();
                     if (success && !error) {
-                        out.sendCompleted();
+                        finished([out] { out.sendCompleted(); });
                         return;
                     }
                     // The shopper's store goes back with the catalogue.
                     saveUserStore(previous);
-                    if (auto updater = weak.lock()) updater->updateTo(previous, true).start();
-                    out.sendFailed(switchFailed());
+                    finished([weak, previous, out] {
+                        if (auto updater = weak.lock()) updater->updateTo(previous, true).start();
+                        out.sendFailed(switchFailed());
+                    });
                 });
         });
     });
@@ -152,8 +168,8 @@ void UpdateManager::downloadInventories() {
 }
 
 void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock) {
-    dispatch::DispatchQueue::global(dispatch::QoS::utility).async([self = shared_from_this(), storeId,
-                                                                   completionBlock = std::move(completionBlock)] {
+    // On the queue of the switch's other passes, whose connection it shares while one is held.
+    queue_->async([self = shared_from_this(), storeId, completionBlock = std::move(completionBlock)] {
         const Manager::CataloguePreparationScope preparing(Manager::CataloguePreparation::storeSwitch);
         const auto begin = std::chrono::steady_clock::now();
         auto realm = self->makeSilenceConnection();

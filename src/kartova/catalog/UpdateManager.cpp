@@ -9,8 +9,14 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace kartova {
 
@@ -37,7 +43,10 @@ UpdateManager::UpdateManager()
     : queue_(dispatch::DispatchQueue::create("UpdateManager", dispatch::DispatchQueue::Kind::serial,
                                              dispatch::QoS::userInitiated)) {}
 
-UpdateManager::~UpdateManager() = default;
+UpdateManager::~UpdateManager() {
+    // The held connection belongs to the queue's thread, where it is closed after what is queued.
+    if (heldConnection_) queue_->async([held = std::move(heldConnection_)] {});
+}
 
 void UpdateManager::setCSVFileSource(CSVFileSource source) {
     std::lock_guard lock(sourceMutex_);
@@ -57,10 +66,25 @@ UpdateManager::CSVFiles UpdateManager::getCSVFiles(const PlatformDataBaseFileTyp
 }
 
 std::shared_ptr<db::Database> UpdateManager::makeSilenceConnection() {
+    const bool held = queue_->isCurrent() && connectionHolds_ > 0;
+    // A file made anew at the path since (a catalogue downloaded again) is read by a new connection.
+    if (held && heldConnection_ && db::fileMoved(*heldConnection_)) heldConnection_.reset();
     std::string error;
     auto database = db::Database::open(&error);
     if (!database) Utilities::printError(std::runtime_error(error), "makeSilinceConntection for update");
+    if (held && database) heldConnection_ = database;
     return database;
+}
+
+void UpdateManager::holdConnection() {
+    queue_->async([self = shared_from_this()] { ++self->connectionHolds_; });
+}
+
+void UpdateManager::releaseConnection(std::function<void()> done) {
+    queue_->async([self = shared_from_this(), done = std::move(done)] {
+        if (self->connectionHolds_ > 0 && --self->connectionHolds_ == 0) self->heldConnection_.reset();
+        if (done) dispatch::DispatchQueue::main().async(done);
+    });
 }
 
 std::optional<db::Value> UpdateManager::getRightObjectPrimaryKeyValue(const db::ObjectSchema& schema,

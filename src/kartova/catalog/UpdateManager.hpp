@@ -73,8 +73,17 @@ public:
     CSVFiles getCSVFiles(const PlatformDataBaseFileType& type) const;
 
     /// A connection to the catalogue (the object database's default configuration), or nullptr
-    /// after logging why.
+    /// after logging why. On the manager's queue while a hold is on, the held one.
     virtual std::shared_ptr<db::Database> makeSilenceConnection();
+
+    /// Keeps the catalogue's connection of the manager's queue open for the passes queued after
+    /// this (the marking, inventory files, the reset) until releaseConnection(): they share it,
+    /// where each opened its own and closed it, and its close (as the file's last, the log
+    /// folded into the file and the search files stamped again) comes once, at the end.
+    void holdConnection();
+    /// Ends a hold once the passes queued before it are done; `done` (optional) runs on the main
+    /// queue after the last hold's connection is closed.
+    void releaseConnection(std::function<void()> done = nullptr);
 
     /// A key cell read as the table's primary-key kind (integer, text, float, double); none for a
     /// table without primary key, another kind, no text or text that does not read. Untrimmed.
@@ -129,8 +138,8 @@ public:
     /// `fullFallback`, nobody observing), read on a user-initiated background queue. Returns at
     /// once; does nothing without a user database, a current user, an active address or its store.
     void downloadInventories();
-    /// Clears `productVariantIsUpdated` of every variant with an inventory in the store, on a
-    /// utility queue; `completionBlock` runs there.
+    /// Clears `productVariantIsUpdated` of every variant with an inventory in the store, on the
+    /// manager's queue (after the passes queued before it); `completionBlock` runs there.
     void setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock);
 
     // --- Inventory rows (the caller holds a write transaction) ---------------------------------
@@ -223,6 +232,9 @@ private:
                           db::Database& realm);
 
     std::shared_ptr<dispatch::DispatchQueue> queue_;
+    /// The holds on the queue's connection, and the connection they keep; on the queue.
+    std::size_t connectionHolds_ = 0;
+    std::shared_ptr<db::Database> heldConnection_;
     /// The stores an inventory file's rows link to, looked up once for the file (its rows are
     /// nearly all of one store); set on the queue for the length of one file's pass.
     std::optional<std::map<std::string, db::Object>> fileStores_;

@@ -30,6 +30,7 @@
 #include "objectdb/Database.hpp"
 #include "objectdb/List.hpp"
 #include "objectdb/Results.hpp"
+#include "objectdb/SearchFile.hpp"
 #include "services/PushMessagingClient.hpp"
 #include "ui/app/Application.hpp"
 
@@ -44,7 +45,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::test {
@@ -414,6 +417,108 @@ TEST_F(DataBaseManagerTest, ASwitchQueriesTheCatalogueOnlyOffTheMainThread) {
         EXPECT_TRUE(*outcome) << log();
         EXPECT_EQ(UpdateManager::shared().selectedStore(), store);
     }
+}
+
+// The connections that write the catalogue's records while one lives (INSERT, UPDATE or DELETE
+// statements; the catalogue is opened after it), and which of them have closed.
+class CatalogueWriters {
+public:
+    CatalogueWriters() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(&traceConnection)); }
+    ~CatalogueWriters() {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
+        std::lock_guard lock(mutex_);
+        counting_ = false;
+    }
+    CatalogueWriters(const CatalogueWriters&) = delete;
+    CatalogueWriters& operator=(const CatalogueWriters&) = delete;
+
+    /// Counts from now, the file of the default configuration.
+    void start() {
+        std::lock_guard lock(mutex_);
+        catalogue_ = db::Configuration::defaultConfiguration().file.filename().string();
+        writers_.clear();
+        closed_.clear();
+        counting_ = true;
+    }
+    std::size_t writers() const {
+        std::lock_guard lock(mutex_);
+        return writers_.size();
+    }
+    std::size_t writersClosed() const {
+        std::lock_guard lock(mutex_);
+        std::size_t count = 0;
+        for (const auto serial : writers_) count += closed_.count(serial);
+        return count;
+    }
+
+private:
+    static int traceConnection(sqlite3* connection, const char**, const sqlite3_api_routines*) {
+        {
+            std::lock_guard lock(mutex_);
+            serials_[connection] = ++opened_;
+        }
+        sqlite3_trace_v2(connection, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, &onEvent, nullptr);
+        return SQLITE_OK;
+    }
+    static int onEvent(unsigned event, void*, void* subject, void* text) {
+        std::lock_guard lock(mutex_);
+        if (event == SQLITE_TRACE_CLOSE) {
+            const auto serial = serials_.find(static_cast<sqlite3*>(subject));
+            if (serial == serials_.end()) return 0;
+            if (counting_) closed_.insert(serial->second);
+            serials_.erase(serial);
+            return 0;
+        }
+        sqlite3* connection = sqlite3_db_handle(static_cast<sqlite3_stmt*>(subject));
+        const char* file = sqlite3_db_filename(connection, "main");
+        if (!counting_ || !file || std::filesystem::path(file).filename() != catalogue_) return 0;
+        const std::string_view sql(static_cast<const char*>(text));
+        const auto start = sql.find_first_not_of(" \n\t");
+        if (start == std::string_view::npos) return 0;
+        for (const std::string_view verb : {"INSERT", "UPDATE", "DELETE"}) {
+            if (sql.substr(start, verb.size()) == verb) writers_.insert(serials_[connection]);
+        }
+        return 0;
+    }
+    static inline std::mutex mutex_;
+    static inline bool counting_ = false;
+    static inline std::string catalogue_;
+    static inline std::uint64_t opened_ = 0;
+    static inline std::map<sqlite3*, std::uint64_t> serials_;
+    static inline std::set<std::uint64_t> writers_;
+    static inline std::set<std::uint64_t> closed_;
+};
+
+// A switch's passes (the marking, the new store's inventory file, the reset) write through one
+// connection to the catalogue, where each opened and closed its own; it is closed before the
+// switch is heard to end, and the search file is current after it.
+TEST_F(DataBaseManagerTest, ASwitchWritesThroughOneConnectionClosedBeforeItEnds) {
+    CatalogueWriters writers;
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+    CatalogueSearchFile::waitUntilIdle();
+
+    writers.start();
+    std::optional<bool> outcome;
+    std::size_t closedAtTheEnd = 0;
+    UpdateManager::shared().updateTo("2", false).start(rx::Observer<std::monostate, KovaError>(
+        {.failed = [&](const KovaError&) { outcome = false; },
+         .completed =
+             [&] {
+                 closedAtTheEnd = writers.writersClosed();
+                 outcome = true;
+             }}));
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+    ASSERT_TRUE(*outcome) << log();
+    EXPECT_EQ(writers.writers(), 1u);
+    EXPECT_EQ(closedAtTheEnd, 1u);
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    const db::Object variant = catalogue()->object("ProductVariant", db::Value(catalog.inventory("2").front().variantId));
+    EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(catalog.inventory("2").front().price));
+    CatalogueSearchFile::waitUntilIdle();
+    EXPECT_TRUE(db::searchFileCurrent(db::Configuration::defaultConfiguration(), CatalogueSearchFile::layout()));
 }
 
 TEST_F(DataBaseManagerTest, ActiveAddressStoreBecomesTheCatalogueStore) {
