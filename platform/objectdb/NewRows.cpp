@@ -152,10 +152,13 @@ std::int64_t NewRowWriter::insert(const std::vector<std::optional<Value>>& value
 }
 
 std::int64_t NewRowWriter::rowOfKey(std::string_view className, const Value& key) {
+    return rowOfKey(state_->d->requireSchema(className), key);
+}
+
+std::int64_t NewRowWriter::rowOfKey(const ObjectSchema& schema, const Value& key) {
     State& s = *state_;
     detail::DatabaseImpl& d = *s.d;
     d.assertOwner();
-    const ObjectSchema& schema = d.requireSchema(className);
     const Property* primaryKey = schema.primaryKey();
     const bool ofItsType = primaryKey && ((primaryKey->type == PropertyType::string && key.is<std::string>()) ||
                                           (primaryKey->type == PropertyType::integer && key.is<std::int64_t>()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectdb/Database.hpp"
+#include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ public:
 
     /// The row id of the record of type `className` with the key (0 for none), from its key's index.
     std::int64_t rowOfKey(std::string_view className, const Value& key);
+    /// The same for a type of the database, found once by the caller: for a look-up per row.
+    std::int64_t rowOfKey(const ObjectSchema& schema, const Value& key);
 
 private:
     struct State;

@@ -138,7 +138,8 @@ public:
             if (column.cell < row.size() && isKeepingCell(row[column.cell])) return std::nullopt;
         }
         const std::size_t width = columns_.size() + (countAt_ ? 1 : 0);
-        values_.assign(width, std::nullopt);
+        values_.resize(width);
+        for (auto& value : values_) value.reset();
         // Emptied, not made anew: each row's list reuses the room of the one before.
         lists_.resize(width);
         for (auto& list : lists_) list.clear();
@@ -171,7 +172,7 @@ private:
 
     void cellValue(const std::string& value, const Column& column, std::size_t k, std::optional<std::int64_t>& listed) {
         const db::Property& property = *column.property;
-        const bool blank = cell::isBlankInventory(value);
+        const auto blank = [&] { return cell::isBlankInventory(value); };
         const auto fromText = [&] {
             try {
                 values_[k] = db::valueFromText(property, value);
@@ -182,11 +183,11 @@ private:
         switch (property.type) {
         case db::PropertyType::integer:
             if (!property.optional) return fromText();
-            values_[k] = blank ? db::Value() : db::Value(cell::parseInteger(value));
+            values_[k] = blank() ? db::Value() : db::Value(cell::parseInteger(value));
             return;
         case db::PropertyType::doubleValue:
             if (!property.optional) return fromText();
-            values_[k] = blank ? db::Value() : db::Value(cell::parseDouble(value));
+            values_[k] = blank() ? db::Value() : db::Value(cell::parseDouble(value));
             return;
         case db::PropertyType::floating:
             if (!property.optional) fromText();
@@ -201,7 +202,7 @@ private:
         case db::PropertyType::string: values_[k] = db::Value(value); return;
         case db::PropertyType::link: {
             // A target that is not found leaves no link, as a blank cell does.
-            const std::int64_t target = blank ? 0 : linkedRow(column, value, true);
+            const std::int64_t target = blank() ? 0 : linkedRow(column, value, true);
             values_[k] = target ? db::Value(target) : db::Value();
             return;
         }
@@ -243,9 +244,9 @@ private:
         std::int64_t row = 0;
         const db::ObjectSchema& schema = *column.target;
         if (column.keyAsText) {
-            row = writer_->rowOfKey(property.targetClass, db::Value(value));
+            row = writer_->rowOfKey(schema, db::Value(value));
         } else if (auto key = updater_.getRightObjectPrimaryKeyValue(schema, value)) {
-            row = writer_->rowOfKey(property.targetClass, *key);
+            row = writer_->rowOfKey(schema, *key);
             if (!row && link) Utilities::print("⚡ DELTAS: data out of bounds: Inventory");
             if (!row && !link) Utilities::print("⚡ DELTAS: can't find object of " + property.name + " with id " + value);
         } else {
