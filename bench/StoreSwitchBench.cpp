@@ -14,9 +14,9 @@
 // inventory file's rows go in one by one, by one prepared insert each (each variant looked up
 // by its key, the store and promotions once). The floor leaves the packed rows stale where the SDK's commits pack them again,
 // and it sends no change notes: it does less than the SDK. Each run checks that both sides leave
-// the same store values. Each side's connection closes after its passes, the file's last (its
-// log folded into the file): timed apart, as `close_cpu_ms` and `floor_close_cpu_ms`, and left
-// out of the ratio, as the passes' work is what the floor is for.
+// the same store values. Each side opens its connection before its passes and closes it after
+// them, the file's last (its log folded into the file): timed apart (`open_cpu_ms`,
+// `close_cpu_ms` and the floor's) and left out of the ratio, which compares the passes' work.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -94,10 +94,14 @@ void freshCopy(const std::filesystem::path& from) {
     std::filesystem::copy_file(from, working());
 }
 
+// What each side's CPU time is laid out as: its three passes, then the close of its connection
+// and its opening, which the ratio leaves out.
+enum Lap : std::size_t { kMark, kInventory, kReset, kClose, kOpen, kLaps };
+
 // Each pass's CPU time, one lap after another.
 class PassTimer {
 public:
-    explicit PassTimer(std::vector<double>& spent) : spent_(spent), cpu_(bench::processCpuMs()) { spent_.assign(4, 0); }
+    explicit PassTimer(std::vector<double>& spent) : spent_(spent), cpu_(bench::processCpuMs()) { spent_.assign(kLaps, 0); }
     void lap(std::size_t pass) {
         const double now = bench::processCpuMs();
         spent_[pass] = now - cpu_;
@@ -189,11 +193,12 @@ std::vector<std::string_view> promotionKeys(std::string_view cell) {
 }
 
 /// The floor's switch, pass by pass, as switchStores() runs the SDK's; each pass's CPU time into
-/// `spent`, and the close of its connection after them. Empty when it went through, or what failed.
+/// `spent`, and the opening and close of its connection. Empty when it went through, or what failed.
 std::string floorSwitch(int products, std::vector<double>& spent) {
+    PassTimer timer(spent);
     std::optional<Floor> opened(std::in_place);
     Floor& floor = *opened;
-    PassTimer timer(spent);
+    timer.lap(kOpen);
     const std::string storeOf = "(SELECT _id FROM Store WHERE storeId = '";
     const std::string defaultStore = storeOf + kDefaultStore + "')";
     const std::string newStore = storeOf + kNewStore + "')";
@@ -202,7 +207,7 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
                "(SELECT inventoryProductVariant FROM Inventory WHERE inventoryStore = " + store + ");";
     };
     if (!floor.exec("BEGIN IMMEDIATE; " + markStore(defaultStore) + " COMMIT;")) return floor.failure();
-    timer.lap(0);
+    timer.lap(kMark);
 
     if (!floor.exec("BEGIN IMMEDIATE;")) return floor.failure();
     sqlite3_stmt* variantOf = floor.prepare("SELECT _id FROM ProductVariant WHERE productVariantId = ?1");
@@ -252,7 +257,7 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
     }
     // The file's variants marked in one statement, as the default store's were.
     if (!floor.exec(markStore(newStore) + " COMMIT;")) return floor.failure();
-    timer.lap(1);
+    timer.lap(kInventory);
 
     // The store values: the default store's, then the new store's over them; the promotions of
     // the last store that has the variant; variants of neither store lose theirs; the products
@@ -295,9 +300,9 @@ std::string floorSwitch(int products, std::vector<double>& spent) {
         "UPDATE Store SET storeIsSelected = (storeId = '" + std::string(kNewStore) + "'); "
         "DROP TABLE temp.todo; DROP TABLE temp.source; COMMIT;";
     if (!floor.exec(reset)) return floor.failure();
-    timer.lap(2);
+    timer.lap(kReset);
     opened.reset();
-    timer.lap(3);
+    timer.lap(kClose);
     return {};
 }
 
@@ -315,7 +320,7 @@ bool runPass(Start start) {
 }
 
 /// The switch to the new store, pass by pass, on the one connection the switch holds for them;
-/// each pass's CPU time into `spent`, and the close of that connection after them.
+/// each pass's CPU time into `spent`, and the opening and close of that connection.
 bool switchStores(int products, std::vector<double>& spent) {
     auto& updater = UpdateManager::shared();
     updater.setCSVFileSource([products](const PlatformDataBaseFileType& type) {
@@ -328,7 +333,10 @@ bool switchStores(int products, std::vector<double>& spent) {
     Manager::defaultsSave(Json(std::string(kNewStore)), Platform::InventoryStores::K_user_store_id,
                           DataStorageIdentificators::downloaded);
     PassTimer timer(spent);
-    updater.holdConnection();
+    bool opened = false;
+    updater.holdConnection([&opened] { opened = true; });
+    dispatch::DispatchQueue::main().runUntil([&] { return opened; }, 3600);
+    timer.lap(kOpen);
     // The marking answers on the updater's queue, as the switch takes it.
     const bool passed = [&] {
         if (!runPass([&](auto done) {
@@ -338,18 +346,18 @@ bool switchStores(int products, std::vector<double>& spent) {
             })) {
             return false;
         }
-        timer.lap(0);
+        timer.lap(kMark);
         if (!runPass([&](auto done) { updater.insertInventory(kNewStore, done); })) return false;
-        timer.lap(1);
+        timer.lap(kInventory);
         if (!runPass([&](auto done) { updater.resetProductsAndVariants(done); })) return false;
-        timer.lap(2);
+        timer.lap(kReset);
         return true;
     }();
     // The switch ends with its connection's close, the file's last: the log folded into the file.
     bool closed = false;
     updater.releaseConnection([&closed] { closed = true; });
     dispatch::DispatchQueue::main().runUntil([&] { return closed; }, 3600);
-    timer.lap(3);
+    timer.lap(kClose);
     return passed && closed && updater.selectedStore() == kNewStore;
 }
 
@@ -359,8 +367,8 @@ void BM_StoreSwitch(benchmark::State& state) {
     std::vector<double> ours;
     std::vector<double> floors;
     std::vector<double> paired;
-    std::vector<std::vector<double>> passes(4);
-    std::vector<std::vector<double>> floorPasses(4);
+    std::vector<std::vector<double>> passes(kLaps);
+    std::vector<std::vector<double>> floorPasses(kLaps);
     for (auto _ : state) {
         freshCopy(pristine(products));
         std::vector<double> spent;
@@ -371,8 +379,8 @@ void BM_StoreSwitch(benchmark::State& state) {
         Manager::platformRealmConfigurator(folder() / "none.kdb");
         db::closeIdleConnections();
         const std::string oursLeft = Floor().storeValues();
-        for (std::size_t pass = 0; pass < 4; ++pass) passes[pass].push_back(spent[pass]);
-        ours.push_back(spent[0] + spent[1] + spent[2]);
+        for (std::size_t pass = 0; pass < kLaps; ++pass) passes[pass].push_back(spent[pass]);
+        ours.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
 
         freshCopy(pristine(products));
         if (const std::string failed = floorSwitch(products, spent); !failed.empty()) {
@@ -384,18 +392,15 @@ void BM_StoreSwitch(benchmark::State& state) {
             state.SkipWithError(("the two sides left different store values: " + oursLeft + "against " + floorLeft).c_str());
             break;
         }
-        for (std::size_t pass = 0; pass < 4; ++pass) floorPasses[pass].push_back(spent[pass]);
-        floors.push_back(spent[0] + spent[1] + spent[2]);
+        for (std::size_t pass = 0; pass < kLaps; ++pass) floorPasses[pass].push_back(spent[pass]);
+        floors.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
         paired.push_back(ours.back() / floors.back());
     }
-    state.counters["mark_cpu_ms"] = bench::median(passes[0]);
-    state.counters["inventory_cpu_ms"] = bench::median(passes[1]);
-    state.counters["reset_cpu_ms"] = bench::median(passes[2]);
-    state.counters["close_cpu_ms"] = bench::median(passes[3]);
-    state.counters["floor_mark_cpu_ms"] = bench::median(floorPasses[0]);
-    state.counters["floor_inventory_cpu_ms"] = bench::median(floorPasses[1]);
-    state.counters["floor_reset_cpu_ms"] = bench::median(floorPasses[2]);
-    state.counters["floor_close_cpu_ms"] = bench::median(floorPasses[3]);
+    const char* names[kLaps] = {"mark", "inventory", "reset", "close", "open"};
+    for (std::size_t lap = 0; lap < kLaps; ++lap) {
+        state.counters[std::string(names[lap]) + "_cpu_ms"] = bench::median(passes[lap]);
+        state.counters["floor_" + std::string(names[lap]) + "_cpu_ms"] = bench::median(floorPasses[lap]);
+    }
     state.counters["cpu_ms"] = bench::median(ours);
     state.counters["floor_cpu_ms"] = bench::median(floors);
     state.counters["paired_ratio"] = bench::median(paired);

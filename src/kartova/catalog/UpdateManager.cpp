@@ -76,8 +76,12 @@ std::shared_ptr<db::Database> UpdateManager::makeSilenceConnection() {
     return database;
 }
 
-void UpdateManager::holdConnection() {
-    queue_->async([self = shared_from_this()] { ++self->connectionHolds_; });
+void UpdateManager::holdConnection(std::function<void()> opened) {
+    queue_->async([self = shared_from_this(), opened = std::move(opened)] {
+        ++self->connectionHolds_;
+        self->makeSilenceConnection();
+        if (opened) dispatch::DispatchQueue::main().async(opened);
+    });
 }
 
 void UpdateManager::releaseConnection(std::function<void()> done) {

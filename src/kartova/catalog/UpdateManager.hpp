@@ -76,11 +76,12 @@ public:
     /// after logging why. On the manager's queue while a hold is on, the held one.
     virtual std::shared_ptr<db::Database> makeSilenceConnection();
 
-    /// Keeps the catalogue's connection of the manager's queue open for the passes queued after
-    /// this (the marking, inventory files, the reset) until releaseConnection(): they share it,
-    /// where each opened its own and closed it, and its close (as the file's last, the log
-    /// folded into the file and the search files stamped again) comes once, at the end.
-    void holdConnection();
+    /// Opens the catalogue's connection of the manager's queue and keeps it open for the passes
+    /// queued after this (the marking, inventory files, the reset) until releaseConnection():
+    /// they share it, where each opened its own and closed it, and its close (as the file's
+    /// last, the log folded into the file and the search files stamped again) comes once, at
+    /// the end. `opened` (optional) runs on the main queue once it is open (or failed to open).
+    void holdConnection(std::function<void()> opened = nullptr);
     /// Ends a hold once the passes queued before it are done; `done` (optional) runs on the main
     /// queue after the last hold's connection is closed.
     void releaseConnection(std::function<void()> done = nullptr);
