@@ -218,13 +218,14 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
-    "Profile.BackButtonImage": "backArrow",
-    # The empty address carousel's add row is a label on a brand strip; the hint under it stands
-    # on the carousel's white ground.
-    "Profile.PlusButtonBottomLabel": {"Shadow": {"Color": "", "OffsetX": "0", "OffsetY": "2", "Opacity": "0.15",
-                                                 "Radius": "4"},
-                                      "backgroundColor": "$Colors.Brand", "cornerRadius": "0", "font": "$Fonts.Small",
-                                      "textColor": "$Colors.OnBrand"},
+    # The profile's trailing button closes it, as the sign-in's and onboarding's leading button
+    # leaves the step they show: a cross reads so at either end of a bar in either direction,
+    # where an arrow would point onward at one of them.
+    "Profile.BackButtonImage": "cross",
+    # The empty carousel's caption under its add tile is a heading on the carousel's white ground,
+    # as the hint under it: a strip of its own, as wide as the screen and only as tall as its
+    # line, would read as a bar cut off from the tile it names.
+    "Profile.PlusButtonBottomLabel": {"font": "$Fonts.Heading", "textColor": "$Colors.Text"},
     "Profile.PlusButtonBottomSubLabelTextColor": "$Colors.TextMuted",
     # The address card's map pin is the location picture; its error reads light on the error colour.
     "Profile.BottomCardViews.AddressCard.AddressCardPinImage": "location",
@@ -1134,7 +1135,7 @@ WRITTEN = {
     "Shelf.VoicePermissionView.CancelButtonText": ("Not now", "לא עכשיו"),
     "SupportingViews.ImagePicker.SelectItemsPt1": ("Select up to", "בחרו עד"),
     "SupportingViews.ImagePicker.SelectItemsPt2": ("pictures", "תמונות"),
-    "SupportingViews.ScalledCollectionView.LabelText": ("Tap + to add one", "הקישו על + כדי להוסיף"),
+    "SupportingViews.ScalledCollectionView.LabelText": ("Tap + to add to this list", "הקישו על + כדי להוסיף לרשימה"),
     "Shelf.BasketView.PendingShareView.DeclineButtonText": ("Decline", "דחייה"),
     "Login.WalkThroughScreen.EmailAddressPassword.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
     "Login.WalkThroughScreen.LoginAccountPlain.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
@@ -1523,7 +1524,8 @@ THEME_WRITTEN.update({
     "Profile.EditProfileNavigationBarImage": "pencil",
     "Profile.EditProfileNavigationBarImageColor": "$Colors.Brand",
     "Profile.BackButtonImageColor": "$Colors.Brand",
-    "Profile.ValidateCardBackButtonImage": "backArrow",
+    # The card page's, the web page's and the settings' trailing button closes the page: a cross.
+    "Profile.ValidateCardBackButtonImage": "cross",
     "Profile.ValidateCardBackButtonTintColor": "$Colors.Brand",
     "Profile.Settings.SettingsNavigationBarColor": "$Colors.Background",
     # The settings rows are white on a light ground, which the gaps between them show.
@@ -1541,7 +1543,7 @@ THEME_WRITTEN.update({
 # Theme keys the settings screen reads that no key catalogue lists.
 UNLISTED_THEME = {
     "Profile.BackButtonImageColor": "$Colors.Brand",
-    "Profile.ValidateCardBackButtonImage": "backArrow",
+    "Profile.ValidateCardBackButtonImage": "cross",
     # The pictures of the tabs the demo platform configuration adds.
     "Profile.TabBarItemsImages.MembershipNormalImage": "star",
     "Profile.TabBarItemsImages.MembershipSelectedImage": "star",

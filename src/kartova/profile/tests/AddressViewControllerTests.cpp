@@ -265,9 +265,10 @@ TEST_F(AddressPageTest, TheDeleteButtonShowsWhenSomethingMayGo) {
     }
 }
 
-// The empty page's "add a new address" row is a strip of the theme's own colour; its words take
-// the theme's colour for text on that ground and stand out from it.
-TEST_F(AddressPageTest, TheEmptyPagesAddRowReadsOnItsGround) {
+// The empty page's "add a new address" caption under the add tile stands on the carousel's own
+// ground, as the hint under it does, with no strip of its own, and reads on it; it is centred
+// across the carousel's whole width.
+TEST_F(AddressPageTest, TheEmptyPagesAddCaptionReadsOnTheCarouselsGround) {
     const auto luminance = [](const ui::Color& c) {
         const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
         return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
@@ -278,28 +279,18 @@ TEST_F(AddressPageTest, TheEmptyPagesAddRowReadsOnItsGround) {
     ASSERT_NE(row, nullptr);
     EXPECT_GT(row->alpha(), 0.5) << "shown on the empty page";
     EXPECT_EQ(row->text(), text("Profile.BottomCardViews.Address.AddNewAddress"));
-    const auto ground = row->backgroundColor();
+    EXPECT_FALSE(row->backgroundColor().has_value() && row->backgroundColor()->alpha > 0) << "no strip of its own";
+    EXPECT_DOUBLE_EQ(row->frame().size.width, page->scalledCollection->bounds().width());
+    EXPECT_EQ(row->textAlignment(), ui::TextAlignment::center);
+    const auto ground = page->scalledCollection->backgroundColor();
     ASSERT_TRUE(ground.has_value());
-    EXPECT_EQ(ground->toHex(), ResourceManager::shared().UIColorBy("Profile.PlusButtonBottomLabel.backgroundColor").toHex());
-    EXPECT_EQ(row->textColor().toHex(), ResourceManager::shared().UIColorBy("Profile.PlusButtonBottomLabel.textColor").toHex());
     const double lighter = std::max(luminance(row->textColor()), luminance(*ground));
     const double darker = std::min(luminance(row->textColor()), luminance(*ground));
     EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << row->textColor().toHex() << " on " << ground->toHex();
 }
 
-// The strip runs the carousel's whole width, into the screen's edges: rounded ends there would be
-// cut off by the edges, so it keeps square ends.
-TEST_F(AddressPageTest, TheEmptyPagesAddRowRunsEdgeToEdgeWithSquareEnds) {
-    open();
-    ASSERT_EQ(page->numberOfItems(), 0);
-    const auto& row = page->scalledCollection->bottomLabel();
-    ASSERT_NE(row, nullptr);
-    EXPECT_DOUBLE_EQ(row->frame().size.width, page->scalledCollection->bounds().width());
-    EXPECT_DOUBLE_EQ(row->layer().cornerRadius(), 0.0);
-}
-
-// Picking an address with none saved, the hint under the add row stands on the carousel's own
-// ground, not on the row's strip, and reads on it.
+// Picking an address with none saved, the hint under the add caption stands on the carousel's
+// own ground and reads on it.
 TEST_F(AddressPageTest, TheHintUnderTheAddRowReadsOnTheCarouselsGround) {
     const auto luminance = [](const ui::Color& c) {
         const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
