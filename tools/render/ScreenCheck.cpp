@@ -1498,13 +1498,7 @@ struct KeptIcon {
     std::string_view identifier;
     std::string_view why;
 };
-constexpr std::array<KeptIcon, 6> kKeptIcons{{
-    {"SimpleWebViewController_backButton",
-     "the web screen's header has its back button at its right end in every language"},
-    {"ProfileSettingsViewController_backButton",
-     "the settings screen's back button is the bar's right-hand view in every language"},
-    {"BrenmoorCreditCardInfoViewController_backButton",
-     "the card entry screen's back arrow is the bar's right-hand view in every language"},
+constexpr std::array<KeptIcon, 3> kKeptIcons{{
     {"PurchaseSummuryViewController_backButton",
      "the checkout summary's back button sits 15 points from the left, untransformed, in every language"},
     {"LoginViewController_backBtn",

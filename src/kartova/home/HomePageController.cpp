@@ -575,12 +575,15 @@ void HomePageController::setupNavigationView() {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     const auto screen = [weak] { return std::static_pointer_cast<HomePageController>(weak.lock()); };
     leftNavigationItemView = layer ? layer->getCustomLeftViewForNavBar() : nullptr;
-    if (leftNavigationItemView && !dynamic_cast<EmptyView*>(leftNavigationItemView.get())) {
-        initLeftContainer(
+    // The layer's left view leads the bar and its right view trails it: right to left they trade
+    // ends, and a back-style left view points back the reading way.
+    const bool hasLeftView = leftNavigationItemView && !dynamic_cast<EmptyView*>(leftNavigationItemView.get());
+    if (hasLeftView) {
+        initLeadingContainer(
             [screen] {
                 if (const auto self = screen()) self->leftNavBarItemAction();
             },
-            true, {leftNavigationItemView}, 10);
+            true, leftNavigationItemView, 10);
     } else {
         navigationItem().setHidesBackButton(true, false);
     }
@@ -588,14 +591,17 @@ void HomePageController::setupNavigationView() {
     rightItemMirrored_ = false;
     rightNavigationItemView = layer ? layer->getCustomRightViewForNavBar() : nullptr;
     if (rightNavigationItemView) {
-        initRightContainer(
-            [screen] {
-                if (const auto self = screen()) self->rightNavBarItemAction();
-            },
-            true, {rightNavigationItemView}, 10);
-        // With nothing at the left, the one side view reads from the far end of the line in a
-        // right-to-left language, as a system bar would place it: it takes the left end.
-        if (Utilities::isRTL() && !fakeLeftContainer) mirrorRightContainer();
+        const auto rightAction = [screen] {
+            if (const auto self = screen()) self->rightNavBarItemAction();
+        };
+        if (hasLeftView) {
+            initTrailingContainer(rightAction, true, rightNavigationItemView, 10);
+        } else {
+            initRightContainer(rightAction, true, {rightNavigationItemView}, 10);
+            // With nothing at the left, the one side view reads from the far end of the line in a
+            // right-to-left language, as a system bar would place it: it takes the left end.
+            if (Utilities::isRTL() && !fakeLeftContainer) mirrorRightContainer();
+        }
     }
 }
 

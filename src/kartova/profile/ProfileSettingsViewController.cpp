@@ -118,11 +118,13 @@ void ProfileSettingsViewController::configureNavigationBar() {
     ThemeBindings::set_tintColor(*backButton, std::string("Profile.BackButtonImageColor"));
     backButton->setAccessibilityIdentifier("ProfileSettingsViewController_backButton");
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    initRightContainer([weakSelf] {
+    // The bar's right-hand view where the bar reads left to right; right to left it closes the
+    // settings from the left end, as the profile under them is closed.
+    initTrailingContainer([weakSelf] {
         if (const auto self = std::static_pointer_cast<ProfileSettingsViewController>(weakSelf.lock())) {
             self->closeSettings();
         }
-    }, false, {backButton}, 10);
+    }, false, backButton, 10);
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
     const ui::Float sides = DeviceClass::screen() == DeviceTypes::iphone5 ? 210 : 220;
     settingsTitle = ui::View::make<ui::Label>(ui::Rect{0, 0, std::max<ui::Float>(0, barWidth - sides), 44});

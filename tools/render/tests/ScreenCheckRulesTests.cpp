@@ -1020,14 +1020,14 @@ TEST_F(ScreenCheckRules, APictureKeptInEveryLanguageIsNamedInTheRule) {
         holder->addSubview(view);
         page_->addSubview(holder);
     };
-    button("SimpleWebViewController_backButton", 100);
-    button("SimpleWebViewController_backButtonTwin", 160);
+    button("PurchaseSummuryViewController_backButton", 100);
+    button("PurchaseSummuryViewController_backButtonTwin", 160);
     page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     const auto leftToRight = directionalIcons({&window()});
     ASSERT_EQ(leftToRight.size(), 2u);
     EXPECT_THAT(checkViews({&window()}, {.language = "he", .leftToRightIcons = &leftToRight}),
                 ElementsAre(AllOf(Field(&ScreenFinding::kind, "icon-not-mirrored"),
-                                  Field(&ScreenFinding::path, "Window/View/View#SimpleWebViewController_backButtonTwin/ImageView"))));
+                                  Field(&ScreenFinding::path, "Window/View/View#PurchaseSummuryViewController_backButtonTwin/ImageView"))));
 }
 
 // A card lays out its picture and its texts to be seen: a bare opaque view drawn after one of

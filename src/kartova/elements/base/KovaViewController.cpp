@@ -29,6 +29,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
+#include "ui/views/View.hpp"
 
 #include <cmath>
 
@@ -188,6 +189,34 @@ void KovaViewController::initRightContainer(std::function<void()> gestureFunc, b
     rightButtonWindow->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer& g) {
         if (auto self = std::static_pointer_cast<KovaViewController>(weakSelf.lock())) self->handleRightWindowGesture(g);
     }));
+}
+
+void KovaViewController::initLeadingContainer(std::function<void()> gestureFunc, bool tapAnimated,
+                                              std::shared_ptr<ui::View> innerView, ui::Float margin) {
+    if (!Utilities::isRTL()) {
+        initLeftContainer(std::move(gestureFunc), tapAnimated, {std::move(innerView)}, margin);
+        return;
+    }
+    mirrorInSideContainer(*innerView);
+    initRightContainer(std::move(gestureFunc), tapAnimated, {std::move(innerView)}, margin);
+    if (fakeRightContainer) fakeRightContainer->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+}
+
+void KovaViewController::initTrailingContainer(std::function<void()> gestureFunc, bool tapAnimated,
+                                               std::shared_ptr<ui::View> innerView, ui::Float margin) {
+    if (!Utilities::isRTL()) {
+        initRightContainer(std::move(gestureFunc), tapAnimated, {std::move(innerView)}, margin);
+        return;
+    }
+    mirrorInSideContainer(*innerView);
+    initLeftContainer(std::move(gestureFunc), tapAnimated, {std::move(innerView)}, margin);
+    if (fakeLeftContainer) fakeLeftContainer->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+}
+
+void KovaViewController::mirrorInSideContainer(ui::View& view) {
+    auto frame = view.frame();
+    frame.origin.x = kSideItemSize.width - frame.maxX();
+    view.setFrame(frame);
 }
 
 void KovaViewController::handleLeftWindowGesture(ui::GestureRecognizer& gesture) {

@@ -67,6 +67,14 @@ public:
     /// and nothing else (an empty list clears the right items).
     void initRightContainer(std::function<void()> gestureFunc, bool tapAnimated,
                             std::vector<std::shared_ptr<ui::View>> innerView, ui::Float margin);
+    /// The side items by reading order: the leading one is the left item left to right and the
+    /// right item right to left, the trailing one the other. Right to left `innerView` takes the
+    /// mirrored place in its container, so it keeps its distance from the bar's edge, and the
+    /// container reads right to left, so that a directional picture in it turns.
+    void initLeadingContainer(std::function<void()> gestureFunc, bool tapAnimated, std::shared_ptr<ui::View> innerView,
+                              ui::Float margin);
+    void initTrailingContainer(std::function<void()> gestureFunc, bool tapAnimated, std::shared_ptr<ui::View> innerView,
+                               ui::Float margin);
 
     /// The status bar's height: 20 while the in-call bar shows, else the status bar's frame.
     static ui::Float statusBarHeight();
@@ -124,6 +132,8 @@ public:
     std::optional<ui::Point> rightViewTapPoint() const { return rightViewTapPoint_; }
 
 private:
+    // The view's place in a side container, mirrored across the container's width.
+    static void mirrorInSideContainer(ui::View& view);
     void handleSideTap(ui::GestureRecognizer& gesture, const std::shared_ptr<ui::View>& container,
                        std::optional<ui::Point>& tapPoint, bool animated, bool right);
     void resetActionBlock(double delay);

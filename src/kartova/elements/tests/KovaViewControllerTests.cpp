@@ -11,10 +11,13 @@
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Reachability.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 
@@ -160,6 +163,59 @@ TEST_F(KovaViewControllerTest, SideTapsRunOnceAndAreLockedForHalfASecondAfterAnA
     EXPECT_EQ(screen->rightTaps, 2);
     ASSERT_TRUE(screen->rightViewTapPoint());
     EXPECT_EQ(screen->fakeRightContainer->transform(), ui::AffineTransform::identity());
+}
+
+// A screen that places its side views by reading order: a back view leading the bar, a close
+// view trailing it, each 10 points in from its container's outer end.
+class ReadingOrderBarScreen : public KovaViewController {
+public:
+    void viewDidLoad() override {
+        KovaViewController::viewDidLoad();
+        initFakeNavigationBar(44, std::nullopt, true);
+        back = ui::View::make<ui::ImageView>(ui::Rect{10, 12, 20, 20});
+        back->setImage(ui::Image::filled({2, 2}, ui::Color::black())->imageFlippedForRightToLeftLayoutDirection());
+        close = ui::View::make<ui::View>(ui::Rect{80, 12, 20, 20});
+        initLeadingContainer([this] { ++backTaps; }, false, back, 10);
+        initTrailingContainer([this] { ++closeTaps; }, false, close, 10);
+    }
+    std::shared_ptr<ui::ImageView> back;
+    std::shared_ptr<ui::View> close;
+    int backTaps = 0;
+    int closeTaps = 0;
+};
+
+// Left to right the leading view is the left item and the trailing one the right item; right to
+// left they trade ends, each as far from its edge as left to right, the leading picture turned
+// to point the reading way, and a tap on either end still runs that view's own action.
+TEST_F(KovaViewControllerTest, LeadingAndTrailingViewsTradeEndsRightToLeft) {
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(rtl), "kartovaRTLNB", DataStorageIdentificators::data);
+        ASSERT_EQ(Utilities::isRTL(), rtl);
+        auto screen = show(std::make_shared<ReadingOrderBarScreen>(), Container::navigation);
+        const ui::Float w = screen->fakeNavigationBar->bounds().width();
+        const auto onBar = [&](const ui::View& view) { return view.convertRectTo(view.bounds(), screen->fakeNavigationBar.get()); };
+        const auto back = onBar(*screen->back);
+        const auto close = onBar(*screen->close);
+        if (rtl) {
+            EXPECT_DOUBLE_EQ(back.maxX(), w - 30) << "back at the right end";
+            EXPECT_DOUBLE_EQ(close.minX(), 30) << "close at the left end";
+        } else {
+            EXPECT_DOUBLE_EQ(back.minX(), 30);
+            EXPECT_DOUBLE_EQ(close.maxX(), w - 30);
+        }
+        EXPECT_EQ(screen->back->showsImageMirrored(), rtl);
+        auto& left = *screen->leftButtonWindow;
+        auto& right = *screen->rightButtonWindow;
+        touch().tap(rtl ? right : left);
+        advance(0.7);
+        touch().tap(rtl ? left : right);
+        advance(0.7);
+        EXPECT_EQ(screen->backTaps, 1);
+        EXPECT_EQ(screen->closeTaps, 1);
+    }
+    Manager::defaultsSave(Json(false), "kartovaSimulateRTL", DataStorageIdentificators::data);
 }
 
 TEST_F(KovaViewControllerTest, RepeatedTitleTapsDuringTheAnimationRunTheActionOnce) {

@@ -38,6 +38,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/PageControl.hpp"
 #include "web/PlayerEngine.hpp"
@@ -321,6 +322,36 @@ TEST_F(HomePageScreenTest, TheServiceMenuOpensAndActsOnItsEntries) {
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].at("strip_type"), "header");
     EXPECT_EQ(clicks[0].at("position_in_page"), 0);
+}
+
+// The default layer's back-style view leads the bar: at its left end pointing left in English,
+// at its right end pointing right in Hebrew, as far from the edge either way; the right view,
+// which opens the service menu, trails it and keeps its action.
+TEST_F(HomePageScreenTest, TheBackStyleViewLeadsTheBarTheReadingWay) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = language == "he";
+        auto home = showHome(R"({"id": "h", "sectionType": "header", "sectionData": {"phone": "+31 (20) 555-1234"}},
+                                {"id": "s", "sectionType": "store", "sectionData": {}})");
+        auto* back = dynamic_cast<ui::Button*>(home->leftNavigationItemView.get());
+        ASSERT_TRUE(back && home->fakeNavigationBar);
+        const auto at = back->convertRectTo(back->bounds(), home->fakeNavigationBar.get());
+        const double width = home->fakeNavigationBar->bounds().width();
+        if (rtl) {
+            EXPECT_DOUBLE_EQ(at.maxX(), width - 25.5) << "at the right end";
+        } else {
+            EXPECT_DOUBLE_EQ(at.minX(), 25.5) << "at the left end";
+        }
+        EXPECT_EQ(back->backgroundImageView().showsImageMirrored(), rtl) << "turned to point the reading way";
+        const auto& trailing = rtl ? home->leftButtonWindow : home->rightButtonWindow;
+        ASSERT_TRUE(trailing);
+        touch().tap(*trailing);
+        settle();
+        EXPECT_TRUE(dynamic_cast<HomePageServiceView*>(ui::BannerPresenter::shared().current())) << "the service menu";
+        ui::BannerPresenter::shared().hide(false);
+        settle();
+    }
 }
 
 TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheShelf) {

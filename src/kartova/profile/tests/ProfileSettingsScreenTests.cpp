@@ -272,5 +272,33 @@ TEST_F(ProfileSettingsScreenTest, TheBackButtonReturnsToTheScreenUnder) {
     EXPECT_EQ(navigation()->topViewController(), under.get());
 }
 
+// The settings close from the bar's trailing end, as the profile under them does: the right end
+// in English, the left end in Hebrew, 15 points in from the edge either way.
+TEST_F(ProfileSettingsScreenTest, TheBackButtonClosesTheSettingsFromTheBarsTrailingEnd) {
+    configure(Json::array());
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = language == "he";
+        auto under = show(std::make_shared<ui::ViewController>(), Container::navigation);
+        auto settings = std::make_shared<ProfileSettingsViewController>();
+        navigation()->pushViewController(settings, false);
+        settle();
+        ASSERT_TRUE(settings->backButton && settings->fakeNavigationBar);
+        const auto button = settings->backButton->convertRectTo(settings->backButton->bounds(), settings->fakeNavigationBar.get());
+        const ui::Float width = settings->fakeNavigationBar->bounds().width();
+        if (rtl) {
+            EXPECT_DOUBLE_EQ(button.minX(), 15) << "at the left end";
+        } else {
+            EXPECT_DOUBLE_EQ(button.maxX(), width - 15) << "at the right end";
+        }
+        const auto& window = rtl ? settings->leftButtonWindow : settings->rightButtonWindow;
+        ASSERT_TRUE(window);
+        touch().tap(*window);
+        settle();
+        EXPECT_EQ(navigation()->topViewController(), under.get());
+    }
+}
+
 }  // namespace
 }  // namespace kartova

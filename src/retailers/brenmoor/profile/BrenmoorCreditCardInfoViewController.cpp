@@ -107,9 +107,11 @@ void BrenmoorCreditCardInfoViewController::setupNavigationView() {
     backButton->setContentMode(ui::ContentMode::scaleAspectFit);
     backButton->setAccessibilityIdentifier("BrenmoorCreditCardInfoViewController_backButton");
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    initRightContainer([weakSelf] {
+    // The bar's right-hand view left to right; right to left the page is left from the bar's left
+    // end, as the checkout and the profile are.
+    initTrailingContainer([weakSelf] {
         if (const auto self = std::static_pointer_cast<BrenmoorCreditCardInfoViewController>(weakSelf.lock())) self->close();
-    }, true, {backButton}, 10);
+    }, true, backButton, 10);
     navigationItem().setHidesBackButton(true, false);
 }
 

@@ -423,6 +423,38 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutWithoutAServerStillTellsTheHostAndKeep
 // backend names, the page's own move to its confirm page; the new card comes back active on
 // the cards page once the refreshed cards show it. A refused card, or a refresh that fails,
 // offers to try the same page again without a new request.
+// The card processor's page is left from its bar's trailing end, as the profile under it: at the
+// right end in English, at the left end in Hebrew, as far from the edge either way.
+TEST_F(BrenmoorProfileRoadTest, TheCardPageClosesFromItsBarsTrailingEnd) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = language == "he";
+        auto profile = openFromTheShelf();
+        ASSERT_TRUE(profile);
+        const auto at = profile->tabBarDict.find("creditCard");
+        ASSERT_NE(at, profile->tabBarDict.end());
+        touch().tap(*profile->bottomBar->buttons()[static_cast<std::size_t>(at->second)]);
+        settle();
+        auto cards = std::dynamic_pointer_cast<CreditCardViewController>(profile->pageControll->viewControllers().front());
+        ASSERT_TRUE(cards && cards->scalledCollection && cards->scalledCollection->rightButton);
+        touch().tap(*cards->scalledCollection->rightButton);
+        settle();
+        auto* entry = dynamic_cast<BrenmoorCreditCardInfoViewController*>(navigation()->topViewController());
+        ASSERT_TRUE(entry && entry->backButton && entry->fakeNavigationBar);
+        const auto mark = onScreen(*entry->backButton);
+        const double width = entry->fakeNavigationBar->bounds().width();
+        if (rtl) {
+            EXPECT_DOUBLE_EQ(mark.minX(), 49) << "at the left end";
+        } else {
+            EXPECT_DOUBLE_EQ(mark.maxX(), width - 49) << "at the right end";
+        }
+        tapShown(*entry->backButton);
+        settle();
+        EXPECT_EQ(navigation()->topViewController(), profile.get()) << "the page is left";
+    }
+}
+
 TEST_F(BrenmoorProfileRoadTest, ACardAddedOnTheProcessorsPageComesBackActiveOnTheCardsPage) {
     auto profile = openFromTheShelf();
     ASSERT_TRUE(profile);
