@@ -2526,7 +2526,10 @@ std::string DemoWalk::profile() {
     auto* settings = &openSettings(profile);
     stepScreens_.push_back(snap(currentStep_, "profile-settings"));
     detail += "; the settings with " + std::to_string(settings->settingDataArray.size()) + " rows";
-    if (settings->rightButtonWindow) touch().tap(*settings->rightButtonWindow);
+    // Their back button where the shopper sees it, at whichever end of the bar the language puts it.
+    if (auto* back = ui::finders::byIdentifier(settings->view(), "ProfileSettingsViewController_backButton")) {
+        touch().tap(back->convertPointTo({back->bounds().size.width / 2, back->bounds().size.height / 2}, nullptr));
+    }
     settle();
     if (screenOfType<ProfileViewController>(*shown) != &profile) throw Failure{detail + "; the settings' back button stayed"};
 
