@@ -218,10 +218,9 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
-    # The profile's trailing button closes it, as the sign-in's and onboarding's leading button
-    # leaves the step they show: a cross reads so at either end of a bar in either direction,
-    # where an arrow would point onward at one of them.
-    "Profile.BackButtonImage": "cross",
+    # The sign-in's back arrow: it points right as drawn, and the sign-in bar turns it left to
+    # right. The profile's trailing button wears the same picture.
+    "Profile.BackButtonImage": "backArrow",
     # The empty carousel's caption under its add tile is a heading on the carousel's white ground,
     # as the hint under it: a strip of its own, as wide as the screen and only as tall as its
     # line, would read as a bar cut off from the tile it names.
