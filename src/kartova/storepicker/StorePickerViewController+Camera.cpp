@@ -65,20 +65,6 @@ ui::EdgeInsets StorePickerViewController::pinPadding() {
     return {bar + 20, 20, view().frame().size.height - minSizePositionY + 20, 20};
 }
 
-void StorePickerViewController::centreAboveOpenedList(maps::LocationCoordinate2D coordinate) {
-    if (!mapView || !listViewDrawer) return;
-    const auto& map = mapView->frame();
-    const ui::Float bar = fakeNavigationBar ? fakeNavigationBar->frame().maxY() : 0;
-    const ui::Float top = std::min<ui::Float>(listViewDrawer->openedY, map.maxY());
-    if (top <= bar) return;
-    // In the map's own points: where the pin is now and where the strip's middle is.
-    const auto pin = mapView->convertCoordinate(coordinate);
-    const ui::Point strip{map.width() / 2, (bar + top) / 2 - map.minY()};
-    const auto bounds = mapView->bounds();
-    const ui::Point centre{bounds.midX() + pin.x - strip.x, bounds.midY() + pin.y - strip.y};
-    mapView->setCenterCoordinate(mapView->convertPoint(centre), false);
-}
-
 namespace {
 maps::MapRect pinRect(const maps::Annotation& annotation) {
     const auto point = maps::mapPointForCoordinate(annotation.coordinate());

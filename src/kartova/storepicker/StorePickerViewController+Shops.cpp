@@ -85,16 +85,14 @@ void StorePickerViewController::downloadAllShops(const std::vector<std::string>&
             const auto layer = activeStorePickerCustomizationLayer();
             if (const auto first = layer->getCustomInitialStoreToShow()) {
                 screen->moveCameraToCoordinates({first->storeLatitude(), first->storeLongitude()}, false);
-            } else if (layer->shouldShowStoresAtBeginning() && screen->nearShopCoord) {
-                // A picker that opens with its list up opens on the nearest store: showing every
-                // pin now would move the map away from it. The list stays up, so the store's pin
-                // goes to the strip of map the list leaves in sight, not under the list.
-                screen->moveCameraToCoordinates(*screen->nearShopCoord, false);
-                screen->centreAboveOpenedList(*screen->nearShopCoord);
-                screen->updateNearestShopTitle();
             } else {
+                // With its list up or down, the picker opens on all of its stores: the list names
+                // every store, so the map shows where each of them is, not one street.
                 screen->showAllAnnotations();
             }
+            // A picker that opens with its list up names the nearest store, the list's first, in
+            // its bar; that store may be known only now that the stores are in.
+            if (layer->shouldShowStoresAtBeginning() && screen->titleLabel) screen->updateNearestShopTitle();
             screen->finishLoading();
         });
     });

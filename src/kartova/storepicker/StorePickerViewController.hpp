@@ -118,9 +118,6 @@ public:
     void hideViewWithShopDescr();
     /// The padding that keeps pins clear of the navigation bar and the closed list.
     ui::EdgeInsets pinPadding();
-    /// Moves the map so that `coordinate` lies in the middle of the map left between the
-    /// navigation bar and the opened list, at the present scale.
-    void centreAboveOpenedList(maps::LocationCoordinate2D coordinate);
 
     // --- Stores ----------------------------------------------------------------------------
     /// Loads the pins on a background queue and the list at once; the argument is not used.

@@ -8,6 +8,7 @@
 #include "kartova/keys/TextKeysHome.hpp"
 #include "dispatch/DispatchQueue.hpp"
 #include "maps/ClusterManager.hpp"
+#include "maps/Geometry.hpp"
 #include "location/Location.hpp"
 #include "maps/MapView.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -366,12 +367,24 @@ TEST_F(StorePickerScreenTest, TheDefaultLayerKeepsTheListClosedAndAVariantOpensI
     EXPECT_NEAR(centre.longitude, -2.5879, 1e-3);
 }
 
-// Without a first store a variant that opens with the list up opens on the nearest store, the
-// list up, whether its pins came in while the list rose or only once it was up; the generic
-// picker shows every pin.
-TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOnceThePinsAreIn) {
+// Without a first store a variant that opens with the list up opens on all of its stores, as
+// the generic picker does, also when it knows the nearest one: the list names every store, so
+// the map shows each of them. The list stays up whether the pins came in while it rose or only
+// once it was up.
+TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListShowsEveryPinOnceThePinsAreIn) {
     const auto variant = std::make_shared<OpeningLayer>();
     CustomizationLayer::set(std::make_shared<OpeningPickerLayer>(variant));
+    const auto everyPinInSight = [this] {
+        const auto visible = picker->mapView->visibleMapRect();
+        std::size_t seen = 0;
+        for (const auto& shop : picker->annotationsArray()) {
+            const auto c = shop->coordinate();
+            if (c.latitude == 0 && c.longitude == 0) continue;
+            EXPECT_TRUE(maps::mapRectContainsPoint(visible, maps::mapPointForCoordinate(c))) << shop->storeId;
+            ++seen;
+        }
+        return seen;
+    };
     for (const bool afterTheRise : {false, true}) {
         SCOPED_TRACE(afterTheRise ? "the pins come once the list is up" : "the pins come while the list rises");
         HeldQueue held;
@@ -385,24 +398,18 @@ TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOn
         EXPECT_TRUE(picker->isShopsListViewOpen);
         EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
         EXPECT_LT(picker->viewWithShopList->frame().origin.y, picker->minSizePositionY);
+        EXPECT_GT(everyPinInSight(), 1u);
         const auto centre = picker->mapView->centerCoordinate();
-        EXPECT_NEAR(centre.longitude, 0.1218, 1e-4);
-        // The store sits in the middle of the map the opened list leaves in sight.
-        const auto store = picker->mapView->convertCoordinate({52.2053, 0.1218});
-        const auto inRoot = picker->mapView->convertPointTo(store, &picker->view());
-        const auto bar = picker->fakeNavigationBar->frame().maxY();
-        EXPECT_NEAR(inRoot.y, (bar + picker->listViewDrawer->openedY) / 2, 1);
-        EXPECT_NEAR(inRoot.x, picker->view().bounds().width() / 2, 1);
-        EXPECT_EQ(title(), "Brenmoor Ashby");
+        EXPECT_GT(std::abs(centre.latitude - 52.2053) + std::abs(centre.longitude - 0.1218), 0.1) << "not on one store";
+        EXPECT_EQ(title(), "Brenmoor Ashby") << "the bar still names the nearest store";
     }
 
-    // Without a nearest store it shows every pin, as the generic picker does.
+    // Without a nearest store likewise.
     openPicker();
     ASSERT_TRUE(loaded());
     settle();
     EXPECT_TRUE(picker->isShopsListViewOpen);
-    const auto all = picker->mapView->centerCoordinate();
-    EXPECT_GT(std::abs(all.latitude - 52.2053) + std::abs(all.longitude - 0.1218), 0.1) << "not on one store";
+    EXPECT_GT(everyPinInSight(), 1u);
 }
 
 // A pin tapped while the list is still rising closes the list under the description: both

@@ -36,8 +36,8 @@
 #include "kartova/storepicker/StorePickerViewController.hpp"
 #include "kartova/storepicker/VerticalViewDrawer.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "maps/AnnotationView.hpp"
 #include "maps/ClusterManager.hpp"
+#include "maps/Geometry.hpp"
 #include "maps/MapView.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "location/Location.hpp"
@@ -235,9 +235,10 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     EXPECT_EQ(sheet->title(), "Directions Using");
 }
 
-// The variant's picker opens with its list up and the map on the store nearest to her: not on
-// every pin, as the generic picker does. Its title names that store, the list starts with it.
-TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore) {
+// The variant's picker opens with its list up and the map on all of its stores, as the generic
+// picker does: the list names every store, so the map shows where each one is. Its title names
+// the store nearest to her, the list starts with it.
+TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnAllItsStores) {
     auto* picker = openThePicker();
     ASSERT_TRUE(picker);
     settle(1);
@@ -252,30 +253,15 @@ TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore
     });
     ASSERT_NE(nearest, catalogue.stores.end());
     ASSERT_TRUE(picker->nearShopCoord) << "the picker knows the nearest store";
-    const auto centre = picker->mapView->centerCoordinate();
-    EXPECT_NEAR(centre.longitude, nearest->longitude, 1e-4);
     EXPECT_TRUE(picker->isShopsListViewOpen);
     EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
-    // Its pin shows on the strip of map between the bar and the list, not under the list.
-    std::shared_ptr<maps::AnnotationView> pinView;
-    for (const auto& pin : picker->annotationsArray()) {
-        if (std::abs(pin->coordinate().latitude - nearest->latitude) > 1e-9 ||
-            std::abs(pin->coordinate().longitude - nearest->longitude) > 1e-9) {
-            continue;
-        }
-        if (const auto cluster = picker->mapView->clusterManager().clusterContaining(*pin)) {
-            pinView = picker->mapView->viewFor(*cluster);
-        }
+    // Every store lies inside the map's view, not the nearest one's street alone.
+    const auto visible = picker->mapView->visibleMapRect();
+    ASSERT_EQ(picker->annotationsArray().size(), catalogue.stores.size());
+    for (const auto& store : catalogue.stores) {
+        EXPECT_TRUE(maps::mapRectContainsPoint(visible, maps::mapPointForCoordinate({store.latitude, store.longitude})))
+            << store.name;
     }
-    ASSERT_TRUE(pinView) << "the nearest store has a pin on the map";
-    EXPECT_FALSE(pinView->isHidden());
-    const auto pinFrame = pinView->convertRectTo(pinView->bounds(), &picker->view());
-    const auto listTop = picker->viewWithShopList->frame().minY();
-    ASSERT_TRUE(picker->fakeNavigationBar);
-    EXPECT_GE(pinFrame.minY(), picker->fakeNavigationBar->frame().maxY()) << "the pin is clear of the bar";
-    EXPECT_LE(pinFrame.maxY(), listTop) << "the pin is clear of the opened list";
-    EXPECT_GE(pinFrame.minX(), 0);
-    EXPECT_LE(pinFrame.maxX(), picker->view().bounds().width());
     EXPECT_EQ(picker->titleLabel->text(), nearest->name);
     // The bar's title holds any of the stores' names whole, between the back and home buttons.
     picker->view().layoutIfNeeded();
