@@ -260,9 +260,9 @@ TEST(BrenmoorAddressCardLocation, TheFirstAndLastPartsOfTheLocationText) {
     EXPECT_EQ(Card::locationTexts(std::nullopt), std::nullopt);
 }
 
-// A card without a place keeps the map placeholder, and the check badge stands over its upper
-// band: nothing of the picture may peek out round the badge there, so that band is plain.
-TEST_F(BrenmoorAddressCardTest, TheMapPlaceholderIsPlainWhereTheBadgeStands) {
+// A card without a place keeps the map placeholder, which must fill the map's area to its edges:
+// a picture with clear margins left the card's own corners showing round a smaller drawing.
+TEST_F(BrenmoorAddressCardTest, TheMapPlaceholderFillsTheMapsAreaToItsEdges) {
     seed({{13, "Yard", true}}, 13);
     auto yard = card({{kData, stored(13)}});
     settle();
@@ -272,14 +272,16 @@ TEST_F(BrenmoorAddressCardTest, TheMapPlaceholderIsPlainWhereTheBadgeStands) {
     const int h = shown->pixelHeight();
     ASSERT_GT(w, 10);
     ASSERT_GT(h, 10);
-    const auto ground = shown->pixel(w / 2, h / 5);
-    int odd = 0;
-    for (int y = h * 15 / 100; y <= h * 40 / 100; ++y) {
-        for (int x = w * 15 / 100; x <= w * 85 / 100; ++x) {
-            if (shown->pixel(x, y) != ground) ++odd;
-        }
+    int seeThrough = 0;
+    for (int x = 0; x < w; ++x) {
+        if (shown->pixel(x, 0).alpha < 1) ++seeThrough;
+        if (shown->pixel(x, h - 1).alpha < 1) ++seeThrough;
     }
-    EXPECT_EQ(odd, 0) << "pixels unlike the ground " << ground.toHex() << " in the badge's band";
+    for (int y = 0; y < h; ++y) {
+        if (shown->pixel(0, y).alpha < 1) ++seeThrough;
+        if (shown->pixel(w - 1, y).alpha < 1) ++seeThrough;
+    }
+    EXPECT_EQ(seeThrough, 0) << "edge pixels the card shows through";
 }
 
 // The carousel mirrors its cards' order in Hebrew; the mark keeps to the side it turns to, left of
