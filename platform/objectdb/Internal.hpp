@@ -53,6 +53,9 @@ struct TableTrigger {
     std::vector<std::string> columns;  // property names
     std::string table;                 // the table of the notes, quoted
     int chunkBits = 0;                 // a stale chunk: the row id shifted right by these
+    // A stale chunk: what the notes' table's own triggers do when a chunk is noted (an order's
+    // ranks cleared), each run once a batch, as its first chunk is noted.
+    std::vector<std::string> alsoOnNote;
 };
 /// The search tables' triggers on a type's table (none without searchable texts).
 std::vector<TableTrigger> searchTriggers(const ObjectSchema& schema);
@@ -455,7 +458,8 @@ class DatabaseImpl;
 // Packs the registered packed rows' stale chunks again (see PackedRows.hpp), in the open write
 // transaction; every commit does it before it ends.
 void keepPackedRowsCurrent(DatabaseImpl& d);
-// The triggers of the registered packed rows of a type on its table and its lists' tables.
+// The packed rows' triggers the file holds on a type's table as this build makes them, whether
+// or not this process keeps those packed rows.
 std::vector<TableTrigger> packedRowsTriggers(DatabaseImpl& d, const ObjectSchema& schema);
 
 // --- Connections -----------------------------------------------------------------------------

@@ -566,6 +566,7 @@ struct KeyedRowWriter::State {
         std::string sql;
         std::vector<int> readColumns;  // a searched texts' note: the read's column of each text
         int chunkBits = 0;
+        std::vector<std::string> alsoOnNote;  // a stale chunks' note: run as the batch's first chunk is noted
         std::unordered_set<std::int64_t> noted;  // a stale chunks' note: the chunks noted in the batch
         std::optional<detail::Stmt> statement;
     };
@@ -798,6 +799,7 @@ bool KeyedRowWriter::State::findNotes() {
             Note note;
             note.kind = it->note;
             note.chunkBits = it->chunkBits;
+            note.alsoOnNote = it->alsoOnNote;
             for (std::size_t k = 0; k < properties.size(); ++k) {
                 const std::string& property = schema->properties()[static_cast<std::size_t>(properties[k])].name;
                 if (std::find(it->columns.begin(), it->columns.end(), property) != it->columns.end()) {
@@ -1016,6 +1018,10 @@ void KeyedRowWriter::State::makeNotes(const detail::Stmt& read, std::int64_t row
         if (!fires(note)) continue;
         const bool stale = note.kind == detail::TableTrigger::Note::staleChunk;
         if (stale && !note.noted.insert(rowId >> note.chunkBits).second) continue;
+        // The notes' table's triggers are silent too: their work, once for the batch.
+        if (stale && note.noted.size() == 1) {
+            for (const std::string& sql : note.alsoOnNote) d->connection.exec(sql);
+        }
         if (!note.statement) note.statement.emplace(d->connection.prepare(note.sql));
         sqlite3_stmt* h = note.statement->handle();
         if (stale) {

@@ -293,6 +293,47 @@ bool isOrderName(const std::string& name) {
 
 void keepRanksCurrent(DatabaseImpl& d, const PackedRows& rows, bool changed);
 
+std::string ranksName(const std::string& orderName) {
+    // "<class>.<column>.order" -> "<class>.<column>.ranks", outside the order's trigger prefix.
+    return orderName.substr(0, orderName.size() - std::string_view(".order").size()) + ".ranks";
+}
+
+// The trigger that clears an order's ranks whenever one of its chunks is noted stale.
+std::pair<std::string, std::string> ranksClearTrigger(const std::string& orderName) {
+    const std::string bare = ranksName(orderName);
+    return {bare + ".clear", "AFTER INSERT ON " + quoteIdentifier(orderName + ".stale") + " BEGIN DELETE FROM " +
+                                 quoteIdentifier(bare) + "; END"};
+}
+
+// The quoted identifiers of a list ("\"a\", \"b\""), unquoted; nullopt for any other text.
+std::optional<std::vector<std::string>> unquotedList(std::string_view text) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!names.empty()) {
+            if (text.substr(at, 2) != ", ") return std::nullopt;
+            at += 2;
+        }
+        if (at >= text.size() || text[at] != '"') return std::nullopt;
+        std::string name;
+        for (++at;; ++at) {
+            if (at >= text.size()) return std::nullopt;
+            if (text[at] != '"') {
+                name += text[at];
+            } else if (at + 1 < text.size() && text[at + 1] == '"') {
+                name += '"';
+                ++at;
+            } else {
+                ++at;
+                break;
+            }
+        }
+        names.push_back(std::move(name));
+    }
+    if (names.empty()) return std::nullopt;
+    return names;
+}
+
 }  // namespace
 
 void keepPackedRows(PackedRows rows) {
@@ -331,18 +372,79 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
 }
 
 std::vector<TableTrigger> packedRowsTriggers(DatabaseImpl& d, const ObjectSchema& schema) {
+    // Read from the file, not from the names this process keeps: a file keeps the tables and
+    // triggers of packed rows no one here keeps (forgotten, or kept by another app's build),
+    // and their triggers note stale chunks all the same. A trigger is known when it is what this
+    // build makes for its name and the columns it watches.
+    std::vector<std::pair<std::string, std::string>> stored;  // name, sql
+    {
+        Stmt q = d.connection.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+        q.bindText(1, schema.className());
+        while (q.step()) stored.emplace_back(q.text(0), q.isNull(1) ? std::string() : q.text(1));
+    }
+    std::vector<std::string> names;  // of the packed rows, in the order their triggers come
+    std::vector<std::vector<std::string>> watched;
+    for (const auto& [name, sql] : stored) {
+        const auto dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        const std::string_view what = std::string_view(name).substr(dot + 1);
+        if (what != "insert" && what != "delete" && what != "update") continue;
+        const std::string packed = name.substr(0, dot);
+        if (packed == schema.className() + ".search") continue;
+        auto known = std::find(names.begin(), names.end(), packed);
+        if (known == names.end()) {
+            names.push_back(packed);
+            watched.emplace_back();
+            known = names.end() - 1;
+        }
+        if (what != "update") continue;
+        // "... AFTER UPDATE OF <quoted columns> ON <table> ...".
+        const std::string of = "AFTER UPDATE OF ";
+        const auto from = sql.find(of);
+        const auto to = from == std::string::npos ? from : sql.find(" ON ", from);
+        if (to == std::string::npos) continue;
+        if (auto columns = unquotedList(std::string_view(sql).substr(from + of.size(), to - from - of.size()))) {
+            watched[static_cast<std::size_t>(known - names.begin())] = std::move(*columns);
+        }
+    }
     std::vector<TableTrigger> triggers;
-    for (const auto& rows : registered()) {
-        if (rows->className != schema.className()) continue;
-        const Layout layout = layoutOf(d, *rows);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        PackedRows rows;
+        rows.name = names[i];
+        rows.className = schema.className();
+        rows.columns = watched[i];
+        Layout layout;
+        try {
+            layout = layoutOf(d, rows);
+        } catch (const Error&) {
+            continue;  // a watched column the type lacks: not a trigger this build made
+        }
         if (!layout.schema) continue;
+        // The triggers on the stale chunks' table run when a chunk is noted: an order's ranks
+        // cleared, which the note then does itself. Any other makes the note's work unknown.
+        std::vector<std::string> alsoOnNote;
+        bool noteKnown = true;
+        {
+            Stmt q = d.connection.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1");
+            q.bindText(1, rows.name + ".stale");
+            while (q.step()) {
+                const auto [clear, body] = ranksClearTrigger(rows.name);
+                if (!rows.name.ends_with(".order") || q.text(0) != clear || q.isNull(1) || q.text(1) != createTrigger(clear, body)) {
+                    noteKnown = false;
+                    break;
+                }
+                alsoOnNote.push_back("DELETE FROM " + quoteIdentifier(ranksName(rows.name)));
+            }
+        }
         for (const auto& [name, body] : layout.triggers) {
             TableTrigger trigger{name, createTrigger(name, body)};
             if (name == layout.columnsTrigger) {
+                if (!noteKnown) continue;
                 trigger.note = TableTrigger::Note::staleChunk;
-                trigger.columns = rows->columns;
+                trigger.columns = rows.columns;
                 trigger.table = layout.stale;
                 trigger.chunkBits = kChunkBits;
+                trigger.alsoOnNote = alsoOnNote;
             }
             triggers.push_back(std::move(trigger));
         }
@@ -788,19 +890,14 @@ constexpr std::uint32_t kNoRank = 0xFFFFFFFF;    // no record at that row id
 constexpr std::uint32_t kNullRank = 0xFFFFFFFE;  // a record without a value
 constexpr char kRanksMagic[4] = {'R', 'N', 'K', '1'};
 
-std::string ranksName(const std::string& orderName) {
-    // "<class>.<column>.order" -> "<class>.<column>.ranks", outside the order's trigger prefix.
-    return orderName.substr(0, orderName.size() - std::string_view(".order").size()) + ".ranks";
-}
-
 void keepRanksCurrent(DatabaseImpl& d, const PackedRows& rows, bool changed) {
     const std::string bare = ranksName(rows.name);
     const std::string table = quoteIdentifier(bare);
     const bool exists = tableExists(d, bare);
     if (!exists) {
         d.connection.exec("CREATE TABLE " + table + " (part INTEGER PRIMARY KEY, data BLOB NOT NULL)");
-        d.connection.exec("CREATE TRIGGER IF NOT EXISTS " + quoteIdentifier(bare + ".clear") + " AFTER INSERT ON " +
-                          quoteIdentifier(rows.name + ".stale") + " BEGIN DELETE FROM " + table + "; END");
+        const auto [clear, body] = ranksClearTrigger(rows.name);
+        d.connection.exec("CREATE TRIGGER IF NOT EXISTS " + quoteIdentifier(clear) + " " + body);
     }
     bool current = exists && !changed;
     if (current) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -216,6 +217,97 @@ TEST_F(PackedOrder, ABatchOfKeyedRowsLeavesSearchAndOrdersAsItsTriggersWould) {
     auto audited = db->impl().connection.prepare("SELECT count(*) FROM audit");
     ASSERT_TRUE(audited.step());
     EXPECT_GT(audited.int64(0), 100) << "the rows whose rank moved";
+}
+
+// Packed rows no one in the process keeps (forgotten, or kept by another build of the app) are
+// known from the file's own triggers: a batch silences those too and notes by hand the chunks of
+// the rows whose watched columns it changed (256 rows a chunk), and clears an order's ranks as
+// the stale chunks' trigger would; a process that keeps them again packs those chunks and orders
+// every row as SQL does. A trigger of another's making on the stale chunks keeps the triggers
+// running.
+TEST_F(PackedOrder, ABatchKnowsThePackedRowsTheFileHoldsThatTheProcessDoesNotKeep) {
+    const auto keep = [](bool kept) {
+        for (const char* column : {"noteRank", "noteCount", "noteWeight", "noteTitle"}) {
+            if (kept) {
+                keepPackedOrder("OrderedNote", column);
+            } else {
+                forgetPackedRows(std::string("OrderedNote.") + column + ".order");
+            }
+        }
+    };
+    const ObjectSchema& schema = orderedNote();
+    const auto count = [&](const std::string& table) {
+        detail::Stmt q = db->impl().connection.prepare("SELECT count(*) FROM \"" + table + "\"");
+        return q.step() ? q.int64(0) : -1;
+    };
+    const auto chunks = [&](const std::string& table) {
+        std::set<std::int64_t> found;
+        detail::Stmt q = db->impl().connection.prepare("SELECT chunk FROM \"" + table + "\"");
+        while (q.step()) found.insert(q.int64(0));
+        return found;
+    };
+    struct Case {
+        const char* what;
+        const char* sql;  // run on the file first
+        bool silent;
+    };
+    const Case cases[] = {
+        {"triggers as this build makes them", "", true},
+        {"another's trigger on the stale chunks",
+         "CREATE TABLE audit (chunk INTEGER); CREATE TRIGGER audit AFTER INSERT ON \"OrderedNote.noteRank.order.stale\" "
+         "BEGIN INSERT INTO audit VALUES (new.chunk); END",
+         false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(config.file.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        // Every chunk packed and every order's ranks kept, as a commit of a process keeping them leaves them.
+        keep(true);
+        ASSERT_FALSE(db->write([&] { add(kRows + round); }));
+        keep(false);
+        ASSERT_EQ(count("OrderedNote.noteRank.ranks"), 1);
+        std::set<std::int64_t> ranked;
+        std::set<std::int64_t> counted;
+        db->beginWrite();
+        {
+            KeyedRowWriter writer(*db, "OrderedNote", {schema.indexOf("noteRank"), schema.indexOf("noteCount")});
+            std::vector<std::pair<std::int64_t, int>> rows;
+            for (int i = 0; i < kRows; ++i) rows.emplace_back(writer.rowOf(Value(std::to_string(i))), i);
+            KeyedRowWriter::Batch batch(writer);
+            EXPECT_EQ(batch.silent(), c.silent);
+            for (const auto& [row, i] : rows) {
+                std::vector<std::optional<Value>> values(2);
+                // Values no row holds: each written one changes.
+                if (i % 100 == 7) {
+                    values[0] = Value(1000.0 + i + round);
+                    ranked.insert(row >> 8);
+                }
+                if (i % 300 == 11) {
+                    values[1] = Value(std::int64_t{5000 + i + round});
+                    counted.insert(row >> 8);
+                }
+                batch.writeRow(row, values);
+            }
+        }
+        db->commitWrite();
+        EXPECT_EQ(chunks("OrderedNote.noteRank.order.stale"), ranked);
+        EXPECT_EQ(chunks("OrderedNote.noteCount.order.stale"), counted);
+        EXPECT_EQ(count("OrderedNote.noteWeight.order.stale"), 0);
+        EXPECT_EQ(count("OrderedNote.noteRank.ranks"), 0) << "ranks beside stale chunks";
+        EXPECT_EQ(count("OrderedNote.noteCount.ranks"), 0) << "ranks beside stale chunks";
+        EXPECT_EQ(count("OrderedNote.noteWeight.ranks"), 1);
+
+        keep(true);
+        ASSERT_FALSE(db->write([&] { objectWithRowId(*db, "OrderedNote", 1).setValue("noteActive", Value(round % 2 == 0)); }));
+        EXPECT_EQ(count("OrderedNote.noteRank.order.stale"), 0);
+        EXPECT_EQ(count("OrderedNote.noteRank.ranks"), 1);
+        expectEveryOrder(std::string("kept again after ") + c.what);
+        ++round;
+    }
 }
 
 // A large set ordered once makes the connection keep the column's whole order; it goes with a
