@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -59,6 +60,37 @@ std::optional<double> parseDouble(std::string_view text) {
     // strtod also reads "nan" and "inf"; no catalogue number (a price, a store's coordinate) is one.
     if (!std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+bool readShortDecimal(std::string_view text, double& value) {
+    // Its digits as an integer are exact in a double (below 2^53), and so is the power of ten
+    // they are divided by (up to 10^22): the one division rounds as a full parse does, which
+    // costs several times as much for the prices and rates most cells of a delta hold.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at < end && *at == '-';
+    if (negative) ++at;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int whole = -1;  // the digits before the point, once a point is met
+    for (; at < end; ++at) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at) - '0');
+        if (digit < 10) {
+            if (++count > 15) return false;
+            digits = digits * 10 + digit;
+        } else if (*at == '.' && whole < 0 && count > 0) {
+            whole = count;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || whole == count) return false;
+    double read = static_cast<double>(digits);
+    if (whole >= 0) read /= kPowersOfTen[count - whole];
+    value = negative ? -read : read;
+    return true;
 }
 
 std::string lowercased(std::string_view text) {

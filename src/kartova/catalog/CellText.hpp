@@ -19,6 +19,10 @@ bool isBlankInventory(std::string_view text);
 std::optional<std::int64_t> parseInteger(std::string_view text);
 /// The whole text as a finite decimal floating-point number (optional sign and exponent).
 std::optional<double> parseDouble(std::string_view text);
+/// A short plain decimal (an optional '-', at most 15 digits, a point only between digits, no
+/// exponent) read as std::from_chars reads it, into `value`; false, with `value` untouched, for
+/// any other text.
+bool readShortDecimal(std::string_view text, double& value);
 std::string lowercased(std::string_view text);
 /// Whether a delta row's action (its last cell, in any case) is "delete".
 bool isDeleteRow(const std::vector<std::string>& row);

@@ -135,9 +135,12 @@ bool plainCell(std::string_view text, const db::Property& property, db::KeyedRow
     }
     case db::PropertyType::doubleValue:
     case db::PropertyType::floating: {
+        if (property.optional) return false;
         double n = 0;
-        const auto [end, error] = std::from_chars(first, last, n);
-        if (property.optional || error != std::errc() || end != last || (n != 0 && !std::isnormal(n))) return false;
+        if (!cell::readShortDecimal(text, n)) {
+            const auto [end, error] = std::from_chars(first, last, n);
+            if (error != std::errc() || end != last || (n != 0 && !std::isnormal(n))) return false;
+        }
         setCell<double>(cell, n);
         return true;
     }
