@@ -533,6 +533,7 @@ struct KeyedRowWriter::State {
     detail::DatabaseImpl* d = nullptr;
     const ObjectSchema* schema = nullptr;
     std::vector<int> properties;
+    std::vector<PropertyType> types;  // of properties[k]
     // Searched texts of the type that are not among the properties: read after them, for the
     // notes of a batch.
     std::vector<int> alsoRead;
@@ -568,6 +569,7 @@ struct KeyedRowWriter::State {
         int chunkBits = 0;
         std::vector<std::string> alsoOnNote;  // a stale chunks' note: run as the batch's first chunk is noted
         std::unordered_set<std::int64_t> noted;  // a stale chunks' note: the chunks noted in the batch
+        std::int64_t lastNoted = -1;             // of them, the last one (rows mostly come in row order)
         std::optional<detail::Stmt> statement;
     };
     std::optional<bool> silenceable;  // every trigger on the table is one this build makes
@@ -685,6 +687,7 @@ KeyedRowWriter::KeyedRowWriter(Database& database, std::string_view className, s
         if (p.primaryKey || !p.isColumn()) throw Error("Property '" + p.name + "' is not written by its key");
     }
     s.properties = std::move(properties);
+    for (const int index : s.properties) s.types.push_back(s.schema->properties()[static_cast<std::size_t>(index)].type);
     const auto& all = s.schema->properties();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const int index = static_cast<int>(i);
@@ -966,8 +969,51 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     const std::int64_t rowId = read.int64(0);
     const std::size_t count = std::min(parts.size(), properties.size());
     Change change;
+    sqlite3_stmt* const stored = read.handle();
     for (std::size_t k = 0; k < count; ++k) {
-        if (!differs(read, static_cast<int>(k + 1), properties[k], parts[k], change)) continue;
+        const int column = static_cast<int>(k + 1);
+        if constexpr (std::is_same_v<Parts, std::vector<Cell>>) {
+            // A cell of its property's own kind compared here, with no call per cell (a row of a
+            // file is mostly such cells); any other as differs() converts it.
+            const Cell& part = parts[k];
+            const PropertyType type = types[k];
+            const auto held = [&] { return sqlite3_column_type(stored, column) != SQLITE_NULL; };
+            bool differsHere = false;
+            switch (part.index()) {
+                case cellHolds<std::monostate>: continue;
+                case cellHolds<std::string_view>:
+                    if (type != PropertyType::string) break;
+                    if (storedTextEquals(stored, column, *std::get_if<std::string_view>(&part))) continue;
+                    change = {properties[k], nullptr, *std::get_if<std::string_view>(&part)};
+                    differsHere = true;
+                    break;
+                case cellHolds<double>:
+                    if (type != PropertyType::doubleValue && type != PropertyType::floating) break;
+                    if (held() && sqlite3_column_double(stored, column) == *std::get_if<double>(&part)) continue;
+                    change = {properties[k], nullptr, {}, &part};
+                    differsHere = true;
+                    break;
+                case cellHolds<std::int64_t>:
+                    if (type != PropertyType::integer) break;
+                    if (held() && sqlite3_column_int64(stored, column) == *std::get_if<std::int64_t>(&part)) continue;
+                    change = {properties[k], nullptr, {}, &part};
+                    differsHere = true;
+                    break;
+                case cellHolds<bool>:
+                    if (type != PropertyType::boolean) break;
+                    if (held() && (sqlite3_column_int64(stored, column) != 0) == *std::get_if<bool>(&part)) continue;
+                    change = {properties[k], nullptr, {}, &part};
+                    differsHere = true;
+                    break;
+                default: break;
+            }
+            if (differsHere) {
+                changed.insert(static_cast<int>(k));
+                changes.push_back(change);
+                continue;
+            }
+        }
+        if (!differs(read, column, properties[k], parts[k], change)) continue;
         changed.insert(static_cast<int>(k));
         changes.push_back(change);
     }
@@ -1017,7 +1063,11 @@ void KeyedRowWriter::State::makeNotes(const detail::Stmt& read, std::int64_t row
     for (Note& note : notes) {
         if (!fires(note)) continue;
         const bool stale = note.kind == detail::TableTrigger::Note::staleChunk;
-        if (stale && !note.noted.insert(rowId >> note.chunkBits).second) continue;
+        if (stale) {
+            const std::int64_t chunk = rowId >> note.chunkBits;
+            if (chunk == note.lastNoted || !note.noted.insert(chunk).second) continue;
+            note.lastNoted = chunk;
+        }
         // The notes' table's triggers are silent too: their work, once for the batch.
         if (stale && note.noted.size() == 1) {
             for (const std::string& sql : note.alsoOnNote) d->connection.exec(sql);
@@ -1064,7 +1114,10 @@ KeyedRowWriter::Batch::Batch(KeyedRowWriter& writer) : writer_(writer) {
     s.d->requireWrite();
     // Triggers someone else turned off stay off, and their notes unmade, as without a batch.
     silent_ = s.findNotes() && enableTriggers(s.d->connection.handle(), false);
-    for (State::Note& note : s.notes) note.noted.clear();
+    for (State::Note& note : s.notes) {
+        note.noted.clear();
+        note.lastNoted = -1;
+    }
     s.silent = silent_;
     s.inBatch = true;
     s.batchChanges = nullptr;
