@@ -214,8 +214,15 @@ void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
         d.connection.exec(createTrigger(name, body));
     }
     d.connection.exec("DELETE FROM " + layout.table);
-    d.connection.exec("INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT DISTINCT _id >> " +
-                      std::to_string(kChunkBits) + " FROM " + d.table(*layout.schema).table);
+    // Each chunk between the first row's and the last's that holds a row, found by one seek of
+    // the table each: every row's chunk made distinct read the whole table and sorted its rows.
+    const std::string table = d.table(*layout.schema).table;
+    const std::string bits = std::to_string(kChunkBits);
+    d.connection.exec("WITH RECURSIVE chunks(c) AS (SELECT min(_id) >> " + bits + " FROM " + table +
+                      " UNION ALL SELECT c + 1 FROM chunks WHERE c < (SELECT max(_id) >> " + bits + " FROM " + table +
+                      ")) INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT c FROM chunks WHERE c IS NOT NULL AND "
+                      "EXISTS (SELECT 1 FROM " + table + " WHERE _id >= (c << " + bits + ") AND _id < ((c + 1) << " + bits +
+                      "))");
     (void)rows;
 }
 
