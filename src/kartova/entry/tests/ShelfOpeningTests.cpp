@@ -371,8 +371,9 @@ TEST_F(ShelfOpening, EveryValueTheTreeListsSelectsTheShelfsProductsThatCarryIt) 
         collect(*tree);
         std::set<Kind> listed;
         for (const auto& value : values) listed.insert(value->filterAttributeType->kind);
-        EXPECT_EQ(listed, (std::set<Kind>{Kind::brand, Kind::productAttribute, Kind::attribute, Kind::promotionId,
-                                          Kind::rating}))
+        // The generated attributes filter by their values (lists and groups, none of the simple
+        // kind that filters by the attribute alone), so no attribute is listed as a value itself.
+        EXPECT_EQ(listed, (std::set<Kind>{Kind::brand, Kind::productAttribute, Kind::promotionId, Kind::rating}))
             << "the kinds of value the tree lists";
 
         for (const auto& value : values) {

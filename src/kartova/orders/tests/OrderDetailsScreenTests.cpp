@@ -535,8 +535,9 @@ TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) 
     EXPECT_EQ(page->webView->webView->loads().size(), 1u);
 }
 
-// The receipt page's back arrow stands at the end its bar reads from and points back that way.
-TEST_F(OrderDetailsScreenTest, TheReceiptsBackArrowMirrorsRightToLeft) {
+// The receipt page's close button stands at the bar's trailing end, the left one in Hebrew; it
+// wears the theme's cross, which points no way, so it is drawn unturned in both languages.
+TEST_F(OrderDetailsScreenTest, TheReceiptsCloseButtonStandsAtTheBarsTrailingEnd) {
     for (const char* language : {"en", "he"}) {
         SCOPED_TRACE(language);
         speak(language);
@@ -551,7 +552,7 @@ TEST_F(OrderDetailsScreenTest, TheReceiptsBackArrowMirrorsRightToLeft) {
         const auto width = page->view().bounds().width();
         const auto arrow = page->backButton->frame();
         EXPECT_DOUBLE_EQ(rtl ? arrow.minX() : width - arrow.maxX(), 50 - arrow.width()) << "as far in from the bar's end";
-        EXPECT_EQ(page->backButton->imageView().showsImageMirrored(), rtl);
+        EXPECT_FALSE(page->backButton->imageView().showsImageMirrored());
         screen->dismiss(false);
         settle();
     }
