@@ -315,6 +315,7 @@ TEST_F(TextFieldTest, ALongPlaceholderEndsInAnEllipsisATypedTextIsClipped) {
 
 // The field being edited draws its caret where the next letter goes: after a Latin text, before
 // the left end of a Hebrew one, at the placeholder's start when empty; a field not edited draws none.
+// The text stands where the label draws it: a natural alignment takes the field's side.
 TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
     struct Case {
         const char* what;
@@ -330,8 +331,9 @@ TEST_F(TextFieldTest, AnEditedFieldDrawsItsCaretWhereTheNextLetterGoes) {
         {"Latin, left", "milk", TextAlignment::left, false, true, false},
         {"Latin, right", "milk", TextAlignment::right, false, false, false},
         {"Hebrew, right", "\u05D7\u05DC\u05D1", TextAlignment::right, true, false, true},
-        // A natural alignment follows the text: an address in a Hebrew field reads from the left.
-        {"Latin, natural, right to left", "noa@example.com", TextAlignment::natural, true, true, false},
+        // A natural alignment follows the field, not the text: an address in a Hebrew field
+        // stands at its right edge, and the next letter goes at the address's right end.
+        {"Latin, natural, right to left", "noa@example.com", TextAlignment::natural, true, false, false},
         {"empty, natural, right to left", "", TextAlignment::natural, true, false, true},
         // Digits have no direction: a phone number stands on the field's line, from its right
         // edge, and the next digit goes at its right end.

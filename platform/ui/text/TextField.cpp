@@ -257,16 +257,15 @@ void TextField::layoutSubviews() {
 
 Rect TextField::caretRect() const {
     const Rect box = textLabel_->frame();
-    // A natural alignment follows the text's own direction, as the text is drawn; an empty or
-    // neutral text follows the field's.
+    // A natural alignment follows the field's direction, as the label draws the text; the text
+    // itself reads in its first letter's direction, which decides the end the caret stands at.
     const bool fieldRightToLeft = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     const auto letters = isSecureTextEntry() ? std::nullopt : firstLetterReadsRightToLeft(text_);
-    const bool lineRightToLeft = letters.value_or(fieldRightToLeft);
     // Digits alone run left to right even on a right-to-left line: the next one goes at their
     // right end.
     const bool textRightToLeft = letters.value_or(fieldRightToLeft && text_.empty());
     TextAlignment alignment = textLabel_->textAlignment();
-    if (alignment == TextAlignment::natural) alignment = lineRightToLeft ? TextAlignment::right : TextAlignment::left;
+    if (alignment == TextAlignment::natural) alignment = fieldRightToLeft ? TextAlignment::right : TextAlignment::left;
     const Float width =
         text_.empty() ? 0 : std::min(box.width(), std::ceil(textLabel_->sizeThatFits({1e6, box.height()}).width));
     Float start = box.minX();

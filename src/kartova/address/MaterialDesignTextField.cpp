@@ -275,11 +275,10 @@ void MaterialDesignTextField::detectRightToLeft(const std::string& text) {
     const auto direction = !foundation::hasStrongDirection(text) ? effectiveUserInterfaceLayoutDirection()
                            : foundation::startsRightToLeft(text) ? ui::LayoutDirection::rightToLeft
                                                                  : ui::LayoutDirection::leftToRight;
+    // Only the text's own reading order follows it (the drawn run takes its first letter's
+    // direction); the label keeps the field's direction, so a natural text stands on the
+    // field's side, as every other field of the form does.
     writingDirection_ = direction;
-    // The text label draws the text: its direction decides where natural text starts.
-    textLabel().setSemanticContentAttribute(direction == ui::LayoutDirection::rightToLeft
-                                                ? ui::SemanticContentAttribute::forceRightToLeft
-                                                : ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 bool MaterialDesignTextField::pointInside(const ui::Point& point, const ui::Event* event) const {

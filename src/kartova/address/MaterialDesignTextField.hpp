@@ -122,9 +122,9 @@ public:
     void textFieldDidChange();
 
     /// The writing direction of `text`, by its first letter of a strong direction (Hebrew,
-    /// Arabic and Persian letters read right to left, any other letter left to right): the
-    /// field's text then starts on that side while its alignment is natural. Blank text leaves
-    /// the direction as it was.
+    /// Arabic and Persian letters read right to left, any other letter left to right). A
+    /// natural alignment still takes the field's side: the direction is the text's reading
+    /// order, not its place. Blank text leaves the direction as it was.
     void detectRightToLeft(const std::string& text);
     /// Left to right until a text says otherwise.
     ui::LayoutDirection writingDirection() const { return writingDirection_; }

@@ -286,9 +286,10 @@ TEST_F(MaterialDesignTextFieldTest, AnErrorByKeyShowsPlainOrHtmlTextTappableWith
     EXPECT_FALSE(field->isShowingError());
 }
 
-// A text set from code starts on the side its first strong letter reads from, while the field's
-// alignment is natural, and on the field's own side when it has none; a chosen alignment is left
-// alone, and blank text keeps the direction.
+// A text set from code takes the writing direction of its first strong letter while the field's
+// alignment is natural, and the field's own when it has none; a chosen alignment is left alone,
+// and blank text keeps the direction. Where the text stands is the field's: its label keeps the
+// field's direction whatever the text's.
 TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstStrongLetter) {
     struct Case {
         const char* text;
@@ -308,7 +309,8 @@ TEST_F(MaterialDesignTextFieldTest, TextSetFromCodeTakesTheDirectionOfItsFirstSt
         field->setTextAlignment(ui::TextAlignment::natural);
         field->setText(c.text);
         EXPECT_EQ(field->writingDirection(), c.direction);
-        EXPECT_EQ(field->textLabel().effectiveUserInterfaceLayoutDirection(), c.direction);
+        EXPECT_EQ(field->textLabel().effectiveUserInterfaceLayoutDirection(),
+                  field->effectiveUserInterfaceLayoutDirection());
     }
 
     // Digits and signs alone (a phone or a house number) have no direction: they stand on the
@@ -354,26 +356,45 @@ TEST_F(MaterialDesignTextFieldTest, TypingKeepsTheTextWhereItStoodAtRest) {
     }
 }
 
-// Drawn, a Hebrew text in a natural left-to-right field stands at the right edge.
-TEST_F(MaterialDesignTextFieldTest, AHebrewTextIsDrawnFromTheRightEdge) {
-    auto field = MaterialDesignTextField::make();
-    field->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
-    field->setFrame({0, 0, 300, 40});
-    field->setTextAlignment(ui::TextAlignment::natural);
-    field->setText("\u05D7\u05D9\u05E4\u05D4");
-    field->layoutIfNeeded();
-    const auto ink = render::renderView(*field, {.scale = 1});
-    ASSERT_NE(ink, nullptr);
-    const auto inkIn = [&](int from, int to) {
-        for (int y = 0; y < 38; ++y) {
-            for (int x = from; x < to; ++x) {
-                if (ink->pixel(x, y).alpha > 0.5) return true;
-            }
-        }
-        return false;
+// Drawn, a text in a field of natural alignment stands on the field's side, whatever its own
+// direction: an e-mail address in a Hebrew form is flush right like the form's other fields, a
+// Hebrew street in an English one flush left.
+TEST_F(MaterialDesignTextFieldTest, ANaturalFieldsTextIsDrawnFromTheFieldsOwnSide) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool rightToLeftField;
     };
-    EXPECT_TRUE(inkIn(200, 300));
-    EXPECT_FALSE(inkIn(0, 150));
+    const Case cases[] = {
+        {"e-mail, Hebrew field", "noa.levi@example.com", true},
+        {"Hebrew, Hebrew field", "\u05D7\u05D9\u05E4\u05D4", true},
+        {"digits, Hebrew field", "052 8463172", true},
+        {"e-mail, English field", "noa.levi@example.com", false},
+        {"Hebrew, English field", "\u05D7\u05D9\u05E4\u05D4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = MaterialDesignTextField::make();
+        field->setSemanticContentAttribute(c.rightToLeftField ? ui::SemanticContentAttribute::forceRightToLeft
+                                                              : ui::SemanticContentAttribute::forceLeftToRight);
+        field->setFrame({0, 0, 500, 40});
+        field->setTextAlignment(ui::TextAlignment::natural);
+        field->setText(c.text);
+        field->layoutIfNeeded();
+        const auto ink = render::renderView(*field, {.scale = 1});
+        ASSERT_NE(ink, nullptr);
+        const auto inkIn = [&](int from, int to) {
+            for (int y = 0; y < 38; ++y) {
+                for (int x = from; x < to; ++x) {
+                    if (ink->pixel(x, y).alpha > 0.5) return true;
+                }
+            }
+            return false;
+        };
+        // Every text here is narrower than half the field.
+        EXPECT_EQ(inkIn(0, 250), !c.rightToLeftField) << "ink in the left half";
+        EXPECT_EQ(inkIn(250, 500), c.rightToLeftField) << "ink in the right half";
+    }
 }
 
 // An error by key registers the field for theme changes: from then on its stored colours are
