@@ -394,8 +394,9 @@ TEST_F(CheckoutScreenTest, TheAddressRowReadsAWholeAddressWithItsApartmentAndFlo
     }
 }
 
-// Right to left the data rows mirror: the mark at the right edge, the texts right-aligned
-// beside it, and the "incomplete" arrow turned to point at them; the check mark never turns.
+// The data rows mirror with the language: the texts from the leading edge, the mark at the row's
+// far (trailing) end, at the left right to left, and the "incomplete" arrow turned to point the
+// reading way; the check mark never turns.
 TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrow) {
     item("a", 10.0);
     line("a", 1);
@@ -411,10 +412,13 @@ TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrow) {
         ASSERT_EQ(row->currentState(), PurchaseShippingDetailsViewStates::notSelected);
         const auto mark = row->statusImageView->frame();
         const auto card = row->mainContainer->bounds();
-        EXPECT_EQ(mark.midX() > card.midX(), rtl) << "the mark sits at the leading edge";
-        EXPECT_EQ(row->label->frame().midX() < mark.midX(), rtl);
+        const auto title = row->label->frame();
+        // The mark keeps the card's inset from the trailing edge; the title starts at the other.
+        EXPECT_NEAR(rtl ? mark.minX() : card.maxX() - mark.maxX(), 12, 0.5) << "the mark sits at the trailing end";
+        EXPECT_NEAR(rtl ? card.maxX() - title.maxX() : title.minX(), 12, 0.5) << "the title starts at the leading edge";
+        EXPECT_EQ(rtl ? title.minX() >= mark.maxX() : title.maxX() <= mark.minX(), true) << "title and mark apart";
         EXPECT_EQ(row->label->textAlignment(), rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-        EXPECT_EQ(row->statusImageView->showsImageMirrored(), rtl) << "the arrow points at the row's text";
+        EXPECT_EQ(row->statusImageView->showsImageMirrored(), rtl) << "the arrow points the reading way";
 
         model->shippingDetails->activeAddress = address();
         screen->reloadCheckout();

@@ -67,11 +67,12 @@ void DefaultPurchaseDataCell::layoutSubviews() {
     mainContainer->setFrame({12, 4, size.width - 24, size.height - 8});
     const auto card = mainContainer->bounds().size;
     const ui::Float mark = 22;
-    // Texts read from the trailing edge, the mark sits at the leading one; both mirror.
+    // Texts read from the leading edge, the mark stands at the row's far end, where a row's
+    // arrow goes; both mirror.
     const bool rtl = Utilities::isRTL();
-    const ui::Float markX = rtl ? card.width - 12 - mark : 12;
+    const ui::Float markX = rtl ? 12 : card.width - 12 - mark;
     statusImageView->setFrame({markX, (card.height - mark) / 2, mark, mark});
-    const ui::Float textX = rtl ? 12 : 12 + mark + 10;
+    const ui::Float textX = rtl ? 12 + mark + 10 : 12;
     // The titles read from the edge away from the mark.
     const auto alignment = rtl ? ui::TextAlignment::right : ui::TextAlignment::left;
     if (label->textAlignment() != ui::TextAlignment::natural) label->setTextAlignment(alignment);
