@@ -21,6 +21,8 @@
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextLayout.hpp"
+#include "ui/core/Geometry.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <charconv>
@@ -32,6 +34,26 @@ namespace kartova {
 
 using Texts = OrderHistoryLocalization;
 using Themes = OrderHistoryThemes;
+
+namespace {
+
+// A section title's frame is as tall as its font's size, less than the font's line: it draws
+// its line centred on the frame and whole, as a label that does not clip does, so that the
+// descenders are not cut flat.
+class SectionTitleLabel : public ui::Label {
+public:
+    void draw(const ui::Rect& /*rect*/) override {
+        const ui::Rect box = bounds();
+        const ui::Float line = textRectForBounds({0, 0, box.width(), ui::TextLayout::kUnlimited}, numberOfLines()).height();
+        if (line <= box.height()) {
+            drawTextInRect(box);
+            return;
+        }
+        drawTextInRect({box.minX(), box.midY() - line / 2, box.width(), line});
+    }
+};
+
+}  // namespace
 
 DefaultOrderHistoryCustomizationLayer::DefaultOrderHistoryCustomizationLayer() = default;
 
@@ -224,7 +246,7 @@ std::shared_ptr<ui::View> DefaultOrderHistoryCustomizationLayer::createSectionTi
     } else {
         ThemeBindings::setT_backgroundColor(*header, std::string(Themes::backgroundColor));
     }
-    auto title = ui::View::make<ui::Label>();
+    auto title = ui::View::make<SectionTitleLabel>();
     title->setAccessibilityIdentifier("OrderHistory_sectionTitle_" + std::to_string(section));
     title->setFont(ResourceManager::shared().UIFontBy(Themes::sectionHeaderTextFont));
     ThemeBindings::set_textColor(*title, std::string(Themes::sectionHeaderTextColor));

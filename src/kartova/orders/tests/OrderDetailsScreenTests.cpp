@@ -34,6 +34,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "objectdb/Database.hpp"
+#include "render/Renderer.hpp"
 #include "security/Keychain.hpp"
 #include "support/LoopbackClient.hpp"
 #include "ui/app/Application.hpp"
@@ -663,6 +664,39 @@ TEST_F(OrderDetailsScreenTest, TheDetailsWriteEveryDayInOneStyle) {
             EXPECT_TRUE(std::regex_search(when, day)) << when;
             EXPECT_FALSE(std::regex_search(text, otherStyle)) << text;
         }
+    }
+}
+
+// The section titles keep their frame, as tall as their font's size, yet draw their letters
+// whole: the descenders of "Payment summary" and "Delivery to" show under the frame's bottom
+// instead of being cut flat there.
+TEST_F(OrderDetailsScreenTest, TheSectionTitlesDrawTheirDescendersWhole) {
+    auto screen = open(stored("IN_DELIVERY"));
+    auto& table = *screen->tableView;
+    // The two titles with descenders; the third has none.
+    for (const long section : {0L, 1L}) {
+        SCOPED_TRACE(section);
+        auto header = screen->viewForHeaderInSection(table, section);
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(header->subviews().size(), 1u);
+        auto* title = dynamic_cast<ui::Label*>(header->subviews().front().get());
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->text().empty());
+        // The theme's heading face, bold, as the shopper's app has it once its fonts are in.
+        title->setFont(ui::Font::boldSystem(title->font().pointSize));
+        const ui::Rect frame = title->frame();
+        EXPECT_EQ(frame.height(), title->font().pointSize);
+        const auto ink = render::renderView(*header, {.scale = 1});
+        ASSERT_NE(ink, nullptr);
+        // Dark letters on the light header, in the rows under the title's frame.
+        bool below = false;
+        for (int y = int(frame.maxY()); y < int(frame.maxY()) + 6 && y < ink->pixelHeight(); ++y) {
+            for (int x = int(frame.minX()); x < int(frame.maxX()); ++x) {
+                const auto p = ink->pixel(x, y);
+                if (p.alpha > 0.5 && p.red + p.green + p.blue < 1.5) below = true;
+            }
+        }
+        EXPECT_TRUE(below) << title->text() << ": no letter reaches under the frame";
     }
 }
 
