@@ -154,16 +154,17 @@ void DefaultOrderPopupSummaryCell::applyTextToViews() {
     setTotalTitle(Texts::totalLabel);
 }
 
-void DefaultOrderPopupSummaryCell::setTotalTitle(const char* key) {
+void DefaultOrderPopupSummaryCell::setTotalTitle(const char* key, bool leadWordOnly) {
     const auto text = ResourceManager::shared().LocalizedStringBy(key);
-    // The first word bold and larger, the rest regular.
     ui::TextAttributes regular;
     regular.font = ui::Font::named("OpenSansHebrew-Regular", 14);
     ui::TextAttributes bold;
     bold.font = ui::Font::named("OpenSansHebrew-Bold", 18);
+    // The first word bold and larger, the rest regular. A phrase such as "Not charged" stays
+    // regular throughout: split, its first word would stand alone as if it named the total.
     ui::AttributedString title(text, regular);
     const auto start = text.find_first_not_of(' ');
-    if (start != std::string::npos) {
+    if (leadWordOnly && start != std::string::npos) {
         const auto end = std::min(text.find(' ', start), text.size());
         const auto from = ui::utf16Length(std::string_view(text).substr(0, start));
         title.addAttributes(bold, {from, ui::utf16Length(std::string_view(text).substr(start, end - start))});
@@ -178,7 +179,11 @@ void DefaultOrderPopupSummaryCell::setData(const Order& order) {
     // the wording of the order it is given now.
     using Texts = OrderHistoryLocalization::SummaryCell;
     const bool cancelled = OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled;
-    setTotalTitle(cancelled ? Texts::totalCancelledLabel : Texts::totalLabel);
+    if (cancelled) {
+        setTotalTitle(Texts::totalCancelledLabel, false);
+    } else {
+        setTotalTitle(Texts::totalLabel);
+    }
     // Each line is as wide as its texts: new wordings and amounts take their own widths.
     setNeedsLayout();
     const auto summary = order.summaryPrice();

@@ -51,8 +51,9 @@ public:
     void layoutSubviews() override;
 
 private:
-    /// The total's title from the text of that key, its first word bold.
-    void setTotalTitle(const char* key);
+    /// The total's title from the text of that key: its first word bold and larger than the
+    /// rest, or, when not `leadWordOnly`, all of it in the regular style.
+    void setTotalTitle(const char* key, bool leadWordOnly = true);
 };
 
 /// The delivery row the default layers show: three lines of text (where, when, how paid).

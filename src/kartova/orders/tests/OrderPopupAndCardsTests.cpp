@@ -330,6 +330,41 @@ TEST_F(OrderPopupAndCardsTest, ACancelledOrdersTotalIsNotCalledPaid) {
     speak("en");
 }
 
+// The total's title leads with its first word set large and bold ("Total" of "Total paid"); the
+// cancelled wording is one phrase, so it reads in one style, not as a large "Not" and a small
+// "charged", and whole on a narrow phone. A card reused between the two orders restyles its title.
+TEST_F(OrderPopupAndCardsTest, TheTotalTitleStylesItsFirstWordOnlyWhenTheOrderWasPaid) {
+    struct Case {
+        const char* language;
+        const char* status;
+        std::size_t boldLength;  // UTF-16 units set bold at 18 from the start; the rest regular at 14
+    };
+    const Case cases[] = {{"en", "IN_DELIVERY", 5}, {"en", "CANCELED", 0},
+                          {"he", "IN_DELIVERY", 4}, {"he", "CANCELED", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.status);
+        speak(c.language);
+        auto card = ui::View::make<DefaultOrderPopupSummaryCell>();
+        card->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        for (const char* status : {"CANCELED", "IN_DELIVERY", c.status}) card->setData(stored(status));
+        const auto& title = card->totalLabelTitle->attributedText();
+        ASSERT_GE(title.length(), c.boldLength) << title.string();
+        for (std::size_t i = 0; i < title.length(); ++i) {
+            const bool bold = i < c.boldLength;
+            const auto& font = title.attributesAt(i).font;
+            ASSERT_TRUE(font.has_value()) << i;
+            EXPECT_EQ(font->family, bold ? "OpenSansHebrew-Bold" : "OpenSansHebrew-Regular") << title.string() << " at " << i;
+            EXPECT_EQ(font->pointSize, bold ? 18 : 14) << title.string() << " at " << i;
+        }
+        EXPECT_EQ(title.runs().size(), c.boldLength == 0 ? 1u : 2u) << title.string();
+        // Read whole beside the total on the narrowest phone too.
+        card->setFrame({0, 0, 320, DefaultOrderPopupSummaryCell::rowHeight});
+        card->layoutIfNeeded();
+        EXPECT_FALSE(card->totalLabelTitle->currentLayout().isTruncated()) << title.string();
+    }
+    speak("en");
+}
+
 // The details' discount reads as an amount taken off in both languages and on both summary
 // cards: its minus is drawn in front of the figures (at their left), also in a Hebrew line, where
 // a text of signs and digits alone would put it after them.
