@@ -203,17 +203,21 @@ void buildGenderSwitchers(ui::View& root) {
         auto control = ui::View::make<GenderSwitcher>(ui::Rect{x, y, 120, 40});
         control->onLabel->setText(row.child ? (he ? "בת" : "Girl") : (he ? "אישה" : "Woman"));
         control->offLabel->setText(row.child ? (he ? "בן" : "Boy") : (he ? "גבר" : "Man"));
-        // The on side shows on the brand's colour, the off side on the light track.
+        // Either side is a gender the shopper chose, so each is drawn filled, in its own shade of
+        // the brand: the off side on the light empty track would read as no choice made.
         control->onLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
         control->onLabel->setTextColor(ui::Color::white());
         control->offLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
-        control->offLabel->setTextColor(ui::Color::rgb255(34, 34, 34));
+        control->offLabel->setTextColor(ui::Color::white());
         const auto brand = ResourceManager::shared().UIColorBy("Root.Colors.Brand");
+        const auto brandDark = ResourceManager::shared().UIColorBy("Root.Colors.BrandDark");
         control->setOnTintColor(brand);
+        control->setInactiveColor(brandDark);
+        control->setBorderColor(brandDark);
         // This host names the sides with words, and the knob shows the chosen side's symbol.
         control->onImageView->setHidden(true);
         control->offImageView->setHidden(true);
-        control->setThumbImage(symbolPicture("\u2642", ui::Color::rgb255(90, 100, 96), 24));
+        control->setThumbImage(symbolPicture("\u2642", brandDark, 24));
         control->setThumbOffImage(symbolPicture("\u2640", brand, 24));
         control->setShadowColor(ui::Color::black());
         control->setRounded(true);
