@@ -4,13 +4,24 @@
 #include "kartova/carts/AvatarImageUtility.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 
 namespace kartova {
+namespace {
+
+std::optional<std::int64_t> currentUserId() {
+    const auto user = Manager::DBGetCurrentUser(false);
+    return user ? std::optional<std::int64_t>(user->userID()) : std::nullopt;
+}
+
+}  // namespace
 
 AvatarImage DefaultAvatarImageService::fetchUserAvatarImage() {
+    const auto user = currentUserId();
     {
         std::lock_guard lock(shared_->mutex);
-        if (shared_->avatarImage) return shared_->avatarImage;
+        if (shared_->avatarImage && shared_->owner == user) return shared_->avatarImage;
     }
     return AvatarImageUtility::userImageFromCache();
 }
@@ -18,13 +29,16 @@ AvatarImage DefaultAvatarImageService::fetchUserAvatarImage() {
 rx::SignalProducer<rx::Unit, KovaError> DefaultAvatarImageService::updateUserAvatarImage(AvatarImage image) {
     const auto key = AvatarImageUtility::avatarKey();
     const auto cached = AvatarImageUtility::userImageFromCache();
+    const auto user = currentUserId();
     unsigned generation = 0;
     AvatarImage shown;
     {
         std::lock_guard lock(shared_->mutex);
-        shown = shared_->avatarImage;
+        // Another user's picture is not this one's to put back.
+        if (shared_->owner == user) shown = shared_->avatarImage;
         shared_->previous = shown ? shown : cached;
         shared_->avatarImage = image;
+        shared_->owner = user;
         generation = ++shared_->generation;
     }
     // Still the old address's entry: it shows the new picture until the upload answers.
@@ -46,8 +60,9 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAvatarImageService::deleteUserAva
 }
 
 AvatarImage DefaultAvatarImageService::previousAvatarImage() {
+    const auto user = currentUserId();
     std::lock_guard lock(shared_->mutex);
-    return shared_->previous;
+    return shared_->owner == user ? shared_->previous : nullptr;
 }
 
 void DefaultAvatarImageService::clearAvatarImageCache() {

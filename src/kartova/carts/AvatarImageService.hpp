@@ -4,14 +4,16 @@
 #include "reactive/SignalProducer.hpp"
 #include "ui/core/UiForward.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace kartova {
 
 using AvatarImage = std::shared_ptr<const ui::Image>;
 
-/// The current user's profile picture: the one set during this run, else the image cache's
+/// The current user's profile picture: the one she set during this run, else the image cache's
 /// entry for the profile's avatar address. Used on the main thread.
 class AvatarImageServiceProtocol {
 public:
@@ -42,6 +44,9 @@ private:
         std::mutex mutex;  // a failed upload is undone on the HTTP client's queue
         AvatarImage avatarImage;
         AvatarImage previous;
+        // The user the two pictures were set for: another shopper signed in on the device later,
+        // however the first one left, never sees them.
+        std::optional<std::int64_t> owner;
         // Bumped by every change, so an old upload's failure does not undo a newer change.
         unsigned generation = 0;
     };

@@ -8,9 +8,11 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace kartova {
 namespace {
@@ -145,6 +147,36 @@ TEST_F(AvatarImageServiceTest, WithoutAUsableAddressOnlyTheRememberedPictureChan
     EXPECT_EQ(runAndWait(AvatarImageUtility::updateImageCache(kNewURL, fresh)).values.size(), 1u);
     EXPECT_EQ(KVImageDownloader::cache().count(), 1u);
     EXPECT_EQ(cached(kNewURL), fresh);
+}
+
+// A picture set during the run is the shopper's who set it: once her data is wiped and another
+// shopper's record stands in its place (a sign-out that kept the picture, then a sign-in), the
+// new shopper gets her own picture or none, never the first one's.
+TEST_F(AvatarImageServiceTest, APictureSetInThisRunIsNotShownToTheNextUser) {
+    const auto storeUser = [](std::int64_t id) {
+        localRealmWriterWithRealm([&](db::Database& database) {
+            database.create("KartovaUser", Json{{"userID", id}, {"anonymous", false}, {"active", Json::object()}},
+                            db::UpdatePolicy::all);
+        });
+    };
+    Manager::clearLocalRealm();
+    storeUser(7);
+    auto upload = AvatarImageService().updateUserAvatarImage(fresh);
+    (void)upload;  // never started: the picture only shows here
+    ASSERT_EQ(AvatarImageService().fetchUserAvatarImage(), fresh);
+
+    Manager::clearLocalRealm();
+    storeUser(8);
+    EXPECT_EQ(AvatarImageService().fetchUserAvatarImage(), nullptr) << "the next user sees the first one's picture";
+    EXPECT_EQ(AvatarImageService().previousAvatarImage(), nullptr);
+
+    // Hers, once she sets one; a failed upload of hers puts back none, not the first one's.
+    server.on("POST", "/api/profile/avatar", Reply::json(R"({"message": "too big"})", 413));
+    EXPECT_TRUE(runAndWait(AvatarImageService().updateUserAvatarImage(old)).error);
+    EXPECT_EQ(AvatarImageService().fetchUserAvatarImage(), nullptr);
+    auto own = AvatarImageService().updateUserAvatarImage(old);
+    (void)own;
+    EXPECT_EQ(AvatarImageService().fetchUserAvatarImage(), old);
 }
 
 }  // namespace

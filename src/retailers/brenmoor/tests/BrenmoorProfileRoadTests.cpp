@@ -6,7 +6,10 @@
 
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/ManagerRelogin.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/ServerErrorHooks.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
@@ -280,6 +283,58 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLea
     }
     EXPECT_TRUE(signIn) << "the sign-in road";
     observer.remove();
+}
+
+// Noa changed her picture in this run; a call of hers is then refused and she confirms the
+// relogin alert, which signs her out to the sign-in road. Yael signs in on the same phone: the
+// shelf's avatar and her profile's picture are hers (she gave none), not Noa's.
+TEST_F(BrenmoorProfileRoadTest, AfterTheReloginSignOutTheNextShopperSeesNoneOfTheFirstOnesPicture) {
+    installStartUpHooks();  // the relogin alert's sign-out
+    ServerErrorHooks::setWindowProvider([this] { return windowPtr(); });
+    const std::shared_ptr<const ui::Image> noas = ui::Image::filled({40, 40}, ui::Color::rgb255(200, 30, 160));
+    const auto upload = AvatarImageService().updateUserAvatarImage(noas);
+    (void)upload;  // never started: the picture shows at once
+    const auto isNoas = [&](const std::shared_ptr<ui::ImageView>& avatar) {
+        return avatar && avatar->image() && avatar->image()->pixels() == noas->pixels();
+    };
+    // A shelf opened now shows it, and her profile too.
+    const auto hers = openFromTheShelf();
+    ASSERT_TRUE(hers);
+    ASSERT_TRUE(isNoas(shelf->userProfileImageView)) << "her own shelf shows her picture";
+    ASSERT_TRUE(isNoas(hers->userImageView)) << "her own profile shows her picture";
+
+    Manager::showAlertWithRelogin();
+    settle();
+    ASSERT_TRUE(alerts().tap(std::string(Manager::kReloginActionTitle)));
+    settle();
+    EXPECT_FALSE(Manager::getKeychain().get("userToken")) << "signed out";
+    const auto left = Manager::DBGetCurrentUser(false);
+    EXPECT_TRUE(!left || !left->profile()) << "her data left the phone";
+
+    // Yael signs in: her account as the sign-in leaves it on the phone.
+    const auto yael = *backend->state().createUser("yael.cohen@example.com", "Boker2025");
+    backend->state().updateUser(yael, [](demo::DemoUser& shopper) {
+        auto& profile = demo::userdata::profileOf(shopper);
+        profile["firstName"] = "Yael";
+        profile["lastName"] = "Cohen";
+        profile["email"] = "yael.cohen@example.com";
+    });
+    const Json user{{"userID", yael},
+                    {"anonymous", false},
+                    {"active", Json::object()},
+                    {"profile", {{"externalId", "e-8"}, {"firstName", "Yael"}, {"lastName", "Cohen"},
+                                 {"email", "yael.cohen@example.com"}}}};
+    const auto type = layer->dataCustomizationLayer()->getUserType().className();
+    localRealmWriterWithRealm([&](db::Database& database) { database.create(type, user, db::UpdatePolicy::all); });
+    Manager::getKeychain().set(backend->state().issueToken(yael), "userToken");
+
+    auto profile = openFromTheShelf();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->userNameLabel->text(), "Yael Cohen");
+    ASSERT_TRUE(shelf->userProfileImageView && shelf->userProfileImageView->image());
+    EXPECT_FALSE(isNoas(shelf->userProfileImageView)) << "the shelf's avatar shows Noa's picture to Yael";
+    ASSERT_TRUE(profile->userImageView && profile->userImageView->image());
+    EXPECT_FALSE(isNoas(profile->userImageView)) << "Yael's profile shows Noa's picture";
 }
 
 // A request of the shopper's session is refused (the server ended that session) and the refusal
