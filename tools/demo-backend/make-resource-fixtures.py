@@ -769,7 +769,8 @@ WRITTEN = {
     "Notifications.CartUserNotifications.UserDeclinedToShare": ("declined to share the basket", "סירב/ה לשתף את הסל"),
     "Notifications.CartUserNotifications.UnshareMessage": ("removed you from the basket", "הסיר/ה אותך מהסל"),
     "Notifications.CartUserNotifications.BackFromCheckout": ("is back in the basket", "חזר/ה לסל"),
-    "Notifications.CartUserNotifications.EnteredCheckout": ("went to the checkout", "עבר/ה לתשלום"),
+    # Followed by the basket's quoted name, and whole without it.
+    "Notifications.CartUserNotifications.EnteredCheckout": ("went to the checkout with the basket", "עבר/ה לתשלום על הסל"),
     "Notifications.CartUserNotifications.OrderedProductsFromBasket": ("ordered the products of", "הזמין/ה את המוצרים של"),
     "Notifications.CartUserNotifications.ChangedProductQuantity": ("changed the quantity of ", "שינה/תה את הכמות של "),
     "Notifications.CartUserNotifications.IncreasedNumberOfItems": ("added", "הוסיף/ה"),

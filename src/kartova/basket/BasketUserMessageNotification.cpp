@@ -69,7 +69,8 @@ BasketUserMessageNotification::BasketUserMessageNotification(const ui::Rect& fra
 
 std::string BasketUserMessageNotification::cartNameWithBrackets(const CartPushContainer& push) {
     if (!push.cart || !push.cart->name) return {};
-    return " \xC2\xAB" + *push.cart->name + "\xC2\xBB";
+    // In the language's own quotation marks, as the other banners quote a basket's name.
+    return " " + StringExtensions::quotedInInterfaceLanguage(*push.cart->name);
 }
 
 void BasketUserMessageNotification::setupNotification(const CartPushContainer& push, Cart::ShareStatus type) {

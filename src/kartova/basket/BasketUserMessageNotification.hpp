@@ -18,7 +18,8 @@ public:
     void setupDeclineMessageNotification(const CartPushContainer& push);
     void setupRemovedMessageNotification(const CartPushContainer& push);
     void setTextToLabel(const CartPushContainer& push, Cart::ShareStatus type, const std::string& name);
-    /// " «name»" when the push names its basket, else "".
+    /// A blank and the basket's name in the interface language's quotation marks when the push
+    /// names its basket, else "".
     static std::string cartNameWithBrackets(const CartPushContainer& push);
 };
 

@@ -45,7 +45,8 @@ TEST_F(SharedBasketBannerTest, TextsCarryADirectionMarkOnlyInRightToLeft) {
 
     auto status = ui::View::make<BasketUserMessageNotification>();
     status->setupNotification(push(), Cart::ShareStatus::checkout);
-    EXPECT_EQ(text(*status->messageLabel), "Dana Levi: " + T(Texts::enteredCheckout) + " \xC2\xABPicnic\xC2\xBB");
+    // The basket's name in the language's own quotation marks, as the other banners quote it.
+    EXPECT_EQ(text(*status->messageLabel), "Dana Levi: " + T(Texts::enteredCheckout) + " \u201CPicnic\u201D");
 
     speak("he");
     invite->setupNotification(push(), nullptr, nullptr);
@@ -55,6 +56,9 @@ TEST_F(SharedBasketBannerTest, TextsCarryADirectionMarkOnlyInRightToLeft) {
     auto declined = ui::View::make<BasketUserMessageNotification>();
     declined->setupDeclineMessageNotification(push());
     EXPECT_EQ(text(*declined->messageLabel), std::string(kRightToLeftMark) + "Dana Levi: " + T(Texts::userDeclinedToShare));
+    status->setupNotification(push(), Cart::ShareStatus::cart);
+    EXPECT_EQ(text(*status->messageLabel),
+              std::string(kRightToLeftMark) + "Dana Levi: " + T(Texts::backFromCheckout) + " \u201DPicnic\u201D");
 }
 
 TEST_F(SharedBasketBannerTest, MemberBannerTexts) {
@@ -62,7 +66,7 @@ TEST_F(SharedBasketBannerTest, MemberBannerTexts) {
     banner->setupNotification(push(), Cart::ShareStatus::order);
     // The basket's name appears twice: after the ordered text and in the closing quotes.
     EXPECT_EQ(text(*banner->messageLabel),
-              "Dana Levi: " + T(Texts::orderedProductsFromBasket) + " Picnic :-) \xC2\xABPicnic\xC2\xBB");
+              "Dana Levi: " + T(Texts::orderedProductsFromBasket) + " Picnic :-) \u201CPicnic\u201D");
 
     auto removed = ui::View::make<BasketUserMessageNotification>();
     removed->setupRemovedMessageNotification(push());
