@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,22 +38,26 @@ std::shared_ptr<const ui::Image> retailerLogo() {
 /// drawn once at the screen's scale so the cards never blow a small picture up. A card drawn for a
 /// tile's picture frame takes that frame's shape and leaves a clear band under it as deep as the
 /// tile's margin above, so the card sits inside its tile instead of running into the tile's edge.
+/// A card drawn for a frame's corner radius (in the frame's points) rounds its corners as the
+/// frame does, so that none of the frame shows in them.
 std::shared_ptr<const ui::Image> memberCardArt(const std::string& number, const ui::View* frame = nullptr,
-                                               ui::Float tileMargin = 0) {
+                                               ui::Float tileMargin = 0, std::optional<ui::Float> frameRadius = {}) {
     const bool he = Utilities::isRTL();
     constexpr ui::Float width = 240;
     ui::Float cardHeight = 150;
     ui::Float canvasHeight = 150;
+    ui::Float radius = 14;
     if (frame && frame->bounds().width() > 0) {
         const ui::Float scale = width / frame->bounds().width();
         canvasHeight = frame->bounds().height() * scale;
         cardHeight = std::max<ui::Float>(0, canvasHeight - tileMargin * scale);
+        if (frameRadius) radius = *frameRadius * scale;
     }
     auto canvas = ui::View::make<ui::View>(ui::Rect{0, 0, width, canvasHeight});
     auto art = ui::View::make<ui::View>(ui::Rect{0, 0, width, cardHeight});
     canvas->addSubview(art);
     art->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
-    art->layer().setCornerRadius(14);
+    art->layer().setCornerRadius(radius);
     art->setClipsToBounds(true);
     auto logo = ui::View::make<ui::ImageView>(ui::Rect{he ? 184.0 : 16.0, 16, 40, 40});
     logo->setImage(retailerLogo());
@@ -276,7 +281,11 @@ void buildMembershipCards(ui::View& root) {
         const ui::Rect frame{(width - 300) / 2, y, 300, 180};
         auto card = fromNib ? ui::View::make<MembershipCardView>(MembershipCardView::FromArchive{}, frame)
                             : ui::View::make<MembershipCardView>(frame);
-        card->cardRetailer->setImage(memberCardArt(fromNib ? "4413 2261 5570" : "4412 7780 0193"));
+        // The laid-out card's picture fills the whole card, so its face takes the card's shape and
+        // corners; the padded one shows its face inside the white card.
+        card->cardRetailer->setImage(fromNib ? memberCardArt("4413 2261 5570", card->cardRetailer.get(), 0,
+                                                             card->layer().cornerRadius())
+                                             : memberCardArt("4412 7780 0193"));
         root.addSubview(card);
         y += 210;
     }

@@ -26,6 +26,7 @@
 #include "kartova/productinfo/ProductPanoramicView.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/MembershipCardView.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
@@ -787,6 +788,33 @@ TEST_F(FixtureLook, TheProductDrawerShowsItsTopEdgeOverThePacks) {
         ASSERT_TRUE(shelf->productInfoView);
         const auto drawer = shelf->productInfoView->convertRectTo(shelf->productInfoView->bounds(), nullptr);
         EXPECT_TRUE(shadedAt(drawn, drawer.maxX() - 4, drawer.minY() + 0.5)) << "a line along the drawer's top";
+    });
+}
+
+// The card a layout file makes has no padding: its face fills the white card side to side as
+// well as top to bottom, so no white shows along its sides or in its rounded corners.
+TEST_F(FixtureLook, TheLaidOutMembershipCardsFaceFillsItsCard) {
+    drawInEachLanguage("Profile/MembershipCardView", [&](const render::DrawnScreen& drawn) {
+        const MembershipCardView* laidOut = nullptr;
+        for (const auto* card : ui::finders::allOfType<MembershipCardView>(*drawn.window)) {
+            if (card->padding == 0) laidOut = card;
+        }
+        ASSERT_NE(laidOut, nullptr);
+        const auto card = laidOut->convertRectTo(laidOut->bounds(), nullptr);
+        const auto scale = drawn.image->scale();
+        const auto white = [&](double x, double y) {
+            const auto pixel = drawn.image->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+            return pixel.red + pixel.green + pixel.blue > 2.9;
+        };
+        // Along both sides, and just inside the curve of each corner.
+        const double inside = 18 * (1 - std::sqrt(0.5)) + 1.5;
+        for (const auto& [x, y] : {std::pair{card.minX() + 1.5, card.midY()}, std::pair{card.maxX() - 1.5, card.midY()},
+                                   std::pair{card.minX() + inside, card.minY() + inside},
+                                   std::pair{card.maxX() - inside, card.minY() + inside},
+                                   std::pair{card.minX() + inside, card.maxY() - inside},
+                                   std::pair{card.maxX() - inside, card.maxY() - inside}}) {
+            EXPECT_FALSE(white(x, y)) << "white at " << x - card.minX() << "," << y - card.minY() << " of the card";
+        }
     });
 }
 
