@@ -9,6 +9,7 @@
 #include "kartova/shelfparts/ShelfScreen.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -66,7 +67,7 @@ std::string messagesScreenAisleOf(const Product& product) {
 }
 
 // Two products of the screen catalogue of one food (its keywords) that `fits` pairs, the first
-// one in the basket and the second one offered: what a swap or an alternative offer shows side
+// one in the basket and the second one offered: what an alternative offer shows side
 // by side. With an aisle given, both come from that aisle. Empty when the catalogue has no such pair.
 std::pair<std::optional<Product>, std::optional<Product>> messagesScreenProductPair(
     const std::function<bool(const Product&, const Product&)>& fits, const std::string& aisle = {}) {
@@ -94,19 +95,49 @@ std::pair<std::optional<Product>, std::optional<Product>> messagesScreenAlternat
     return messagesScreenProductPair(anotherLine);
 }
 
-// The product in the basket and a larger pack of it: the same food at a higher price, of the
-// same line where the shelf's aisle has one, of the aisle before the rest of the catalogue.
-std::pair<std::optional<Product>, std::optional<Product>> messagesScreenLargerPackPair(const std::string& aisle) {
-    const auto price = [](const Product& product) { return product.currentPrice().value_or(0.0); };
-    const auto sameLine = [&](const Product& a, const Product& b) {
-        return a.productName() == b.productName() && price(b) > price(a);
-    };
-    const auto anyLine = [&](const Product& a, const Product& b) { return price(b) > price(a); };
-    for (const auto& where : {aisle, std::string()}) {
-        if (auto pair = messagesScreenProductPair(sameLine, where); pair.first) return pair;
-        if (auto pair = messagesScreenProductPair(anyLine, where); pair.first) return pair;
+// A larger pack of a product: the first of its further variants sold as a pack of n that costs
+// less than n of its single, with that n and what the pack saves.
+struct FamilyPack {
+    Product product;
+    int units = 0;
+    double saving = 0;
+};
+std::optional<FamilyPack> messagesScreenFamilyPack(const Product& product) {
+    const auto variants = product.productVariants();
+    if (variants.count() < 2) return std::nullopt;
+    const auto single = variants[0].productVariantInventoryPrice();
+    if (!single || !variants[0].productVariantInventoryAvailable()) return std::nullopt;
+    for (std::size_t i = 1; i < variants.count(); ++i) {
+        const auto variant = variants[i];
+        const auto name = variant.productVariantName().value_or("");
+        const auto price = variant.productVariantInventoryPrice();
+        // The pack's count closes its name ("Pack of 4", "מארז של 4").
+        const auto digits = name.find_last_not_of("0123456789");
+        const auto count = digits == std::string::npos ? name : name.substr(digits + 1);
+        if (!price || !variant.productVariantInventoryAvailable() || count.empty() || count.size() > 3) continue;
+        const int units = std::stoi(count);
+        if (units > 1 && *price < units * *single) return FamilyPack{product, units, units * *single - *price};
     }
-    return {};
+    return std::nullopt;
+}
+
+// The product in the basket with its larger pack, of the same line and maker: the shelf's centred
+// product when it is sold in one, else the first of its aisle, else of the catalogue.
+std::optional<FamilyPack> messagesScreenFamilyPackOffer(const std::optional<Product>& centred, const std::string& aisle) {
+    if (centred) {
+        if (auto pack = messagesScreenFamilyPack(*centred)) return pack;
+    }
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return std::nullopt;
+    const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+    for (const auto& where : {aisle, std::string()}) {
+        for (std::size_t i = 0; i < products.count(); ++i) {
+            const auto product = products[i];
+            if (!where.empty() && messagesScreenAisleOf(product) != where) continue;
+            if (auto pack = messagesScreenFamilyPack(product)) return pack;
+        }
+    }
+    return std::nullopt;
 }
 
 // A product's packshot when the picture cache holds it, else the placeholder.
@@ -167,10 +198,15 @@ private:
         return dynamic_cast<ShelfScreen*>(self->presentingViewController());
     }
 
+    // The shelf's centred product, when there is a shelf under the banner.
+    std::optional<Product> shelfCentred() const {
+        auto* shelf = shelfUnder();
+        return shelf ? shelf->getCentralProduct() : std::nullopt;
+    }
+
     // The aisle of the shelf's centred product: the aisle the shopper stands in.
     std::string shelfAisle() const {
-        auto* shelf = shelfUnder();
-        const auto centred = shelf ? shelf->getCentralProduct() : std::nullopt;
+        const auto centred = shelfCentred();
         return centred ? messagesScreenAisleOf(*centred) : std::string();
     }
 
@@ -244,12 +280,18 @@ private:
                 auto view = PromoReplaceNotificationView::loadFromNib();
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(promoHeight);
+                // The basket's product and a larger pack of it: the same product's picture twice,
+                // the banner naming the pack and what it saves on as many singles.
+                const auto offer = messagesScreenFamilyPackOffer(shelfCentred(), shelfAisle());
+                if (!offer) return nullptr;
+                char text[128];
+                std::snprintf(text, sizeof text,
+                              messagesScreenText("Swap for the pack of %d and save %.2f\u20AA", "החליפו למארז של %d וחסכו %.2f\u20AA"),
+                              offer->units, offer->saving);
                 Promotion promo;
-                promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
-                                                                                 "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
-                // The basket's product and a larger pack of it, of the shelf's aisle when it sells one.
-                const auto [inBasket, familyPack] = messagesScreenLargerPackPair(shelfAisle());
-                view->applyDataToUI(promo, messagesScreenPackshot(inBasket, 0), messagesScreenPackshot(familyPack, 1));
+                promo.set("promotionDescription", std::string(text));
+                const auto picture = messagesScreenPackshot(offer->product, 0);
+                view->applyDataToUI(promo, picture, picture);
                 return view;
             }
             case Kind::productUpdate: {

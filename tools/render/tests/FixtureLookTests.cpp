@@ -10,6 +10,7 @@
 #include "ScreenGallery.hpp"
 
 #include "kartova/carts/Cart.hpp"
+#include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
@@ -50,6 +51,7 @@
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -788,6 +790,25 @@ TEST_F(FixtureLook, TheProductDrawerShowsItsTopEdgeOverThePacks) {
         ASSERT_TRUE(shelf->productInfoView);
         const auto drawer = shelf->productInfoView->convertRectTo(shelf->productInfoView->bounds(), nullptr);
         EXPECT_TRUE(shadedAt(drawn, drawer.maxX() - 4, drawer.minY() + 0.5)) << "a line along the drawer's top";
+    });
+}
+
+// The swap banner offers a larger pack of the product itself, of the same line and maker: both
+// its pictures are that product's packshot, and its text names the pack and what it saves.
+TEST_F(FixtureLook, TheSwapBannerOffersALargerPackOfTheSameProduct) {
+    drawInEachLanguage("Basket/PromoReplaceNotificationView", [&](const render::DrawnScreen& drawn) {
+        const auto* banner = ui::finders::firstOfType<PromoReplaceNotificationView>(*drawn.window);
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(banner->productImageView && banner->promoProductImageView && banner->messageLabel);
+        const auto picture = banner->productImageView->image();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture, Manager::getProductPlaceHolder(false));
+        EXPECT_EQ(banner->promoProductImageView->image(), picture) << "another product is offered";
+        const std::regex offer(Utilities::isRTL() ? "החליפו למארז של [2-9] וחסכו [0-9]+\\.[0-9]{2}\u20AA"
+                                                  : "Swap for the pack of [2-9] and save [0-9]+\\.[0-9]{2}\u20AA");
+        EXPECT_TRUE(std::regex_match(banner->messageLabel->text(), offer)) << banner->messageLabel->text();
+        // The banner stays up for ever: gone, it leaves the next language's its place.
+        ui::BannerPresenter::shared().hideAll(false);
     });
 }
 
