@@ -234,8 +234,42 @@ TEST_F(DemoBackendTest, AVideosCoverKeepsItsWordsOutOfThePlayButtonsPlace) {
             EXPECT_EQ(whiteIn(0.0, 0.24, 0.0, 1.0), 0) << "a word where the player lays its time";
             EXPECT_GT(whiteIn(0.24, 0.38, 0.0, 1.0), 0) << "the headline above the button";
             EXPECT_EQ(whiteIn(0.64, 1.0, 0.0, 1.0), 0) << "a word where the player's bars go";
+            // The headline's band of shade ends above the button too, whose top lies at 0.37 of
+            // the frame on the smallest phone: what the button stands on is lit evenly.
+            double lightest = 0, darkest = 3;
+            for (int y = int(height * 0.37); y < int(height * 0.5); ++y) {
+                for (int x = int(width * 0.35); x < int(width * 0.6); ++x) {
+                    const auto c = image->pixel(x, y);
+                    lightest = std::max(lightest, c.red + c.green + c.blue);
+                    darkest = std::min(darkest, c.red + c.green + c.blue);
+                }
+            }
+            EXPECT_GT(darkest, 0.85 * lightest) << "the headline's shade reaches the play button";
         }
     }
+}
+
+// Each video's cover is a frame of its own video: the kitchen tips' is not the farm's.
+TEST_F(DemoBackendTest, EachVideosCoverShowsItsOwnScene) {
+    const auto decoded = [](const std::string& png) {
+        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    };
+    const auto farm = decoded(homePagePicturePng("/img/home/video-1.png", "en"));
+    const auto kitchen = decoded(homePagePicturePng("/img/home/video-2.png", "en"));
+    ASSERT_TRUE(farm && kitchen);
+    ASSERT_EQ(farm->pixelWidth(), kitchen->pixelWidth());
+    ASSERT_EQ(farm->pixelHeight(), kitchen->pixelHeight());
+    // Below the words, where only the scene is drawn.
+    int differing = 0, looked = 0;
+    for (int y = int(farm->pixelHeight() * 0.45); y < farm->pixelHeight(); y += 7) {
+        for (int x = 0; x < farm->pixelWidth(); x += 7) {
+            const auto a = farm->pixel(x, y);
+            const auto b = kitchen->pixel(x, y);
+            ++looked;
+            if (std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue) > 0.2) ++differing;
+        }
+    }
+    EXPECT_GT(differing, looked / 2) << "the two videos' covers show one scene";
 }
 
 // The rich content pages' web side: articles by slug and the leaflet's pages, as HTML.

@@ -25,6 +25,8 @@ struct HomePagePicture {
     bool rightToLeft = false;
     // A video's cover keeps its middle clear: the player lays its play button there.
     bool clearMiddle = false;
+    // A video's cover is a frame of the video: a kitchen for the kitchen tips, else a farm.
+    bool kitchen = false;
 };
 
 using HomePageTexts = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
@@ -72,7 +74,7 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
                           : (kind == "article" || kind == "leaflet") ? video
                                                                      : card;
     const auto color = colors[(number - 1 + static_cast<int>(kind.size())) % 4];
-    return HomePagePicture{size, color, headline, line, language == "he", kind == "video"};
+    return HomePagePicture{size, color, headline, line, language == "he", kind == "video", kind == "video" && number == 2};
 }
 
 // The language a picture's address asks for: "he" for a Hebrew reader, else "en".
@@ -80,12 +82,50 @@ std::string homePagePictureLanguage(const std::optional<std::string>& asked) {
     return asked && asked->starts_with("he") ? "he" : "en";
 }
 
+// The kitchen tips' frame: a tiled wall over a worktop, a pot on the left and a chopping board
+// with a tomato and a carrot on the right, clear of the middle where the play button goes.
+void drawKitchen(ui::GraphicsContext& context, const ui::Size& size) {
+    const double w = size.width, h = size.height;
+    context.fillRect(ui::Rect{0, 0, w, h}, ui::Color::rgb255(238, 230, 214));
+    const auto grout = ui::Color::rgb255(218, 206, 186);
+    for (double y = h * 0.09; y < h * 0.7; y += h * 0.09) context.fillRect(ui::Rect{0, y, w, h * 0.006}, grout);
+    for (double x = w * 0.06; x < w; x += w * 0.06) context.fillRect(ui::Rect{x, 0, w * 0.004, h * 0.7}, grout);
+    // The worktop's edge and the cupboards under it, their doors and handles.
+    context.fillRect(ui::Rect{0, h * 0.7, w, h * 0.05}, ui::Color::rgb255(150, 104, 62));
+    context.fillRect(ui::Rect{0, h * 0.75, w, h * 0.25}, ui::Color::rgb255(62, 108, 118));
+    for (int door = 1; door < 5; ++door) {
+        context.fillRect(ui::Rect{w * 0.2 * door - w * 0.003, h * 0.75, w * 0.006, h * 0.25}, ui::Color::rgb255(44, 84, 92));
+        context.fillPath(ui::Path::roundedRect(ui::Rect{w * 0.2 * door - w * 0.03, h * 0.8, w * 0.018, h * 0.012}, h * 0.006),
+                         ui::Color::rgb255(210, 214, 210));
+    }
+    // A red pot with its lid and knob, on the worktop at the left.
+    context.fillPath(ui::Path::roundedRect(ui::Rect{w * 0.08, h * 0.5, w * 0.2, h * 0.2}, h * 0.03),
+                     ui::Color::rgb255(196, 58, 46));
+    context.fillRect(ui::Rect{w * 0.05, h * 0.54, w * 0.03, h * 0.025}, ui::Color::rgb255(150, 40, 32));
+    context.fillRect(ui::Rect{w * 0.28, h * 0.54, w * 0.03, h * 0.025}, ui::Color::rgb255(150, 40, 32));
+    context.fillPath(ui::Path::ovalIn(ui::Rect{w * 0.07, h * 0.465, w * 0.22, h * 0.06}), ui::Color::rgb255(120, 124, 128));
+    context.fillPath(ui::Path::ovalIn(ui::Rect{w * 0.165, h * 0.445, w * 0.03, h * 0.035}), ui::Color::rgb255(60, 62, 66));
+    // The chopping board at the right, a tomato and a carrot on it.
+    context.fillPath(ui::Path::roundedRect(ui::Rect{w * 0.64, h * 0.655, w * 0.28, h * 0.05}, h * 0.015),
+                     ui::Color::rgb255(214, 172, 112));
+    context.fillPath(ui::Path::ovalIn(ui::Rect{w * 0.67, h * 0.565, w * 0.075, w * 0.065}), ui::Color::rgb255(214, 48, 40));
+    context.fillPath(ui::Path::ovalIn(ui::Rect{w * 0.695, h * 0.555, w * 0.025, h * 0.025}), ui::Color::rgb255(64, 140, 60));
+    ui::Path carrot;
+    carrot.moveTo({w * 0.77, h * 0.61}).lineTo({w * 0.9, h * 0.64}).lineTo({w * 0.77, h * 0.65}).close();
+    context.fillPath(carrot, ui::Color::rgb255(238, 128, 36));
+    ui::Path tops;
+    tops.moveTo({w * 0.77, h * 0.615}).lineTo({w * 0.74, h * 0.59}).lineTo({w * 0.75, h * 0.63}).close();
+    context.fillPath(tops, ui::Color::rgb255(70, 150, 60));
+}
+
 std::string homePagePicturePng(const HomePagePicture& picture) {
     render::ImageContext image(picture.size, true, 1);
     if (!image.isValid()) return {};
     auto& context = image.context();
     const auto& size = picture.size;
-    if (picture.clearMiddle) {
+    if (picture.kitchen) {
+        drawKitchen(context, size);
+    } else if (picture.clearMiddle) {
         // A video's cover is a frame of the video: a farm under the sky, the headline on a band
         // of shade across the sky.
         context.fillRect(ui::Rect{0, 0, size.width, size.height}, ui::Color::rgb255(150, 196, 232));
@@ -100,7 +140,13 @@ std::string homePagePicturePng(const HomePagePicture& picture) {
             context.fillRect(ui::Rect{0, size.height * (0.85 + 0.05 * row), size.width, size.height * 0.015},
                              ui::Color::rgb255(120, 92, 54));
         }
-        context.fillRect(ui::Rect{0, size.height * 0.21, size.width, size.height * 0.2}, ui::Color::white(0, 0.32));
+    }
+    if (picture.clearMiddle) {
+        // The headline's band of shade lies between the player's shade along the top (44 points,
+        // 0.23 of a small phone's frame) and the play button it lays in its middle (its top at
+        // 0.37 of that frame).
+        context.fillRect(ui::Rect{0, size.height * 0.236, size.width, size.height * 0.119},
+                         ui::Color::white(0, picture.kitchen ? 0.5 : 0.32));
     } else {
         context.fillRect(ui::Rect{0, 0, size.width, size.height}, picture.background);
         // A lighter disc in a corner gives the card some depth.
@@ -120,10 +166,10 @@ std::string homePagePicturePng(const HomePagePicture& picture) {
     // take the cover's lower part.
     if (picture.clearMiddle) {
         headline.numberOfLines = 1;
-        headline.font = ui::Font::boldSystem(size.height * 0.105);
+        headline.font = ui::Font::boldSystem(size.height * 0.084);
     }
     const ui::Rect headlineRect = picture.clearMiddle
-                                      ? ui::Rect{size.width * 0.07, size.height * 0.25, size.width * 0.86, size.height * 0.12}
+                                      ? ui::Rect{size.width * 0.07, size.height * 0.243, size.width * 0.86, size.height * 0.104}
                                       : ui::Rect{size.width * 0.07, size.height * 0.38, size.width * 0.86, size.height * 0.36};
     context.drawText(ui::AttributedString(picture.headline), headlineRect, headline);
     if (!picture.clearMiddle) {
