@@ -10,8 +10,10 @@
 #include <csv.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 
 namespace kartova {
@@ -153,6 +155,25 @@ constexpr const char* kStrictError = "error parsing data while strict checking e
 
 bool endsCell(char c) { return c == ',' || c == '\n' || c == '\r'; }
 
+// The bytes that end a plain cell (a comma, a line break), a quote, which no plain cell holds,
+// and the null past the text's end.
+constexpr auto kCellStops = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : {',', '\n', '\r', '"', '\0'}) stops[c] = true;
+    return stops;
+}();
+
+// The first byte from `at` on that ends a plain cell or is a quote (`end` for none). The text's
+// terminating null stops the scan: no bound is checked at every byte, as most of a delta's text
+// is plain cells. A null within the text is a cell's byte like any other.
+char* cellEnd(char* at, char* const end) {
+    while (true) {
+        while (!kCellStops[static_cast<unsigned char>(*at)]) ++at;
+        if (*at != '\0' || at >= end) return at;
+        ++at;
+    }
+}
+
 }  // namespace
 
 // The reader's rules, without its copies: a quote opens a quoted cell only as a cell's first
@@ -191,10 +212,8 @@ CSVCells::CSVCells(std::string text) : text_(std::make_unique<std::string>(std::
                 if (at < end && !endsCell(*at)) throw CSVError(kStrictError);
                 cells_.emplace_back(first, static_cast<std::size_t>(out - first));
             } else {
-                while (at < end && !endsCell(*at)) {
-                    if (*at == '"') throw CSVError(kStrictError);
-                    ++at;
-                }
+                at = cellEnd(at, end);
+                if (at < end && *at == '"') throw CSVError(kStrictError);
                 cells_.emplace_back(cell, static_cast<std::size_t>(at - cell));
             }
             if (at < end && *at == ',') {

@@ -54,6 +54,18 @@ const std::vector<CsvCase>& csvTexts() {
         CsvCase{"QuotedCellsAtTheEnds", "a,b\n\"\",\"x\"\"\"", {"a", "b"}, {{"", "x\""}}},
         CsvCase{"QuotedLineBreaksKept", "a\n\"1\r\n2\"\r\n", {"a"}, {{"1\r\n2"}}},
         CsvCase{"LoneCarriageReturnEndsARow", "a\r1\r2", {"a"}, {{"1"}, {"2"}}},
+        // Cells longer than a word of the text, their ends at every place within one.
+        CsvCase{"LongCellsEndAtAnyByte",
+                "identifier,a longer column name\n1234567,12345678\r\n123456789,\"quoted, and long enough\"\n"
+                "abcdefghijklmnopq,r\n,abcdefghijklmno\rxyz1234567890abc,",
+                {"identifier", "a longer column name"},
+                {{"1234567", "12345678"},
+                 {"123456789", "quoted, and long enough"},
+                 {"abcdefghijklmnopq", "r"},
+                 {"", "abcdefghijklmno"},
+                 {"xyz1234567890abc", ""}}},
+        CsvCase{"LongUtf8Cells", "name,note\nKäsekuchen ✓✓✓ groß,Grüße aus Zürich\n", {"name", "note"},
+                {{"Käsekuchen ✓✓✓ groß", "Grüße aus Zürich"}}},
         CsvCase{"EmptyText", "", {}, {}}};
     return cases;
 }
@@ -102,10 +114,19 @@ TEST_P(CSVCellsTest, SplitInPlaceGivesTheReadersHeaderAndRows) {
 INSTANTIATE_TEST_SUITE_P(Texts, CSVCellsTest, ::testing::ValuesIn(csvTexts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CSVCellsNulls, ANullWithinTheTextIsACellsByte) {
+    const CSVCells cells(std::string("a,b\n1,x\0y\n\0,2", 13));
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(Row(cells[0].begin(), cells[0].end()), (Row{"1", std::string("x\0y", 3)}));
+    EXPECT_EQ(Row(cells[1].begin(), cells[1].end()), (Row{std::string(1, '\0'), "2"}));
+}
+
 TEST(CSVReaderErrors, MalformedOrNonUtf8TextIsRefused) {
     const std::vector<std::pair<const char*, std::string>> bad = {
         {"unclosed quote", "a,b\n\"open,quote\n"},
         {"quote inside a plain cell", "a,b\n1,x\"y\n"},
+        {"quote deep inside a long plain cell", "a,b\n1,abcdefghijk\"lmnopqrstu\n"},
+        {"quote in a long plain cell's last word", "a,b\n1,abcdefghijklmnopqrstuvw\"\n"},
         {"text after a closing quote", "a,b\n\"x\"y,2\n"},
         {"blank after a closing quote", "a,b\n\"x\" ,2\n"},
         {"quote after a blank", "a,b\n \"x\",2\n"},
