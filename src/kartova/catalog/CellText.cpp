@@ -72,23 +72,24 @@ bool readShortDecimal(std::string_view text, double& value) {
     const char* const end = at + text.size();
     const bool negative = at < end && *at == '-';
     if (negative) ++at;
+    // At most 15 digits and a point: the length is checked once, not at every digit.
+    const auto length = end - at;
+    if (length == 0 || length > 16) return false;
     std::uint64_t digits = 0;
-    int count = 0;
-    int whole = -1;  // the digits before the point, once a point is met
-    for (; at < end; ++at) {
-        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*at) - '0');
+    const char* point = nullptr;
+    for (const char* c = at; c < end; ++c) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
         if (digit < 10) {
-            if (++count > 15) return false;
             digits = digits * 10 + digit;
-        } else if (*at == '.' && whole < 0 && count > 0) {
-            whole = count;
-        } else {
-            return false;
+            continue;
         }
+        // A point only between digits, and only one.
+        if (*c != '.' || point || c == at) return false;
+        point = c;
     }
-    if (count == 0 || whole == count) return false;
+    if (length - (point ? 1 : 0) > 15 || point == end - 1) return false;
     double read = static_cast<double>(digits);
-    if (whole >= 0) read /= kPowersOfTen[count - whole];
+    if (point) read /= kPowersOfTen[end - point - 1];
     value = negative ? -read : read;
     return true;
 }

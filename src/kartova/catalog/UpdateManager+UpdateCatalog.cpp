@@ -33,6 +33,24 @@
 
 namespace kartova {
 
+// How a column's cells are read, worked out from its property once for all its rows.
+// Named, not file-local: the file's columns (a member type of the manager) hold it.
+namespace update_detail {
+
+enum class CellRead : std::uint8_t {
+    key,           // the key's column: not a cell of the row's values
+    text,          // a text property's: a view of the file's text
+    optionalText,  // as text, a blank one null
+    integer,       // a non-optional integer property's: read as it stands (plainCell) where it can be
+    decimal,       // as integer, for a non-optional double or float property
+    boolean,       // as integer, for a Boolean property
+    other,         // any other (cellValue), a cell that names no scalar kept as a link
+};
+
+}  // namespace update_detail
+
+using update_detail::CellRead;
+
 namespace {
 
 constexpr const char* kInventoryClass = "Inventory";
@@ -122,20 +140,18 @@ void setCell(db::KeyedRowWriter::Cell& cell, T value) {
 // A plain number or Boolean cell read as it stands into the row's cell, as cellValue() reads
 // it: the writer compares and binds it with no value made of it. False for any other (a blank,
 // a sign, an optional number), which cellValue() reads.
-bool plainCell(std::string_view text, const db::Property& property, db::KeyedRowWriter::Cell& cell) {
+bool plainCell(std::string_view text, CellRead how, db::KeyedRowWriter::Cell& cell) {
     const char* const first = text.data();
     const char* const last = first + text.size();
-    switch (property.type) {
-    case db::PropertyType::integer: {
+    switch (how) {
+    case CellRead::integer: {
         std::int64_t n = 0;
         const auto [end, error] = std::from_chars(first, last, n);
-        if (property.optional || error != std::errc() || end != last) return false;
+        if (error != std::errc() || end != last) return false;
         setCell<std::int64_t>(cell, n);
         return true;
     }
-    case db::PropertyType::doubleValue:
-    case db::PropertyType::floating: {
-        if (property.optional) return false;
+    case CellRead::decimal: {
         double n = 0;
         if (!cell::readShortDecimal(text, n)) {
             const auto [end, error] = std::from_chars(first, last, n);
@@ -144,7 +160,7 @@ bool plainCell(std::string_view text, const db::Property& property, db::KeyedRow
         setCell<double>(cell, n);
         return true;
     }
-    case db::PropertyType::boolean:
+    case CellRead::boolean:
         if (text != "true" && text != "false") return false;
         setCell<bool>(cell, text == "true");
         return true;
@@ -191,20 +207,17 @@ struct UpdateManager::FileColumns {
     const db::ObjectSchema* schema = nullptr;
     const db::Property* key = nullptr;
     Row names;  // the header
-    // Per column of the header: the property it names (null for none), and its place among
-    // the scalar properties the file sets (-1 for none: the key, a link, a list, no property).
-    std::vector<const db::Property*> property;
-    std::vector<int> slot;
     std::vector<int> scalars;  // property indexes, by place; a column named twice has one place
-    // Per column of the header: how its cells are read, worked out from its property once.
-    enum class Read : std::uint8_t {
-        key,           // the key's column: not a cell of the row's values
-        text,          // a text property's: a view of the file's text
-        optionalText,  // as text, a blank one null
-        plain,         // a number or Boolean property's: read as it stands (plainCell) where it can be
-        other,         // any other (cellValue), a cell that names no scalar kept as a link
+    // Per column of the header: how its cells are read, its place among the scalar properties
+    // the file sets (-1 for none: the key, a link, a list, no property) and the property it
+    // names (null for none), side by side: each row's cells are read through them.
+    using Read = CellRead;
+    struct Column {
+        Read read = Read::other;
+        int slot = -1;
+        const db::Property* property = nullptr;
     };
-    std::vector<Read> read;
+    std::vector<Column> read;
     // The row being applied: its scalars' cells by place, reused from row to row (a text
     // property's cell a view of the file's text), and the row that last set each.
     mutable std::vector<db::KeyedRowWriter::Cell> cells;
@@ -213,31 +226,30 @@ struct UpdateManager::FileColumns {
 
     FileColumns(const Row& headers, const db::ObjectSchema& table)
         : schema(&table), key(table.primaryKey()), names(headers) {
-        property.reserve(headers.size());
-        slot.reserve(headers.size());
+        read.reserve(headers.size());
         for (const std::string& column : headers) {
             const int index = table.indexOf(column);
             const db::Property* p = index < 0 ? nullptr : &table.properties()[static_cast<std::size_t>(index)];
-            property.push_back(p);
             int place = -1;
             if (p && p != key && p->isScalar()) {
                 const auto known = std::find(scalars.begin(), scalars.end(), index);
                 place = static_cast<int>(known - scalars.begin());
                 if (known == scalars.end()) scalars.push_back(index);
             }
-            slot.push_back(place);
             Read how = Read::other;
             if (p && p == key) {
                 how = Read::key;
             } else if (p && place >= 0 && p->type == db::PropertyType::string) {
                 how = p->optional ? Read::optionalText : Read::text;
-            } else if (p && place >= 0 &&
-                       (p->type == db::PropertyType::boolean ||
-                        (!p->optional && (p->type == db::PropertyType::integer || p->type == db::PropertyType::doubleValue ||
-                                          p->type == db::PropertyType::floating)))) {
-                how = Read::plain;
+            } else if (p && place >= 0 && p->type == db::PropertyType::boolean) {
+                how = Read::boolean;
+            } else if (p && place >= 0 && !p->optional && p->type == db::PropertyType::integer) {
+                how = Read::integer;
+            } else if (p && place >= 0 && !p->optional &&
+                       (p->type == db::PropertyType::doubleValue || p->type == db::PropertyType::floating)) {
+                how = Read::decimal;
             }
-            read.push_back(how);
+            read.push_back({how, place, p});
         }
         cells.resize(scalars.size());
         setBy.assign(scalars.size(), 0);
@@ -352,7 +364,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         // table's pages are visited in turn instead of at random, which a large catalogue's
         // page cache does not hold.
         std::vector<std::pair<std::int64_t, std::size_t>> stored;  // row id, place in the file
-        std::vector<std::optional<db::Value>> newKeys(rows.size());
+        std::vector<std::pair<std::size_t, db::Value>> newKeys;  // place in the file, key: the new rows
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Cells row = rows[i];
             if (cell::isDeleteRow(row)) continue;
@@ -367,7 +379,7 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
             if (const std::int64_t rowId = textKey ? 0 : writer.rowOf(*key)) {
                 stored.emplace_back(rowId, i);
             } else {
-                newKeys[i] = std::move(key);
+                newKeys.emplace_back(i, std::move(*key));
             }
         }
         std::sort(stored.begin(), stored.end());
@@ -403,13 +415,12 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
         // (the last value of each cell wins), as it would a stored record's.
         std::map<std::string, std::size_t> pending;  // by key text: place among the new rows
         std::vector<std::vector<std::optional<db::Value>>> created;  // the key, then the scalars by place
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!newKeys[i]) continue;
+        for (auto& [i, key] : newKeys) {
             UpsertResult result = readCells(rows[i], columns);
-            auto [known, isNew] = pending.emplace(cell::keyText(*newKeys[i]), created.size());
+            auto [known, isNew] = pending.emplace(cell::keyText(key), created.size());
             if (isNew) {
                 created.emplace_back(columns.cells.size() + 1);
-                created.back().front() = std::move(newKeys[i]);
+                created.back().front() = std::move(key);
             }
             // The record's values outlive the file's text: a text is copied here.
             auto& values = created[known->second];
@@ -533,10 +544,8 @@ UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumn
     const std::size_t width = std::min(columns.names.size(), row.size());
     for (std::size_t i = 0; i < width; ++i) {
         const std::string_view text = row[i];
-        const Read how = columns.read[i];
+        const auto& [how, slot, property] = columns.read[i];
         if (how == Read::key || (text.size() == 1 && text[0] == '#')) continue;
-        const db::Property* property = columns.property[i];
-        const int slot = columns.slot[i];
         // A text is written from the file's text, which outlives the row's write.
         if (how == Read::text || how == Read::optionalText) {
             auto& cell = cells[static_cast<std::size_t>(slot)];
@@ -548,7 +557,7 @@ UpdateManager::UpsertResult UpdateManager::readCells(Cells row, const FileColumn
             columns.setBy[static_cast<std::size_t>(slot)] = stamp;
             continue;
         }
-        if (how == Read::plain && plainCell(text, *property, cells[static_cast<std::size_t>(slot)])) {
+        if (how != Read::other && plainCell(text, how, cells[static_cast<std::size_t>(slot)])) {
             columns.setBy[static_cast<std::size_t>(slot)] = stamp;
             continue;
         }
