@@ -607,9 +607,10 @@ struct KeyedRowWriter::State {
     template <class Parts>
     Outcome writeRow(std::int64_t rowId, const Parts& parts);
     // The stored values read by `read` (stepped to its row) compared with the given ones, the
-    // differing ones written. `parts` are optional values or cells.
+    // differing ones written. `parts` are optional values or cells. `rowId`: the row the read
+    // was bound to (0: read from its first column).
     template <class Parts>
-    Outcome compareAndWrite(detail::Stmt& read, const Parts& parts);
+    Outcome compareAndWrite(detail::Stmt& read, const Parts& parts, std::int64_t rowId = 0);
     // A given part as a change of property `index` (none: the stored value stays); false when
     // it is what the read's column holds.
     bool differs(const detail::Stmt& read, int column, int index, const std::optional<Value>& part, Change& change);
@@ -770,7 +771,7 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::writeRow(std::int64_t rowId, cons
     if (rowId == 0) return {};
     if (!byRow) byRow.emplace(d->connection.prepare(selectSql("_id")));
     byRow->bindInt(1, rowId);
-    return compareAndWrite(*byRow, parts);
+    return compareAndWrite(*byRow, parts, rowId);
 }
 
 bool KeyedRowWriter::State::findNotes() {
@@ -950,7 +951,8 @@ bool KeyedRowWriter::State::numberDiffers(const detail::Stmt& read, int column, 
 }
 
 template <class Parts>
-KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read, const Parts& parts) {
+KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& read, const Parts& parts,
+                                                               std::int64_t rowId) {
     detail::DatabaseImpl& d = *this->d;
     // The read stays on its row until the row is written and noted: a note takes the stored
     // texts from it without a copy.
@@ -966,7 +968,7 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
     if (!read.step()) return outcome;
     outcome.found = true;
     detail::countRecordsRead(1);
-    const std::int64_t rowId = read.int64(0);
+    if (rowId == 0) rowId = read.int64(0);
     const std::size_t count = std::min(parts.size(), properties.size());
     Change change;
     sqlite3_stmt* const stored = read.handle();
