@@ -979,6 +979,8 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
             // file is mostly such cells); any other as differs() converts it.
             const Cell& part = parts[k];
             const PropertyType type = types[k];
+            // A null reads as 0: whether the column holds one is asked only of a number that
+            // compares equal (a changed one, the row's usual change, needs no second call).
             const auto held = [&] { return sqlite3_column_type(stored, column) != SQLITE_NULL; };
             bool differsHere = false;
             switch (part.index()) {
@@ -991,19 +993,19 @@ KeyedRowWriter::Outcome KeyedRowWriter::State::compareAndWrite(detail::Stmt& rea
                     break;
                 case cellHolds<double>:
                     if (type != PropertyType::doubleValue && type != PropertyType::floating) break;
-                    if (held() && sqlite3_column_double(stored, column) == *std::get_if<double>(&part)) continue;
+                    if (sqlite3_column_double(stored, column) == *std::get_if<double>(&part) && held()) continue;
                     change = {properties[k], nullptr, {}, &part};
                     differsHere = true;
                     break;
                 case cellHolds<std::int64_t>:
                     if (type != PropertyType::integer) break;
-                    if (held() && sqlite3_column_int64(stored, column) == *std::get_if<std::int64_t>(&part)) continue;
+                    if (sqlite3_column_int64(stored, column) == *std::get_if<std::int64_t>(&part) && held()) continue;
                     change = {properties[k], nullptr, {}, &part};
                     differsHere = true;
                     break;
                 case cellHolds<bool>:
                     if (type != PropertyType::boolean) break;
-                    if (held() && (sqlite3_column_int64(stored, column) != 0) == *std::get_if<bool>(&part)) continue;
+                    if ((sqlite3_column_int64(stored, column) != 0) == *std::get_if<bool>(&part) && held()) continue;
                     change = {properties[k], nullptr, {}, &part};
                     differsHere = true;
                     break;

@@ -397,6 +397,36 @@ TEST_F(KeyedRowNumbersTest, AreComparedAndWrittenWithoutAValue) {
     }
 }
 
+// A stored null reads as 0 from the column: a zero given for it is a change, the null kept
+// only by no cell.
+TEST_F(KeyedRowNumbersTest, AZeroForAStoredNullIsWritten) {
+    using Cell = KeyedRowWriter::Cell;
+    const std::vector<int> properties = {Product::schema().indexOf("productMaxQuantity")};
+    struct Case {
+        const char* name;
+        Cell cell;
+        std::size_t written;
+        Value stored;
+    };
+    const std::vector<Case> cases = {{"a zero", std::int64_t{0}, 1, Value(0)}, {"no cell", std::monostate(), 0, Value()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(db->write([&] {
+            db->create("Product", Json{{"productId", "p"}, {"productName", "N"}, {"productMaxQuantity", nullptr}},
+                       UpdatePolicy::all);
+        }));
+        ASSERT_EQ(db->object("Product", Value("p")).value("productMaxQuantity"), Value());
+        KeyedRowWriter::Outcome outcome;
+        ASSERT_FALSE(db->write([&] {
+            KeyedRowWriter writer(*db, "Product", properties);
+            KeyedRowWriter::Batch batch(writer);
+            outcome = batch.writeCells(writer.rowOf(std::string_view("p")), {c.cell});
+        }));
+        EXPECT_EQ(outcome.written, c.written);
+        EXPECT_EQ(db->object("Product", Value("p")).value("productMaxQuantity"), c.stored);
+    }
+}
+
 TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {
     Store fresh;
     Object& object = fresh;
