@@ -62,4 +62,11 @@ std::string DefaultCheckoutPriceObject::amountText(std::string_view amount) {
     return value ? amountText(*value) : std::string(amount);
 }
 
+std::string DefaultCheckoutPriceObject::discountText(std::string_view amount) {
+    const auto value = number(amount);
+    if (!value) return std::string(amount);
+    const double off = std::fabs(*value);
+    return money(off) == "0.00" ? amountText(0.0) : "-" + amountText(off);
+}
+
 }  // namespace kartova

@@ -42,6 +42,10 @@ public:
     /// The same for an amount given as a number text ("12.5"); a text that is not a number stays
     /// as it is ("" stays "").
     static std::string amountText(std::string_view amount);
+    /// A discount written the same way, with a minus before the sign ("-₪ 5.50"), whichever way
+    /// round the server wrote it; nothing off reads as a plain zero amount, and a text that is
+    /// not a number stays.
+    static std::string discountText(std::string_view amount);
 };
 
 }  // namespace kartova

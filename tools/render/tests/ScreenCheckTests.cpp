@@ -325,8 +325,8 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
 }
 
 // The default summary page and its header read the checkout's prices as the backend wrote them,
-// to the cent and with the currency, as the default shelf's price views write an amount: the
-// checkout is priced before they are drawn, as the checkout page leaves it.
+// to the cent and with the currency, as the checkout page before them writes an amount (the sign,
+// a blank, the digits): the checkout is priced before they are drawn, as the checkout page leaves it.
 TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
     const DemoThemeFiles theme(makeTempDir("theme"));
     ASSERT_TRUE(theme.ready());
@@ -343,10 +343,10 @@ TEST_F(DemoLook, TheSummaryHeadersShowTheCheckoutsPricesToTheCent) {
                 labelWithIdentifier(drawn->screen->view(), std::string("DefaultPurchaseHeaderSummuryView_") + outlet);
             ASSERT_NE(label, nullptr) << outlet;
             const auto text = label->text();
-            EXPECT_TRUE(std::regex_match(text, std::regex("-?[0-9]+\\.[0-9]{2}\u20AA"))) << outlet << ": " << text;
+            EXPECT_TRUE(std::regex_match(text, std::regex("-?\u20AA [0-9]+\\.[0-9]{2}"))) << outlet << ": " << text;
             if (std::string(outlet) == "priceValueLabel") price = text;
         }
-        EXPECT_NE(price, "0.00\u20AA") << "the basket's products are priced";
+        EXPECT_NE(price, "\u20AA 0.00") << "the basket's products are priced";
         drawn->window->setHidden(true);
     }
 }

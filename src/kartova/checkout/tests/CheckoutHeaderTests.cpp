@@ -6,6 +6,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/DefaultCheckoutProduct.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
@@ -220,13 +221,15 @@ TEST_F(CheckoutHeaderTest, FillingShowsThePricesInThePriceStyleAndAtMostThreeGif
     model->promos = {promo("Two for one", 1.5)};
     cardLayer().setData(false);
     drain();
-    // Every amount as the shelf's price views write one, with the currency; the discount taken off.
-    EXPECT_EQ(card->priceValueLabel->text(), "10.50$");
-    EXPECT_EQ(card->totalValueLabel->text(), "9.00$");
-    EXPECT_EQ(card->deliveryValueLabel->text(), "4.00$");
-    EXPECT_EQ(card->discountValueLabel->text(), "-5.50$");
-    EXPECT_EQ(card->lowVATValueLabel->text(), "0.00$");
-    EXPECT_EQ(card->highVATValueLabel->text(), "1.31$");
+    // Every amount as the checkout page writes one (the sign, a blank, two decimals), whatever
+    // the shelf's price views do; the discount taken off.
+    EXPECT_EQ(card->priceValueLabel->text(), "$ 10.50");
+    EXPECT_EQ(card->totalValueLabel->text(), "$ 9.00");
+    EXPECT_EQ(card->deliveryValueLabel->text(), "$ 4.00");
+    EXPECT_EQ(card->discountValueLabel->text(), "-$ 5.50");
+    EXPECT_EQ(card->lowVATValueLabel->text(), "$ 0.00");
+    EXPECT_EQ(card->highVATValueLabel->text(), "$ 1.31");
+    EXPECT_EQ(card->totalValueLabel->text(), DefaultCheckoutPriceObject::amountText(model->prices->final));
     EXPECT_EQ(card->loyaltyPointsValueLabel->text(), "12");
     EXPECT_EQ(card->itemsCountLabel->text(), "4 items");
     EXPECT_EQ(cardLayer().getGiftCards().size(), 5u);
@@ -264,6 +267,26 @@ TEST_F(CheckoutHeaderTest, FillingShowsThePricesInThePriceStyleAndAtMostThreeGif
         EXPECT_DOUBLE_EQ(faded->alpha(), 0);
     }
     EXPECT_FALSE(card->discountInfoButton->isHidden());
+}
+
+// In Hebrew the amounts keep the sign (and the discount its minus) in front of the digits, as the
+// checkout page shows them: a line of no letters would otherwise read the other way round.
+TEST_F(CheckoutHeaderTest, AmountsKeepTheSignInFrontInHebrew) {
+    speak("he");
+    currentCheckout();
+    const auto card = DefaultPurchaseHeaderSummuryView::initView();
+    model->prices = DefaultCheckoutPriceObject{};
+    model->prices->total = "187.93";
+    model->prices->final = "185.58";
+    model->prices->discount = "-2.35";
+    model->prices->delivery = "";
+    cardLayer().setData(true);
+    const std::string mark = "\u200E";
+    EXPECT_EQ(card->priceValueLabel->text(), mark + "$ 187.93");
+    EXPECT_EQ(card->totalValueLabel->text(), mark + "$ 185.58");
+    EXPECT_EQ(card->discountValueLabel->text(), mark + "-$ 2.35");
+    // No amount from the server: nothing to write, and no mark either.
+    EXPECT_EQ(card->deliveryValueLabel->text(), "");
 }
 
 TEST_F(CheckoutHeaderTest, InfoPanelsFlipAtTheTapAndFadeOnTheClock) {

@@ -1,6 +1,7 @@
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
@@ -9,7 +10,6 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelfparts/tile/KovaPriceView.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -182,17 +182,19 @@ void DefaultPurchaseHeaderSummuryView::reloadPriceData() {
     const auto purchase = customLayer->purchaseObject();
     if (!purchase->prices) return;
     const auto& prices = *purchase->prices;
-    // The server's bare amounts, written as the shelf's price views write a price.
-    priceValueLabel->setText(KovaPriceView::priceText(prices.total));
-    deliveryValueLabel->setText(KovaPriceView::priceText(prices.delivery));
-    // A line without letters reads right to left in Hebrew, which would carry the minus past the
-    // amount: a left-to-right mark keeps it in front.
-    const auto discount = KovaPriceView::discountText(prices.discount);
-    discountValueLabel->setText(Utilities::isRTL() && discount.rfind('-', 0) == 0 ? "\u200E" + discount : discount);
+    // The server's bare amounts, written as the checkout page before this one writes them. A
+    // line without letters reads right to left in Hebrew, which would carry the sign (and a
+    // discount's minus) past the digits: a left-to-right mark keeps them in front, as there.
+    const std::string lead = Utilities::isRTL() ? "\u200E" : "";
+    const auto marked = [&](const std::string& written) { return written.empty() ? written : lead + written; };
+    const auto amount = [&](const std::string& text) { return marked(DefaultCheckoutPriceObject::amountText(text)); };
+    priceValueLabel->setText(amount(prices.total));
+    deliveryValueLabel->setText(amount(prices.delivery));
+    discountValueLabel->setText(marked(DefaultCheckoutPriceObject::discountText(prices.discount)));
     loyaltyPointsValueLabel->setText(prices.points);
-    totalValueLabel->setText(KovaPriceView::priceText(prices.final));
-    lowVATValueLabel->setText(KovaPriceView::priceText(prices.lowVAT));
-    highVATValueLabel->setText(KovaPriceView::priceText(prices.highVAT));
+    totalValueLabel->setText(amount(prices.final));
+    lowVATValueLabel->setText(amount(prices.lowVAT));
+    highVATValueLabel->setText(amount(prices.highVAT));
 }
 
 void DefaultPurchaseHeaderSummuryView::reloadPromotions() {
