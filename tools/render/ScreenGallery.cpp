@@ -6,6 +6,7 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/util/FileContents.hpp"
@@ -167,6 +168,14 @@ void restartRunningTexts(ui::View& view) {
     for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
 }
 
+// An order's progress reveals its steps over a moment once its card is laid out, which on a page
+// that lays the card out late is still running when the picture is taken: it is drawn landed,
+// as the shopper reads it, not with its step's circle cut mid-reveal.
+void landProgressReveals(ui::View& view) {
+    if (auto* bar = dynamic_cast<SteppedProgressBar*>(&view)) bar->maskLayer().removeAnimation("progressAnimation");
+    for (const auto& sub : view.subviews()) landProgressReveals(*sub);
+}
+
 }  // namespace
 
 std::shared_ptr<dispatch::ManualClock> shoppersClock() {
@@ -226,7 +235,9 @@ std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen) {
 
 void bringRunningTextsHome(ui::ViewController&) {
     for (auto* window : ui::Application::shared().windows()) {
-        if (window && !window->isHidden()) restartRunningTexts(*window);
+        if (!window || window->isHidden()) continue;
+        restartRunningTexts(*window);
+        landProgressReveals(*window);
     }
 }
 

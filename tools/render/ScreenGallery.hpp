@@ -118,7 +118,8 @@ std::shared_ptr<dispatch::ManualClock> shoppersClock();
 
 /// Brings every running text (marquee) of the shown windows back to its start, where a shopper
 /// first reads it: a screen is drawn that way, never caught mid-scroll. One too long for its
-/// label is held at rest as a plain label shows it, ending in an ellipsis.
+/// label is held at rest as a plain label shows it, ending in an ellipsis. An order's progress
+/// still revealing its steps is drawn landed on its step.
 void bringRunningTextsHome(ui::ViewController& screen);
 
 /// The PNG file name of a screen in a language on a device.

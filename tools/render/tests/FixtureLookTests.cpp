@@ -44,6 +44,7 @@
 #include "maps/MapView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
+#include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
 #include "kartova/home/HomePageController.hpp"
@@ -177,6 +178,37 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
                              }
                              return name;
                          });
+
+static void collectProgressBars(ui::View& view, std::vector<SteppedProgressBar*>& bars) {
+    if (auto* bar = dynamic_cast<SteppedProgressBar*>(&view)) bars.push_back(bar);
+    for (const auto& sub : view.subviews()) collectProgressBars(*sub, bars);
+}
+
+// An order's progress is drawn as the shopper reads it once the short reveal has run: up to and
+// with the step of its status filled, not caught mid-reveal with that step's circle cut.
+TEST_F(FixtureLook, OrderProgressIsDrawnRevealedToItsStep) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    for (const char* name : {"Home/ExternalUrlPromoCell", "Orders/OrderViewController"}) {
+        SCOPED_TRACE(name);
+        render::ScreenShotOptions shot;
+        shot.beforeDrawing = beforeDrawingFor(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+        ASSERT_TRUE(drawn) << error;
+        std::vector<SteppedProgressBar*> bars;
+        collectProgressBars(*drawn->window, bars);
+        ASSERT_FALSE(bars.empty());
+        for (auto* bar : bars) {
+            if (bar->isHidden() || bar->bounds().isEmpty()) continue;
+            EXPECT_TRUE(bar->maskLayer().presentationValue("path") == bar->maskLayer().value("path"))
+                << bar->accessibilityIdentifier() << " drawn mid-reveal at step " << bar->currentIndex();
+        }
+        drawn->window->setHidden(true);
+    }
+}
 
 // The browser drawn with a logo tile shows the retailer's logo, not the placeholder, centred
 // across the tile the grid gives it.
