@@ -43,6 +43,7 @@
 #include "kartova/checkout/views/FinishViewPage.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/carts/TimeSlot.hpp"
+#include "foundation/PreferredLanguages.hpp"
 #include "foundation/Date.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/common/Constants.hpp"
@@ -1127,6 +1128,9 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
     static std::unique_ptr<demo::DemoBackend> backend;
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
     if (!backend->start()) return;
+    // The backend speaks the language the picture is drawn in, as the demo's does its walk's.
+    const auto languages = foundation::preferredLanguages();
+    if (!languages.empty()) backend->state().setLanguages(languages.front());
     Constants::setURL_API(backend->apiURL());
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "platforms.json");
     screenCatalogueCachePlatformLogos(Json::parse(file, nullptr, false));

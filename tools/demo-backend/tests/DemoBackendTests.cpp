@@ -944,9 +944,40 @@ TEST_F(DemoBackendTest, PlatformListWithoutBookkeeping) {
     EXPECT_EQ(list[0].at("platformId"), 10042);
     EXPECT_EQ(list[2].at("platformName"), "Pastiel");
     EXPECT_EQ(list[2].at("platformId"), 10600);
-    for (const auto& entry : list) EXPECT_FALSE(entry.contains("configFile")) << entry.dump();
+    for (const auto& entry : list) {
+        EXPECT_FALSE(entry.contains("configFile")) << entry.dump();
+        EXPECT_FALSE(entry.contains("localizedNames")) << entry.dump();
+    }
     EXPECT_EQ(post("platforms/noauth/10042", nullptr)->status, 200);
     EXPECT_EQ(post("platforms/noauth/1", nullptr)->status, 404);
+}
+
+// The chains' names in the language the app asks in: a Hebrew reader's picker lists them in
+// Hebrew, as the app writes them elsewhere; another language gets the list's own names.
+TEST_F(DemoBackendTest, PlatformListNamesTheChainsInTheAskedLanguage) {
+    struct Case {
+        const char* language;
+        const char* first;
+        const char* fourth;
+    };
+    for (const auto& c : {Case{"he", "ברנמור", "מריווין"}, Case{"he-IL", "ברנמור", "מריווין"},
+                          Case{"en", "Brenmoor", "Merivane"}, Case{"fr", "Brenmoor", "Merivane"}}) {
+        SCOPED_TRACE(c.language);
+        auto http = client();
+        const auto result = http.Get("/api/platforms", httplib::Headers{{"Accept-Language", c.language}});
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->status, 200);
+        const auto list = data(result);
+        ASSERT_EQ(list.size(), 8u);
+        EXPECT_EQ(list[0].at("platformName"), c.first);
+        EXPECT_EQ(list[3].at("platformName"), c.fourth);
+        EXPECT_EQ(list[3].at("platformId"), 167);
+        for (const auto& entry : list) EXPECT_FALSE(entry.contains("localizedNames")) << entry.dump();
+    }
+    // The app's own list call names no language: the one the application speaks then holds.
+    EXPECT_EQ(data(get("platforms"))[0].at("platformName"), "Brenmoor");
+    backend->state().setLanguages("he,en");
+    EXPECT_EQ(data(get("platforms"))[0].at("platformName"), "ברנמור");
 }
 
 class FileServiceTest : public ::testing::Test {

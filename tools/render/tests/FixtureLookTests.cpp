@@ -36,6 +36,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
+#include "kartova/launch/SelectPlatformViewController.hpp"
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
@@ -247,6 +248,20 @@ TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
         const auto area = bar->convertRectTo(bar->bounds(), nullptr);
         EXPECT_TRUE(hasContent(*drawn.image, area, 0.1)) << "the bar is one flat colour";
     });
+}
+
+// The picker drawn under its class name lists the chains as the demo backend names them in the
+// picture's language: in Hebrew, in Hebrew letters, as the app writes them elsewhere.
+TEST_F(FixtureLook, ThePlatformPickerNamesTheChainsInTheScreensLanguage) {
+    std::vector<std::string> firsts;
+    drawInEachLanguage("KartovaMain/SelectPlatformViewController", [&](const render::DrawnScreen& drawn) {
+        const auto* picker = dynamic_cast<const SelectPlatformViewController*>(drawn.screen.get());
+        ASSERT_NE(picker, nullptr);
+        ASSERT_GE(picker->platformsArray.size(), 4u);
+        firsts.push_back(picker->platformsArray[0].platformName().value_or("") + "|" +
+                         picker->platformsArray[3].platformName().value_or(""));
+    });
+    EXPECT_EQ(firsts, (std::vector<std::string>{"Brenmoor|Merivane", "ברנמור|מריווין"}));
 }
 
 // The account pages no retailer's bar lists are drawn where one that lists them shows them: on

@@ -40,13 +40,26 @@ public:
     std::string name() const override { return "platforms"; }
 
     void registerRoutes(Router& router, BackendState& state) override {
-        router.api("GET", "platforms", Access::optionalUser, [&state](const DemoRequest&) {
+        router.api("GET", "platforms", Access::optionalUser, [&state](const DemoRequest& request) {
             const auto list = state.readFixture("platforms.json");
+            // A chain's name as the shopper's language writes it ("ברנמור" for a Hebrew reader),
+            // its own where the list has none for that language. The language is the one a
+            // caller asks in, else the one the application speaks (the app's list call names none).
+            auto asked = request.header("Accept-Language");
+            if (asked.empty()) asked = state.languages().value_or("");
+            const std::string language = asked.substr(0, asked.find_first_of("-_,;"));
             Json platforms = Json::array();
             if (list.is_array()) {
                 for (auto entry : list) {
                     if (!entry.is_object()) continue;
-                    entry.erase("configFile");  // the backend's own bookkeeping
+                    if (const auto names = entry.find("localizedNames"); names != entry.end() && names->is_object()) {
+                        if (const auto name = names->find(language); name != names->end() && name->is_string()) {
+                            entry["platformName"] = *name;
+                        }
+                    }
+                    // The backend's own bookkeeping.
+                    entry.erase("configFile");
+                    entry.erase("localizedNames");
                     platforms.push_back(std::move(entry));
                 }
             }
