@@ -134,8 +134,12 @@ Reply Reply::garbage(std::size_t size, unsigned seed) {
     return reply;
 }
 
-LoopbackServer::LoopbackServer(Scheme scheme, LoopbackKeepAlive keepAlive)
-    : server_(scheme == Scheme::https ? makeTlsServer() : std::make_unique<httplib::Server>()), scheme_(scheme) {
+LoopbackServer::LoopbackServer(Scheme scheme, LoopbackKeepAlive keepAlive) : scheme_(scheme), keepAlive_(keepAlive) {
+    listen(0);
+}
+
+void LoopbackServer::listen(int port) {
+    server_ = scheme_ == Scheme::https ? makeTlsServer() : std::make_unique<httplib::Server>();
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         RecordedRequest recorded = record(request);
         Reply reply = answer(recorded);
@@ -173,13 +177,17 @@ LoopbackServer::LoopbackServer(Scheme scheme, LoopbackKeepAlive keepAlive)
     server_->Patch(".*", handle);
     server_->Delete(".*", handle);
     server_->Options(".*", handle);
-    server_->set_keep_alive_max_count(std::max<std::size_t>(keepAlive.requests, 1));
-    server_->set_keep_alive_timeout(keepAlive.idleSeconds);
+    server_->set_keep_alive_max_count(std::max<std::size_t>(keepAlive_.requests, 1));
+    server_->set_keep_alive_timeout(keepAlive_.idleSeconds);
     server_->new_task_queue = [this] { return new CountingQueue(*this); };
     server_->set_tcp_nodelay(true);  // no 40 ms Nagle pauses between headers and body
 
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+    } else if (!server_->bind_to_port("127.0.0.1", port)) {
+        throw std::runtime_error("loopback server: cannot bind 127.0.0.1 again at its port");
+    }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only works once the accept loop runs.
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -261,6 +269,15 @@ void LoopbackServer::stop() {
     changed_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
+}
+
+void LoopbackServer::start() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) return;
+        stopping_ = false;
+    }
+    listen(port_);
 }
 
 }  // namespace kartova::test

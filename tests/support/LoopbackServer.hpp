@@ -115,16 +115,20 @@ public:
 
     /// Stops listening and closes connections; requests then fail to connect.
     void stop();
+    /// After stop(): listens again at the same port, with the same routes and log.
+    void start();
 
 private:
     class CountingQueue;
 
+    void listen(int port);
     Reply answer(const RecordedRequest& request);
     bool sleepUnlessStopped(double seconds) const;
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     Scheme scheme_;
+    LoopbackKeepAlive keepAlive_;
     int port_ = 0;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

@@ -17,12 +17,17 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Reachability.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "dispatch/Clock.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "reactive/Disposable.hpp"
+#include "reactive/Property.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -119,10 +124,31 @@ void BasketView::calculatePrice(bool checkDate, std::function<void()> completion
                 updateBuyButtonState(sum, price.canPurchase, digital);
             }
             if (request == priceRequest_) setBuyButtonTouchable(true);
+            if (shown && shown->cartCalulator && shown->cartCalulator->pricedOnDevice()) watchForServer();
             if (completion) completion();
         });
     // Nothing was started (a fresh price is kept, or nothing to price): the button is free again.
     if (!*running && request == priceRequest_) setBuyButtonTouchable(true);
+}
+
+void BasketView::watchForServer() {
+    if (serverWatch_) return;
+    // Only a return of the server counts: while it answers but prices nothing, asking it again
+    // at once would only repeat the device's price.
+    auto wasReachable = std::make_shared<std::atomic<bool>>(Reachability::isReachable().value());
+    std::weak_ptr<bool> alive = alive_;
+    serverWatch_ = Reachability::isReachable().signal().observeValues([this, alive, wasReachable](const bool& reachable) {
+        if (wasReachable->exchange(reachable) || !reachable) return;
+        dispatch::DispatchQueue::main().async([this, alive] {
+            if (alive.lock()) serverReachable();
+        });
+    });
+}
+
+void BasketView::serverReachable() {
+    const auto page = basketEngineView ? basketEngineView->getFocusedCell() : nullptr;
+    if (!page || !page->cartCalulator || !page->cartCalulator->pricedOnDevice() || buyButtonInProgress()) return;
+    calculatePrice(false, nullptr);
 }
 
 void BasketView::updateBuyButtonState(double sum, bool priceBlockEnabled, DigitalTicketState digitalState) {

@@ -14,6 +14,7 @@
 #include "kartova/shelfparts/strip/ShelfScrollView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "reactive/Disposable.hpp"
 #include "recorders/ContactStore.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -60,6 +61,7 @@ double BasketView::BasketDetailViewHeight() { return BasketEngineView::basketDet
 BasketView::BasketView() = default;
 
 BasketView::~BasketView() {
+    if (serverWatch_) serverWatch_->dispose();
     if (basketEngineView) basketEngineView->rootView = nullptr;
 }
 

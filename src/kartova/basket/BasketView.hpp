@@ -19,6 +19,10 @@
 #include <tuple>
 #include <vector>
 
+namespace kartova::rx {
+class Disposable;
+}
+
 namespace kartova {
 
 class BasketViewDelegate;
@@ -148,6 +152,9 @@ private:
     void updateBuyButtonState(double sum, bool priceBlockEnabled, DigitalTicketState digitalState);
     void setBuyButtonTouchable(bool touchable);
     void setupBasketEngineUI(BasketEngineView::BasketsLoad load);
+    /// After a price worked out on the device: the server is asked again when it can be reached.
+    void watchForServer();
+    void serverReachable();
     bool setsUpInSteps_ = false;
     BasketViewDelegate* delegate_ = nullptr;
     std::shared_ptr<BasketViewDelegate> ownedDelegate_;
@@ -158,6 +165,7 @@ private:
     /// Bumped by every price request; a result of an older request is not acted on.
     std::int64_t priceRequest_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<rx::Disposable> serverWatch_;
 };
 
 }  // namespace kartova

@@ -189,7 +189,7 @@ void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>
                 if (prices.empty()) {
                     self->computeOffline(calculation, lines);
                 } else {
-                    self->handOver(*calculation, prices);
+                    self->handOver(*calculation, prices, false);
                 }
             },
         .failed =
@@ -222,7 +222,7 @@ void BasicCartCalculatorEngine::computeOffline(const std::shared_ptr<Calculation
     offlineCalculator_->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
         .value =
             [self, calculation, answered](const KovaCartPrices& prices) {
-                if (!answered->exchange(true)) self->handOver(*calculation, prices);
+                if (!answered->exchange(true)) self->handOver(*calculation, prices, true);
             },
         .failed = [unanswered](const KovaError&) { unanswered(); },
         .completed = unanswered,
@@ -232,7 +232,7 @@ void BasicCartCalculatorEngine::computeOffline(const std::shared_ptr<Calculation
 
 void BasicCartCalculatorEngine::endWithoutPrice(const std::shared_ptr<Calculation>& calculation) {
     dispatch::DispatchQueue::main().async(
-        [self = shared_from_this(), calculation] { self->handOver(*calculation, KovaCartPrices{}); });
+        [self = shared_from_this(), calculation] { self->handOver(*calculation, KovaCartPrices{}, false); });
 }
 
 bool BasicCartCalculatorEngine::isLatest(const Calculation& calculation) const {
@@ -240,10 +240,11 @@ bool BasicCartCalculatorEngine::isLatest(const Calculation& calculation) const {
     return found != latestByCart().end() && found->second == calculation.transaction;
 }
 
-void BasicCartCalculatorEngine::handOver(const Calculation& calculation, const KovaCartPrices& prices) {
+void BasicCartCalculatorEngine::handOver(const Calculation& calculation, const KovaCartPrices& prices, bool onDevice) {
     if (!isLatest(calculation)) return;
     lastDatePriceCalculation_ = now();
     if (calcThread_ && calcThread_->isCancelled()) return;
+    pricedOnDevice_ = onDevice && !prices.empty();
     // Nothing could be priced: the caller still hears the end of the calculation.
     if (prices.empty() && calculation.animator) calculation.animator(false);
     if (calculation.completion) calculation.completion(prices);

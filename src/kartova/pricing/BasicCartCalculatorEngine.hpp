@@ -27,6 +27,9 @@ public:
 
     virtual ~CartCalculatorEngineProtocol() = default;
     virtual void computePrice(bool checkDate, AnimatorHandler cartAnimatorHandler, CompletionBlock completionBlock) = 0;
+    /// Whether the price last handed back was worked out on the device, the server not answering:
+    /// the basket panel asks the server again once it can be reached.
+    virtual bool pricedOnDevice() const { return false; }
 };
 
 /// The price engine of one basket: the backend's price call first (retried 3 times, 0.1 s
@@ -58,6 +61,7 @@ public:
     bool isOnlineCalculationSupport() const { return isOnlineCalculationSupport_; }
     void setOnlineCalculationSupport(bool value) { isOnlineCalculationSupport_ = value; }
     const Cart& currentCart() const { return currentCart_; }
+    bool pricedOnDevice() const override { return pricedOnDevice_; }
 
     /// The id of the latest calculation started by any engine.
     static std::int64_t calcTransactionNumber();
@@ -79,7 +83,7 @@ private:
     /// Ends a calculation that found no price: an empty result handed over on the main queue.
     void endWithoutPrice(const std::shared_ptr<Calculation>& calculation);
     /// On the main queue: hands the prices over while the calculation is the basket's latest.
-    void handOver(const Calculation& calculation, const KovaCartPrices& prices);
+    void handOver(const Calculation& calculation, const KovaCartPrices& prices, bool onDevice);
     bool isLatest(const Calculation& calculation) const;
 
     Cart currentCart_;
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<OfflineCartCalculator> offlineCalculator_;
     std::shared_ptr<OnlineCartCalculator> onlineCalilator_;
     bool isOnlineCalculationSupport_ = true;
+    bool pricedOnDevice_ = false;
 };
 
 }  // namespace kartova

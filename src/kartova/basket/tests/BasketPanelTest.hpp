@@ -109,7 +109,7 @@ protected:
         ASSERT_NE(catalogue_, nullptr);
         // One source, as a real catalogue has: baskets are priced per source.
         catalogue_->write([&] { catalogue_->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
-        demo::PriceCatalogue prices;
+        demo::PriceCatalogue& prices = priceCatalogue;
         const auto all = catalogue_->objects<Product>().filter(
             "productInventoryAvailable == true AND productIsActive == true");
         for (std::size_t i = 0; i < all.count(); ++i) {
@@ -188,6 +188,8 @@ protected:
     }
 
     LoopbackServer server;
+    /// What the backend prices baskets from.
+    demo::PriceCatalogue priceCatalogue;
     std::shared_ptr<apitest::TestCustomizationLayer> layer;
     std::shared_ptr<BasketPanelHost> host;
     RecordingBasketDelegate delegate;

@@ -8,6 +8,9 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "net/Reachability.hpp"
+#include "reactive/Property.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/TextField.hpp"
@@ -306,6 +309,59 @@ TEST_F(BasketPanelTest, ABasketActiveBeforeThePanelLoadsIsPricedByTheServer) {
     EXPECT_FALSE(panel().buyButtonInProgress());
     EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
     EXPECT_NE(buyText().find(amount(2 * unitPrices[0] + unitPrices[1])), std::string::npos) << buyText();
+}
+
+// A basket priced on the device while the backend is down is priced by the backend again as soon
+// as the backend can be reached, without waiting for the basket to change: the shopper sees the
+// backend's price (with its delivery fee) and not the device's one (without it) next to the same
+// lines.
+TEST_F(BasketPanelTest, APriceMadeOnTheDeviceGivesWayToTheBackendsWhenItIsBackOnline) {
+    const double fee = demo::slotPriceOf("address");
+    ASSERT_GT(fee, 0);
+    // The backend delivers home to the shopper's address, and charges for it.
+    server.on("POST", "/api/carts/price", [this](const test::RecordedRequest& request) {
+        auto body = Json::parse(request.body, nullptr, false);
+        if (body.is_object()) body["deliveryInfo"] = {{"method", "address"}, {"objectId", 1}};
+        const auto answer = demo::priceReply(priceCatalogue, body);
+        return test::Reply::json(answer.body, answer.status);
+    });
+    const auto reachability = net::Reachability::create("127.0.0.1", {.port = server.port(), .probeInterval = 30});
+    Reachability::useManager(reachability);
+    Reachability::startListening();
+    ASSERT_TRUE(runUntil([] { return Reachability::isReachable().value(); }));
+
+    const Cart basket = cart(1);
+    add(basket, 0, 2);
+    add(basket, 1, 1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    const double lines = 2 * unitPrices[0] + unitPrices[1];
+    ASSERT_NE(buyText().find(amount(lines + fee)), std::string::npos) << buyText();
+
+    server.stop();
+    CartsManager::current()->addCartProduct(ids[2], *page()->basket(), 1);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    const double offline = lines + unitPrices[2];
+    ASSERT_NE(buyText().find(amount(offline)), std::string::npos) << buyText();
+    ASSERT_TRUE(runUntil([] { return !Reachability::isReachable().value(); }));
+    const auto asked = server.count("/api/carts/price");
+
+    // Back, the backend is found by the next probe; nothing in the basket changed.
+    server.start();
+    advance(30);
+    ASSERT_TRUE(runUntil([] { return Reachability::isReachable().value(); }));
+    settlePrice();
+    EXPECT_GT(server.count("/api/carts/price"), asked);
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
+    EXPECT_NE(buyText().find(amount(offline + fee)), std::string::npos) << buyText();
+
+    // Priced by the backend, the basket is not priced again at the next return of the network.
+    const auto online = server.count("/api/carts/price");
+    reachability->forceStatus(net::Reachability::Status::notReachable);
+    reachability->forceStatus(net::Reachability::Status::reachable);
+    settlePrice();
+    EXPECT_EQ(server.count("/api/carts/price"), online);
 }
 
 TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {

@@ -101,6 +101,7 @@ TEST_F(PricingEngineTest, OnlineSummaryHandedBackOnMainQueue) {
     ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 10));
     EXPECT_DOUBLE_EQ(heard->results[0].at(1).final, 20);
     EXPECT_TRUE(engine->lastDatePriceCalculation().has_value());
+    EXPECT_FALSE(engine->pricedOnDevice());
     EXPECT_EQ(postedBodies().at(0)["deliveryInfo"]["method"], "address");
 }
 
@@ -115,6 +116,13 @@ TEST_F(PricingEngineTest, FailingServerIsTriedFourTimesThenOffline) {
     EXPECT_DOUBLE_EQ(heard->results[0].at(1).final, 16);
     EXPECT_DOUBLE_EQ(heard->results[0].at(1).total, 18);
     EXPECT_EQ(heard->results.size(), 1u);
+    EXPECT_TRUE(engine->pricedOnDevice());
+    // The server answers again: the next price is its own.
+    serveBackend();
+    heard = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 10));
+    EXPECT_DOUBLE_EQ(heard->results[0].at(1).final, 20);
+    EXPECT_FALSE(engine->pricedOnDevice());
 }
 
 // The end of the process's background work (its exit, a test's teardown) cancels the request;
