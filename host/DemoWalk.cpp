@@ -26,8 +26,10 @@
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BuyButtonStateViews.hpp"
 #include "kartova/basket/DefaultBuyButtonView.hpp"
+#include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
@@ -1625,11 +1627,18 @@ std::string DemoWalk::basketPanel() {
     }
     if (!offlinePriced) throw Failure{detail + "; with the backend stopped the price did not change (\"" + offline + "\")"};
     detail += "; with the backend stopped, product " + added + " dragged in and priced on the device: \"" + offline + "\"";
-    // Back online the basket keeps the line put in while offline (its price stays the one the
-    // device made until the basket changes): the step's picture is this state, after the two
-    // before it.
+    // Back online the basket keeps the line put in while offline and is priced by the backend
+    // again, with nothing changed in it: the step's picture is this state, after the two before it.
     const auto linesOffline = basketLines(shelf);
-    if (!waitFor([&] { return priced(); }, 20)) throw Failure{detail + "; back online the basket panel shows no price"};
+    const auto pricedByBackend = [&] {
+        const auto engine = basket->basketEngineView;
+        const auto page = engine ? engine->getFocusedCell() : nullptr;
+        return priced() && page && page->cartCalulator && !page->cartCalulator->pricedOnDevice();
+    };
+    if (!waitFor(pricedByBackend, 20)) {
+        throw Failure{detail + "; back online the basket keeps the device's price (buy button: \"" + buyButtonText(*basket) +
+                      "\")"};
+    }
     settle(1);
     const auto back = buyButtonText(*basket);
     if (basketLines(shelf) != linesOffline) {
@@ -1637,7 +1646,8 @@ std::string DemoWalk::basketPanel() {
                       std::to_string(linesOffline) + " it held offline"};
     }
     stepPicture_ = snap(currentStep_, "basket-back-online");
-    return detail + "; back online its " + std::to_string(linesOffline) + " lines kept, priced \"" + back + "\"";
+    return detail + "; back online its " + std::to_string(linesOffline) + " lines kept and priced by the backend again: \"" +
+           back + "\"";
 }
 
 namespace {

@@ -247,6 +247,18 @@ std::string greetingOf(const DemoWalk::Step& step) {
     return step.detail.substr(start, step.detail.find('"', start) - start);
 }
 
+// The quoted text the walk reported after `mark` on that step.
+std::string quotedAfter(const DemoWalk::Step& step, const std::string& mark) {
+    const auto from = step.detail.find(mark);
+    if (from == std::string::npos) return {};
+    const auto start = from + mark.size();
+    return step.detail.substr(start, step.detail.find('"', start) - start);
+}
+
+// The buy button's text of the basket priced on the device, and of the same basket back online.
+std::string offlinePrice(const DemoWalk::Step& step) { return quotedAfter(step, "priced on the device: \""); }
+std::string backOnlinePrice(const DemoWalk::Step& step) { return quotedAfter(step, "priced by the backend again: \""); }
+
 std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -329,8 +341,13 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The basket panel priced by the backend's price call, then on the device while it is away.
     EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
-    // Back online the basket keeps the line put in while offline: the step's picture.
-    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept, priced "), std::string::npos) << out.str();
+    // Back online the basket keeps the line put in while offline and the backend prices it again,
+    // its delivery fee back in the total: the step's picture.
+    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept and priced by the backend again: "), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(offlinePrice(steps[7]).empty()) << steps[7].detail;
+    EXPECT_FALSE(backOnlinePrice(steps[7]).empty()) << steps[7].detail;
+    EXPECT_NE(backOnlinePrice(steps[7]), offlinePrice(steps[7])) << steps[7].detail;
     ASSERT_TRUE(steps[7].screen);
     EXPECT_EQ(steps[7].screen->filename(), "07-basket-back-online.png");
     // Checkout: the buy button, a new address added through the address list, home delivery to
@@ -538,7 +555,9 @@ TEST_F(DemoWalkRightToLeftTest, TheRoadPassesRightToLeft) {
     EXPECT_NE(greetingOf(steps[14]).find("יעל"), std::string::npos) << steps[14].detail;
     EXPECT_NE(steps[15].detail.find("as יעל on her phone, the avatar's placeholder and her own empty basket"), std::string::npos)
         << steps[15].detail;
-    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept, priced "), std::string::npos) << steps[7].detail;
+    EXPECT_NE(steps[7].detail.find("; back online its 4 lines kept and priced by the backend again: "), std::string::npos)
+        << steps[7].detail;
+    EXPECT_NE(backOnlinePrice(steps[7]), offlinePrice(steps[7])) << steps[7].detail;
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
