@@ -84,6 +84,7 @@ void DefaultLaunchManager::setIsUIStarted(bool started) {
 
 void DefaultLaunchManager::setCurrentAppState(LaunchState state) {
     state_ = state;
+    loginUIShown_ = false;
     Utilities::print("LaunchState: " + std::string(toString(state)));
 }
 
@@ -125,7 +126,7 @@ void DefaultLaunchManager::launchIfLoggedIn() {
 }
 
 void DefaultLaunchManager::launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) {
-    if (state_ != LaunchState::inapp) openApp();
+    if (!isInApp()) openApp();
     if (completion) completion(true, std::nullopt);
 }
 
@@ -209,6 +210,7 @@ void DefaultLaunchManager::checkShowSplashBanner(std::function<void()> completio
 void DefaultLaunchManager::startLoginUI(bool withNavigationController) {
     auto login = makeLoginScreen(false);
     if (!login) return;
+    loginUIShown_ = true;
     if (withNavigationController) {
         show(std::make_shared<ui::NavigationController>(login));
     } else {

@@ -45,6 +45,7 @@ public:
     void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) override;
     void checkShowSplashBanner(std::function<void()> completion) override;
     void startLoginUI(bool withNavigationController) override;
+    bool isInApp() const override { return state_ == LaunchState::inapp && !loginUIShown_; }
 
     const std::shared_ptr<AuthManagerProtocol>& authManager() const { return authManager_; }
     const std::shared_ptr<DefaultDataBaseManager>& dbLoader() const { return dbLoader_; }
@@ -57,6 +58,8 @@ private:
     std::shared_ptr<DefaultDataBaseManager> dbLoader_;
     std::shared_ptr<VersionManager> versionManager_;
     LaunchState state_ = LaunchState::initial;
+    // The sign-in was made the root by startLoginUI and no state change has come since.
+    bool loginUIShown_ = false;
     std::shared_ptr<ui::ViewController> splashBanner_;
 };
 

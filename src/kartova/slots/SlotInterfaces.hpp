@@ -140,6 +140,9 @@ public:
     virtual void checkShowSplashBanner(std::function<void()> completion) = 0;
     /// Makes a sign-in screen the root without changing the state.
     virtual void startLoginUI(bool withNavigationController) = 0;
+    /// Whether the shopper is in the application: the state is `inapp` and no sign-in screen has
+    /// replaced it since (the relogin's sign-in keeps the state, but the application is gone).
+    virtual bool isInApp() const { return currentAppState() == LaunchState::inapp; }
     /// Subscribes the version push topic named by the platform configuration.
     virtual std::shared_ptr<VersionManager> versionManager() const = 0;
     virtual void setVersionManager(std::shared_ptr<VersionManager> manager) = 0;

@@ -475,6 +475,34 @@ TEST_F(LaunchManagerTest, TheReloginAlertMakesTheSignInTheRootAndKeepsTheState) 
     }
 }
 
+// The relogin's sign-in keeps the state `inapp`, yet the application is gone: a sign-in finished
+// on it opens the application again.
+TEST_F(LaunchManagerTest, ASignInAfterTheReloginAlertOpensTheApplicationAgain) {
+    installStartUpHooks();
+    ServerErrorHooks::setWindowProvider([this] { return shell.window(); });
+    ExtractedLogic::setIsHomepageFirst(true);
+    manager->openApp();
+    shell.window()->makeKeyAndVisible();
+    ASSERT_EQ(shown(), "home");
+    Manager::showAlertWithRelogin();
+    advance(1);
+    ui::AlertDriver alerts(shell.window());
+    ASSERT_TRUE(alerts.tap(std::string(Manager::kReloginActionTitle)));
+    ASSERT_EQ(shown(), "login");
+    ASSERT_EQ(manager->currentAppState(), LaunchState::inapp);
+
+    int completions = 0;
+    manager->launchAsRegistered([&](bool success, std::optional<KovaError>) { completions += success ? 1 : 100; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(shown(), "home");
+    EXPECT_EQ(manager->currentAppState(), LaunchState::inapp);
+
+    // Once it is open, a later sign-in over it leaves it as it is.
+    auto* app = ui::rootViewController(*shell.window());
+    manager->launchAsRegistered(nullptr);
+    EXPECT_EQ(ui::rootViewController(*shell.window()), app);
+}
+
 // A first run shows the onboarding pager over the current screen; once the shopper skipped it,
 // its seen flag sends the next request straight into the application.
 TEST_F(LaunchManagerTest, OnboardingShowsOverTheRootUntilTheShopperHasSeenIt) {

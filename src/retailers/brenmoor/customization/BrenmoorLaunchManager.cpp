@@ -21,9 +21,10 @@ void brenmoorLaunchedBefore() {
     Manager::defaultsSave(Json(true), "LaunchedBefore", DataStorageIdentificators::staticData);
 }
 
+// After the relogin's sign-in the state still reads `inapp`, but the application is gone.
 bool brenmoorIsInApp() {
     const auto launch = CustomizationLayer::current()->launchManager();
-    return launch && launch->currentAppState() == LaunchManagerProtocol::LaunchState::inapp;
+    return launch && launch->isInApp();
 }
 
 }  // namespace
@@ -88,12 +89,12 @@ void BrenmoorLaunchManager::silentLoginAsAnonymous() {
 
 bool BrenmoorLaunchManager::launchAsAnonymous() {
     brenmoorLaunchedBefore();
-    if (currentAppState() == LaunchState::inapp) return true;
+    if (isInApp()) return true;
     const auto database = dbLoader();
     const auto stateBefore = database ? database->dbState.load() : DefaultDataBaseManager::DataBaseState::inited;
     if (authManager()) authManager()->loginAsAnonymous();
     if (stateBefore == DefaultDataBaseManager::DataBaseState::dbLoaded) return false;
-    return currentAppState() == LaunchState::inapp;
+    return isInApp();
 }
 
 void BrenmoorLaunchManager::launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) {

@@ -12,6 +12,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/storage/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -21,11 +22,17 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "security/Keychain.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -182,6 +189,59 @@ TEST_F(BrenmoorLaunchTest, AfterSignInTheApplicationOpensAtOnceOnlyForAStoredReg
         EXPECT_TRUE(launchedBefore());
         ASSERT_TRUE(runUntil([&] { return done; }));
         // Opened whatever the loading of the user's data reported.
+        EXPECT_EQ(launch().currentAppState(), State::inapp);
+    }
+}
+
+/// The sign-in walk-through as the relogin alert's sign-in makes it the root.
+class ReloginSignIn : public ui::ViewController {};
+
+// A shopper in the application confirms the relogin alert: its sign-in replaces the application
+// and leaves the state `inapp`. Whichever way she then signs in, registers or skips, the
+// application opens again in place of the sign-in: nothing takes it for open already.
+TEST_F(BrenmoorLaunchTest, AfterTheReloginsSignInEveryWayInOpensTheApplicationAgain) {
+    const auto shell = std::make_shared<test::WindowShell>(windowPtr());
+    setAppDelegate(shell);
+    ui::ScreenRegistry::shared().registerScreen(std::string(Constants::storyboardName), "LoginViewController",
+                                                [] { return std::make_shared<ReloginSignIn>(); });
+    // The session her sign-in leaves, so that nothing the application asks is refused.
+    const auto account = backend->state().createUser("yael.cohen@example.com", "Boker2025");
+    ASSERT_TRUE(account);
+    Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
+    struct Case {
+        const char* name;
+        bool storedUserAnonymous;  // the user the sign-in leaves on the phone
+        // Finishes the sign-in as its screens do; answers when it is done.
+        std::function<bool(BrenmoorLaunchManager&)> signIn;
+    };
+    const auto registered = [this](BrenmoorLaunchManager& manager) {
+        bool done = false;
+        manager.launchAsRegistered([&](bool, std::optional<KovaError>) { done = true; });
+        return runUntil([&] { return done; });
+    };
+    const std::vector<Case> cases = {
+        {"signed in, her account stored", false, registered},
+        {"signed in, her account still loading", true, registered},
+        // The walk-through's skip: an answer of false has the caller open the application.
+        {"skipped", true, [](BrenmoorLaunchManager& manager) {
+             if (!manager.launchAsAnonymous()) manager.openApp();
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch().openApp();
+        ASSERT_EQ(launch().currentAppState(), State::inapp);
+        ASSERT_TRUE(dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())));
+        launch().startLoginUI(false);
+        ASSERT_TRUE(dynamic_cast<ReloginSignIn*>(ui::rootViewController(window()))) << "the relogin's sign-in";
+        ASSERT_EQ(launch().currentAppState(), State::inapp) << "kept by the relogin's sign-in";
+        Manager::clearLocalRealm();
+        storeUser(c.storedUserAnonymous ? 1 : *account, c.storedUserAnonymous);
+
+        ASSERT_TRUE(c.signIn(launch()));
+        auto* navigation = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
+        EXPECT_TRUE(navigation && navigation->topViewController()) << "the sign-in is still the root";
         EXPECT_EQ(launch().currentAppState(), State::inapp);
     }
 }
