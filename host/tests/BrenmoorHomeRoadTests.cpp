@@ -10,7 +10,30 @@
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/UserData.hpp"
 #include "foundation/FileLocations.hpp"
+#include "DemoWalk.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/config/ManagerRelogin.hpp"
+#include "kartova/backend/PlatformError.hpp"
+#include "kartova/config/ManagerServerErrors.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/entry/AppDelegate.hpp"
+#include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginOptionsScreen.hpp"
+#include "kartova/signin/LoginPhoneScreen.hpp"
+#include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationAddressScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
+#include "kartova/slots/LaunchScreensProtocol.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "ui/testkit/AlertDriver.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
@@ -57,6 +80,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace kartova::host {
@@ -145,10 +169,117 @@ protected:
         }
     }
 
+    /// The screen on top of the window, presented ones first.
+    ui::ViewController* shown() const {
+        const auto window = KartovaSDK::shared().window();
+        return window ? DemoWalk::topScreen(*window) : nullptr;
+    }
+
+    /// The sign-in walk-through's page now shown, once it is of that kind.
+    template <class Page>
+    std::shared_ptr<Page> signInPage() {
+        std::shared_ptr<Page> page;
+        const bool came = runUntilShown([&] {
+            passOnboarding();
+            auto* login = dynamic_cast<LoginViewController*>(shown());
+            page = login ? std::dynamic_pointer_cast<Page>(login->currentPage()) : nullptr;
+            return page != nullptr;
+        });
+        EXPECT_TRUE(came) << "showing " << (shown() ? shown()->typeName() : "nothing");
+        advance(0.5);
+        drain();
+        return page;
+    }
+
+    /// Goes through an onboarding on screen by its next button; false when none shows.
+    bool passOnboarding() {
+        if (!dynamic_cast<OnboardingScreen*>(shown())) return false;
+        for (int taps = 0; taps < 10 && dynamic_cast<OnboardingScreen*>(shown()); ++taps) {
+            auto* next = ui::finders::firstOfType<LoadingButton>(shown()->view());
+            if (!next) return false;
+            touch->tap(*next);
+            advance(1);
+            drain();
+        }
+        return true;
+    }
+
+    /// A tap on `view` once a finger there lands on it (its page has stopped moving). The view's
+    /// own window is asked: a page's continue button rides on the keyboard's.
+    void tapShown(ui::View& view) {
+        EXPECT_TRUE(runUntilShown([&] {
+            auto* window = view.window();
+            auto* hit = window ? window->hitTest(ui::TouchDriver::centerOf(view), nullptr) : nullptr;
+            return hit && hit->isDescendantOf(&view);
+        })) << view.typeName() << " " << view.accessibilityIdentifier() << " takes no finger";
+        touch->tap(view);
+    }
+
+    void typeInto(ui::View& field, const std::string& text) {
+        tapShown(field);
+        EXPECT_TRUE(keyboard.type(text)) << text;
+        advance(0.5);
+        drain();
+    }
+
+    /// A new shopper on the sign-in walk-through: her mobile number, the SMS code, the terms, then
+    /// registration by e-mail with her names, account and delivery address.
+    void registerNewShopper(const std::string& phone, const std::string& firstName, const std::string& email) {
+        auto number = signInPage<LoginPhoneScreen>();
+        ASSERT_TRUE(number);
+        typeInto(*number->numberField, phone);
+        tapShown(*number->continueView().continueButton());
+        ASSERT_TRUE(signInPage<LoginSMSScreen>());
+        EXPECT_TRUE(keyboard.type(kSmsCode));
+        auto terms = signInPage<LoginLicenceScreen>();
+        ASSERT_TRUE(terms);
+        tapShown(*terms->continueView().continueButton());
+        auto options = signInPage<LoginOptionsScreen>();
+        ASSERT_TRUE(options);
+        tapShown(*options->loginEmailButton);
+        auto account = signInPage<LoginAccountScreen>();
+        ASSERT_TRUE(account);
+        tapShown(*account->registrationButton);
+        auto names = signInPage<RegistrationPersonalDataScreen>();
+        ASSERT_TRUE(names);
+        typeInto(*names->firstNameField, firstName);
+        typeInto(*names->familyNameField, "Cohen");
+        tapShown(*names->continueView().continueButton());
+        auto credentials = signInPage<RegistrationAccountScreen>();
+        ASSERT_TRUE(credentials);
+        typeInto(*credentials->emailField, email);
+        typeInto(*credentials->passwordField, "Boker2025");
+        tapShown(*credentials->continueView().continueButton());
+        auto address = signInPage<RegistrationAddressScreen>();
+        ASSERT_TRUE(address && address->addressView);
+        for (const auto& [field, text] : {std::pair{address->addressView->city, "Tel Aviv"},
+                                          std::pair{address->addressView->street, "Dizengoff"},
+                                          std::pair{address->addressView->house, "50"}}) {
+            address->addressView->closeAutocompleteView();
+            typeInto(*field, text);
+        }
+        address->addressView->closeAutocompleteView();
+        keyboard.dismiss();
+        ASSERT_TRUE(runUntilShown([&] {
+            return !address->addressView->isCheckingAddress() && !address->isBusy() &&
+                   address->state() == RegistrationAddressScreen::AddressState::valid;
+        })) << "the address was not checked (state " << static_cast<int>(address->state()) << ")";
+        advance(1);
+        drain();
+        tapShown(*address->continueView().continueButton());
+        auto final = signInPage<RegistrationFinalScreen>();
+        ASSERT_TRUE(final);
+        advance(1);
+        drain();
+        tapShown(*final->continueView().continueButton());
+    }
+
+    static constexpr const char* kSmsCode = "2468";
     gen::CatalogSpec spec;
     std::unique_ptr<demo::DemoBackend> backend;
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<ui::TouchDriver> touch;
+    ui::KeyboardDriver keyboard;
 };
 
 TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrderCardsAndHerGreetingOpensTheProfileWithThem) {
@@ -284,6 +415,53 @@ TEST_F(BrenmoorHomeRoadTest, GoShoppingOpensBrenmoorsShelfWithItsTilesPricesBarA
         EXPECT_EQ(price.rfind(symbol, 0), 0u) << price;
         EXPECT_EQ(price.find(symbol, symbol.size()), std::string::npos) << price << " carries the symbol once, first";
     }
+}
+
+// Noa's session is refused by the server (a 403 whose data is "Forbidden") and she confirms the
+// relogin alert, which puts the sign-in walk-through in place of the application. Yael registers
+// on the same phone through the walk-through: the application opens on her home page, which
+// greets her, and the walk-through is gone.
+TEST_F(BrenmoorHomeRoadTest, AShopperRegisteringAfterTheReloginEntersTheAppOnHerHomePage) {
+    backend->state().setFixedSmsCode(std::string(kSmsCode));
+    launch();
+    ASSERT_TRUE(runUntilShown([&] { return home() && !home()->homePageElements.empty(); }))
+        << "showing " << (top() ? top()->typeName() : "nothing");
+    touch = std::make_unique<ui::TouchDriver>(KartovaSDK::shared().window());
+
+    bool answered = false;
+    const bool takenOver = Manager::handleErrors(Json{{"responseType", "error"}, {"code", 403}, {"data", "Forbidden"}},
+                                                 [&](bool, std::optional<PlatformError>) { answered = true; });
+    EXPECT_TRUE(takenOver);
+    EXPECT_TRUE(answered) << "the refused call hears it failed";
+    ui::AlertDriver alerts(KartovaSDK::shared().window());
+    ASSERT_TRUE(runUntilShown([&] { return alerts.isShowing(); }));
+    ASSERT_TRUE(alerts.tap(std::string(Manager::kReloginActionTitle)));
+    ASSERT_TRUE(runUntilShown([&] { return dynamic_cast<LoginViewController*>(shown()) != nullptr; }))
+        << "the sign-in walk-through after the relogin (showing " << (shown() ? shown()->typeName() : "nothing") << ")";
+    EXPECT_FALSE(Manager::getKeychain().get("userToken")) << "Noa is signed out";
+
+    ASSERT_NO_FATAL_FAILURE(registerNewShopper("0543918627", "Yael", "yael.cohen@brenmoor.co.il"));
+
+    ASSERT_TRUE(runUntilShown([&] {
+        passOnboarding();
+        auto* page = home();
+        return page && page == shown() && !page->homePageElements.empty();
+    })) << "Yael's home page did not appear (showing " << (shown() ? shown()->typeName() : "nothing") << ")";
+    const auto user = Manager::DBGetCurrentUser(false);
+    ASSERT_TRUE(user && user->profile());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->firstName(), "Yael");
+    EXPECT_TRUE(Manager::getKeychain().get("userToken")) << "her session's token";
+    EXPECT_EQ(CustomizationLayer::current()->launchManager()->currentAppState(), LaunchManagerProtocol::LaunchState::inapp);
+    const auto window = KartovaSDK::shared().window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(dynamic_cast<LoginViewController*>(ui::rootViewController(*window)), nullptr) << "the walk-through is gone";
+
+    auto* greeting = sectionCell<BrenmoorGreetingsCell>(*home(), SectionTypes::greetings);
+    ASSERT_TRUE(greeting);
+    // "Hello Yael, good to see you".
+    EXPECT_EQ(greeting->greetingsTextLabel->attributedText().string(),
+              "\u05E9\u05DC\u05D5\u05DD Yael, \u05D8\u05D5\u05D1 \u05DC\u05E8\u05D0\u05D5\u05EA \u05D0\u05D5\u05EA\u05DA");
 }
 
 }  // namespace
