@@ -4,7 +4,6 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
-#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -115,15 +114,13 @@ void PriceTagView::layoutSubviews() {
 }
 
 void PriceTagView::setupPriceWith(const std::string& text) {
-    // The amount reads as every other amount of the checkout; the badge only styles its parts:
-    // the sign with its blank, the whole part with its point, the cents.
-    const std::string written = DefaultCheckoutPriceObject::amountText(std::string_view(text));
-    // The blank that parts the sign from the figures goes with the sign; a text that is not an
-    // amount has neither.
-    const std::string symbol = PlatformCurrencySymbol();
-    const std::string sign = symbol.empty() ? std::string() : symbol + " ";
-    const bool hasSign = !sign.empty() && written.rfind(sign, 0) == 0;
-    const std::string figures = hasSign ? written.substr(sign.size()) : written;
+    // The badge's own runs: the currency label's text, the whole part with its point, the cents
+    // raised; nothing stands between the sign and the figures. An amount is written with two
+    // decimals; a text that is not one is shown as it came, without a sign.
+    const auto value = DefaultCheckoutPriceObject::number(text);
+    const std::string figures = value ? DefaultCheckoutPriceObject::money(*value) : text;
+    const std::string sign = value ? currencyLabel->text() : std::string();
+    const bool hasSign = !sign.empty();
     const auto point = figures.find('.');
     const std::string whole = figures.substr(0, point);
     std::string fraction;

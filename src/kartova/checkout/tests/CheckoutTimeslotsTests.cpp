@@ -461,28 +461,30 @@ TEST_F(DeliveryCardTest, ThePriceReadsTheSignTheWholePartAndARaisedFraction) {
     cell->setData(slot, std::nullopt);
     EXPECT_FALSE(cell->priceTagView->isHidden());
     const auto& price = cell->priceTagView->priceLabel->attributedText();
-    // The badge writes the amount as the checkout's other amounts ("₪ 12.90") and only styles its
-    // parts.
-    const std::string currency = PlatformCurrencySymbol();
+    // The badge's sign is its currency label's text, and the figures follow it with nothing
+    // between: the sign, "12." and a raised "90".
+    const std::string currency = cell->priceTagView->currencyLabel->text();
+    ASSERT_EQ(currency, ResourceManager::shared().LocalizedStringBy("Purchase.DeliveryTimeslot.PriceTag.Currency"));
     ASSERT_FALSE(currency.empty());
-    EXPECT_EQ(price.string(), currency + " 12.90");
+    EXPECT_EQ(price.string(), currency + "12.90");
     auto& resources = ResourceManager::shared();
     using Tag = PurchaseTheme::DeliveryTimeslot::PriceTag;
     ASSERT_EQ(price.runs().size(), 3u);
     const auto& sign = price.runs()[0];
     const auto& whole = price.runs()[1];
     const auto& fraction = price.runs()[2];
-    EXPECT_EQ(sign.range.length, currency.size() + 1) << "the sign and its blank";
+    EXPECT_EQ(sign.range.length, 1u) << "the sign alone (one UTF-16 unit), no blank";
     EXPECT_EQ(sign.attributes.font, resources.UIFontBy(Tag::currencyFont));
     EXPECT_EQ(whole.range.length, 3u);  // "12."
     EXPECT_EQ(whole.attributes.font, resources.UIFontBy(Tag::digitsFont));
     EXPECT_EQ(fraction.range.length, 2u);  // "90"
     EXPECT_EQ(fraction.attributes.font, resources.UIFontBy(Tag::rightDigitsFont));
     EXPECT_EQ(fraction.attributes.baselineOffset, 5.0);
-    // In Hebrew too: the same text, as the summary writes its amounts there.
+    // In Hebrew too: the sign, then the figures.
     speak("he");
     cell->setData(slot, std::nullopt);
-    EXPECT_EQ(cell->priceTagView->priceLabel->attributedText().string(), currency + " 12.90");
+    EXPECT_EQ(cell->priceTagView->priceLabel->attributedText().string(),
+              cell->priceTagView->currencyLabel->text() + "12.90");
     speak("en");
     // A slot without a price hides the badge; the next priced slot on the same card shows it.
     cell->setData(TimeSlot::fromTimeSlotParams(slotJson("b", "2026-12-21 12:00:00", "2026-12-21 14:00:00")), std::nullopt);
