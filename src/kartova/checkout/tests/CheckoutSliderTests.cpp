@@ -5,7 +5,6 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
@@ -111,25 +110,29 @@ protected:
     std::shared_ptr<AddRecorder> recorder;
 };
 
-// A tile's amount reads as the order summary above it writes its amounts, in both languages.
-TEST_F(CheckoutSliderTest, ATilesPriceReadsAsTheSummarysAmountsInBothLanguages) {
+// A tile's amount is the figures with two decimals and the sign, with nothing between: the sign
+// after the figures in English, before them in Hebrew.
+TEST_F(CheckoutSliderTest, ATilesPriceIsItsFiguresAndSignInTheReadingOrder) {
     item("s1", 12.5);
     item("s2", 3);
     suggest({"s1", "s2"});
     const auto sign = PlatformCurrencySymbol();
     ASSERT_FALSE(sign.empty());
-    for (const char* language : {"en", "he"}) {
+    struct Case {
+        const char* language;
+        std::string first;
+        std::string second;
+    };
+    for (const auto& [language, first, second] :
+         {Case{"en", "12.50" + sign, "3.00" + sign}, Case{"he", sign + "12.50", sign + "3.00"}}) {
         SCOPED_TRACE(language);
         speak(language);
         showRow();
         ASSERT_NE(tile(0), nullptr);
         ASSERT_NE(tile(1), nullptr);
-        EXPECT_EQ(tile(0)->productPriceLabel->text(), sign + " 12.50");
-        EXPECT_EQ(tile(1)->productPriceLabel->text(), sign + " 3.00");
-        EXPECT_EQ(DefaultCheckoutPriceObject::amountText(std::string_view("12.5")), sign + " 12.50")
-            << "the summary's own way with the same amount";
-        // Drawn left to right as the summary's amounts are, so the sign stands before the digits
-        // on a Hebrew page too, while the amount keeps to the tile's reading side.
+        EXPECT_EQ(tile(0)->productPriceLabel->text(), first);
+        EXPECT_EQ(tile(1)->productPriceLabel->text(), second);
+        // Drawn in the order written, while the amount keeps to the tile's reading side.
         EXPECT_EQ(tile(0)->productPriceLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
         EXPECT_EQ(tile(0)->productPriceLabel->textAlignment(),
                   std::string_view(language) == "he" ? ui::TextAlignment::right : ui::TextAlignment::left);
@@ -162,8 +165,7 @@ TEST_F(CheckoutSliderTest, TilesShowTheCataloguesProductOrStayEmptyWhenItIsGone)
     ASSERT_EQ(row->collectionView->numberOfItems(0), 2);
     ASSERT_NE(tile(0), nullptr);
     EXPECT_EQ(tile(0)->productNameLabel->text(), "Oat milk");
-    // Written as the checkout writes every amount: the sign, a blank and two decimals.
-    EXPECT_EQ(tile(0)->productPriceLabel->text(), PlatformCurrencySymbol() + " 3.50");
+    EXPECT_EQ(tile(0)->productPriceLabel->text(), "3.50" + PlatformCurrencySymbol());
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->productNameLabel->text(), "");
 }

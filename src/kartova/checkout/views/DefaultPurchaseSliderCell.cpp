@@ -3,7 +3,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
-#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
@@ -127,8 +127,8 @@ void DefaultPurchaseSliderProductCell::setupProductPriceLabel() {
     ThemeBindings::set_font(*productPriceLabel, std::string(SliderTheme::priceFont));
     ThemeBindings::set_textColor(*productPriceLabel, std::string(SliderTheme::priceColor));
     productPriceLabel->setAdjustsFontSizeToFitWidth(true);
-    // The amount keeps its symbol before the digits in every language, as the checkout's price
-    // summary writes it on the same page.
+    // The amount is drawn in the order it is written (figures then sign in English, sign then
+    // figures in Hebrew), whatever the page's direction.
     productPriceLabel->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
 }
 
@@ -170,8 +170,7 @@ void DefaultPurchaseSliderProductCell::setProductData(const Product& product) {
     const auto price = variants[0].productVariantInventoryPrice();
     if (!price) return;
     productNameLabel->setText(product.productName());
-    // The tile writes its amount as every other amount of the checkout does.
-    productPriceLabel->setText(DefaultCheckoutPriceObject::amountText(*price));
+    productPriceLabel->setText(priceText(*price, PlatformCurrencySymbol(), Utilities::isRTL()).value_or(""));
     setImage(product);
 }
 
