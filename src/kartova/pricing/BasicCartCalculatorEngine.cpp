@@ -244,7 +244,8 @@ void BasicCartCalculatorEngine::handOver(const Calculation& calculation, const K
     if (!isLatest(calculation)) return;
     lastDatePriceCalculation_ = now();
     if (calcThread_ && calcThread_->isCancelled()) return;
-    pricedOnDevice_ = onDevice && !prices.empty();
+    // A calculation that priced nothing leaves the shown price, and whose it is, as they were.
+    if (!prices.empty()) pricedOnDevice_ = onDevice;
     // Nothing could be priced: the caller still hears the end of the calculation.
     if (prices.empty() && calculation.animator) calculation.animator(false);
     if (calculation.completion) calculation.completion(prices);

@@ -125,6 +125,25 @@ TEST_F(PricingEngineTest, FailingServerIsTriedFourTimesThenOffline) {
     EXPECT_FALSE(engine->pricedOnDevice());
 }
 
+// A calculation that ends without a price (here the basket was deleted meanwhile) changes
+// nothing the shopper sees, so the price shown is still the device's and is asked again once the
+// server is back.
+TEST_F(PricingEngineTest, ACalculationThatPricesNothingLeavesTheDevicesPriceTheDevices) {
+    standardCatalogue();
+    server.on("POST", "/api/carts/price", test::Reply::json(R"({"message":"down"})", 500));
+    Cart basket = cart(7, {{"A", 2}, {"B", 1}});
+    auto engine = std::make_shared<BasicCartCalculatorEngine>(basket);
+    auto heard = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 10));
+    ASSERT_FALSE(heard->results[0].empty());
+    ASSERT_TRUE(engine->pricedOnDevice());
+    users_->write([&] { basket.set("deleted", true); });
+    auto again = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !again->results.empty(); }, 10));
+    EXPECT_TRUE(again->results[0].empty());
+    EXPECT_TRUE(engine->pricedOnDevice());
+}
+
 // The end of the process's background work (its exit, a test's teardown) cancels the request;
 // what failed before or after it is not tried again, nor priced offline, once that end has come.
 TEST_F(PricingEngineTest, AFailedServerIsNotTriedAgainAfterTheBackgroundWorksEnd) {
