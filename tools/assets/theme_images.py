@@ -504,12 +504,22 @@ def map_frame(u, v):
 
 
 def basket_tab(u, v):
-    """The basket panel's top bar: a tab with round upper corners, stretched along the panel and
-    tinted by the theme."""
-    reach = 480 / 48
-    radius = 0.6
-    if v < -1 + radius and abs(u) > reach - radius:
-        return WHITE if (abs(u) - (reach - radius)) ** 2 + (v - (-1 + radius)) ** 2 <= radius * radius else None
+    """The basket panel's top bar: a pill with round corners, stretched along the panel and tinted
+    by the theme. Drawn as wide as the opened panel; its corners are ellipses that the closed
+    panel (0.59 of a 375-point screen) squeezes round. It keeps a clear strip above it and a
+    deeper one below, where the bar or drawer it rests on casts its shade: at rest its round foot
+    is seen whole, above them."""
+    unit = 2 / 44  # one point of the panel's height
+    top, bottom = -1 + 2 * unit, 1 - 5.5 * unit
+    radius_v = 11 * unit
+    radius_u = radius_v * 480 / 221
+    reach = 480 / 44
+    if v < top or v > bottom:
+        return None
+    corner_v = top + radius_v if v < top + radius_v else (bottom - radius_v if v > bottom - radius_v else v)
+    corner_u = reach - radius_u
+    if abs(u) > corner_u and ((abs(u) - corner_u) / radius_u) ** 2 + ((v - corner_v) / radius_v) ** 2 > 1:
+        return None
     return WHITE
 
 
@@ -620,7 +630,7 @@ PICTURES = {
     # draws it (with Pango) after the retailer's mark it shows: no painter here.
     "promotion": (None, (414, 896)),
     "promotion_he": (None, (414, 896)),
-    "basketTab": (basket_tab, (480, 48)),
+    "basketTab": (basket_tab, (480, 44)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
     "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),

@@ -10,6 +10,7 @@
 #include "ScreenGallery.hpp"
 
 #include "kartova/carts/Cart.hpp"
+#include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/categories/CategoryController.hpp"
@@ -792,6 +793,74 @@ INSTANTIATE_TEST_SUITE_P(Screens, PagesAboveABar,
                                            std::tuple{"Purchase/PurchaseSummuryViewController", "standard"},
                                            std::tuple{"Purchase/PurchaseSummuryViewController", "compact"},
                                            std::tuple{"Purchase/BrenmoorSummaryViewController", "compact"}),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                             for (auto& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+// The basket's pill under the middle product is drawn whole wherever it rests: on the bottom
+// bar, on the category drawer, at the screen's foot under the product drawer. Read down its
+// straight part, it keeps its own colour to its foot, and there it turns round at its corners.
+class BasketPillAtRest : public FixtureLook,
+                         public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(BasketPillAtRest, ShowsItsRoundedFootUncovered) {
+    const auto [screen, device] = GetParam();
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    const std::map<std::string, ui::DeviceProfile> devices{{"standard", ui::DeviceProfile::standard()},
+                                                           {"compact", ui::DeviceProfile::compact()}};
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        render::ScreenShotOptions shot;
+        shot.device = devices.at(device);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), screen, shot, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* pill = ui::finders::firstOfType<BasketView>(*drawn->window);
+        ASSERT_NE(pill, nullptr);
+        const auto frame = pill->convertRectTo(pill->bounds(), nullptr);
+        ASSERT_GT(frame.width(), 60);
+        const auto& image = *drawn->image;
+        const double scale = image.scale() > 0 ? image.scale() : 1;
+        const auto at = [&](double x, double y) {
+            return image.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        const auto same = [](const ui::Color& a, const ui::Color& b) {
+            return std::abs(a.red - b.red) < 0.01 && std::abs(a.green - b.green) < 0.01 && std::abs(a.blue - b.blue) < 0.01;
+        };
+        // Beside the cart and its count, on the pill's straight part.
+        const double x = frame.minX() + 30;
+        const auto colour = at(x, frame.midY());
+        double foot = frame.midY();
+        while (foot + 0.5 < std::min(frame.maxY(), drawn->window->bounds().height()) && same(at(x, foot + 0.5), colour)) {
+            foot += 0.5;
+        }
+        // Any shade or cover would stop the scan on the pill's straight part, so an edge that
+        // turns round at its corners is the pill's own foot, drawn whole.
+        EXPECT_LT(foot + 0.5, frame.maxY()) << "the pill runs on past its frame";
+        EXPECT_FALSE(same(at(frame.minX() + 1, foot), colour)) << "the pill's foot is square at its corner";
+        EXPECT_FALSE(same(at(frame.maxX() - 1, foot), colour)) << "the pill's foot is square at its corner";
+        drawn->window->setHidden(true);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BasketPillAtRest,
+                         ::testing::Values(std::tuple{"Shelf/ShelfViewController", "standard"},
+                                           std::tuple{"Shelf/ShelfViewController", "compact"},
+                                           std::tuple{"Basket/BasketInviteNotificationVIew", "standard"},
+                                           std::tuple{"Categories/CategoryControllerLevel", "standard"},
+                                           std::tuple{"Categories/CategoryControllerLogoTile", "compact"},
+                                           std::tuple{"Categories/CategoryController", "standard"},
+                                           std::tuple{"Categories/CategoryControllerFilters", "standard"},
+                                           std::tuple{"Categories/CategoryControllerFilterValues", "compact"},
+                                           std::tuple{"ProductInfo/ProductInfoView", "standard"},
+                                           std::tuple{"ProductInfo/ProductInfoView", "compact"}),
                          [](const auto& info) {
                              std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
                              for (auto& c : name) {
