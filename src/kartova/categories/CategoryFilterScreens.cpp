@@ -170,18 +170,17 @@ public:
                 nodes.push_back(std::make_shared<ShelfCategory>(row));
             }
         }
-        // Three tiles a row across the screen it is drawn on (a tile past the edge cuts its
-        // name), the first where the reader starts.
-        constexpr ui::Float margin = 8;
-        constexpr ui::Float gap = 6;
+        // Two tiles a row, each half the screen wide as the browser lays out a level (a narrower
+        // tile cuts a longer name), the first where the reader starts; the sample keeps its own
+        // height, so the page is filled.
         constexpr ui::Float height = 110;
         const ui::Float across = view().bounds().width() > 0 ? view().bounds().width() : ui::Screen::main().bounds().width();
-        const ui::Float width = std::floor((across - 2 * margin - 2 * gap) / 3);
+        const ui::Float width = across * 0.5;
         const bool rightToLeft = Utilities::isRTL();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const ui::Float column = static_cast<ui::Float>(i % 3);
-            const ui::Float x = rightToLeft ? across - margin - width - column * (width + gap) : margin + column * (width + gap);
-            const ui::Rect frame{x, 70 + static_cast<ui::Float>(i / 3) * (height + 8), width, height};
+            const ui::Float column = static_cast<ui::Float>(i % 2);
+            const ui::Float x = rightToLeft ? across - width - column * width : column * width;
+            const ui::Rect frame{x, 70 + static_cast<ui::Float>(i / 2) * height, width, height};
             const auto& node = nodes[i];
             if (std::dynamic_pointer_cast<LogoCategory>(node)) {
                 auto tile = ui::View::make<LogoCategoryCell>(frame);

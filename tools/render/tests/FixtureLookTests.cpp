@@ -14,6 +14,7 @@
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/cells/CategorySubMainCell.hpp"
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -984,43 +985,77 @@ void marqueesIn(ui::View& view, std::vector<MarqueeLabel*>& found) {
 
 // A still picture cannot run a title: one that fits its label is drawn whole, one too long for
 // it is drawn at rest as a plain label draws it (in the label's width, its end an ellipsis),
-// never mid-scroll nor at a scroll's start with its last glyph cut.
+// never mid-scroll nor at a scroll's start with its last glyph cut. The category tiles carry
+// short titles, the widget gallery's running labels long ones.
 TEST_F(FixtureLook, RunningTitlesAreDrawnWholeOrEndingInAnEllipsis) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::size_t whole = 0, elided = 0;
+        for (const std::string name : {"Categories/CategoryTiles", "Elements/WidgetGallery.Labels"}) {
+            SCOPED_TRACE(name);
+            render::ScreenShotOptions shot;
+            shot.beforeDrawing = beforeDrawingFor(name);
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+            ASSERT_TRUE(drawn) << error;
+            std::vector<MarqueeLabel*> marquees;
+            marqueesIn(*drawn->window, marquees);
+            for (auto* marquee : marquees) {
+                SCOPED_TRACE(marquee->text());
+                EXPECT_FALSE(marquee->awayFromHome());
+                if (!marquee->labelize()) {
+                    EXPECT_FALSE(marquee->labelShouldScroll()) << "drawn as a scroll";
+                    whole += marquee->text().empty() ? 0 : 1;
+                    continue;
+                }
+                ++elided;
+                const auto& text = marquee->sublabel();
+                EXPECT_LE(text.frame().maxX(), marquee->bounds().width() + 0.5);
+                EXPECT_GE(text.frame().minX(), -0.5);
+                EXPECT_EQ(text.lineBreakMode(), ui::LineBreakMode::byTruncatingTail);
+                EXPECT_GT(text.sizeThatFits({1e6, 1e6}).width, text.frame().width()) << "it would have fitted whole";
+            }
+            drawn->window->setHidden(true);
+        }
+        EXPECT_GT(whole, 0u) << "the tiles' short titles";
+        EXPECT_GT(elided, 0u) << "the gallery's running labels are wider than their place";
+    }
+}
+
+// The category tiles are drawn as the browser lays out a level, two a row, each half the
+// screen wide: every category's name is read whole on its tile, in either language and on the
+// narrow phone too, not cut by an ellipsis nor left to run.
+TEST_F(FixtureLook, TheCategoryTilesShowTheirWholeNames) {
     const DemoThemeFiles theme(makeTempDir("theme"));
     ASSERT_TRUE(theme.ready());
     registerRenderableScreens(ui::ScreenRegistry::shared());
     const std::string name = "Categories/CategoryTiles";
     for (const char* language : {"en", "he"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(theme.install(root() / language, language));
-        render::ScreenShotOptions shot;
-        shot.beforeDrawing = beforeDrawingFor(name);
-        std::string error;
-        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
-        ASSERT_TRUE(drawn) << error;
-        std::vector<MarqueeLabel*> marquees;
-        marqueesIn(*drawn->window, marquees);
-        std::size_t whole = 0, elided = 0;
-        for (auto* marquee : marquees) {
-            SCOPED_TRACE(marquee->text());
-            EXPECT_FALSE(marquee->awayFromHome());
-            if (!marquee->labelize()) {
-                EXPECT_FALSE(marquee->labelShouldScroll()) << "drawn as a scroll";
-                whole += marquee->text().empty() ? 0 : 1;
-                continue;
+        for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard()}) {
+            SCOPED_TRACE(std::string(language) + " " + device.name);
+            ASSERT_TRUE(theme.install(root() / (std::string(language) + "-" + device.name), language));
+            render::ScreenShotOptions shot;
+            shot.device = device;
+            shot.beforeDrawing = beforeDrawingFor(name);
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+            ASSERT_TRUE(drawn) << error;
+            const auto tiles = ui::finders::allOfType<CategorySubMainCell>(*drawn->window);
+            ASSERT_GE(tiles.size(), 6u);
+            for (const auto* tile : tiles) {
+                if (!tile->title) continue;
+                const auto& title = *tile->title;
+                SCOPED_TRACE(title.text());
+                EXPECT_FALSE(title.text().empty());
+                EXPECT_EQ(title.restingText(), title.text()) << "the name ends in an ellipsis";
+                EXPECT_FALSE(title.labelShouldScroll()) << "the name is wider than its tile";
             }
-            ++elided;
-            const auto& text = marquee->sublabel();
-            EXPECT_LE(text.frame().maxX(), marquee->bounds().width() + 0.5);
-            EXPECT_GE(text.frame().minX(), -0.5);
-            EXPECT_EQ(text.lineBreakMode(), ui::LineBreakMode::byTruncatingTail);
-            EXPECT_GT(text.sizeThatFits({1e6, 1e6}).width, text.frame().width()) << "it would have fitted whole";
+            drawn->window->setHidden(true);
         }
-        EXPECT_GT(whole, 0u) << "the tiles' short titles";
-        if (std::string(language) == "en") {
-            EXPECT_GT(elided, 0u) << "\"Fruit & Vegetables\" is wider than its tile";
-        }
-        drawn->window->setHidden(true);
     }
 }
 

@@ -371,7 +371,7 @@ TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
     });
 }
 
-// The category tiles are laid three a row over the screen they are drawn on, the first where the
+// The category tiles are laid two a row over the screen they are drawn on, the first where the
 // reader starts: on a narrow phone no tile runs past the edge with its name cut.
 TEST_F(DemoLook, TheCategoryTilesFitTheScreenFromTheReadersSide) {
     const DemoThemeFiles theme(makeTempDir("theme"));
