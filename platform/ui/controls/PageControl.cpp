@@ -69,8 +69,11 @@ void PageControl::layoutSubviews() {
     Float total = 0;
     for (const auto& dot : dots_) total += dot->bounds().width();
     if (!dots_.empty()) total += kDotSpacing * static_cast<Float>(dots_.size() - 1);
+    // Pages run the reading way: right to left the first page's dot is the rightmost.
+    const bool mirrored = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     Float x = bounds().midX() - total / 2;
-    for (auto& dot : dots_) {
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        auto& dot = dots_[mirrored ? dots_.size() - 1 - i : i];
         const Size s = dot->bounds().size;
         dot->setFrame({x, bounds().midY() - s.height / 2, s.width, s.height});
         x += s.width + kDotSpacing;
@@ -80,7 +83,9 @@ void PageControl::layoutSubviews() {
 void PageControl::endTracking(const Touch* touch, const Event* event) {
     Control::endTracking(touch, event);
     if (!touch || !bounds().contains(touch->locationIn(this))) return;
-    const long target = current_ + (touch->locationIn(this).x < bounds().midX() ? -1 : 1);
+    const bool mirrored = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+    const bool leadingHalf = (touch->locationIn(this).x < bounds().midX()) != mirrored;
+    const long target = current_ + (leadingHalf ? -1 : 1);
     if (target < 0 || target >= pages_) return;
     setCurrentPage(target);
     sendActionsForControlEvents(valueChanged);

@@ -8,8 +8,9 @@ namespace kartova::ui {
 
 /// A row of dots, one per page. The dots are plain subviews (7 pt circles, 9 pt apart) that
 /// callers may restyle; the control recolours them when the page changes and lays them out
-/// centred unless a subclass overrides layoutSubviews. A tap on the left or right half moves one
-/// page back or forward and sends value-changed.
+/// centred, in the reading way (the first page rightmost in a right-to-left layout), unless a
+/// subclass overrides layoutSubviews. A tap on the leading or trailing half moves one page back
+/// or forward and sends value-changed.
 class PageControl : public Control {
 public:
     static constexpr Float kDotSize = 7;

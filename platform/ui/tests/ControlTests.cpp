@@ -370,6 +370,31 @@ TEST_F(ControlTest, PageControlDotsFollowThePageAndTaps) {
     EXPECT_TRUE(pages->dots()[0]->isHidden());
 }
 
+// The dots run the reading way: right to left the first page's dot is the rightmost, and a tap
+// on the left half moves forward.
+TEST_F(ControlTest, PageControlDotsRunTheReadingWay) {
+    struct Case {
+        SemanticContentAttribute direction;
+        std::vector<Float> dotXs;  // pages 0, 1, 2
+        Float forwardTapX;
+    };
+    for (const auto& c : {Case{SemanticContentAttribute::forceLeftToRight, {168, 184, 200}, 300},
+                          Case{SemanticContentAttribute::forceRightToLeft, {200, 184, 168}, 75}}) {
+        auto pages = View::make<PageControl>(Rect{0, 100, 375, 37});
+        pages->setSemanticContentAttribute(c.direction);
+        window->addSubview(pages);
+        pages->setNumberOfPages(3);
+        pages->layoutIfNeeded();
+        ASSERT_EQ(pages->dots().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(pages->dots()[i]->frame().origin.x, c.dotXs[i]) << "page " << i;
+        driver->tap({c.forwardTapX, 118});
+        EXPECT_EQ(pages->currentPage(), 1);
+        driver->tap({375 - c.forwardTapX, 118});
+        EXPECT_EQ(pages->currentPage(), 0);
+        pages->removeFromSuperview();
+    }
+}
+
 class Fruit : public PickerViewDataSource, public PickerViewDelegate {
 public:
     long numberOfComponents(PickerView&) override { return 2; }

@@ -77,6 +77,8 @@ BannerPromoCell::BannerPromoCell() {
     pageControl->setHidesForSinglePage(true);
     pageControl->setUserInteractionEnabled(false);
     pageControl->setTransform(ui::AffineTransform::scale(1.5, 1.5));
+    // The dots run the way the carousel runs.
+    pageControl->setSemanticContentAttribute(collectionView->semanticContentAttribute());
     contentView()->addSubview(pageControl);
     using Header = keys::theme::HomePage::CellHeader;
     pageIndicatorTintColor = ResourceManager::shared().UIColorBy(Header::pageIndicatorTintColor);
@@ -237,14 +239,14 @@ void BannerPromoCell::updatePageControlPosition() {
     if (width <= 0 || sectionData.empty()) return;
     const long count = static_cast<long>(sectionData.size());
     // Right to left the carousel is mirrored: its items are counted from the right end of the
-    // content, and the dots, laid out left to right, are read from the right as well.
+    // content. The page control mirrors its own dots.
     const bool mirrored = collectionView->effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
     const auto offset = mirrored ? collectionView->contentSize().width - width - collectionView->contentOffset().x
                                  : collectionView->contentOffset().x;
     const auto position = static_cast<float>(offset / width);
     const auto value = std::fmod(position, static_cast<float>(count));
     const auto page = (value == std::floor(value) ? static_cast<long>(value) : static_cast<long>(value) + 1) % count;
-    pageControl->setCurrentPage(mirrored ? count - 1 - page : page);
+    pageControl->setCurrentPage(page);
     // The control recolours its dots on a page change; the filled dot follows the page.
     updatePageControlDotsColor();
 }

@@ -5,6 +5,7 @@
 #include "support/SharedCatalogue.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
@@ -257,27 +258,33 @@ TEST_F(HomePageScreenTest, TheFilledBannerDotFollowsTheShownPage) {
 // carousel opens, lights the leftmost dot, and the first banner, one page on, the rightmost.
 TEST_F(HomePageScreenTest, InHebrewTheFilledBannerDotIsCountedFromTheRight) {
     speak("he");
+    resetAppearanceDirections();
     auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"auto_scroll": "false",
                               "data": [{"image_url": "a"}, {"image_url": "b"}, {"image_url": "c"}]}})");
     auto& banner = cellOf<BannerPromoCell>(*home, 0);
     const auto fill = ResourceManager::shared().UIColorBy(keys::theme::HomePage::CellHeader::currentPageIndicatorTintColor);
-    const auto filledDot = [&] {
+    // The filled dot's place on screen, counted from the left.
+    const auto filledDotFromTheLeft = [&] {
+        banner.pageControl->layoutIfNeeded();
         const auto& dots = banner.pageControl->dots();
-        long filled = -1;
-        for (std::size_t i = 0; i < dots.size(); ++i) {
-            if (dots[i]->backgroundColor() == fill) filled = static_cast<long>(i);
+        long place = -1;
+        for (const auto& dot : dots) {
+            if (dot->backgroundColor() != fill) continue;
+            place = 0;
+            for (const auto& other : dots) place += other->frame().origin.x < dot->frame().origin.x ? 1 : 0;
         }
-        return filled;
+        return place;
     };
     ASSERT_EQ(banner.pageControl->dots().size(), 3u);
-    EXPECT_EQ(filledDot(), 0);
+    EXPECT_EQ(filledDotFromTheLeft(), 0);
     for (const long step : {1L, 2L, 0L}) {
         banner.collectionView->scrollToItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + step, 0),
                                             ui::scrollPositionCenteredHorizontally, false);
         settle();
         SCOPED_TRACE(step);
         // Banner (2 + step) % 3 is shown; banner 0's dot is the rightmost.
-        EXPECT_EQ(filledDot(), 2 - (2 + step) % 3);
+        EXPECT_EQ(banner.pageControl->currentPage(), (2 + step) % 3);
+        EXPECT_EQ(filledDotFromTheLeft(), 2 - (2 + step) % 3);
     }
 }
 
