@@ -32,7 +32,10 @@ void ProgressView::recolor() {
 void ProgressView::layoutSubviews() {
     View::layoutSubviews();
     const auto b = bounds();
-    bar_->setFrame({0, 0, b.size.width * progress_, b.size.height});
+    const auto filled = b.size.width * progress_;
+    // The bar fills from the leading edge: the right one in a right-to-left layout.
+    const bool mirrored = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+    bar_->setFrame({mirrored ? b.size.width - filled : 0, 0, filled, b.size.height});
 }
 
 }  // namespace kartova::ui

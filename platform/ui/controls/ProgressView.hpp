@@ -7,7 +7,8 @@
 
 namespace kartova::ui {
 
-/// A 2 pt bar: the track, with the filled part (progress 0...1) drawn over it from the leading edge.
+/// A 2 pt bar: the track, with the filled part (progress 0...1) drawn over it from the leading
+/// edge, the right one in a right-to-left layout.
 class ProgressView : public View {
 public:
     static constexpr Float kHeight = 2;

@@ -7,6 +7,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/PageControl.hpp"
 #include "ui/controls/PickerView.hpp"
+#include "ui/controls/ProgressView.hpp"
 #include "ui/controls/Switch.hpp"
 #include "ui/controls/Toolbar.hpp"
 #include "ui/controls/VisualEffectView.hpp"
@@ -392,6 +393,28 @@ TEST_F(ControlTest, PageControlDotsRunTheReadingWay) {
         driver->tap({375 - c.forwardTapX, 118});
         EXPECT_EQ(pages->currentPage(), 0);
         pages->removeFromSuperview();
+    }
+}
+
+// The bar fills from the leading edge: from the right in a right-to-left layout.
+TEST_F(ControlTest, ProgressViewFillsFromTheLeadingEdge) {
+    struct Case {
+        SemanticContentAttribute direction;
+        float progress;
+        Rect filled;
+    };
+    for (const auto& c : {Case{SemanticContentAttribute::forceLeftToRight, 0.25F, {0, 0, 50, 2}},
+                          Case{SemanticContentAttribute::forceRightToLeft, 0.25F, {150, 0, 50, 2}},
+                          Case{SemanticContentAttribute::forceRightToLeft, 1.0F, {0, 0, 200, 2}},
+                          Case{SemanticContentAttribute::forceRightToLeft, 0.0F, {200, 0, 0, 2}}}) {
+        auto bar = View::make<ProgressView>();
+        bar->setFrame({20, 100, 200, ProgressView::kHeight});
+        bar->setSemanticContentAttribute(c.direction);
+        window->addSubview(bar);
+        bar->setProgress(c.progress);
+        bar->layoutIfNeeded();
+        EXPECT_EQ(bar->progressBar().frame(), c.filled) << c.progress;
+        bar->removeFromSuperview();
     }
 }
 
