@@ -5,7 +5,10 @@
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
+#include "kartova/elements/widgets/MJMaterialSwitch.hpp"
 #include "kartova/elements/widgets/ProgressBarView.hpp"
+#include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "support/SharpPicture.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -66,6 +69,18 @@ TEST_F(IndicatorGalleryTest, InHebrewTheRowsRunFromTheRight) {
     const auto stepped = outlets.get<SteppedProgressBar>("steppedFour");
     EXPECT_EQ(stepped->transform(), ui::AffineTransform::scale(-1, 1));
     png("widget-gallery-indicators-he");
+}
+
+// The switch that is on shows the app's own switch colour, not a stock blue.
+TEST_F(IndicatorGalleryTest, TheSwitchThatIsOnTakesTheAppsSwitchColour) {
+    auto screen = showGallery();
+    const auto toggle = screen->outlets().get<MJMaterialSwitch>("switchOn");
+    ASSERT_TRUE(toggle);
+    ASSERT_TRUE(toggle->isOn);
+    ASSERT_TRUE(toggle->switchThumb && toggle->track);
+    const auto tint = ResourceManager::shared().UIColorBy(keys::theme::PreferencesPopup::trackOnTintColor);
+    EXPECT_EQ(toggle->switchThumb->backgroundColor(), tint);
+    EXPECT_EQ(toggle->track->backgroundColor(), tint.withAlpha(0.45));
 }
 
 // The two check boxes stand whole on the screen on every phone, at the row's trailing end.

@@ -12,6 +12,7 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/keys/ThemeKeysProfilePopups.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -86,6 +87,12 @@ public:
             control->isOn = on;
             control->setBounceEnabled(true);
             control->setUp(style);
+            if (style == MJMaterialSwitchStyle::light) {
+                // On in the app's own switch colour, not the style's stock blue.
+                const auto tint = ResourceManager::shared().UIColorBy(keys::theme::PreferencesPopup::trackOnTintColor);
+                control->thumbOnTintColor = tint;
+                control->trackOnTintColor = tint.withAlpha(0.45);
+            }
             control->setEnabled(enabled);
             root.addSubview(control);
             return control;
@@ -200,6 +207,7 @@ public:
         outlets.add(owner, "steppedFour", steppedFour);
         outlets.add(owner, "steppedThree", steppedThree);
         outlets.add(owner, "progress", progress);
+        outlets.add(owner, "switchOn", switchOn);
         outlets.add(owner, "round", round);
         outlets.add(owner, "simpleRound", simpleRound);
         outlets.add(owner, "fading", fading);
