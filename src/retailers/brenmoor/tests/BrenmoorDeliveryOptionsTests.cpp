@@ -90,9 +90,9 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, SlotsComeInStartOrderWithTheirOwnWa
     };
     const std::vector<std::pair<std::string, std::vector<Slot>>> languages{
         {"he",
-         {{"28", "פברואר", "יום ראשון", "23:30\u00A0-\u2060\u00A001:30"}, {"1", "מרץ", "יום שני", "08:00\u00A0-\u2060\u00A010:00"},
-          {"1", "מרץ", "יום שני", "10:00\u00A0-\u2060\u00A012:00"}, {"1", "מרץ", "יום שני", "12:00\u00A0-\u2060\u00A014:00"},
-          {"2", "מרץ", "יום שלישי", "07:05\u00A0-\u2060\u00A009:05"}}},
+         {{"28", "פברואר", "יום ראשון", "\u206623:30\u00A0-\u2060\u00A001:30\u2069"}, {"1", "מרץ", "יום שני", "\u206608:00\u00A0-\u2060\u00A010:00\u2069"},
+          {"1", "מרץ", "יום שני", "\u206610:00\u00A0-\u2060\u00A012:00\u2069"}, {"1", "מרץ", "יום שני", "\u206612:00\u00A0-\u2060\u00A014:00\u2069"},
+          {"2", "מרץ", "יום שלישי", "\u206607:05\u00A0-\u2060\u00A009:05\u2069"}}},
         {"en",
          {{"28", "February", "Sunday", "23:30\u00A0-\u2060\u00A001:30"}, {"1", "March", "Monday", "08:00\u00A0-\u2060\u00A010:00"},
           {"1", "March", "Monday", "10:00\u00A0-\u2060\u00A012:00"}, {"1", "March", "Monday", "12:00\u00A0-\u2060\u00A014:00"},
@@ -112,9 +112,9 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, EqualStartsKeepTheServersOrderAndTh
     foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
     EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 12:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 11:00:00"),
                      slot("2027-03-01 08:00:00", "2027-03-01 09:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 10:00:00")}),
-              (std::vector<std::string>{"08:00\u00A0-\u2060\u00A011:00", "08:00\u00A0-\u2060\u00A009:00", "08:00\u00A0-\u2060\u00A010:00", "10:00\u00A0-\u2060\u00A012:00"}));
+              (std::vector<std::string>{"\u206608:00\u00A0-\u2060\u00A011:00\u2069", "\u206608:00\u00A0-\u2060\u00A009:00\u2069", "\u206608:00\u00A0-\u2060\u00A010:00\u2069", "\u206610:00\u00A0-\u2060\u00A012:00\u2069"}));
     // An end before the start is shown as it came.
-    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 08:00:00")}), (std::vector<std::string>{"10:00\u00A0-\u2060\u00A008:00"}));
+    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 08:00:00")}), (std::vector<std::string>{"\u206610:00\u00A0-\u2060\u00A008:00\u2069"}));
 }
 
 // A slot without a usable start or end is left out and its neighbours stay; "endTime" serves
@@ -128,8 +128,8 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, UnusableSlotsAreLeftOutAndEitherEnd
         Json middle;
         std::vector<std::string> shown;
     };
-    const std::vector<std::string> neighbours{"06:00\u00A0-\u2060\u00A007:00", "22:00\u00A0-\u2060\u00A023:00"};
-    const std::vector<std::string> withMiddle{"06:00\u00A0-\u2060\u00A007:00", "12:00\u00A0-\u2060\u00A014:00", "22:00\u00A0-\u2060\u00A023:00"};
+    const std::vector<std::string> neighbours{"\u206606:00\u00A0-\u2060\u00A007:00\u2069", "\u206622:00\u00A0-\u2060\u00A023:00\u2069"};
+    const std::vector<std::string> withMiddle{"\u206606:00\u00A0-\u2060\u00A007:00\u2069", "\u206612:00\u00A0-\u2060\u00A014:00\u2069", "\u206622:00\u00A0-\u2060\u00A023:00\u2069"};
     const std::vector<Case> cases{
         {"start as a number", Json{{"startTime", 1803888000}, {"endDate", "2027-03-01 14:00:00"}}, neighbours},
         {"start in the ISO form", slot("2027-03-01T12:00:00", "2027-03-01 14:00:00"), neighbours},

@@ -91,6 +91,8 @@ TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInTheShoppersLanguage) {
     });
     const std::string open = "09:00\u00A0-\u2060\u00A019:00";
     const std::string none = "\u00A0-\u2060\u00A0";
+    // In Hebrew a range is a left-to-right run of its own.
+    const auto isolated = [](const std::string& range) { return "\u2066" + range + "\u2069"; };
     struct Case {
         const char* language;
         std::vector<std::pair<std::string, std::string>> rows;
@@ -102,10 +104,10 @@ TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInTheShoppersLanguage) {
           {"Friday", open}, {"Wednesday", open}},
          "Opening hours"},
         {"he",
-         {{"יום שני", open}, {"יום שלישי", open},
-          {"יום ראשון", "סגור"}, {"שבת", open},
-          {"יום חמישי", none}, {"יום שישי", open},
-          {"יום רביעי", open}},
+         {{"יום שני", isolated(open)}, {"יום שלישי", isolated(open)},
+          {"יום ראשון", "סגור"}, {"שבת", isolated(open)},
+          {"יום חמישי", isolated(none)}, {"יום שישי", isolated(open)},
+          {"יום רביעי", isolated(open)}},
          "שעות פתיחה"},
     };
     for (const auto& c : cases) {
@@ -123,7 +125,7 @@ TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInTheShoppersLanguage) {
         auto* first = dynamic_cast<MerivaneStorePickerOpenHoursCell*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 5)));
         ASSERT_TRUE(first);
         EXPECT_EQ(first->dayNameLabel->text(), c.rows[0].first);
-        EXPECT_EQ(first->timeLabel->text(), open);
+        EXPECT_EQ(first->timeLabel->text(), c.rows[0].second);
         auto* heading = view->tableView->cellForRow(ui::IndexPath::forRow(0, 4));
         ASSERT_TRUE(heading);
         auto* title = ui::finders::firstOfType<ui::Label>(*heading);
