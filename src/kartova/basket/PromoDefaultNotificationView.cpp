@@ -94,6 +94,9 @@ std::shared_ptr<ui::View> buildPromoDefaultNotificationView(std::any& /*owner*/)
         banner->buttonView->addSubview(inner);
         inner->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
+    // The pill's icon and title follow the stack it stands in, mirrored with it right to left,
+    // rather than the left-to-right default of plain views.
+    banner->buttonView->setSemanticContentAttribute(ui::SemanticContentAttribute::unspecified);
     auto& pill = *banner->buttonView;
     auto& icon = *banner->buttonViewIcon;
     auto& title = *banner->buttonViewTitleLabel;

@@ -1,5 +1,6 @@
 #include "kartova/basket/PromoDefaultNotificationView.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -249,6 +250,37 @@ TEST_F(PromoBannerViewsTest, RightToLeftMirrorsTheRows) {
     const auto english = PromoDefaultNotificationView::loadFromNib();
     EXPECT_EQ(english->promoTextLabel->textAlignment(), ui::TextAlignment::left);
     EXPECT_NE(english->infoStackView->semanticContentAttribute(), ui::SemanticContentAttribute::forceRightToLeft);
+}
+
+// The pill's basket leads its title: at the left in English, at the right in Hebrew, under the
+// direction defaults the app shows its screens with.
+TEST_F(PromoBannerViewsTest, ThePillsIconLeadsItsTitleInTheReadingWay) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        resetAppearanceDirections();
+        const auto banner = PromoDefaultNotificationView::loadFromNib();
+        banner->applyDataToUI(promotion("Try the organic one instead"), nullptr,
+                              PromotionPopupSubtype::alternativeRecommendation);
+        present(banner);
+        const auto& icon = *banner->buttonViewIcon;
+        const auto& title = *banner->buttonViewTitleLabel;
+        ASSERT_FALSE(icon.isHidden());
+        const auto iconFrame = icon.convertRectTo(icon.bounds(), nullptr);
+        const auto titleFrame = title.convertRectTo(title.bounds(), nullptr);
+        const auto pill = banner->buttonView->convertRectTo(banner->buttonView->bounds(), nullptr);
+        if (std::string(language) == "he") {
+            EXPECT_GE(iconFrame.minX(), titleFrame.maxX()) << iconFrame << " " << titleFrame;
+            EXPECT_NEAR(pill.maxX() - iconFrame.maxX(), 8, 0.5);
+        } else {
+            EXPECT_LE(iconFrame.maxX(), titleFrame.minX()) << iconFrame << " " << titleFrame;
+            EXPECT_NEAR(iconFrame.minX() - pill.minX(), 8, 0.5);
+        }
+        ui::BannerPresenter::shared().hideAll(false);
+        settle(1);
+    }
+    speak("en");
+    resetAppearanceDirections();
 }
 
 TEST_F(PromoBannerViewsTest, ANibOfAnotherClassGivesNoBanner) {
