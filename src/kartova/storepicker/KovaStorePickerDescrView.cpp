@@ -141,7 +141,9 @@ NewCellWithContacts::NewCellWithContacts() {
     const ui::Float titleMaxX = title.maxX();
     dataLabel = ui::View::make<ui::Label>();
     dataLabel->setFrame(StorePickerRows::inReadingOrder({titleMaxX, 0, width - titleMaxX - 5, 66}, width));
-    dataLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::right));
+    // Right aligned in either language: at the row's end in English, and beside its title in
+    // Hebrew, where a value set flush left against the screen's edge read as cut loose.
+    dataLabel->setTextAlignment(ui::TextAlignment::right);
     dataLabel->setNumberOfLines(0);
     dataLabel->setAdjustsFontSizeToFitWidth(true);
     ThemeBindings::set_font(*dataLabel, std::string(DescrKeys::contactRightTextFont));
@@ -194,7 +196,7 @@ NewCellWithTime::NewCellWithTime() {
     ThemeBindings::set_textColor(*dayNameLabel, std::string(DescrKeys::timeLeftTextColor));
     const ui::Float dayMaxX = day.maxX();
     timeLabel = ui::View::make<ui::Label>(StorePickerRows::inReadingOrder({dayMaxX, 0, width - dayMaxX - 5, 66}, width));
-    timeLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::right));
+    timeLabel->setTextAlignment(ui::TextAlignment::right);
     ThemeBindings::set_font(*timeLabel, std::string(DescrKeys::timeRightTextFont));
     ThemeBindings::set_textColor(*timeLabel, std::string(DescrKeys::timeRightTextColor));
     addSubview(dayNameLabel);

@@ -225,8 +225,8 @@ TEST_F(StoreDescriptionTest, TheContactIconsAskForDirectionsAndACall) {
 }
 
 // The contact and opening-hours rows turn with the language too: in Hebrew the icon and the title
-// stand at the right, the address or number flush left beside them, the day at the right, named
-// in Hebrew (the hours name their days in English).
+// stand at the right, the address or number flush right beside them (not against the screen's
+// left edge), the day at the right, named in Hebrew (the hours name their days in English).
 TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
     const ui::Float w = ui::Screen::main().bounds().size.width;
     const auto week = Json{{"storeOpeningHours", Json{{"usualDays", Json::array({{{"name", "Monday"}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}})}}})}}.dump()}};
@@ -248,7 +248,7 @@ TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
     const Case cases[] = {
         {"en", icon, title, data, day, hours, ui::TextAlignment::left, ui::TextAlignment::right, "Monday"},
         {"he", mirrored(icon), mirrored(title), mirrored(data), mirrored(day), mirrored(hours), ui::TextAlignment::right,
-         ui::TextAlignment::left, "\u05D9\u05D5\u05DD \u05E9\u05E0\u05D9"},
+         ui::TextAlignment::right, "\u05D9\u05D5\u05DD \u05E9\u05E0\u05D9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -268,6 +268,12 @@ TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
         EXPECT_EQ(time->timeLabel->frame(), c.hours);
         EXPECT_EQ(time->dayNameLabel->textAlignment(), c.lead);
         EXPECT_EQ(time->timeLabel->textAlignment(), c.trail);
+        // Where the texts are drawn: the value and the hours end at their boxes' right edge.
+        for (const ui::Label* value : {contact->dataLabel.get(), time->timeLabel.get()}) {
+            const auto layout = value->currentLayout();
+            ASSERT_FALSE(layout.lines().empty());
+            EXPECT_NEAR(layout.lines().front().rect.maxX(), value->bounds().width(), 0.5) << value->text();
+        }
         EXPECT_EQ(time->dayNameLabel->text(), c.dayName);
     }
 }
