@@ -80,6 +80,11 @@ void BasicPromoMoreNotificationView::setupUI() {
     promoImageView->setImage(Manager::getProductPlaceHolder(false));
     ThemeBindings::set_image(*arrowImageView, std::string(PromoKeys::arrowImage));
     ThemeBindings::setS_tintColor(*arrowImageView, std::string(PromoKeys::arrowColor));
+    // The arrow turns with the language by its own direction, whatever the screen behind it
+    // says: a flip on top of a picture that mirrors itself pointed it back the wrong way.
+    arrowImageView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
+    arrowImageView->setFlipsImageForRightToLeftLayoutDirection(true);
     if (Utilities::isRTL()) {
         messageLabel->setTextAlignment(ui::TextAlignment::right);
         buttonViewTitleLabel->setTextAlignment(ui::TextAlignment::right);
@@ -125,7 +130,6 @@ void BasicPromoMoreNotificationView::layoutSubviews() {
     ViewExtensions::roundCorners(*buttonView);
     buttonView->setClipsToBounds(true);
     place(*arrowImageView, {textX + buttonW + 6, ch - 8 - buttonH + 5, 20, 20}, cw);
-    if (rtl) arrowImageView->setTransform(ui::AffineTransform::scale(-1, 1));
 }
 
 void BasicPromoMoreNotificationView::applyDataToUI(const std::string& text,

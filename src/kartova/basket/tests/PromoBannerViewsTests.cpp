@@ -1,3 +1,4 @@
+#include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/basket/PromoDefaultNotificationView.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/common/AppearanceDirections.hpp"
@@ -281,6 +282,35 @@ TEST_F(PromoBannerViewsTest, ThePillsIconLeadsItsTitleInTheReadingWay) {
     }
     speak("en");
     resetAppearanceDirections();
+}
+
+// The add-more banner's arrow points the reading way, mirrored once in Hebrew, whatever the
+// direction of the screen it is shown over.
+TEST_F(PromoBannerViewsTest, TheAddMoreArrowPointsTheReadingWay) {
+    struct Case {
+        const char* language;
+        ui::SemanticContentAttribute screen;
+        bool mirrored;
+    };
+    for (const auto& c : {Case{"en", ui::SemanticContentAttribute::unspecified, false},
+                          Case{"en", ui::SemanticContentAttribute::forceLeftToRight, false},
+                          Case{"he", ui::SemanticContentAttribute::unspecified, true},
+                          Case{"he", ui::SemanticContentAttribute::forceLeftToRight, true},
+                          Case{"he", ui::SemanticContentAttribute::forceRightToLeft, true}}) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << static_cast<int>(c.screen));
+        speak(c.language);
+        auto screen = ui::View::make<ui::View>(ui::Rect{0, 0, 375, 200});
+        screen->setSemanticContentAttribute(c.screen);
+        auto banner = ui::View::make<BasicPromoMoreNotificationView>(ui::Rect{0, 0, 375, 120});
+        screen->addSubview(banner);
+        banner->layoutIfNeeded();
+        const auto& arrow = *banner->arrowImageView;
+        ASSERT_TRUE(arrow.image());
+        // Drawn mirrored: by its own picture's flip or by a flipping transform, not by both.
+        const bool shownMirrored = arrow.showsImageMirrored() != (arrow.transform().a < 0);
+        EXPECT_EQ(shownMirrored, c.mirrored);
+    }
+    speak("en");
 }
 
 TEST_F(PromoBannerViewsTest, ANibOfAnotherClassGivesNoBanner) {
