@@ -117,8 +117,29 @@ void DefaultOrderViewFrameCell::applyAttribute(const ReusebleCellAttribute& attr
     setupUI();
 }
 
+ui::Float DefaultOrderViewFrameCell::cardPadding() {
+    return DeviceClass::screen() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
+}
+
+namespace {
+constexpr ui::Float kNameLineHeight = 30;
+constexpr ui::Float kStripSpacing = 8;
+
+// A strip tile: a sixth of the strip's width, never under 50 points high.
+ui::Size stripTileSize(ui::Float stripWidth) {
+    const auto side = stripWidth / 6;
+    return {side, std::max<ui::Float>(side, 50)};
+}
+}  // namespace
+
+ui::Float DefaultOrderViewFrameCell::heightShowingRows(ui::Float width, int rows) {
+    const auto p = cardPadding();
+    const auto tiles = rows * stripTileSize(width - 2 * p).height + std::max(0, rows - 1) * kStripSpacing;
+    return 4 * p + kNameLineHeight + tiles + kStatusBoxHeight;
+}
+
 void DefaultOrderViewFrameCell::setupUI() {
-    padding = DeviceClass::screen() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
+    padding = cardPadding();
     const auto W = containerViewFrame.size.width;
     const auto H = containerViewFrame.size.height;
     const auto p = padding;
@@ -134,7 +155,7 @@ void DefaultOrderViewFrameCell::setupUI() {
         ThemeBindings::set_textColor(*cartNameLabel, std::string("Shelf.BasketView.CartPickerView.BasketNameLabelTextColor"));
         containerView->addSubview(cartNameLabel);
     }
-    cartNameLabel->setFrame({p, p, W - 2 * p, 30});
+    cartNameLabel->setFrame({p, p, W - 2 * p, kNameLineHeight});
     if (!collectionView) {
         auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
         collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
@@ -146,16 +167,15 @@ void DefaultOrderViewFrameCell::setupUI() {
         collectionView->setClipsToBounds(true);
         containerView->addSubview(collectionView);
     }
-    const auto stripHeight = std::max<ui::Float>(0, H - 4 * p - 30 - statusOrderViewContainerHeight);
+    const auto stripHeight = std::max<ui::Float>(0, H - 4 * p - kNameLineHeight - statusOrderViewContainerHeight);
     // The tiles start on the reading side.
     collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                                    : ui::SemanticContentAttribute::forceLeftToRight);
-    collectionView->setFrame({p, p + 30 + p, W - 2 * p, stripHeight});
+    collectionView->setFrame({p, p + kNameLineHeight + p, W - 2 * p, stripHeight});
     if (auto* flow = dynamic_cast<ui::CollectionViewFlowLayout*>(collectionView->collectionViewLayout().get())) {
-        const auto side = (W - 2 * p) / 6;
-        flow->setItemSize({side, std::max<ui::Float>(side, 50)});
-        flow->setMinimumLineSpacing(8);
-        flow->setMinimumInteritemSpacing(8);
+        flow->setItemSize(stripTileSize(W - 2 * p));
+        flow->setMinimumLineSpacing(kStripSpacing);
+        flow->setMinimumInteritemSpacing(kStripSpacing);
     }
     collectionView->setAllowsSelection(false);
     if (!statusOrderViewContainer) {

@@ -57,10 +57,18 @@ public:
 
     std::shared_ptr<ui::View> statusOrderViewContainer;
     std::shared_ptr<ui::TextField> cartNameLabel;
-    ui::Float statusOrderViewContainerHeight = 40;
+    /// The progress box's height on a new card.
+    static constexpr ui::Float kStatusBoxHeight = 40;
+    ui::Float statusOrderViewContainerHeight = kStatusBoxHeight;
     std::shared_ptr<SteppedProgressBar> statusOrderedView;
     std::optional<Order> purchasedCardObject;
     ui::Float padding = 0;
+
+    /// The card's inner margin on this device.
+    static ui::Float cardPadding();
+    /// The height of a card `width` wide whose product strip holds `rows` rows of tiles: the name
+    /// line, the rows and the progress, with their margins.
+    static ui::Float heightShowingRows(ui::Float width, int rows);
 
     void setData(const Order& order) override;
     virtual void set(const Order& order);

@@ -92,12 +92,18 @@ public:
     const char* typeName() const override { return "HomePageOrderHistoryCell"; }
     HomePageOrderHistoryCellDelegate* delegate = nullptr;
     std::shared_ptr<OrderViewController> carousel;
+    /// Where this cell's own layout holds the carousel: a band along the section's top, as tall
+    /// as a card needs for its name, two rows of tiles and its progress.
+    std::shared_ptr<ui::View> cardsBand;
     virtual void setupUI();
     void setupCell(const std::shared_ptr<SectionSettings>& settings) override;
     void addTapGestureRecognizer() override {}
     void didTapOnSection() override {}
     void didSelectOrder(int index) override;
     void layoutSubviews() override;
+
+private:
+    ui::Rect cardsBandFrame();
 };
 
 /// The daily deals section; no variant fills it.
