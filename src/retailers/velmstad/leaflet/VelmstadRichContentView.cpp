@@ -7,6 +7,7 @@
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "dispatch/Timer.hpp"
 #include "ui/app/Application.hpp"
@@ -109,15 +110,21 @@ void VelmstadRichContentView::closeFullSize() {
 
 void VelmstadRichContentView::initFolderOverlayInfoView(const ui::Rect& f) {
     const ui::Rect panelFrame{0, 0, f.size.width, LayoutConstants::richContentViewMinimalHeight() - 40};
+    const double width = 0.6 * panelFrame.size.width - 32;
+    // The texts stand on the reading side, 16 points in from its edge.
+    const double x = Utilities::isRTL() ? panelFrame.size.width - 16 - width : 16;
     if (folderOverlayInfoView) {
         folderOverlayInfoView->setFrame(panelFrame);
+        for (const auto& label : folderOverlayInfoView->subviews()) {
+            const auto at = label->frame();
+            label->setFrame({x, at.origin.y, width, at.size.height});
+        }
         return;
     }
     folderOverlayInfoView = ui::View::make<ui::View>(panelFrame);
     folderOverlayInfoView->setHidden(true);
     folderOverlayInfoView->setClipsToBounds(true);
     folderOverlayInfoView->setBackgroundColor(ui::Color::clear());
-    const double width = 0.6 * panelFrame.size.width - 32;
     struct LabelSpec {
         double y, height;
         const char* font;
@@ -130,7 +137,7 @@ void VelmstadRichContentView::initFolderOverlayInfoView(const ui::Rect& f) {
                                        LeafletCellTexts::middleLabelText, false},
                              LabelSpec{140, 40, LeafletCellTheme::bottomLabelTextFont, LeafletCellTheme::bottomLabelTextColor,
                                        LeafletCellTexts::bottomLabelText, false}}) {
-        auto label = ui::View::make<ui::Label>(ui::Rect{16, spec.y, width, spec.height});
+        auto label = ui::View::make<ui::Label>(ui::Rect{x, spec.y, width, spec.height});
         label->setNumberOfLines(0);
         label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
         ThemeBindings::set_font(*label, std::string(spec.font));

@@ -179,6 +179,9 @@ class VelmstadPagesTest : public ShelfScreenTest {
 protected:
     void SetUp() override {
         ShelfScreenTest::SetUp();
+        openPages();
+    }
+    void openPages() {
         CustomizationLayer::set(std::make_shared<VelmstadCustomizationLayer>());
         addRichContent(1, "Winter soups", "https://content.brenmoor.example/articles/winter-soups.html", {"100020"});
         catalogueUpsert("Content", {{"contentId", 7},
@@ -190,18 +193,58 @@ protected:
         shelf = showShelf({"100010", "100011", "100012"});
         ASSERT_TRUE(shelf->richContentVC);
     }
+    /// The leaflet's page, opened at partial height.
+    std::shared_ptr<VelmstadRichContentView> leafletPage() {
+        shelf->showHideRichContent(false, 0, false, true, false);
+        settle();
+        auto& pager = *shelf->richContentVC->viewPager;
+        // Sorted by type: the article, then the leaflet.
+        pager.scrollView->setContentOffset({pager.scrollView->bounds().size.width * 2, 0});
+        pager.scrollViewDidEndDecelerating(*pager.scrollView);
+        settle();
+        return std::dynamic_pointer_cast<VelmstadRichContentView>(shelf->richContentVC->getCurrentRichContentView());
+    }
     std::shared_ptr<ShelfViewController> shelf;
 };
 
+// The cover's texts stand on the reading side: 16 points in from the left in English, from the
+// right in Hebrew, as on the home page's banners.
+class VelmstadLeafletCoverTest : public VelmstadPagesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        speak(GetParam());
+        openPages();
+    }
+};
+
+TEST_P(VelmstadLeafletCoverTest, TheCoversTextsStandOnTheReadingSide) {
+    const auto page = leafletPage();
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->folderOverlayInfoView->isHidden());
+    const bool hebrew = std::string(GetParam()) == "he";
+    const auto width = page->folderOverlayInfoView->bounds().width();
+    const auto& labels = page->folderOverlayInfoView->subviews();
+    ASSERT_EQ(labels.size(), 3u);
+    for (const auto& view : labels) {
+        const auto label = std::dynamic_pointer_cast<ui::Label>(view);
+        ASSERT_TRUE(label);
+        SCOPED_TRACE(label->text());
+        EXPECT_FALSE(label->text().empty());
+        const auto frame = label->frame();
+        if (hebrew) {
+            EXPECT_DOUBLE_EQ(frame.maxX(), width - 16);
+        } else {
+            EXPECT_DOUBLE_EQ(frame.minX(), 16);
+        }
+    }
+    png(std::string("velmstad-leaflet-cover-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VelmstadLeafletCoverTest, ::testing::Values("en", "he"));
+
 TEST_F(VelmstadPagesTest, TheLeafletPageShowsItsCoverAtPartialHeightAndTheLeafletFullSize) {
-    shelf->showHideRichContent(false, 0, false, true, false);
-    settle();
-    auto& pager = *shelf->richContentVC->viewPager;
-    // Sorted by type: the article, then the leaflet.
-    pager.scrollView->setContentOffset({pager.scrollView->bounds().size.width * 2, 0});
-    pager.scrollViewDidEndDecelerating(*pager.scrollView);
-    settle();
-    const auto page = std::dynamic_pointer_cast<VelmstadRichContentView>(shelf->richContentVC->getCurrentRichContentView());
+    const auto page = leafletPage();
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->object);
     EXPECT_EQ(page->object->contentType(), "magazine");
