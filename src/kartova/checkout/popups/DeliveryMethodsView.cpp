@@ -44,18 +44,29 @@ void DeliveryMethodCell::layoutSubviews() {
     const ui::Float icon = std::min<ui::Float>(56, size.height * 0.4);
     const ui::Float mark = 28;
     const bool rtl = Utilities::isRTL();
-    // Icon and check circle on top, the two lines below; they mirror in right-to-left.
+    // The check circle in the top corner; the icon over its lines, that block in the card's
+    // middle: a card taller than its content (the lone card of the popup) has it balanced, not
+    // crowded at the top over an empty lower half. Everything mirrors in right-to-left.
     const ui::Float side = 16;
-    button->setFrame({rtl ? size.width - side - icon : side, side, icon, icon});
+    const ui::Float gap = 12;
+    const ui::Float textWidth = std::max<ui::Float>(0, size.width - 2 * side);
+    const auto linesHeight = [&](const ui::Label& label) {
+        return label.text().empty() ? ui::Float(0) : std::ceil(label.sizeThatFits({textWidth, 0}).height);
+    };
+    const ui::Float titleHeight = linesHeight(*title);
+    const ui::Float detailsHeight = linesHeight(*deliveryTitle);
+    const ui::Float block = icon + gap + titleHeight + (detailsHeight > 0 ? 4 + detailsHeight : 0);
+    const ui::Float top = std::max(side, std::floor((size.height - block) / 2));
+    button->setFrame({rtl ? size.width - side - icon : side, top, icon, icon});
     button->layoutIfNeeded();
     button->imageView().setFrame(button->bounds());
     checkView->setFrame({rtl ? side : size.width - side - mark, side, mark, mark});
     const auto alignment = rtl ? ui::TextAlignment::right : ui::TextAlignment::left;
     title->setTextAlignment(alignment);
     deliveryTitle->setTextAlignment(alignment);
-    const ui::Float textTop = side + icon + 12;
-    title->setFrame({side, textTop, size.width - 2 * side, 44});
-    deliveryTitle->setFrame({side, textTop + 44, size.width - 2 * side, std::max<ui::Float>(0, size.height - textTop - 44 - 8)});
+    const ui::Float textTop = top + icon + gap;
+    title->setFrame({side, textTop, textWidth, titleHeight});
+    deliveryTitle->setFrame({side, textTop + titleHeight + (detailsHeight > 0 ? 4 : 0), textWidth, detailsHeight});
     // The tick is drawn when the mark is laid out: a padding given after that pass would leave
     // it drawn across the whole circle, its strokes cut by the circle's edge.
     auto& tick = *checkView->checkVarkView();
@@ -72,6 +83,8 @@ void DeliveryMethodCell::setup(const DeliveryMethod& method) {
     setupAppearance(method.appearance);
     title->setText(method.deliveryTitle);
     deliveryTitle->setText(method.deliveryDetails);
+    // The block of icon and lines is centred on what the lines now hold.
+    setNeedsLayout();
 }
 
 void DeliveryMethodCell::setupAppearance(const DeliveryMethodAppearanceType& type) {

@@ -161,6 +161,46 @@ TEST_F(DeliveryMethodsTest, TheHomeDeliveryCardIsCheckedAndAChoiceArrivesAQuarte
     EXPECT_TRUE(popup->isUserInteractionEnabled());
 }
 
+// A card taller than its icon and lines holds them in its middle: the lone home-delivery card of
+// the popup shows as much card under its title as over its icon, not an empty lower half. Its
+// check circle keeps the top corner.
+TEST_F(DeliveryMethodsTest, ACardHoldsItsIconAndLinesInItsMiddle) {
+    openCheckout();
+    model->shippingDetails = DefaultCheckoutShippingData{};
+    model->shippingDetails->deliveryMethod = DeliveryMethods::homeDelivery;
+    DeliveryMethodsPopupView::Host host;
+    host.checkout = [this] { return model; };
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto page = show(std::make_shared<ui::ViewController>());
+        const auto width = page->view().bounds().size.width;
+        auto popup = ui::View::make<DeliveryMethodsPopupView>(ui::Rect{0, 300, width, 240}, host);
+        page->view().addSubview(popup);
+        popup->set(DeliveryMethods::homeDelivery);
+        settle();
+        auto* card = dynamic_cast<DeliveryMethodCell*>(popup->deliveryMethodsView->collectionView->cellForItem({0, 0}));
+        ASSERT_NE(card, nullptr);
+        ASSERT_FALSE(card->title->text().empty());
+        const auto height = card->bounds().size.height;
+        // Where the title's words are drawn, in the card: a label centres its lines in its height.
+        const auto& title = *card->title;
+        auto words = title.textRectForBounds(title.bounds(), title.numberOfLines());
+        words.origin.y += (title.bounds().height() - words.height()) / 2;
+        const auto drawn = title.convertRectTo(words, card);
+        const auto icon = card->button->convertRectTo(card->button->bounds(), card);
+        ASSERT_GT(icon.height(), 0);
+        EXPECT_GE(drawn.minY(), icon.maxY()) << "the title under the icon";
+        const double above = icon.minY();
+        const double below = height - drawn.maxY();
+        EXPECT_NEAR(above, below, 2) << "icon top " << icon.minY() << ", title bottom " << drawn.maxY() << " of " << height;
+        const auto mark = card->checkView->convertRectTo(card->checkView->bounds(), card);
+        EXPECT_EQ(mark.minY(), 16);
+        EXPECT_LT(mark.maxY(), drawn.minY()) << "the check circle above the lines, in the corner";
+        popup->removeFromSuperview();
+    }
+}
+
 TEST_F(DeliveryMethodsTest, AMethodWithoutACardChecksNothingAndLeavesTapsAsTheyWere) {
     openCheckout();
     model->shippingDetails = DefaultCheckoutShippingData{};
