@@ -29,7 +29,9 @@
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kartova {
 
@@ -112,25 +114,53 @@ void BasketCartCell::initCartNameLabel() {
         // The name sits in a light box of its own, so the shopper sees it can be renamed; while
         // it is edited the box takes an outline, so that the shopper sees what the keyboard
         // writes into. Whoever is the field's delegate, the field itself says when editing begins
-        // and ends.
-        const auto look = [](ui::Control& control) {
+        // and ends. The box is drawn behind the field, whose ends reach into the card's rounded
+        // corners.
+        cartNameBox = ui::View::make<ui::View>();
+        cartNameBox->setUserInteractionEnabled(false);
+        cartNameBox->setBackgroundColor(ui::Color::white(0.94));
+        cartNameBox->layer().setBorderColor(ui::Color::white(0.62));
+        if (auto* holder = cartNameLabel->superview()) holder->insertSubviewBelow(cartNameBox, cartNameLabel.get());
+        const auto look = [box = std::weak_ptr<ui::View>(cartNameBox)](ui::Control& control) {
             auto* field = dynamic_cast<ui::TextField*>(&control);
-            if (!field) return;
+            const auto shown = box.lock();
+            if (!field || !shown) return;
             const bool editing = field->isEditing();
-            field->layer().setBorderWidth(editing ? 1 : 0);
-            field->layer().setBorderColor(ui::Color::white(0.62));
-            field->setBackgroundColor(editing ? ui::Color::white(0.97) : ui::Color::white(0.94));
+            shown->layer().setBorderWidth(editing ? 1 : 0);
+            shown->setBackgroundColor(editing ? ui::Color::white(0.97) : ui::Color::white(0.94));
         };
-        cartNameLabel->layer().setCornerRadius(8);
-        cartNameLabel->setBackgroundColor(ui::Color::white(0.94));
         cartNameLabel->addTarget(this, look, ui::editingDidBegin | ui::editingDidEnd);
     }
     cartNameLabel->setFrame(frame);
     cartNameLabel->setCenter({page.width / 2, cartNameLabel->center().y});
+    placeCartNameBox();
     if (!StoreLinks::isFromAppStore()) {
         cartNameLabel->setAccessibilityElement(true);
         cartNameLabel->setAccessibilityIdentifier("cartName");
     }
+}
+
+void BasketCartCell::placeCartNameBox() {
+    if (!cartNameBox || !cartNameLabel) return;
+    const ui::Rect field = cartNameLabel->frame();
+    const ui::Float r = field.height() / 2;
+    // The card's rounded outline, where the field lies (in the card's container).
+    const ui::Rect card = containerView ? containerView->bounds() : bounds();
+    const ui::Float corner = cornerRadius;
+    // The box's ends keep as far from the card's rounded corners as its top keeps from the
+    // card's top: the centre of each rounded end lies at least r + that gap inside the corner's
+    // curve, or beside the curve when it cannot.
+    const ui::Float gap = std::max<ui::Float>(0, field.minY() - card.minY());
+    const ui::Float reach = corner - r - gap;
+    const ui::Float below = corner - (field.minY() - card.minY() + r);
+    ui::Float start = field.minX();
+    if (below > 0) {
+        const ui::Float across = reach > below ? std::sqrt(reach * reach - below * below) : 0;
+        start = std::max(start, card.minX() + corner - across - r);
+    }
+    const ui::Float inset = std::min(start - field.minX(), std::max<ui::Float>(0, field.width() / 2 - r));
+    cartNameBox->setFrame({field.minX() + inset, field.minY(), field.width() - 2 * inset, field.height()});
+    cartNameBox->layer().setCornerRadius(r);
 }
 
 void BasketCartCell::initCartStatusLabel() {

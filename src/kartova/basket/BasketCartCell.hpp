@@ -49,6 +49,8 @@ public:
     bool needHide = true;
     bool isPreview = false;
     std::shared_ptr<ui::TextField> cartNameLabel;
+    /// The light box drawn behind the name, kept clear of the card's rounded corners.
+    std::shared_ptr<ui::View> cartNameBox;
     std::shared_ptr<ui::Label> cartStatusLabel;
     ui::Float itemSize = 0;
     ui::EdgeInsets insertsEdge{8, 8, 16, 8};
@@ -145,6 +147,8 @@ public:
     bool textFieldShouldReturn(ui::TextField& field) override;
 
 private:
+    /// Places the name's box under the name field, its ends clear of the card's corners.
+    void placeCartNameBox();
     ui::Rect pageFrame() const { return containerViewFrame; }
     void initEmptyBasketContent(const ui::Rect& rect);
     void swipeEnded(ui::PanGestureRecognizer& pan);

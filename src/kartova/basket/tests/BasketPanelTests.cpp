@@ -12,12 +12,15 @@
 #include "net/Reachability.hpp"
 #include "reactive/Property.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/TextField.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kartova {
 namespace {
@@ -235,26 +238,104 @@ TEST_F(BasketPanelTest, RenamingHoldsTheCarouselAndStoresTheName) {
     EXPECT_EQ(basket.name().value_or(""), "Weekend");
 }
 
+// How far `p`, inside `r` with corners rounded by `radius`, lies from `r`'s outline.
+double clearanceInside(ui::Point p, const ui::Rect& r, double radius) {
+    const double cx = std::clamp(p.x, r.minX() + radius, r.maxX() - radius);
+    const double cy = std::clamp(p.y, r.minY() + radius, r.maxY() - radius);
+    if (cx != p.x && cy != p.y) return radius - std::hypot(p.x - cx, p.y - cy);
+    return std::min({p.x - r.minX(), r.maxX() - p.x, p.y - r.minY(), r.maxY() - p.y});
+}
+
+// The light box the shopper sees the name in: of the name field and the views beside it, the
+// one that paints a ground under the name.
+const ui::View* nameBox(const BasketCartCell& page) {
+    const auto& field = *page.cartNameLabel;
+    const auto paints = [](const ui::View& view) {
+        return !view.isHidden() && view.alpha() > 0 && view.backgroundColor() && view.backgroundColor()->alpha > 0;
+    };
+    if (paints(field)) return &field;
+    const auto* parent = field.superview();
+    if (!parent) return nullptr;
+    for (const auto& view : parent->subviews()) {
+        if (view.get() == &field) break;
+        if (paints(*view) && view->frame().intersects(field.frame())) return view.get();
+    }
+    return nullptr;
+}
+
 // The name sits in a light rounded box of its own at rest, set off from the white page, so it
 // reads as a field the shopper may rename; while it is edited the box takes an outline.
 TEST_F(BasketPanelTest, TheNameSitsInAFieldsBoxThatTakesAnOutlineWhileEdited) {
     ActivationService::current()->setActive(cart(1));
     showPanel();
-    auto& field = *page()->cartNameLabel;
-    const auto ground = [&] { return field.backgroundColor().value_or(ui::Color::clear()); };
+    const auto shown = page();
+    auto& field = *shown->cartNameLabel;
+    const auto box = [&]() -> const ui::View& {
+        const auto* painted = nameBox(*shown);
+        EXPECT_NE(painted, nullptr) << "no box under the name";
+        return painted ? *painted : field;
+    };
+    const auto ground = [&] { return box().backgroundColor().value_or(ui::Color::clear()); };
     const auto atRest = [&] {
-        EXPECT_EQ(field.layer().borderWidth(), 0);
-        EXPECT_GT(field.layer().cornerRadius(), 0);
+        EXPECT_EQ(box().layer().borderWidth(), 0);
+        EXPECT_GT(box().layer().cornerRadius(), 0);
         EXPECT_GT(ground().alpha, 0.9);
         EXPECT_LT(ground().red, 0.96) << "set off from the white page";
     };
     atRest();
     ASSERT_TRUE(field.becomeFirstResponder());
-    EXPECT_GT(field.layer().borderWidth(), 0);
-    EXPECT_GT(field.layer().cornerRadius(), 0);
+    EXPECT_GT(box().layer().borderWidth(), 0);
+    EXPECT_GT(box().layer().cornerRadius(), 0);
     ASSERT_TRUE(field.resignFirstResponder());
     atRest();
 }
+
+// The name's box lies well inside the card: its ends keep as far from the card's rounded top
+// corners as its top keeps from the card's top edge, instead of running into the corners' curve.
+// (The basket's sizes follow the first screen a process sees, so each device is a case.)
+class BasketNameBoxTest : public test::BasketPanelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BasketNameBoxTest, TheNameBoxKeepsClearOfTheCardsRoundedCorners) {
+    const std::string profile = GetParam();
+    const auto all = ui::DeviceProfile::all();
+    const auto device = std::find_if(all.begin(), all.end(), [&](const auto& d) { return d.name == profile; });
+    ASSERT_NE(device, all.end());
+    useDevice(*device);
+    ActivationService::current()->setActive(cart(1));
+    showPanel();
+    const auto shown = page();
+    ASSERT_TRUE(shown && shown->cartNameLabel && shown->containerView);
+    const auto& card = *shown->containerView;
+    const auto* boxView = nameBox(*shown);
+    ASSERT_NE(boxView, nullptr);
+    const ui::Rect cardRect = card.convertRectTo(card.bounds(), shown.get());
+    const double cardRadius = card.layer().cornerRadius();
+    ASSERT_GT(cardRadius, 0);
+    const ui::Rect box = boxView->convertRectTo(boxView->bounds(), shown.get());
+    const double boxRadius = std::min<double>(boxView->layer().cornerRadius(), box.height() / 2);
+    const double wanted = box.minY() - cardRect.minY();
+    ASSERT_GT(wanted, 0);
+    // The box's outline, corner arcs and straight sides, walked point by point.
+    double least = wanted;
+    ui::Point nearest{};
+    for (int i = 0; i < 360; ++i) {
+        const double angle = i * std::numbers::pi / 180;
+        const double cx = std::cos(angle) >= 0 ? box.maxX() - boxRadius : box.minX() + boxRadius;
+        const double cy = std::sin(angle) >= 0 ? box.maxY() - boxRadius : box.minY() + boxRadius;
+        const ui::Point p{cx + boxRadius * std::cos(angle), cy + boxRadius * std::sin(angle)};
+        if (const double clear = clearanceInside(p, cardRect, cardRadius); clear < least) {
+            least = clear;
+            nearest = p;
+        }
+    }
+    EXPECT_GE(least, wanted - 0.5) << "the box " << box << " comes within " << least << " of the card "
+                                   << cardRect << " at " << nearest.x << "," << nearest.y;
+    // Its ends stay on the page's middle, the name centred in them.
+    EXPECT_NEAR(box.midX(), cardRect.midX(), 0.5);
+    EXPECT_NEAR(shown->cartNameLabel->frame().midX(), box.midX(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BasketNameBoxTest, ::testing::Values("standard", "compact"));
 
 TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {
     const Cart first = cart(1);
