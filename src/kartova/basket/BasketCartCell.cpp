@@ -161,6 +161,22 @@ void BasketCartCell::placeCartNameBox() {
     const ui::Float inset = std::min(start - field.minX(), std::max<ui::Float>(0, field.width() / 2 - r));
     cartNameBox->setFrame({field.minX() + inset, field.minY(), field.width() - 2 * inset, field.height()});
     cartNameBox->layer().setCornerRadius(r);
+    // The name is written between the box's rounded ends, not out over them onto the card.
+    const ui::Float margin = inset + r / 2;
+    for (const bool left : {true, false}) {
+        const auto& side = left ? cartNameLabel->leftView() : cartNameLabel->rightView();
+        auto spacer = side ? side : ui::View::make<ui::View>();
+        spacer->setUserInteractionEnabled(false);
+        spacer->setFrame({0, 0, margin, field.height()});
+        if (side) continue;
+        if (left) {
+            cartNameLabel->setLeftView(spacer);
+            cartNameLabel->setLeftViewMode(ui::TextFieldViewMode::always);
+        } else {
+            cartNameLabel->setRightView(spacer);
+            cartNameLabel->setRightViewMode(ui::TextFieldViewMode::always);
+        }
+    }
 }
 
 void BasketCartCell::initCartStatusLabel() {

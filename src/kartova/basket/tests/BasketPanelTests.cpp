@@ -337,6 +337,28 @@ TEST_P(BasketNameBoxTest, TheNameBoxKeepsClearOfTheCardsRoundedCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, BasketNameBoxTest, ::testing::Values("standard", "compact"));
 
+// A long name is written inside its box, at rest and while edited, not out over the box's rounded
+// ends onto the bare card.
+TEST_F(BasketPanelTest, ALongNameIsWrittenInsideItsBox) {
+    ActivationService::current()->setActive(cart(1));
+    showPanel();
+    const auto shown = page();
+    auto& field = *shown->cartNameLabel;
+    field.setText("Saturday's big family barbecue at the lake with the neighbours");
+    const auto* boxView = nameBox(*shown);
+    ASSERT_NE(boxView, nullptr);
+    const ui::Rect box = boxView->convertRectTo(boxView->bounds(), &field);
+    const double ends = std::min<double>(boxView->layer().cornerRadius(), box.height() / 2);
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edited" : "at rest");
+        if (editing) ASSERT_TRUE(field.becomeFirstResponder());
+        const auto text = editing ? field.editingRectForBounds(field.bounds()) : field.textRectForBounds(field.bounds());
+        EXPECT_GE(text.minX(), box.minX() + ends / 2 - 0.01) << text << " in " << box;
+        EXPECT_LE(text.maxX(), box.maxX() - ends / 2 + 0.01) << text << " in " << box;
+    }
+    ASSERT_TRUE(field.resignFirstResponder());
+}
+
 TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {
     const Cart first = cart(1);
     const Cart second = cart(2);
