@@ -16,6 +16,9 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace kartova {
 
 namespace {
@@ -123,6 +126,19 @@ void BrenmoorNewCellWithTime::initTimeLabel(ui::Size size) {
 
 // ---- The list -----------------------------------------------------------------------------------
 
+void BrenmoorStorePickerListView::setData(std::vector<StoreDistanceEntry> entries) {
+    // Measured in a row of the list's own make, so its frame and theme font are the rows'.
+    BrenmoorNewShopCell sample;
+    const ui::Font font = sample.descrLabel->font();
+    ui::Float size = font.pointSize;
+    for (const auto& entry : entries) {
+        sample.descrLabel->setText(Utilities::getAddressFrom(entry.shop.storeAddress()));
+        size = std::min(size, sample.descrLabel->effectiveFontSize());
+    }
+    addressFont_ = font.withSize(size);
+    KovaStorePickerListView::setData(std::move(entries));
+}
+
 void BrenmoorStorePickerListView::registerNibs() { tableView->registerClass<BrenmoorNewShopCell>(shopCellReusableCell); }
 
 std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerListView::cellForRowAt(ui::TableView& table,
@@ -132,6 +148,7 @@ std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerListView::cellForRowAt(ui:
     const auto& shown = shownStores();
     if (row && indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < shown.size()) {
         row->setData(shown[static_cast<std::size_t>(indexPath.row())]);
+        if (addressFont_) row->descrLabel->setFont(*addressFont_);
         setAccessibilityBy(indexPath.row(), *row);
     }
     return cell;

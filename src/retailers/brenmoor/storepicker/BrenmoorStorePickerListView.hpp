@@ -1,9 +1,11 @@
 #pragma once
 
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
+#include "ui/core/Font.hpp"
 #include "ui/core/UiForward.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,8 @@ public:
 
     const std::string shopCellReusableCell = "shopcell";
 
+    /// Also settles the one size every row draws its address at (see addressFont).
+    void setData(std::vector<StoreDistanceEntry> entries) override;
     void registerNibs() override;
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(shownStores().size()); }
     long numberOfSections(ui::TableView&) override { return 1; }
@@ -72,6 +76,11 @@ public:
 
     /// Test builds name the row "ShopCell_<index>"; every build reads out the store's name.
     void setAccessibilityBy(long index, BrenmoorNewShopCell& cell) const;
+
+private:
+    // The theme's address font at the largest size at which every store's address fits its
+    // line; each row shrinking its own address alone would draw the list in mixed sizes.
+    std::optional<ui::Font> addressFont_;
 };
 
 }  // namespace kartova

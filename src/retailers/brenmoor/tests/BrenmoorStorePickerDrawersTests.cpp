@@ -135,6 +135,33 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     EXPECT_EQ(picked->shown, std::vector<std::string>{"3"});
 }
 
+// The addresses are drawn at one size from row to row: the size at which the longest of them
+// still fits its line whole, so a short address is not drawn larger than a long one.
+TEST_F(BrenmoorStoreListTest, EveryRowDrawsItsAddressAtTheSameSizeAndWhole) {
+    const auto at = [](const char* street, const char* city, const char* zip) {
+        return addressOf({{"address", std::string(street) + ", " + city}, {"street", street}, {"city", city}, {"zipCode", zip}});
+    };
+    list->setData({{"1.5", store("1", "Brenmoor Dizengoff", 32.08, 34.77, at("28 Dizengoff Street", "Tel Aviv", "6353727"))},
+                   {"52.4", store("2", "Brenmoor Jaffa Road", 31.78, 35.21, at("13 Jaffa Road", "Jerusalem", "9643622"))},
+                   {"53.1", store("3", "Brenmoor King George", 31.78, 35.22,
+                                  at("106 King George Street", "Jerusalem", "9518996"))},
+                   {"90.0", store("4", "Brenmoor Herzl", 32.81, 35.0, at("7 Herzl Street", "Haifa", "3303201"))}});
+    std::vector<ui::Float> sizes;
+    for (long index = 0; index < 4; ++index) {
+        auto* shown = row(index);
+        ASSERT_TRUE(shown) << index;
+        EXPECT_FALSE(shown->descrLabel->currentLayout().isTruncated()) << shown->descrLabel->text();
+        EXPECT_LE(shown->descrLabel->currentLayout().usedRect().width(), shown->descrLabel->bounds().width() + 0.01)
+            << shown->descrLabel->text();
+        sizes.push_back(shown->descrLabel->effectiveFontSize());
+    }
+    for (long index = 1; index < 4; ++index) {
+        EXPECT_NEAR(sizes[static_cast<std::size_t>(index)], sizes[0], 0.01) << row(index)->descrLabel->text();
+    }
+    // The long one needs a smaller size than the theme's, which the short ones then share.
+    EXPECT_LT(sizes[0], BrenmoorNewShopCell().descrLabel->font().pointSize);
+}
+
 // The distance's unit is the shopper's language's: the Hebrew abbreviation on a Hebrew screen only.
 TEST_F(BrenmoorStoreListTest, TheDistanceUnitIsWrittenInTheShoppersLanguage) {
     for (const auto& [language, shown] : {std::pair<const char*, const char*>{"en", "1.2 km"}, {"he", "1.2 \u05E7\u05F4\u05DE"}}) {
