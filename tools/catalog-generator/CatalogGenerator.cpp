@@ -624,13 +624,18 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         catalog.attributes.push_back(std::move(attribute));
     }
 
-    // Stores around a few towns of the retailer's country, so that a map of them shows groups;
-    // named in the catalogue's language. The first store is the retailer's default (online) store.
-    // A street's name as the store is called after it, then as an English address writes it.
+    // Stores in a few towns of the retailer's country, so that a map of them shows groups, the
+    // larger towns with more stores; named in the catalogue's language. The first store is the
+    // retailer's default (online) store.
+    // A street's name as the store is called after it, then as an English address writes it, and
+    // a point on the street, where its store stands (each more than a kilometre from the town's
+    // other stores, so that two of them are never one pin on the town's map).
     struct Street {
         const char* english;
         const char* englishAddress;
         const char* hebrew;
+        double latitude;
+        double longitude;
     };
     struct Town {
         const char* english;
@@ -638,36 +643,46 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         // The lowest and highest first two figures of the town's seven-figure postcodes.
         int zipFrom;
         int zipTo;
-        double latitude;
-        double longitude;
         // The town's telephone area code, without the trunk zero.
         const char* areaCode;
         std::span<const Street> streets;
     };
     // Each town's own streets: a store's street is one of its town's.
     static constexpr std::array kTelAvivStreets = {
-        Street{"Dizengoff", "Dizengoff Street", "דיזנגוף"},     Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה"},
-        Street{"Weizmann", "Weizmann Street", "ויצמן"},          Street{"Allenby", "Allenby Street", "אלנבי"},
-        Street{"Ibn Gabirol", "Ibn Gabirol Street", "אבן גבירול"}, Street{"Rothschild", "Rothschild Boulevard", "רוטשילד"}};
+        Street{"Dizengoff", "Dizengoff Street", "דיזנגוף", 32.0860, 34.7745},
+        Street{"Ben Yehuda", "Ben Yehuda Street", "בן יהודה", 32.0960, 34.7700},
+        Street{"Weizmann", "Weizmann Street", "ויצמן", 32.0870, 34.7905},
+        Street{"Allenby", "Allenby Street", "אלנבי", 32.0660, 34.7705},
+        Street{"Ibn Gabirol", "Ibn Gabirol Street", "אבן גבירול", 32.0950, 34.7825},
+        Street{"Rothschild", "Rothschild Boulevard", "רוטשילד", 32.0726, 34.7794}};
     static constexpr std::array kJerusalemStreets = {
-        Street{"Jaffa Road", "Jaffa Road", "יפו"},                Street{"King George", "King George Street", "המלך ג'ורג'"},
-        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים"},      Street{"Emek Refaim", "Emek Refaim Street", "עמק רפאים"},
-        Street{"Agripas", "Agripas Street", "אגריפס"}};
+        Street{"Jaffa Road", "Jaffa Road", "יפו", 31.7895, 35.2005},
+        Street{"King George", "King George Street", "המלך ג'ורג'", 31.7760, 35.2185},
+        Street{"HaNevi'im", "HaNevi'im Street", "הנביאים", 31.7850, 35.2275},
+        Street{"Emek Refaim", "Emek Refaim Street", "עמק רפאים", 31.7630, 35.2190},
+        Street{"Agripas", "Agripas Street", "אגריפס", 31.7855, 35.2115}};
     static constexpr std::array kHaifaStreets = {
-        Street{"Herzl", "Herzl Street", "הרצל"},                 Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות"},
-        Street{"Moriah", "Moriah Boulevard", "מוריה"},           Street{"HaNassi", "HaNassi Boulevard", "הנשיא"},
-        Street{"Ben Gurion", "Ben Gurion Boulevard", "בן גוריון"}};
+        Street{"Herzl", "Herzl Street", "הרצל", 32.8100, 34.9985},
+        Street{"HaAtzmaut", "HaAtzmaut Boulevard", "העצמאות", 32.8150, 35.0100},
+        Street{"Moriah", "Moriah Boulevard", "מוריה", 32.7880, 34.9880},
+        Street{"HaNassi", "HaNassi Boulevard", "הנשיא", 32.8000, 34.9855},
+        Street{"Ben Gurion", "Ben Gurion Boulevard", "בן גוריון", 32.8185, 34.9890}};
     static constexpr std::array kTowns = {
-        Town{"Tel Aviv", "תל אביב", 61, 69, 32.0853, 34.7818, "3", kTelAvivStreets},
-        Town{"Jerusalem", "ירושלים", 91, 97, 31.7683, 35.2137, "2", kJerusalemStreets},
-        Town{"Haifa", "חיפה", 31, 35, 32.7940, 34.9896, "4", kHaifaStreets}};
+        Town{"Tel Aviv", "תל אביב", 61, 69, "3", kTelAvivStreets},
+        Town{"Jerusalem", "ירושלים", 91, 97, "2", kJerusalemStreets},
+        Town{"Haifa", "חיפה", 31, 35, "4", kHaifaStreets}};
+    // The towns of the stores in turn: of every nine stores, four in Tel Aviv, three in
+    // Jerusalem and two in Haifa.
+    static constexpr std::array<std::size_t, 9> kTownOfStore = {0, 1, 2, 0, 1, 0, 2, 1, 0};
     static constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
     static constexpr std::array<std::array<const char*, 2>, 4> kServices = {
         {{"drive", "livraison"}, {"consigne", "retrait"}, {"livraison", ""}, {"drive", "consigne"}}};
+    std::array<std::size_t, kTowns.size()> storesInTown{};
     for (int s = 0; s < spec.stores; ++s) {
         const auto index = static_cast<std::size_t>(s);
-        const auto& town = kTowns[index % kTowns.size()];
-        const auto rankInTown = index / kTowns.size();
+        const auto townIndex = kTownOfStore[index % kTownOfStore.size()];
+        const auto& town = kTowns[townIndex];
+        const auto rankInTown = storesInTown[townIndex]++;
         const auto& quarter = town.streets[rankInTown % town.streets.size()];
         const char* townName = hebrew ? town.hebrew : town.english;
         Store store;
@@ -677,14 +692,12 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         store.name = (hebrew ? spec.retailerHebrewName : spec.retailerName) + " " +
                      (rankInTown < town.streets.size() ? "" : std::string(townName) + " ") +
                      (hebrew ? quarter.hebrew : quarter.english);
-        // A few kilometres inland of the town's centre (the coast towns face the sea westwards),
-        // each of a town's stores further out and in its own direction, so that two of them are
-        // never one pin on the map, nor as far from a shopper in another town.
-        const auto rank = static_cast<double>(index / kTowns.size());
-        const double bearing = (-80.0 + std::fmod(rank * 100.0, 160.0)) * kRadiansPerDegree;
-        const double kilometres = 1.5 + 1.5 * rank + 0.5 * unit(spec.seed, 42, index);
-        store.latitude = town.latitude + kilometres / 111.2 * std::sin(bearing);
-        store.longitude = town.longitude + kilometres / (111.2 * std::cos(town.latitude * kRadiansPerDegree)) * std::cos(bearing);
+        // On its street; a second store of a street's name further out, in a direction of its own.
+        const auto lap = static_cast<double>(rankInTown / town.streets.size());
+        const double bearing = (-80.0 + std::fmod(static_cast<double>(rankInTown) * 100.0, 160.0)) * kRadiansPerDegree;
+        const double kilometres = 1.5 * lap;
+        store.latitude = quarter.latitude + kilometres / 111.2 * std::sin(bearing);
+        store.longitude = quarter.longitude + kilometres / (111.2 * std::cos(quarter.latitude * kRadiansPerDegree)) * std::cos(bearing);
         const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
         const std::string street =
             hebrew ? std::string(quarter.hebrew) + " " + number : number + " " + quarter.englishAddress;

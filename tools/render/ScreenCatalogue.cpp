@@ -522,8 +522,9 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     });
 }
 
-// The home page of a shopper who lets the app know where they are: 2 km south of a generated
-// store (the second), whose address carries its town, so the store card shows it with its map.
+// The home page of a shopper who lets the app know where they are: a kilometre south of a
+// generated store (the second), nearer it than any other, whose address carries its town, so the
+// store card shows it with its map.
 void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     screenCatalogueInstallHomePage(screen);
     const auto catalogue = db::Database::open();
@@ -532,7 +533,7 @@ void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     if (stores.count() == 0) return;
     auto store = stores[stores.count() > 1 ? 1 : 0];
     location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
-    location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.018, store.storeLongitude()));
+    location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.009, store.storeLongitude()));
 }
 
 // Four rich contents over the sample shelf's products (three articles and a shoppable video),

@@ -481,6 +481,35 @@ TEST(GeneratedCatalogue, TheStoresStandInTheRetailersCountry) {
     }
 }
 
+// A map of the stores shows believable groups: each store stands in its own town, a walk from
+// its centre on the street it is named after, and the towns have stores in unequal numbers, the
+// largest the most, so that the groups' counts are not all alike.
+TEST(GeneratedCatalogue, TheStoresStandInTheirTownsWhichHaveStoresInUnequalNumbers) {
+    struct Centre {
+        double latitude;
+        double longitude;
+    };
+    const std::map<std::string, Centre> centres = {
+        {"Tel Aviv", {32.0853, 34.7818}}, {"Jerusalem", {31.7683, 35.2137}}, {"Haifa", {32.7940, 34.9896}}};
+    catalog_generator::CatalogSpec spec;
+    spec.products = 10;
+    spec.stores = 9;
+    spec.language = "en";
+    const auto catalog = catalog_generator::generate(spec);
+    std::map<std::string, int> storesIn;
+    for (const auto& store : catalog.stores) {
+        SCOPED_TRACE(store.name);
+        const auto city = Json::parse(store.address).value("city", std::string());
+        ASSERT_TRUE(centres.count(city)) << city;
+        ++storesIn[city];
+        const auto& centre = centres.at(city);
+        const double north = (store.latitude - centre.latitude) * 111.2;
+        const double east = (store.longitude - centre.longitude) * 111.2 * std::cos(centre.latitude * 3.14159265 / 180);
+        EXPECT_LT(std::hypot(north, east), 3.5) << "in town, not in the fields around it";
+    }
+    EXPECT_EQ(storesIn, (std::map<std::string, int>{{"Haifa", 2}, {"Jerusalem", 3}, {"Tel Aviv", 4}}));
+}
+
 // The stores a shopper picks from read as real branches of her own retailer: called after it in
 // either language (a Merivane catalogue's stores are Merivane's), with numbers that are not the
 // films' "555", a town's postcodes scattered rather than counted up (each store's street with
