@@ -127,15 +127,27 @@ void BrenmoorNewCellWithTime::initTimeLabel(ui::Size size) {
 // ---- The list -----------------------------------------------------------------------------------
 
 void BrenmoorStorePickerListView::setData(std::vector<StoreDistanceEntry> entries) {
-    // Measured in a row of the list's own make, so its frame and theme font are the rows'.
+    // Measured in a row of the list's own make, so its frames and theme fonts are the rows'.
     BrenmoorNewShopCell sample;
-    const ui::Font font = sample.descrLabel->font();
-    ui::Float size = font.pointSize;
-    for (const auto& entry : entries) {
-        sample.descrLabel->setText(Utilities::getAddressFrom(entry.shop.storeAddress()));
-        size = std::min(size, sample.descrLabel->effectiveFontSize());
-    }
-    addressFont_ = font.withSize(size);
+    const auto sharedFont = [&](ui::Label& label, const auto& textOf) {
+        const ui::Font font = label.font();
+        ui::Float size = font.pointSize;
+        for (const auto& entry : entries) {
+            label.setText(textOf(entry));
+            size = std::min(size, label.effectiveFontSize());
+        }
+        return font.withSize(size);
+    };
+    // On one line each: at a size where one address needs two lines, a shorter one would take
+    // one, and the rows would differ in their lines instead.
+    sample.descrLabel->setNumberOfLines(1);
+    addressFont_ = sharedFont(*sample.descrLabel, [](const StoreDistanceEntry& entry) {
+        return Utilities::getAddressFrom(entry.shop.storeAddress());
+    });
+    distanceFont_ = sharedFont(*sample.distanceLabel, [&](const StoreDistanceEntry& entry) {
+        sample.setData(entry);
+        return sample.distanceLabel->text();
+    });
     KovaStorePickerListView::setData(std::move(entries));
 }
 
@@ -149,6 +161,7 @@ std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerListView::cellForRowAt(ui:
     if (row && indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < shown.size()) {
         row->setData(shown[static_cast<std::size_t>(indexPath.row())]);
         if (addressFont_) row->descrLabel->setFont(*addressFont_);
+        if (distanceFont_) row->distanceLabel->setFont(*distanceFont_);
         setAccessibilityBy(indexPath.row(), *row);
     }
     return cell;

@@ -65,7 +65,7 @@ public:
 
     const std::string shopCellReusableCell = "shopcell";
 
-    /// Also settles the one size every row draws its address at (see addressFont).
+    /// Also settles the one size every row draws its address at, and the one of its distance.
     void setData(std::vector<StoreDistanceEntry> entries) override;
     void registerNibs() override;
     long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(shownStores().size()); }
@@ -78,9 +78,11 @@ public:
     void setAccessibilityBy(long index, BrenmoorNewShopCell& cell) const;
 
 private:
-    // The theme's address font at the largest size at which every store's address fits its
-    // line; each row shrinking its own address alone would draw the list in mixed sizes.
+    // The theme's address and distance fonts at the largest sizes at which every store's address
+    // and distance fit their places; each row shrinking its own alone would draw the list in
+    // mixed sizes.
     std::optional<ui::Font> addressFont_;
+    std::optional<ui::Font> distanceFont_;
 };
 
 }  // namespace kartova

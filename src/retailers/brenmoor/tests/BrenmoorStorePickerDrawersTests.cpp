@@ -21,6 +21,7 @@
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/TableView.hpp"
 
@@ -135,31 +136,58 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     EXPECT_EQ(picked->shown, std::vector<std::string>{"3"});
 }
 
-// The addresses are drawn at one size from row to row: the size at which the longest of them
-// still fits its line whole, so a short address is not drawn larger than a long one.
+// The addresses are drawn at one size from row to row, each on one line: the size at which the
+// longest of them still fits its line whole, so a short address is not drawn larger than a long
+// one, nor on a different number of lines, on a narrow phone as on a wide one.
 TEST_F(BrenmoorStoreListTest, EveryRowDrawsItsAddressAtTheSameSizeAndWhole) {
     const auto at = [](const char* street, const char* city, const char* zip) {
         return addressOf({{"address", std::string(street) + ", " + city}, {"street", street}, {"city", city}, {"zipCode", zip}});
     };
-    list->setData({{"1.5", store("1", "Brenmoor Dizengoff", 32.08, 34.77, at("28 Dizengoff Street", "Tel Aviv", "6353727"))},
-                   {"52.4", store("2", "Brenmoor Jaffa Road", 31.78, 35.21, at("13 Jaffa Road", "Jerusalem", "9643622"))},
-                   {"53.1", store("3", "Brenmoor King George", 31.78, 35.22,
-                                  at("106 King George Street", "Jerusalem", "9518996"))},
-                   {"90.0", store("4", "Brenmoor Herzl", 32.81, 35.0, at("7 Herzl Street", "Haifa", "3303201"))}});
+    const std::vector<StoreDistanceEntry> stores = {
+        {"1.3", store("1", "Brenmoor Weizmann", 32.08, 34.79, at("110 Weizmann Street", "Tel Aviv", "6959971"))},
+        {"1.5", store("2", "Brenmoor Dizengoff", 32.08, 34.77, at("28 Dizengoff Street", "Tel Aviv", "6353727"))},
+        {"52.4", store("3", "Brenmoor Jaffa Road", 31.78, 35.21, at("13 Jaffa Road", "Jerusalem", "9643622"))},
+        {"53.1", store("4", "Brenmoor King George", 31.78, 35.22, at("106 King George Street", "Jerusalem", "9518996"))},
+        {"90.0", store("5", "Brenmoor Herzl", 32.81, 35.0, at("7 Herzl Street", "Haifa", "3303201"))}};
+    for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard()}) {
+        SCOPED_TRACE(device.name);
+        useDevice(device);
+        list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(
+            BrenmoorStorePickerCustomizationLayer().getCustomStorePickerListView()({0, 0, device.screenSize.width, 600}));
+        ASSERT_TRUE(list);
+        list->setData(stores);
+        std::vector<ui::Float> sizes;
+        for (long index = 0; index < static_cast<long>(stores.size()); ++index) {
+            auto* shown = row(index);
+            ASSERT_TRUE(shown) << index;
+            const auto layout = shown->descrLabel->currentLayout();
+            EXPECT_FALSE(layout.isTruncated()) << shown->descrLabel->text();
+            EXPECT_EQ(layout.lines().size(), 1u) << shown->descrLabel->text();
+            EXPECT_LE(layout.usedRect().width(), shown->descrLabel->bounds().width() + 0.01) << shown->descrLabel->text();
+            sizes.push_back(shown->descrLabel->effectiveFontSize());
+        }
+        for (std::size_t index = 1; index < sizes.size(); ++index) {
+            EXPECT_NEAR(sizes[index], sizes[0], 0.01) << row(static_cast<long>(index))->descrLabel->text();
+        }
+        // The long one needs a smaller size than the theme's, which the short ones then share.
+        EXPECT_LT(sizes[0], BrenmoorNewShopCell().descrLabel->font().pointSize);
+    }
+}
+
+// The distances too: a store across the country needs a smaller size in the narrow column, and
+// the near ones share it.
+TEST_F(BrenmoorStoreListTest, EveryRowDrawsItsDistanceAtTheSameSizeAndWhole) {
+    list->setData({{"0.4", entries[0].shop}, {"12.5", entries[1].shop}, {"312.8", entries[2].shop}});
     std::vector<ui::Float> sizes;
-    for (long index = 0; index < 4; ++index) {
+    for (long index = 0; index < 3; ++index) {
         auto* shown = row(index);
         ASSERT_TRUE(shown) << index;
-        EXPECT_FALSE(shown->descrLabel->currentLayout().isTruncated()) << shown->descrLabel->text();
-        EXPECT_LE(shown->descrLabel->currentLayout().usedRect().width(), shown->descrLabel->bounds().width() + 0.01)
-            << shown->descrLabel->text();
-        sizes.push_back(shown->descrLabel->effectiveFontSize());
+        EXPECT_FALSE(shown->distanceLabel->currentLayout().isTruncated()) << shown->distanceLabel->text();
+        sizes.push_back(shown->distanceLabel->effectiveFontSize());
     }
-    for (long index = 1; index < 4; ++index) {
-        EXPECT_NEAR(sizes[static_cast<std::size_t>(index)], sizes[0], 0.01) << row(index)->descrLabel->text();
-    }
-    // The long one needs a smaller size than the theme's, which the short ones then share.
-    EXPECT_LT(sizes[0], BrenmoorNewShopCell().descrLabel->font().pointSize);
+    EXPECT_NEAR(sizes[0], sizes[2], 0.01) << "0.4 km beside 312.8 km";
+    EXPECT_NEAR(sizes[1], sizes[2], 0.01) << "12.5 km beside 312.8 km";
+    EXPECT_LT(sizes[2], BrenmoorNewShopCell().distanceLabel->font().pointSize);
 }
 
 // The distance's unit is the shopper's language's: the Hebrew abbreviation on a Hebrew screen only.
