@@ -4,7 +4,8 @@
 // address is of another store. Its three passes run as the switch runs them: the default store's
 // variants marked, the new store's full inventory file written, and the variants' and products'
 // store values reset from the two stores' inventories, on one connection the switch holds for
-// them. Each run starts from a fresh copy of the catalogue file.
+// them. Each run starts from a fresh copy of the catalogue file, and each side goes first in
+// every other run.
 //
 // The peer is the floor: the same three passes over the same file, in the same three
 // transactions, as plain SQL with prepared statements, the file's own triggers firing on its
@@ -369,32 +370,45 @@ void BM_StoreSwitch(benchmark::State& state) {
     std::vector<double> paired;
     std::vector<std::vector<double>> passes(kLaps);
     std::vector<std::vector<double>> floorPasses(kLaps);
+    // Each side goes first in every other run: the one that follows finds the process's heap,
+    // the files' pages and the processor's caches as the other left them.
+    bool floorFirst = false;
     for (auto _ : state) {
-        freshCopy(pristine(products));
         std::vector<double> spent;
-        if (!switchStores(products, spent)) {
-            state.SkipWithError("the store switch failed");
+        std::string oursLeft;
+        std::string floorLeft;
+        const auto runOurs = [&]() -> std::string {
+            freshCopy(pristine(products));
+            if (!switchStores(products, spent)) return "the store switch failed";
+            Manager::platformRealmConfigurator(folder() / "none.kdb");
+            db::closeIdleConnections();
+            oursLeft = Floor().storeValues();
+            for (std::size_t pass = 0; pass < kLaps; ++pass) passes[pass].push_back(spent[pass]);
+            ours.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
+            return {};
+        };
+        const auto runFloor = [&]() -> std::string {
+            freshCopy(pristine(products));
+            if (const std::string failed = floorSwitch(products, spent); !failed.empty()) {
+                return "the floor's switch failed: " + failed;
+            }
+            floorLeft = Floor().storeValues();
+            for (std::size_t pass = 0; pass < kLaps; ++pass) floorPasses[pass].push_back(spent[pass]);
+            floors.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
+            return {};
+        };
+        std::string failed = floorFirst ? runFloor() : runOurs();
+        if (failed.empty()) failed = floorFirst ? runOurs() : runFloor();
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
             break;
         }
-        Manager::platformRealmConfigurator(folder() / "none.kdb");
-        db::closeIdleConnections();
-        const std::string oursLeft = Floor().storeValues();
-        for (std::size_t pass = 0; pass < kLaps; ++pass) passes[pass].push_back(spent[pass]);
-        ours.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
-
-        freshCopy(pristine(products));
-        if (const std::string failed = floorSwitch(products, spent); !failed.empty()) {
-            state.SkipWithError(("the floor's switch failed: " + failed).c_str());
-            break;
-        }
-        const std::string floorLeft = Floor().storeValues();
         if (floorLeft != oursLeft) {
             state.SkipWithError(("the two sides left different store values: " + oursLeft + "against " + floorLeft).c_str());
             break;
         }
-        for (std::size_t pass = 0; pass < kLaps; ++pass) floorPasses[pass].push_back(spent[pass]);
-        floors.push_back(spent[kMark] + spent[kInventory] + spent[kReset]);
         paired.push_back(ours.back() / floors.back());
+        floorFirst = !floorFirst;
     }
     const char* names[kLaps] = {"mark", "inventory", "reset", "close", "open"};
     for (std::size_t lap = 0; lap < kLaps; ++lap) {
