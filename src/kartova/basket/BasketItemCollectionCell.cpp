@@ -40,6 +40,35 @@ std::optional<double> basketTileNumber(const std::string& text) {
     return value;
 }
 
+// The narrowest width, in picture points, that the package covers in the picture's rows from
+// `top` to `bottom` (picture points): a bag narrows towards its top, a bottle at its neck, and the
+// transparent sides of the picture are no part of the package. Rows with nothing drawn are left
+// out; none at all gives nothing.
+std::optional<ui::Float> narrowestPackageWidth(const ui::Image& image, ui::Float top, ui::Float bottom) {
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    const int width = image.pixelWidth();
+    const double height = image.pixelHeight();
+    if (!std::isfinite(top) || !std::isfinite(bottom)) return std::nullopt;
+    const int first = static_cast<int>(std::clamp(std::floor(top * scale), 0.0, height));
+    const int last = static_cast<int>(std::clamp(std::ceil(bottom * scale), -1.0, height - 1));
+    const auto& rgba = image.pixels();
+    // Half opaque: a package's soft rim counts, its faint shadow does not.
+    constexpr std::uint8_t kDrawn = 128;
+    std::optional<int> narrowest;
+    for (int y = first; y <= last; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4;
+        int left = 0;
+        while (left < width && rgba[row + static_cast<std::size_t>(left) * 4 + 3] < kDrawn) ++left;
+        if (left == width) continue;
+        int right = width - 1;
+        while (right > left && rgba[row + static_cast<std::size_t>(right) * 4 + 3] < kDrawn) --right;
+        const int span = right - left + 1;
+        if (!narrowest || span < *narrowest) narrowest = span;
+    }
+    if (!narrowest) return std::nullopt;
+    return *narrowest / scale;
+}
+
 void basketTileFade(ui::ImageView& view) {
     view.layer().addAnimation(ui::FadeTransition(0.1), "imageTransition");
 }
@@ -79,21 +108,33 @@ void BasketItemCollectionCell::layoutSubviews() {
 }
 
 // The quantity is written across the picture in the theme's font; a text wider than the
-// picture drawn in the tile (a narrow pack, a weight with decimals) is shrunk to keep within
-// it, the text and the font left as they are.
+// package drawn in the tile where the text crosses it (a narrow bag, a weight with decimals) is
+// shrunk to keep within it, the text and the font left as they are.
 void BasketItemCollectionCell::fitCountToPicture() {
     const auto size = bounds().size;
     countLabel->setTransform(ui::AffineTransform::identity());
     countLabel->setFrame({{0, 0}, size});
+    const auto used = countLabel->usedRect({ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited});
+    const ui::Float written = used.width();
     ui::Float room = size.width;
     if (const auto image = imageView->image()) {
         const auto picture = image->size();
-        if (picture.width > 0 && picture.height > 0) {
-            room = picture.width * std::min(size.width / picture.width, size.height / picture.height);
+        if (picture.width > 0 && picture.height > 0 && size.width > 0 && size.height > 0) {
+            // Drawn aspect-fit, centred in the tile; the text's rows, centred too, in the picture's points.
+            const ui::Float drawn = std::min(size.width / picture.width, size.height / picture.height);
+            room = picture.width * drawn;
+            const ui::Float top = (picture.height - used.height() / drawn) / 2;
+            const ui::Float bottom = (picture.height + used.height() / drawn) / 2;
+            if (fittedImage_ != image || fittedTop_ != top || fittedBottom_ != bottom) {
+                fittedImage_ = image;
+                fittedTop_ = top;
+                fittedBottom_ = bottom;
+                fittedWidth_ = narrowestPackageWidth(*image, top, bottom);
+            }
+            if (fittedWidth_) room = *fittedWidth_ * drawn;
         }
     }
     room *= kCountShareOfPicture;
-    const ui::Float written = countLabel->usedRect({ui::TextLayout::kUnlimited, ui::TextLayout::kUnlimited}).width();
     if (written <= room || written <= 0 || room <= 0) return;
     const ui::Float scale = room / written;
     countLabel->setTransform(ui::AffineTransform::scale(scale, scale));

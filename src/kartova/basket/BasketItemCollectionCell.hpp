@@ -54,7 +54,7 @@ public:
     void setupReplacementView();
 
 private:
-    /// How much of the drawn picture's width the quantity may take.
+    /// How much of the drawn package's width the quantity may take.
     static constexpr ui::Float kCountShareOfPicture = 0.85;
 
     void build();
@@ -64,6 +64,11 @@ private:
     /// The downloads of the tile's current picture, dropped on reuse.
     std::shared_ptr<rx::Disposable> shadowDownload_;
     std::shared_ptr<rx::Disposable> imageDownload_;
+    /// The package's width last measured, for the picture and the text's rows it was measured on.
+    std::shared_ptr<const ui::Image> fittedImage_;
+    ui::Float fittedTop_ = 0;
+    ui::Float fittedBottom_ = 0;
+    std::optional<ui::Float> fittedWidth_;
 };
 
 }  // namespace kartova

@@ -7,6 +7,7 @@
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "render/Renderer.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 
@@ -134,6 +135,56 @@ TEST_F(BasketTileTest, TheQuantityIsShrunkToKeepWithinThePicture) {
             // Centred on the tile either way.
             EXPECT_NEAR(tile->countLabel->center().x, side / 2, 0.01);
             EXPECT_NEAR(tile->countLabel->center().y, side / 2, 0.01);
+        }
+    }
+}
+
+// On a bag, a bottle or a box as the catalogue draws them, the quantity's ink stays on the
+// package: nothing of a weight such as 0.1 is drawn on the empty sides of the picture, beside a
+// bag's narrow top or a bottle's waist, on the basket's tiles or an order card's.
+TEST_F(BasketTileTest, TheQuantitysInkStaysOnThePackage) {
+    struct Tile {
+        const char* name;
+        ui::Size size;
+    };
+    const std::vector<Tile> tiles{{"compact basket grid", {320.0 / 6, 320.0 / 6}},
+                                  {"standard basket grid", {375.0 / 6, 375.0 / 6}},
+                                  {"order card", {62, 46}}};
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        for (const auto& [tileName, size] : tiles) {
+            for (const std::int64_t measure : {0, 1, 2}) {
+                for (const char* quantity : {"0.1", "0.125", "3", "12"}) {
+                    SCOPED_TRACE(std::string(language) + ", " + tileName + ", measure " + std::to_string(measure) +
+                                 ", " + quantity);
+                    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{{0, 0}, size});
+                    tile->imageView->setImage(demo::packshotImage("Salmon Fillet", "Hollow Farm Seafood", measure,
+                                                                  demo::packshotPixels("small"), false));
+                    tile->set(quantity, std::nullopt);
+                    tile->layoutIfNeeded();
+                    ASSERT_EQ(tile->countLabel->text().value_or(""), quantity);
+                    tile->countLabel->setHidden(true);
+                    const auto package = render::renderView(*tile, {.scale = 2});
+                    tile->countLabel->setHidden(false);
+                    const auto drawn = render::renderView(*tile, {.scale = 2});
+                    ASSERT_TRUE(package && drawn);
+                    int spilt = 0;
+                    int ink = 0;
+                    for (int y = 0; y < drawn->pixelHeight(); ++y) {
+                        for (int x = 0; x < drawn->pixelWidth(); ++x) {
+                            const bool written = drawn->pixel(x, y).alpha > 0.5;
+                            const bool onPackage = package->pixel(x, y).alpha > 0.05;
+                            if (written && !onPackage) ++spilt;
+                            if (written) ++ink;
+                        }
+                    }
+                    EXPECT_GT(ink, 0);
+                    EXPECT_EQ(spilt, 0) << "\"" << quantity << "\" leaves " << spilt
+                                        << " pixels of ink beside the package";
+                    // Centred on the tile either way.
+                    EXPECT_NEAR(tile->countLabel->center().x, size.width / 2, 0.01);
+                }
+            }
         }
     }
 }
