@@ -5,6 +5,7 @@
 #include "kartova/query/ProductManager.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/layers/Layer.hpp"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,41 @@ TEST_F(FilterScalePage, HebrewPutsTheLowerBoundOnTheRight) {
     page->setCategory(range);
     EXPECT_DOUBLE_EQ(slider().leftHandle()->position().x, slider().sliderLine()->frame().minX());
     EXPECT_LT(handlePoint(true).x, handlePoint(false).x);
+}
+
+// The chosen span between the handles is drawn apart from the line outside them, so the shopper
+// sees which prices she kept, in both languages.
+TEST_F(FilterScalePage, TheChosenSpanStandsOutFromTheLineOutsideIt) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        range->updateFilterValue(12.5, 18.2);
+        value->_IsSelected = true;
+        makePage();
+        page->setCategory(range);
+        page->layoutIfNeeded();
+        const auto image = render::renderView(*page, {.scale = 2});
+        ASSERT_TRUE(image);
+        const auto line = slider().sliderLine()->frame();
+        const ui::Float y = line.minY() + line.height() / 2;
+        const auto low = slider().leftHandle()->position().x;
+        const auto high = slider().rightHandle()->position().x;
+        // Halfway between the handles, and halfway between the line's end and the nearer handle.
+        const ui::Float inside = (low + high) / 2;
+        const ui::Float outside = line.maxX() - (line.maxX() - std::max(low, high)) / 2;
+        const auto sample = [&](ui::Float x) {
+            const auto point = slider().convertPointTo({x, y}, page.get());
+            return image->pixel(static_cast<int>(point.x * 2), static_cast<int>(point.y * 2));
+        };
+        const auto chosen = sample(inside);
+        const auto rest = sample(outside);
+        const double apart = std::abs(chosen.red - rest.red) + std::abs(chosen.green - rest.green) +
+                             std::abs(chosen.blue - rest.blue);
+        EXPECT_GT(apart, 0.3) << "chosen span " << chosen.red << "," << chosen.green << "," << chosen.blue
+                              << "; the line outside " << rest.red << "," << rest.green << "," << rest.blue;
+        value->_IsSelected = false;
+        range->updateFilterValue(9.99, 20.01);
+    }
 }
 
 }  // namespace

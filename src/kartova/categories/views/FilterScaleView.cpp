@@ -8,6 +8,7 @@
 
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/Color.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/View.hpp"
 
@@ -28,6 +29,8 @@ constexpr const char* kScaleNoProductFont = "Shelf.Categories.Views.Scale.NoRele
 constexpr const char* kScaleNoProductColor = "Shelf.Categories.Views.Scale.NoRelevantProductColor";
 constexpr const char* kScaleNoProductText = "Shelf.Categories.Views.Scale.NoRelevantProductText";
 
+const ui::Color kChosenSpanColor = ui::Color::rgb255(29, 37, 33);
+
 }  // namespace
 
 FilterScaleView::FilterScaleView() : FilterScaleView(ui::Rect{0, 0, 375, 160}) {}
@@ -37,6 +40,9 @@ FilterScaleView::FilterScaleView(const ui::Rect& frame) : CategoryKovaView(frame
     topLabel_ = ui::View::make<ui::Label>();
     topLabel_->setTextAlignment(ui::TextAlignment::center);
     slider_ = ui::View::make<RangeSeekSlider>();
+    // The line outside the handles wears the theme's slider colour; the span the shopper keeps
+    // is inked darker so it reads as chosen on any tint.
+    slider_->colorBetweenHandles = kChosenSpanColor;
     clearButton_ = ui::View::make<ui::Button>();
     addSubview(topLabel_);
     addSubview(slider_);
