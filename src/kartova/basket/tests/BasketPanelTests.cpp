@@ -351,7 +351,9 @@ TEST_F(BasketPanelTest, ALongNameIsWrittenInsideItsBox) {
     const double ends = std::min<double>(boxView->layer().cornerRadius(), box.height() / 2);
     for (const bool editing : {false, true}) {
         SCOPED_TRACE(editing ? "edited" : "at rest");
-        if (editing) ASSERT_TRUE(field.becomeFirstResponder());
+        if (editing) {
+            ASSERT_TRUE(field.becomeFirstResponder());
+        }
         const auto text = editing ? field.editingRectForBounds(field.bounds()) : field.textRectForBounds(field.bounds());
         EXPECT_GE(text.minX(), box.minX() + ends / 2 - 0.01) << text << " in " << box;
         EXPECT_LE(text.maxX(), box.maxX() - ends / 2 + 0.01) << text << " in " << box;

@@ -183,7 +183,9 @@ TEST_F(BasketTileTest, TheQuantitysInkStaysOnThePackage) {
                                         << " pixels of ink beside the package";
                     // A single figure fits every package as it is: not shrunk for a box's
                     // rounded corners or a bag's top above and below the figure.
-                    if (std::string(quantity) == "3") EXPECT_EQ(tile->countLabel->transform().a, 1);
+                    if (std::string(quantity) == "3") {
+                        EXPECT_EQ(tile->countLabel->transform().a, 1);
+                    }
                     // Centred on the tile either way.
                     EXPECT_NEAR(tile->countLabel->center().x, size.width / 2, 0.01);
                 }
