@@ -1498,7 +1498,10 @@ struct KeptIcon {
     std::string_view identifier;
     std::string_view why;
 };
-constexpr std::array<KeptIcon, 3> kKeptIcons{{
+constexpr std::array<KeptIcon, 4> kKeptIcons{{
+    {"ProfileViewController_fakeNavigationBar",
+     "the profile's bar keeps its places in every language, as its layer lays the buttons out: Brenmoor's back "
+     "picture points right as drawn, the right-to-left back, at the bar's right end"},
     {"PurchaseSummuryViewController_backButton",
      "the checkout summary's back button sits 15 points from the left, untransformed, in every language"},
     {"LoginViewController_backBtn",
@@ -1982,7 +1985,9 @@ namespace {
 
 // Controls whose side is a way on the screen, not of reading: the identifier of the control or of
 // a view it lies in, and why.
-constexpr std::array<KeptIcon, 2> kControlsKeepingTheirSide{{
+constexpr std::array<KeptIcon, 3> kControlsKeepingTheirSide{{
+    {"ProfileViewController_fakeNavigationBar",
+     "the profile's bar keeps its places in every language: the layer lays its buttons out by position"},
     {"ProductPanoramicViewController_rotateLeftButton", "the panorama's button turns the product to the left"},
     {"ProductPanoramicViewController_rotateRightButton", "the panorama's button turns the product to the right"},
 }};

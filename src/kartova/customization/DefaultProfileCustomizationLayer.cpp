@@ -22,7 +22,6 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/util/Utilities.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -51,7 +50,7 @@ void DefaultProfileCustomizationLayer::setupProfileViewController() {
 
 std::vector<std::shared_ptr<ui::View>> DefaultProfileCustomizationLayer::getCustomRightViewsForNavBar() {
     // Flush with the bar's outer end, which is the left one when the bar reads right to left.
-    auto button = ui::View::make<ui::Button>(ui::Rect{Utilities::isRTL() ? 0.0 : 80.0, 0, 30, 44});
+    auto button = ui::View::make<ui::Button>(ui::Rect{80, 0, 30, 44});
     ThemeBindings::_setImage(*button, std::string(ProfileControllerTheme::profileMenuButtonImage), ui::controlStateNormal);
     button->setImageEdgeInsets({6, 6, 6, 6});
     ThemeBindings::set_tintColor(*button, std::string(ProfileControllerTheme::profileMenuButtonImageTint));
@@ -62,7 +61,7 @@ std::vector<std::shared_ptr<ui::View>> DefaultProfileCustomizationLayer::getCust
 }
 
 std::vector<std::shared_ptr<ui::View>> DefaultProfileCustomizationLayer::getCustomLeftViewsForNavBar() {
-    auto button = ui::View::make<ui::Button>(ui::Rect{Utilities::isRTL() ? 60.0 : 0.0, 0, 50, 44});
+    auto button = ui::View::make<ui::Button>(ui::Rect{0, 0, 50, 44});
     ThemeBindings::set_font(button->titleLabel(), std::string(ProfileControllerTheme::backButtonTextFont));
     button->titleLabel().setAdjustsFontSizeToFitWidth(true);
     ThemeBindings::_setTitle(*button, std::string(keys::text::Profile::backBtnTitle), ui::controlStateNormal);

@@ -1,5 +1,7 @@
 #include "kartova/profile/ProfileViewController.hpp"
 
+#include <string_view>
+
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/slots/CustomizationLayer.hpp"
 #include "kartova/slots/ProfileCustomizationLayerProtocol.hpp"
@@ -8,6 +10,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelfparts/ShelfConstants.hpp"
 #include "kartova/util/DeviceClass.hpp"
+#include "kartova/util/StoreLinks.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -17,6 +20,8 @@ namespace kartova {
 namespace {
 
 constexpr const char* kTitleKey = "Profile.NavigationTitle";
+// Names the bar for the screen checks, which let its buttons keep their places right to left.
+constexpr std::string_view kNavigationBarIdentifier = "ProfileViewController_fakeNavigationBar";
 
 std::shared_ptr<ProfileCustomizationLayerProtocol> profileLayer() {
     const auto layer = CustomizationLayer::current();
@@ -29,32 +34,30 @@ void ProfileViewController::configureNavigationBar() {
     initFakeNavigationBar(kNavigationBarHeight, std::nullopt, true);
     // Under the page area, so a page's popups and the header's transitions draw above the bar.
     if (fakeNavigationBar && pageView) view().insertSubviewBelow(fakeNavigationBar, pageView.get());
+    if (fakeNavigationBar && !StoreLinks::isFromAppStore()) {
+        fakeNavigationBar->setAccessibilityIdentifier(std::string(kNavigationBarIdentifier));
+    }
     configureNavigationTitle(LocalizeManager::LocalizedStringBy(kTitleKey, nullptr).value_or(""));
     std::weak_ptr<ProfileViewController> weakSelf = sharedSelf();
     initTitleContainer([weakSelf] {
         if (const auto self = weakSelf.lock()) self->titleWasTapped();
     }, true, navBarTitleLabel, true);
     const auto layer = profileLayer();
-    // Right to left the bar reads from the right: the layer's left views go to the right end
-    // and its right views to the left end; a tap still runs the action of the group it hit.
-    navigationBarMirrored_ = Utilities::isRTL();
-    const auto place = [this](bool atLeftEnd, std::function<void()> action,
-                              const std::vector<std::shared_ptr<ui::View>>& views) {
-        if (views.empty()) return;
-        if (atLeftEnd) {
-            initLeftContainer(std::move(action), false, views, 0);
-        } else {
-            initRightContainer(std::move(action), false, views, 0);
-        }
-    };
+    // The layer's left views stand at the bar's left end and its right views at its right end in
+    // every language: a retailer's bar is drawn as its layer lays it out (Brenmoor's back arrow
+    // points right as drawn, the right-to-left back, at the right end).
     leftNavigationItemViews = layer ? layer->getCustomLeftViewsForNavBar() : std::vector<std::shared_ptr<ui::View>>{};
-    place(!navigationBarMirrored_, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->leftNavBarItemAction();
-    }, leftNavigationItemViews);
+    if (!leftNavigationItemViews.empty()) {
+        initLeftContainer([weakSelf] {
+            if (const auto self = weakSelf.lock()) self->leftNavBarItemAction();
+        }, false, leftNavigationItemViews, 0);
+    }
     rightNavigationItemViews = layer ? layer->getCustomRightViewsForNavBar() : std::vector<std::shared_ptr<ui::View>>{};
-    place(navigationBarMirrored_, [weakSelf] {
-        if (const auto self = weakSelf.lock()) self->rightNavBarItemAction();
-    }, rightNavigationItemViews);
+    if (!rightNavigationItemViews.empty()) {
+        initRightContainer([weakSelf] {
+            if (const auto self = weakSelf.lock()) self->rightNavBarItemAction();
+        }, false, rightNavigationItemViews, 0);
+    }
 }
 
 void ProfileViewController::configureNavigationTitle(const std::string& text) {

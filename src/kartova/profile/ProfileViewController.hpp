@@ -126,17 +126,6 @@ public:
     void titleWasTapped();
     void leftNavBarItemAction();
     void rightNavBarItemAction();
-    /// True when the bar was built right to left: the layer's left views then sit at the bar's
-    /// right end and its right views at the left end, each group with its own action.
-    bool navigationBarMirrored() const { return navigationBarMirrored_; }
-    /// Where the last tap on the layer's left (right) views landed, in their container's
-    /// coordinates, wherever the bar placed them.
-    std::optional<ui::Point> leftItemsTapPoint() const {
-        return navigationBarMirrored_ ? rightViewTapPoint() : leftViewTapPoint();
-    }
-    std::optional<ui::Point> rightItemsTapPoint() const {
-        return navigationBarMirrored_ ? leftViewTapPoint() : rightViewTapPoint();
-    }
     /// The edit form in a popup over the screen; with the picture dialog the avatar choice
     /// follows half a second later.
     void openUserInformation(bool withPictureDialog);
@@ -189,7 +178,6 @@ private:
     // The order lines follow the presented order for as long as the screen lives.
     std::vector<rx::DisposablePtr> orderBindings_;
     std::optional<ui::Font> bottomBarTitleFont_;
-    bool navigationBarMirrored_ = false;
 };
 
 }  // namespace kartova

@@ -2251,6 +2251,8 @@ TEST_F(ScreenCheckRules, ABarOrCornerControlMovesToTheMirroredSide) {
         {"a button that turns the product to the left, a way on the screen", Kind::button, 12, 12, true, false,
          "ProductPanoramicViewController_rotateLeftButton"},
         {"a close button left at the right", Kind::button, width - 40, width - 40, true, true},
+        {"the profile bar's back button, in its place in every language", Kind::button, width - 40, width - 40, true,
+         false, "ProfileViewController_fakeNavigationBar"},
         {"a check mark moved to the right", Kind::check, 16, width - 36},
         {"a check mark left at the left", Kind::check, 16, 16, true, true},
         {"a badge left in its corner", Kind::badge, width - 30, width - 30, true, true},

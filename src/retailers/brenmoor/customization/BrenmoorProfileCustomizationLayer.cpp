@@ -94,27 +94,21 @@ const std::shared_ptr<ui::Button>& BrenmoorProfileCustomizationLayer::backButton
     if (!backButton_) {
         backButton_ = makeBarButton(ProfileControllerTheme::backButtonImage, ProfileControllerTheme::backButtonImageColor,
                                     {0, 0, 0, 0}, Constants::accessibility::backButton);
-        // The theme's arrow points to the right, out of the bar's right end; where the bar
-        // reads right to left the button sits at the left end and the arrow turns with it.
-        backButton_->imageView().setFlipsImageForRightToLeftLayoutDirection(true);
     }
     return backButton_;
 }
 
 void BrenmoorProfileCustomizationLayer::layOutButtons() {
-    // Each button keeps to the bar's outer end: the menu at the edge, edit profile beside it,
-    // back at the other edge; a right-to-left bar mirrors all three.
-    const bool rtl = Utilities::isRTL();
+    // The same places in every language: the menu at the bar's left edge, edit profile beside it,
+    // back at the right edge, its arrow pointing right as drawn.
     const auto at = [&](ui::Float x) {
-        return ui::Rect{rtl ? buttonsBarSize.width - x - buttonSize.width : x, (buttonsBarSize.height - buttonSize.height) / 2,
-                        buttonSize.width, buttonSize.height};
+        return ui::Rect{x, (buttonsBarSize.height - buttonSize.height) / 2, buttonSize.width, buttonSize.height};
     };
     buttonsBar()->setFrame({{0, 0}, buttonsBarSize});
     menuButton()->setFrame(at(0));
     editProfileButton()->setFrame(at(buttonSize.width));
     backButton()->setFrame(at(buttonsBarSize.width - buttonSize.width));
-    backButton()->setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
-                                                  : ui::SemanticContentAttribute::forceLeftToRight);
+    backButton()->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 std::vector<std::shared_ptr<ui::View>> BrenmoorProfileCustomizationLayer::getCustomRightViewsForNavBar() {
@@ -142,8 +136,8 @@ void BrenmoorProfileCustomizationLayer::performCustomActionOnLeftViewTapped(ui::
                                                                             const ProfileLayerParams& /*params*/) {
     auto* profile = dynamic_cast<ProfileViewController*>(&vc);
     if (!profile) return;
-    const auto point = ShelfConstants::checkReversedNavigationBarItems() ? profile->rightItemsTapPoint()
-                                                                         : profile->leftItemsTapPoint();
+    const auto point = ShelfConstants::checkReversedNavigationBarItems() ? profile->rightViewTapPoint()
+                                                                         : profile->leftViewTapPoint();
     if (!point) {
         Utilities::print("Did not recieve any tap point");
         return;

@@ -1,7 +1,7 @@
 // The Brenmoor shopper's profile, reached as she reaches it: the avatar in the real shelf's
 // navigation bar opens it through the variant's profile layer; the layer's bar buttons open the
-// settings and the edit form, its back button returns her to the shelf with her picture, and a
-// right-to-left bar is mirrored; signing out in its settings ends on the sign-in road.
+// settings and the edit form, its back button returns her to the shelf with her picture, and the
+// bar keeps its places in Hebrew; signing out in its settings ends on the sign-in road.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "kartova/carts/AvatarImageService.hpp"
@@ -399,33 +399,27 @@ TEST_F(BrenmoorProfileRoadTest, ALeadingTapActsByTheButtonUnderIt) {
     }
 }
 
-// Right to left the bar reads from the right: the menu and edit-profile buttons sit at the right
-// end with the menu outermost, the back button at the left end with its arrow turned to point
-// out of that end, and the title scrolls the other way; each button keeps its action.
-TEST_F(BrenmoorProfileRoadTest, AHebrewBarIsMirroredAndItsButtonsKeepTheirActions) {
+// The bar keeps its places in every language: the menu and edit-profile buttons at the left end,
+// the menu outermost, and the back button at the right end with its arrow as drawn, pointing
+// right, the way back in Hebrew; only the title scrolls the other way. Each button keeps its
+// action.
+TEST_F(BrenmoorProfileRoadTest, TheBarKeepsItsPlacesInEveryLanguageAndItsButtonsTheirActions) {
     for (const std::string language : {"en", "he"}) {
         SCOPED_TRACE(language);
         speak(language);
         const bool rtl = language == "he";
         auto profile = openFromTheShelf();
         ASSERT_TRUE(profile);
-        EXPECT_EQ(profile->navigationBarMirrored(), rtl);
         const auto buttons = profileLayer();
         ASSERT_TRUE(buttons);
         const double width = profile->fakeNavigationBar->bounds().width();
         const auto menu = onScreen(*buttons->menuButton());
         const auto edit = onScreen(*buttons->editProfileButton());
         const auto back = onScreen(*buttons->backButton());
-        if (rtl) {
-            EXPECT_DOUBLE_EQ(menu.maxX(), width) << "the menu is outermost on the right";
-            EXPECT_DOUBLE_EQ(edit.maxX(), menu.minX());
-            EXPECT_DOUBLE_EQ(back.minX(), 0) << "back at the left end";
-        } else {
-            EXPECT_DOUBLE_EQ(menu.minX(), 0);
-            EXPECT_DOUBLE_EQ(edit.minX(), menu.maxX());
-            EXPECT_DOUBLE_EQ(back.maxX(), width);
-        }
-        EXPECT_EQ(buttons->backButton()->imageView().showsImageMirrored(), rtl);
+        EXPECT_DOUBLE_EQ(menu.minX(), 0) << "the menu is outermost on the left";
+        EXPECT_DOUBLE_EQ(edit.minX(), menu.maxX());
+        EXPECT_DOUBLE_EQ(back.maxX(), width) << "back at the right end";
+        EXPECT_FALSE(buttons->backButton()->imageView().showsImageMirrored());
         EXPECT_FALSE(buttons->menuButton()->imageView().showsImageMirrored());
         ASSERT_TRUE(profile->navBarTitleLabel);
         EXPECT_EQ(profile->navBarTitleLabel->type(), rtl ? MarqueeType::rightLeft : MarqueeType::leftRight);
