@@ -337,6 +337,8 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.UnavailableProductImage": "unavailable",
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
+    # The rating value sits inside the rating star's body, narrower than the 50-point star.
+    "Shelf.BubblesView.RatingLabelTextFont": "DejaVu Sans|11",
     "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
     # The regular price a promotion crosses out is greyed beside the price now asked, as the
     # other price views grey it, so the struck one reads as the old price.

@@ -17,6 +17,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <string>
@@ -284,6 +285,45 @@ TEST_F(BubbleCellTest, RatingCellsDrawOnlyTheirOwnKind) {
     EXPECT_FALSE(emoji->ratingImage()->image());
     emoji->setBubble(std::make_shared<RatingBubble>(star, std::nullopt));
     EXPECT_EQ(emoji->ratingImage()->image(), star);
+}
+
+/// The width, in the cell's points, of the star's opaque run through its middle column at the
+/// cell's height y, with the picture filling the square cell as the cell draws it.
+double starWidthAt(const ui::Image& star, double side, double y) {
+    const int w = star.pixelWidth();
+    const int h = star.pixelHeight();
+    const double scale = std::max(side / w, side / h);  // pixels to points, aspect fill
+    const int row = static_cast<int>((y - (side - h * scale) / 2) / scale);
+    if (row < 0 || row >= h) return 0;
+    const auto opaque = [&](int x) { return star.pixels()[static_cast<std::size_t>((row * w + x) * 4 + 3)] > 127; };
+    int left = w / 2;
+    int right = w / 2;
+    if (!opaque(left)) return 0;
+    while (left > 0 && opaque(left - 1)) --left;
+    while (right + 1 < w && opaque(right + 1)) ++right;
+    return (right - left + 1) * scale;
+}
+
+TEST_F(BubbleCellTest, TheRatingValueStaysInsideItsStar) {
+    const auto star = ResourceManager::shared().UIImageBy(themeKeys::BubblesView::ratingBubbleImage, true);
+    ASSERT_TRUE(star);
+    // The strip's bubble on the small and the usual phone (a fifth of the width, less 16 points).
+    for (const double side : {48.0, 59.0}) {
+        for (const double rating : {4.3, 4.8, 0.0}) {
+            SCOPED_TRACE(testing::Message() << side << " points, " << rating);
+            auto cell = std::make_shared<BrenmoorRatingBubbleFrameCell>();
+            placeBubbleCell(*cell, side);
+            cell->setBubble(std::make_shared<DefaultRatingBubble>(star, rating));
+            const auto& label = *cell->ratingLabel();
+            const double textWidth = label.intrinsicContentSize().width;
+            // The digits' height, about three quarters of the font's size, centred in the label.
+            const double middle = label.frame().origin.y + label.frame().size.height / 2;
+            const double half = label.font().pointSize * 0.36;
+            for (const double y : {middle - half, middle, middle + half}) {
+                EXPECT_LE(textWidth, starWidthAt(*star, side, y)) << "at y " << y;
+            }
+        }
+    }
 }
 
 TEST_F(BubbleCellTest, FavouriteCellDrawsAHalfSizePictureOnItsBackground) {
