@@ -52,7 +52,9 @@ public:
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
         auto sample = sampleProductBubbles();
-        const std::string pieces = Utilities::isRTL() ? "\u05D9\u05D7\u05F3" : "pcs";
+        // Pieces with the plain apostrophe the catalogue's units and the language file's kilogram
+        // (a plain quote) use, so one screen writes its unit marks one way.
+        const std::string pieces = Utilities::isRTL() ? "\u05D9\u05D7'" : "pcs";
         // The litre as the language files write it, like the kilogram of the first strip; the
         // one-line bubble holds a few characters, so it gets a text that needs no translation.
         const std::string litre =
