@@ -166,8 +166,9 @@ public:
         if (index < 0 || index >= numberOfItems()) return std::nullopt;
         return items_[static_cast<std::size_t>(index)].name;
     }
+    // Cards the shopper can add to and take from, so both buttons are drawn enabled.
     bool shouldDisableDeleteButton() override { return false; }
-    bool shouldDisableAddButton() override { return true; }
+    bool shouldDisableAddButton() override { return false; }
 
     std::shared_ptr<ScalledView> carousel;
 
