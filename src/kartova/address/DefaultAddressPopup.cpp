@@ -158,6 +158,8 @@ void DefaultAddressPopup::setupFieldsAndPipelines() {
 void DefaultAddressPopup::setupBrenmoorAddressView() {
     setupFieldsAndPipelines();
     isNewAddress = !addressViewModel || addressViewModel->isNewAddress();
+    // The fields were first given the new address's placeholders: a stored one names them plainly.
+    applyPlaceholders();
     prepareBasicAddressPopup(this);
     showDefaultState();
     setCheckState(false);

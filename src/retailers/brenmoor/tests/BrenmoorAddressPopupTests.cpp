@@ -904,6 +904,38 @@ TEST_F(BrenmoorAddressListRoadTest, ANewAddressPopupIsTitledNewAddress) {
     }
 }
 
+// A new address asks which city and which street; a stored one names its fields plainly, and the
+// required ones keep their mark either way.
+TEST_F(BrenmoorAddressListRoadTest, TheFieldsOfAStoredAddressHaveThePlainPlaceholders) {
+    Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        user.addresses().append(UserAddress(database.create(
+            "UserAddress", {{"addressId", 31}, {"name", "Work"}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"},
+                            {"isDeliveryAvailable", true}},
+            db::UpdatePolicy::all)));
+    });
+    struct Case {
+        const char* label;
+        std::optional<std::int64_t> address;
+        const char *city, *street, *house;
+    };
+    for (const auto& c : {Case{"new", std::nullopt, "Which city?*", "Which street?*", "House no.*"},
+                          Case{"stored", 31, "City*", "Street*", "House no.*"}}) {
+        SCOPED_TRACE(c.label);
+        auto page = std::make_shared<AddressViewController>();
+        show(page, Container::navigation);
+        settle();
+        page->addNewPopup(c.address ? UserAddress::getAddress(*c.address) : std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->city->placeholder().value_or(""), c.city);
+        EXPECT_EQ(popup->street->placeholder().value_or(""), c.street);
+        EXPECT_EQ(popup->house->placeholder().value_or(""), c.house);
+    }
+}
+
 // The default row by the address the popup opens with: the switch and the label's text and place.
 TEST_F(BrenmoorAddressListRoadTest, TheDefaultSwitchAndItsLabelFollowTheAddressAndTheMode) {
     localRealmWriterWithRealm([](db::Database& database) {
