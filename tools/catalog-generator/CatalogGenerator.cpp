@@ -379,8 +379,9 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, std::string_vi
         Variant variant;
         variant.id = v == 0 ? product.id : product.id + "-" + std::to_string(v + 1);
         const bool hebrew = spec.language == "he";
+        variant.units = v == 0 ? 1 : 2 * v + 2;
         variant.name = v == 0 ? std::string(hebrew ? "יחידה" : "Single")
-                              : (hebrew ? "מארז של " : "Pack of ") + std::to_string(2 * v + 2);
+                              : (hebrew ? "מארז של " : "Pack of ") + std::to_string(variant.units);
         variant.barcode = std::to_string(7290000000000ULL + index * 10 + static_cast<std::uint64_t>(v));
         variant.available = pick(spec.seed, 11, index * 16 + static_cast<std::uint64_t>(v), 10) != 0;
         // Distinct per variant, so the picture addresses never collide in a cache.
@@ -1149,7 +1150,8 @@ std::string packshotsJson(const Catalog& catalog) {
     for (const auto& p : catalog.products) {
         for (const auto& v : p.variants) {
             if (v.imageStamp.empty()) continue;
-            packshots[v.id] = {{"name", p.name}, {"brand", p.brand}, {"measure", p.package}, {"stamp", v.imageStamp}};
+            packshots[v.id] = {{"name", p.name}, {"brand", p.brand}, {"measure", p.package}, {"stamp", v.imageStamp},
+                               {"units", v.units}};
         }
     }
     return packshots.dump() + "\n";

@@ -65,6 +65,8 @@ struct Variant {
     bool available = true;
     /// The time stamp of the variant's one picture (its "productVariantImages" list).
     std::string imageStamp;
+    /// How many of the product the variant sells together: 1 for a single, n for a pack of n.
+    int units = 1;
 };
 
 struct Product {

@@ -49,6 +49,32 @@ protected:
     std::filesystem::path folder;
 };
 
+// A pack of four shows four bottles in two rows, where the single shows one in the middle.
+TEST_F(PackshotServiceTest, DrawsAPackAsItsPackagesSideBySide) {
+    std::ofstream(folder / "packshots.json") << R"({"100001": {"name": "Oat milk", "brand": "Hollow Farm", "measure": 2, "stamp": "9"},
+        "100001-2": {"name": "Oat milk", "brand": "Hollow Farm", "measure": 2, "stamp": "10", "units": 4}})";
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
+    ASSERT_TRUE(backend.start());
+    auto http = test::loopbackClient(backend.baseURL());
+    const auto single = http.Get("/img/products/100001/medium/1");
+    const auto pack = http.Get("/img/products/100001-2/medium/1");
+    ASSERT_TRUE(single && pack);
+    const auto one = decode(single->body);
+    const auto four = decode(pack->body);
+    ASSERT_TRUE(one && four);
+    ASSERT_EQ(four->pixelWidth(), 400);
+    const auto drawnAt = [](const ui::Image& image, int x, int y) {
+        return image.pixels()[(static_cast<std::size_t>(y) * image.pixelWidth() + x) * 4 + 3] != 0;
+    };
+    EXPECT_TRUE(drawnAt(*one, 200, 200));
+    EXPECT_FALSE(drawnAt(*one, 100, 100));
+    EXPECT_FALSE(drawnAt(*four, 200, 100)) << "between the two bottles of a row";
+    EXPECT_FALSE(drawnAt(*four, 200, 300));
+    for (const auto& [x, y] : {std::pair{150, 100}, {250, 100}, {150, 300}, {250, 300}}) {
+        EXPECT_TRUE(drawnAt(*four, x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHere) {
     DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
     ASSERT_TRUE(backend.start());

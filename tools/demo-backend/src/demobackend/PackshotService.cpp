@@ -50,6 +50,7 @@ struct PackshotProduct {
     std::string brand;
     std::int64_t measure = 0;
     bool animated = false;
+    int units = 1;
 };
 
 }  // namespace
@@ -220,7 +221,28 @@ PackshotArea packshotBrandArea(std::int64_t measure) {
 }
 
 std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::string& brand, std::int64_t measure,
-                                         int pixels, bool shadow) {
+                                         int pixels, bool shadow, int units) {
+    if (units > 1) {
+        // The packages in rows of as many as fit a square: 2 side by side, 4 in two rows, 6 in two
+        // rows of three; close together, as one pack holds them, the rows centred. A package
+        // takes about this share of its picture's width, its sides clear.
+        const double across = measure == 2 ? 0.5 : measure == 1 ? 0.74 : 0.68;
+        const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(units))));
+        const int rows = (units + columns - 1) / columns;
+        const double cell = std::min(static_cast<double>(pixels) / rows, pixels / ((columns - 1) * across + 1));
+        const auto single = packshotImage(name, brand, measure, static_cast<int>(std::ceil(cell)), shadow);
+        render::ImageContext image(ui::Size{static_cast<double>(pixels), static_cast<double>(pixels)}, false, 1);
+        if (!single || !image.isValid()) return nullptr;
+        const double top = (pixels - rows * cell) / 2;
+        for (int row = 0; row < rows; ++row) {
+            const int inRow = std::min(columns, units - row * columns);
+            const double left = (pixels - ((inRow - 1) * across + 1) * cell) / 2;
+            for (int column = 0; column < inRow; ++column) {
+                image.drawImage(*single, ui::Rect{left + column * across * cell, top + row * cell, cell, cell});
+            }
+        }
+        return image.image();
+    }
     const PackshotProduct product{name, brand, measure};
     render::ImageContext image(ui::Size{static_cast<double>(pixels), static_cast<double>(pixels)}, false, 1);
     if (!image.isValid()) return nullptr;
@@ -254,8 +276,8 @@ std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::str
 }
 
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
-                        bool shadow) {
-    const auto picture = packshotImage(name, brand, measure, pixels, shadow);
+                        bool shadow, int units) {
+    const auto picture = packshotImage(name, brand, measure, pixels, shadow, units);
     if (!picture) return {};
     const auto png = picture->pngData();
     return std::string(png.begin(), png.end());
@@ -339,7 +361,8 @@ public:
                            const int pixels = packshotPixels(request.captures.at(1));
                            if (cached.empty()) {
                                cached = gif ? animatedPackshotGif(product->name, product->brand, product->measure, pixels)
-                                            : packshotPng(product->name, product->brand, product->measure, pixels, shadow);
+                                            : packshotPng(product->name, product->brand, product->measure, pixels, shadow,
+                                                          product->units);
                            }
                            picture = cached;
                        }
@@ -366,7 +389,8 @@ private:
         if (!document.is_object()) return;
         for (const auto& [id, entry] : document.items()) {
             products_[id] = PackshotProduct{entry.value("name", ""), entry.value("brand", ""),
-                                            entry.value("measure", std::int64_t{0}), entry.value("animated", false)};
+                                            entry.value("measure", std::int64_t{0}), entry.value("animated", false),
+                                            static_cast<int>(entry.value("units", std::int64_t{1}))};
         }
     }
 

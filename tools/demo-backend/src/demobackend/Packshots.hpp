@@ -22,14 +22,15 @@ int packshotPixels(const std::string& size);
 
 /// The packshot as an image, as `packshotPng` draws it. Any thread.
 std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::string& brand, std::int64_t measure,
-                                         int pixels, bool shadow);
+                                         int pixels, bool shadow, int units = 1);
 
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
 /// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name on a
 /// label band in the package's upper part and the brand above it (at a bottle's foot); with
-/// `shadow`, the package's grey silhouette. Any thread.
+/// `shadow`, the package's grey silhouette. A pack of `units` shows as many packages side by side
+/// in rows, each drawn as the single one. Any thread.
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
-                        bool shadow);
+                        bool shadow, int units = 1);
 
 /// Where a packshot of `measure` prints the product's name, in fractions of its side.
 struct PackshotArea {
