@@ -195,6 +195,7 @@
 #include <span>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -221,6 +222,9 @@ std::shared_ptr<ui::Image> screenCatalogueHomePicture(const std::string& path, c
     return image;
 }
 
+// The catalogue installed last, for the fixtures that draw more of its pictures.
+static const catalog_generator::Catalog* installedCatalogue = nullptr;
+
 // A small generated catalogue in the scratch folder, for screens that show real products. Once
 // per home: a popup drawn over its page finds the catalogue the page installed (a second one
 // would be written over the open file).
@@ -236,6 +240,7 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     const auto& catalog = writeGeneratedCatalogue(spec, file);
+    installedCatalogue = &catalog;
     Manager::platformRealmConfigurator(file);
     keepForTheDrawing(db::Database::open());
     // The products' pictures and the promotions' icons, as the demo backend serves them.
@@ -244,6 +249,12 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
+
+// The generated catalogue with its packs' pictures, for the banner that offers one.
+static void screenCatalogueInstallCatalogueWithPacks(ui::ViewController& /*screen*/) {
+    screenCatalogueInstallCatalogue(false);
+    if (installedCatalogue) cacheSamplePackPictures(*installedCatalogue);
+}
 
 // The order screens share one catalogue: the details drawn over the carousel find the one the
 // carousel installed (a second one would clash with it).
@@ -1559,7 +1570,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                "BasketUserMessageNotification", "BasketProductUpdateNotification",
                                "PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
                                "PromoReplaceNotificationView"}) {
-        registry.registerFixture("Basket", banner, screenCatalogueInstallGeneratedCatalogue);
+        registry.registerFixture("Basket", banner, std::string_view(banner) == "PromoReplaceNotificationView"
+                                                       ? screenCatalogueInstallCatalogueWithPacks
+                                                       : screenCatalogueInstallGeneratedCatalogue);
         render::registerBackdrop(std::string("Basket/") + banner, "Shelf/ShelfViewController");
     }
     registerShelfNavigationBarScreens(registry);

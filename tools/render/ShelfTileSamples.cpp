@@ -5,6 +5,7 @@
 #include "ScreenGallery.hpp"
 #include "demobackend/Packshots.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/basket/MessagesScreens.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -154,16 +155,16 @@ namespace {
 // shared folder: many screens show the same sample products, and drawing and encoding a
 // packshot costs more than drawing a screen.
 std::shared_ptr<ui::Image> samplePackshot(const std::string& name, const std::string& brand, double measure, bool shadow,
-                                          int pixels, bool silhouette = false) {
-    static std::map<std::tuple<std::string, std::string, double, bool, bool, int>, std::shared_ptr<ui::Image>> drawn;
-    const auto key = std::make_tuple(name, brand, measure, shadow, silhouette, pixels);
+                                          int pixels, bool silhouette = false, int units = 1) {
+    static std::map<std::tuple<std::string, std::string, double, bool, bool, int, int>, std::shared_ptr<ui::Image>> drawn;
+    const auto key = std::make_tuple(name, brand, measure, shadow, silhouette, pixels, units);
     if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
     const bool plain = shadow || silhouette;
     std::ostringstream fields;
     fields << "packshot\x1f" << name << '\x1f' << brand << '\x1f' << static_cast<std::int64_t>(measure) << '\x1f' << pixels
-           << '\x1f' << plain;
+           << '\x1f' << plain << (units > 1 ? "\x1f" + std::to_string(units) : std::string());
     const auto png = gallerySharedBytes(gallerySharedName(fields.str(), "png"),
-                                        [&] { return demo::packshotPng(name, brand, measure, pixels, plain); });
+                                        [&] { return demo::packshotPng(name, brand, measure, pixels, plain, units); });
     auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
     drawn.emplace(key, image);
     return image;
@@ -241,6 +242,20 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
             const int pixels = demo::packshotPixels(shadow ? "small" : packshotSizeOf(*url));
             if (auto image = samplePackshot(sample.name, sample.brand, sample.package, shadow, pixels)) {
                 KVImageDownloader::cache().setObject(*url, std::move(image));
+            }
+        }
+    }
+}
+
+void cacheSamplePackPictures(const catalog_generator::Catalog& catalog) {
+    // Kept small: a banner shows them at a few dozen points, and the shelf under it keeps its own.
+    const int pixels = demo::packshotPixels("small");
+    for (auto it = catalog.products.rbegin(); it != catalog.products.rend(); ++it) {
+        for (const auto& variant : it->variants) {
+            if (variant.units < 2 || variant.imageStamp.empty()) continue;
+            if (auto image = samplePackshot(it->name, it->brand, it->package, false, pixels, false, variant.units)) {
+                KVImageDownloader::cache().setObject(messagesScreenVariantPictureAddress(variant.id, {variant.imageStamp}),
+                                                     std::move(image));
             }
         }
     }

@@ -25,6 +25,9 @@ std::int64_t shelfTileSamplePackage(const std::string& productId);
 /// Puts a packshot of every product of a catalogue that is open as the catalogue database into
 /// the picture cache, under the addresses its tiles ask for.
 void cacheSamplePackshots(const catalog_generator::Catalog& catalog);
+/// Caches the pictures of the catalogue's packs (its variants of more than one), each showing its
+/// packages side by side, at the addresses the catalogue serves them at.
+void cacheSamplePackPictures(const catalog_generator::Catalog& catalog);
 
 /// Gives every promotion of the open catalogue database without an icon one (generated
 /// promotions carry none), in the picture cache under the address the promotion names.

@@ -7,11 +7,15 @@
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/shelfparts/ShelfScreen.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/PlatformStoreKeys.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/api/KVImageDownloader.hpp"
+#include "kartova/util/ImageSize.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
@@ -101,6 +105,8 @@ struct FamilyPack {
     Product product;
     int units = 0;
     double saving = 0;
+    // The pack's own picture.
+    std::string pictureAddress;
 };
 std::optional<FamilyPack> messagesScreenFamilyPack(const Product& product) {
     const auto variants = product.productVariants();
@@ -116,7 +122,11 @@ std::optional<FamilyPack> messagesScreenFamilyPack(const Product& product) {
         const auto count = digits == std::string::npos ? name : name.substr(digits + 1);
         if (!price || !variant.productVariantInventoryAvailable() || count.empty() || count.size() > 3) continue;
         const int units = std::stoi(count);
-        if (units > 1 && *price < units * *single) return FamilyPack{product, units, units * *single - *price};
+        if (units > 1 && *price < units * *single) {
+            return FamilyPack{product, units, units * *single - *price,
+                              messagesScreenVariantPictureAddress(variant.productVariantId(),
+                                                                  Product::parseImagesTimestamps(variant.productVariantImages()))};
+        }
     }
     return std::nullopt;
 }
@@ -158,6 +168,15 @@ std::string messagesScreenPromotionIcon(std::int64_t type) {
     }
     return {};
 }
+
+}  // namespace
+
+std::string messagesScreenVariantPictureAddress(const std::string& variantId, const std::vector<std::string>& stamps) {
+    return Manager::defaultsGetString(PlatformStoreKeys::imagesBaseUrl, DataStorageIdentificators::platform, false) +
+           Utilities::urlSuffix(variantId, ImageSize::automatic, stamps, false, 1);
+}
+
+namespace {
 
 /// A see-through screen showing one banner as the shelf shows it, for ever, so it can be drawn
 /// over the page it comes down on.
@@ -280,8 +299,8 @@ private:
                 auto view = PromoReplaceNotificationView::loadFromNib();
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(promoHeight);
-                // The basket's product and a larger pack of it: the same product's picture twice,
-                // the banner naming the pack and what it saves on as many singles.
+                // The basket's product and a larger pack of it, each in its own picture, the banner
+                // naming the pack and what it saves on as many singles.
                 const auto offer = messagesScreenFamilyPackOffer(shelfCentred(), shelfAisle());
                 if (!offer) return nullptr;
                 char text[128];
@@ -290,8 +309,9 @@ private:
                               offer->units, offer->saving);
                 Promotion promo;
                 promo.set("promotionDescription", std::string(text));
-                const auto picture = messagesScreenPackshot(offer->product, 0);
-                view->applyDataToUI(promo, picture, picture);
+                const auto pack = KVImageDownloader::cache().object(offer->pictureAddress);
+                view->applyDataToUI(promo, messagesScreenPackshot(offer->product, 0),
+                                    pack ? pack : Manager::getProductPlaceHolder(false));
                 return view;
             }
             case Kind::productUpdate: {

@@ -910,17 +910,21 @@ TEST_F(FixtureLook, TheProductDrawerShowsItsTopEdgeOverThePacks) {
     });
 }
 
-// The swap banner offers a larger pack of the product itself, of the same line and maker: both
-// its pictures are that product's packshot, and its text names the pack and what it saves.
+// The swap banner offers a larger pack of the product itself, of the same line and maker: the
+// basket's product in its packshot, the pack in its own picture of as many packages, and its text
+// names the pack and what it saves.
 TEST_F(FixtureLook, TheSwapBannerOffersALargerPackOfTheSameProduct) {
     drawInEachLanguage("Basket/PromoReplaceNotificationView", [&](const render::DrawnScreen& drawn) {
         const auto* banner = ui::finders::firstOfType<PromoReplaceNotificationView>(*drawn.window);
         ASSERT_NE(banner, nullptr);
         ASSERT_TRUE(banner->productImageView && banner->promoProductImageView && banner->messageLabel);
         const auto picture = banner->productImageView->image();
+        const auto pack = banner->promoProductImageView->image();
         ASSERT_NE(picture, nullptr);
+        ASSERT_NE(pack, nullptr);
         EXPECT_NE(picture, Manager::getProductPlaceHolder(false));
-        EXPECT_EQ(banner->promoProductImageView->image(), picture) << "another product is offered";
+        EXPECT_NE(pack, Manager::getProductPlaceHolder(false));
+        EXPECT_NE(pack->pngData(), picture->pngData()) << "the pack is drawn as the single";
         const std::regex offer(Utilities::isRTL() ? "החליפו למארז של [2-9] וחסכו [0-9]+\\.[0-9]{2}\u20AA"
                                                   : "Swap for the pack of [2-9] and save [0-9]+\\.[0-9]{2}\u20AA");
         EXPECT_TRUE(std::regex_match(banner->messageLabel->text(), offer)) << banner->messageLabel->text();
