@@ -94,7 +94,6 @@
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/elements/base/KovaProfileViewController.hpp"
 #include "kartova/elements/base/PopUpContainerView.hpp"
-#include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
@@ -1203,20 +1202,6 @@ bool screenCatalogueCopySamplePhotos(const std::filesystem::path& to, std::strin
     return true;
 }
 
-// The library's square photo, decoded once per folder: the shopper's own picture.
-std::shared_ptr<const ui::Image> screenCatalogueSquarePhoto() {
-    static std::pair<std::filesystem::path, std::shared_ptr<const ui::Image>> decoded;
-    const auto folder = screenCatalogueSamplePhotos(nullptr);
-    if (folder.empty()) return nullptr;
-    if (decoded.first == folder && decoded.second) return decoded.second;
-    for (const auto& medium : media::samplePhotoLibrary()) {
-        if (medium.video || medium.width != medium.height) continue;
-        decoded = {folder, ui::Image::fromFile(folder / medium.name)};
-        return decoded.second;
-    }
-    return nullptr;
-}
-
 // The shopper's phone: its sample photo library, access granted, and the front camera looking
 // at the fruit bowl once the sheet's camera preview runs.
 void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
@@ -1951,14 +1936,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                                {"iuNumber", record->idNumber().value_or("")},
                                {"birth_date", record->birthDate().value_or("")},
                                {"gender", record->gender().value_or("")}};
+            // She has taken no picture of herself: the popup shows her gender's placeholder.
             auto popup = BasicEditUserPopupView::fromNib({{"data", data}});
             if (!popup) return;
-            if (auto* basic = dynamic_cast<BasicEditUserPopupView*>(popup.get())) {
-                if (const auto picture = screenCatalogueSquarePhoto()) {
-                    basic->showShrunkPicture(
-                        AvatarPicking::shrunkAvatar(*picture, 0.35, basic->profileImageCompressionPercentage));
-                }
-            }
             auto container = ui::View::make<PopUpContainerView>(nullptr, profile.get(), popup);
             auto* navigation = profile->navigationController();
             auto& host = navigation ? navigation->view() : profile->view();

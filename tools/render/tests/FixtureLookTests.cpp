@@ -29,6 +29,7 @@
 #include "kartova/productinfo/ProductPanoramicView.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/MembershipCardView.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -930,6 +931,23 @@ TEST_F(FixtureLook, TheSwapBannerOffersALargerPackOfTheSameProduct) {
         EXPECT_TRUE(std::regex_match(banner->messageLabel->text(), offer)) << banner->messageLabel->text();
         // The banner stays up for ever: gone, it leaves the next language's its place.
         ui::BannerPresenter::shared().hideAll(false);
+    });
+}
+
+// The shopper in the edit popup has taken no picture of herself: her picture is the placeholder
+// of the gender she chose, not a photo of something else.
+TEST_F(FixtureLook, TheEditPopupShowsHerGendersPlaceholderForHerPicture) {
+    drawInEachLanguage("Profile/BasicEditUserPopupView", [&](const render::DrawnScreen& drawn) {
+        const auto* popup = ui::finders::firstOfType<BasicEditUserPopupView>(*drawn.window);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->userImageView && popup->femaleGender);
+        EXPECT_TRUE(popup->femaleGender->isSelected());
+        EXPECT_TRUE(popup->isPlaceholderPic);
+        const auto shown = popup->userImageView->image();
+        const auto placeholder = popup->userImagePlaceholder();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(shown->pngData(), placeholder->pngData());
     });
 }
 
