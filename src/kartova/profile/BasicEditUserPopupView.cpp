@@ -51,6 +51,8 @@ constexpr ui::Float kFieldHeight = 48;
 constexpr ui::Float kFieldGap = 14;
 constexpr ui::Float kWarningHeight = 34;
 constexpr ui::Float kGenderHeight = 44;
+/// The most room added between two rows of a popup taller than its form.
+constexpr ui::Float kMaxSpread = 24;
 /// The youngest age that gets no warning.
 constexpr int kAgeLimit = 16;
 /// What the platform with this application id cannot change: the e-mail is its user name.
@@ -277,17 +279,29 @@ void BasicEditUserPopupView::layoutSubviews() {
     scrollView->setFrame(bounds);
     const bool rtl = Utilities::isRTL();
     const ui::Float width = std::max<ui::Float>(0, bounds.width() - 2 * kMargin);
+    // A popup taller than its form spreads the room left over its rows (up to a limit), rather
+    // than leaving it all under the gender row, above the buttons.
+    std::size_t shownFields = 0;
+    ui::Float formHeight = 8 + kPicture + 8 + kGenderHeight + 8;
+    for (const auto& field : textFields) {
+        if (field->isHidden()) continue;
+        ++shownFields;
+        formHeight += kFieldHeight + kFieldGap;
+        if (field == birthDate && !ageWarningMessageLabel->isHidden()) formHeight += kWarningHeight;
+    }
+    const ui::Float spread =
+        std::clamp<ui::Float>((bounds.height() - formHeight) / static_cast<ui::Float>(shownFields + 2), 0, kMaxSpread);
     ui::Float y = 8;
     userImageView->setFrame({(bounds.width() - kPicture) / 2, y, kPicture, kPicture});
     // The sign-in buttons stand beside the picture, on the trailing side.
     const ui::Float signInX = rtl ? kMargin : bounds.width() - kMargin - kSignInSide;
     googleSignInButton->setFrame({signInX, y + 4, kSignInSide, kSignInSide});
     facebookSingIn->setFrame({signInX, y + 8 + kSignInSide, kSignInSide, kSignInSide});
-    y += kPicture + 8;
+    y += kPicture + 8 + spread;
     for (const auto& field : textFields) {
         if (field->isHidden()) continue;
         field->setFrame({kMargin, y, width, kFieldHeight});
-        y += kFieldHeight + kFieldGap;
+        y += kFieldHeight + kFieldGap + spread;
         if (field == birthDate && !ageWarningMessageLabel->isHidden()) {
             ageWarningMessageLabel->setFrame({kMargin, y - kFieldGap + 4, width, kWarningHeight});
             y += kWarningHeight;

@@ -425,6 +425,31 @@ TEST_F(EditUserPopupTest, TheIdentityProviderFillsItsOwnFieldsAndKeepsTheRest) {
 
 // On the compact phone the form is taller than the popup: it scrolls, and scrolled to its end the
 // gender buttons stand whole inside the popup, above its buttons row, in both languages.
+// On a phone with room to spare the rows stand further apart: no wide empty band is left
+// between the gender row and the buttons.
+TEST_F(EditUserPopupTest, OnATallPhoneTheFormSpreadsOverThePopup) {
+    useDevice(ui::DeviceProfile::standard());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto& form = open(dana());
+        form.layoutIfNeeded();
+        std::vector<ui::Rect> fields;
+        for (const auto& field : form.textFields) {
+            if (!field->isHidden()) fields.push_back(field->convertRectTo(field->bounds(), container.get()));
+        }
+        ASSERT_GE(fields.size(), 2u);
+        const auto shown = form.convertRectTo(form.bounds(), container.get());
+        const auto gender = form.SexStackView->convertRectTo(form.SexStackView->bounds(), container.get());
+        const double betweenFields = fields[1].minY() - fields[0].maxY();
+        EXPECT_GT(betweenFields, 14) << "the rows keep their spacing only";
+        EXPECT_LE(shown.maxY() - gender.maxY(), betweenFields);
+        EXPECT_LE(gender.maxY(), shown.maxY());
+        EXPECT_LE(form.scrollView->contentSize().height, form.scrollView->bounds().height() + 0.5) << "it does not scroll";
+        container->removeFromSuperview();
+    }
+}
+
 TEST_F(EditUserPopupTest, OnTheCompactPhoneTheFormScrollsToItsLastField) {
     useDevice(ui::DeviceProfile::compact());
     for (const char* language : {"en", "he"}) {
