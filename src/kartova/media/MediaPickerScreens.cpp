@@ -51,7 +51,7 @@ std::shared_ptr<ImagePickerSheetController> makeSamplePhotoSheet() {
 
 void registerMediaPickerScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("MediaPickers", "PPAssetsActionController",
-                            [] { return makeAvatarPickerSheet(true, nullptr); });
+                            [] { return makeAvatarPickerSheet(false, nullptr); });
     registry.registerScreen("MediaPickers", "ImagePickerSheetController", [] { return makeSamplePhotoSheet(); });
 }
 

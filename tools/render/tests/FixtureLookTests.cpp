@@ -30,6 +30,8 @@
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/media/assetpicker/PPAssetsActionController.hpp"
 #include "kartova/profile/MembershipCardView.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -948,6 +950,19 @@ TEST_F(FixtureLook, TheEditPopupShowsHerGendersPlaceholderForHerPicture) {
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(placeholder, nullptr);
         EXPECT_EQ(shown->pngData(), placeholder->pngData());
+    });
+}
+
+// The avatar sheet is drawn over the edit popup of a shopper with no picture: it offers no row
+// to remove one.
+TEST_F(FixtureLook, TheAvatarSheetOverAPopupWithoutAPictureOffersNoRemoval) {
+    drawInEachLanguage("MediaPickers/PPAssetsActionController", [&](const render::DrawnScreen& drawn) {
+        const auto* sheet = dynamic_cast<PPAssetsActionController*>(drawn.screen.get());
+        ASSERT_NE(sheet, nullptr);
+        const auto remove = ResourceManager::shared().LocalizedStringBy(EditUserPopupLocalized::pickerRemoveTitle);
+        const auto& options = sheet->optionsController().options;
+        EXPECT_FALSE(options.empty());
+        for (const auto& option : options) EXPECT_NE(option.title, remove);
     });
 }
 
