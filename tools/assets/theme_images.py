@@ -95,6 +95,28 @@ STAR_INNER = star_points(0.58, 0.22)
 BOLT = [(0.18, -0.92), (-0.5, 0.12), (-0.04, 0.12), (-0.18, 0.92), (0.5, -0.12), (0.04, -0.12)]
 
 
+def seal_points(points, outer, inner):
+    """A seal's rim: `points` spikes between two radii, one pointing straight up."""
+    rim = []
+    for k in range(2 * points):
+        angle = math.pi * k / points - math.pi / 2
+        radius = outer if k % 2 == 0 else inner
+        rim.append((radius * math.cos(angle), radius * math.sin(angle)))
+    return rim
+
+
+SEAL = seal_points(14, 0.97, 0.8)
+
+
+def promo_seal(u, v):
+    """An offer's seal: a many-pointed star in the accent colour with a white percent sign."""
+    if not in_polygon(u, v, SEAL):
+        return None
+    dots = (u + 0.24) ** 2 + (v + 0.24) ** 2 <= 0.021 or (u - 0.24) ** 2 + (v - 0.24) ** 2 <= 0.021
+    slash = near_segment(u, v, (0.3, -0.36), (-0.3, 0.36), 0.07)
+    return WHITE if dots or slash else ACCENT
+
+
 def shaped(shape, u, v, bar=None):
     if bar is None:
         bar = abs(u) <= 0.6 and abs(v) <= 0.12
@@ -598,6 +620,7 @@ PICTURES = {
     # Icons at their own size (buttons take an icon's size), 24 points.
     "location": (one_colour(ERROR, pin), 24), "cart": (one_colour(BRAND, trolley), 24),
     "star": (shape_of(ACCENT, "starFull"), 24),
+    "promoSeal": (promo_seal, 28),
     # The rating row's faces and the bubbles' marks are shown larger than an icon.
     "starEmpty": (shape_of(LINE, "starFull"), 64), "starLarge": (shape_of(ACCENT, "starFull"), 64),
     "heart": (one_colour(ERROR, heart), 24), "search": (one_colour(TEXT, magnifier), 24),

@@ -334,6 +334,8 @@ THEME_WRITTEN = {
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",
+    # The sign beside a promoted product's price: an offer's seal, so it says what it marks.
+    "Shelf.ShelfView.PromotionStarImage": "promoSeal",
     "Shelf.ShelfView.UnavailableProductImage": "unavailable",
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
