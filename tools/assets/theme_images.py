@@ -654,6 +654,8 @@ PICTURES = {
     "promotion": (None, (414, 896)),
     "promotion_he": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 44)),
+    # The basket bar's cart, as wide as the bar's 50 by 26 point box that fits it.
+    "basketBarCart": (one_colour(BRAND, lambda u, v: trolley(u / 1.3, v)), (50, 26)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
     "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),
