@@ -55,10 +55,10 @@ TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
               (Json::array({{{"productId", "A"}, {"quantity", "3"}, {"availableQuantity", "2"}}})));
 }
 
-// Home delivery to a named address pays its fee from the first price on, so the checkout's
-// delivery row reads what the order will pay; once a slot is reserved, the slot's price is the
-// delivery. A pick-up pays none.
-TEST(DemoPriceService, HomeDeliveryPaysItsWindowsFeeBeforeAndAfterASlotIsTaken) {
+// The delivery is the price of the window reserved, and nothing before one is: the basket panel
+// posts the same home delivery to the shopper's address, and the device, pricing the basket
+// without the backend, adds no delivery to it. A pick-up pays none.
+TEST(DemoPriceService, OnlyAReservedWindowIsPaidAsTheDelivery) {
     const Json lines = {{{"productId", "A"}, {"quantity", "3"}}};
     const struct {
         const char* what;
@@ -67,8 +67,8 @@ TEST(DemoPriceService, HomeDeliveryPaysItsWindowsFeeBeforeAndAfterASlotIsTaken) 
         const char* final;
     } cases[] = {
         {"no delivery named", Json(), "0.00", "12.00"},
-        {"home delivery, no slot yet", {{"method", "address"}, {"objectId", 12}}, "15.00", "27.00"},
-        {"home delivery to an address id in a text", {{"method", "address"}, {"objectId", "12"}}, "15.00", "27.00"},
+        {"home delivery, no slot yet", {{"method", "address"}, {"objectId", 12}}, "0.00", "12.00"},
+        {"home delivery to an address id in a text", {{"method", "address"}, {"objectId", "12"}}, "0.00", "12.00"},
         {"home delivery without an address", {{"method", "address"}}, "0.00", "12.00"},
         {"store pick-up, no slot yet", {{"method", "store"}}, "0.00", "12.00"},
         {"home delivery window",

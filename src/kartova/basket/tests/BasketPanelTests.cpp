@@ -417,13 +417,11 @@ TEST_F(BasketPanelTest, ABasketActiveBeforeThePanelLoadsIsPricedByTheServer) {
 }
 
 // A basket priced on the device while the backend is down is priced by the backend again as soon
-// as the backend can be reached, without waiting for the basket to change: the shopper sees the
-// backend's price (with its delivery fee) and not the device's one (without it) next to the same
-// lines.
+// as the backend can be reached, without waiting for the basket to change. Delivered home to the
+// shopper's address with no window taken yet, the basket pays no delivery on either road: the
+// total grows by the line put in while offline, and stays when the backend prices it again.
 TEST_F(BasketPanelTest, APriceMadeOnTheDeviceGivesWayToTheBackendsWhenItIsBackOnline) {
-    const double fee = demo::slotPriceOf("address");
-    ASSERT_GT(fee, 0);
-    // The backend delivers home to the shopper's address, and charges for it.
+    // The backend delivers home to the shopper's address.
     server.on("POST", "/api/carts/price", [this](const test::RecordedRequest& request) {
         auto body = Json::parse(request.body, nullptr, false);
         if (body.is_object()) body["deliveryInfo"] = {{"method", "address"}, {"objectId", 1}};
@@ -441,7 +439,7 @@ TEST_F(BasketPanelTest, APriceMadeOnTheDeviceGivesWayToTheBackendsWhenItIsBackOn
     ActivationService::current()->setActive(basket);
     showPanel();
     const double lines = 2 * unitPrices[0] + unitPrices[1];
-    ASSERT_NE(buyText().find(amount(lines + fee)), std::string::npos) << buyText();
+    ASSERT_NE(buyText().find(amount(lines)), std::string::npos) << buyText();
 
     server.stop();
     CartsManager::current()->addCartProduct(ids[2], *page()->basket(), 1);
@@ -459,7 +457,7 @@ TEST_F(BasketPanelTest, APriceMadeOnTheDeviceGivesWayToTheBackendsWhenItIsBackOn
     settlePrice();
     EXPECT_GT(server.count("/api/carts/price"), asked);
     EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
-    EXPECT_NE(buyText().find(amount(offline + fee)), std::string::npos) << buyText();
+    EXPECT_NE(buyText().find(amount(offline)), std::string::npos) << buyText();
 
     // Priced by the backend, the basket is not priced again at the next return of the network.
     const auto online = server.count("/api/carts/price");

@@ -120,8 +120,8 @@ TEST_F(CheckoutServerTest, AReplyReplacesThePricesAndAFailureKeepsThem) {
 }
 
 // 0.3 kg of cod at 27.37 a kilogram and two pieces at 3: the checkout's summary and the started
-// order both cost 8.21 + 6, what the rows show, not three whole kilograms, and both add the same
-// delivery fee.
+// order both cost 8.21 + 6, what the rows show, not three whole kilograms, and both add the
+// reserved window's delivery fee.
 TEST_F(CheckoutServerTest, AWeighedLineCostsItsWeightInThePriceCallAndTheOrder) {
     item("cod", 27.37, {{"productMeasure", 1}, {"productSaleStep", 0.1}});
     item("b", 3.0);
@@ -129,9 +129,9 @@ TEST_F(CheckoutServerTest, AWeighedLineCostsItsWeightInThePriceCallAndTheOrder) 
     line("b", 2);
     auto layer = purchase();
     model->shippingDetails->activeAddress = address();
+    model->shippingDetails->activeTimeslot = reservedSlot(DeliveryMethods::homeDelivery, "12");
     EXPECT_EQ(calculate(), true);
     EXPECT_EQ(model->prices->total, "14.21");
-    // Home delivery to a known address is charged from the first price on, as the order charges it.
     EXPECT_EQ(model->prices->delivery, "15.00");
     EXPECT_EQ(model->prices->final, "29.21");
     // The call names whole steps; the order names kilograms.

@@ -1,7 +1,11 @@
 // The online calculator against the demo backend's "carts/price", over the same catalogue file
 // the offline calculator reads: both roads must give the same summaries.
+#include "kartova/carts/Cart.hpp"
+#include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/OnlineCartCalculator.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
 
 #include "PricingTestSupport.hpp"
 #include "CatalogGenerator.hpp"
@@ -13,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -224,6 +230,46 @@ TEST_F(PricingDemoBackendTest, BackendCatalogueChangeReachesTheNextCall) {
     changed.prices["coffee"] = 9.0;
     store_->set(changed);
     EXPECT_DOUBLE_EQ(online({{"coffee", 2}}).at(2).final, 18.0);
+}
+
+// A basket is priced by the engine the basket panel builds: online for a delivery home to the
+// shopper's active address, and on the device, which the engine gives no delivery method. The
+// backend prices such a basket as the device does, delivery fee included, so the panel's total
+// does not drop or jump when the backend goes away or comes back.
+TEST_F(PricingDemoBackendTest, TheBasketEnginesTwoRoadsAgreeOnTheDeliveryFeeAndTheTotal) {
+    auto users = Manager::getLocalDB();
+    ASSERT_NE(users, nullptr);
+    users->write([&] {
+        users->create("KartovaUser", {{"userID", 5}, {"activeAddress", {{"addressId", 401}}}}, db::UpdatePolicy::modified);
+    });
+    const auto engine = std::make_shared<BasicCartCalculatorEngine>(Cart());
+    const struct {
+        const char* what;
+        std::vector<BasicCartProduct> lines;
+    } cases[] = {
+        {"under fifty", {{"milk", 2}, {"coffee", 1}}},
+        {"over fifty", {{"steak", 1}, {"coffee", 2}}},
+        {"weighed, with offers", {{"salmon", 4}, {"bread", 4}, {"beef", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<KovaCartPrices> byServer;
+        engine->getOnlineCalilator()->compute(c.lines).start(rx::Observer<KovaCartPrices, KovaError>({
+            .value = [&](const KovaCartPrices& p) { byServer = p; },
+        }));
+        ASSERT_TRUE(runUntil([&] { return byServer.has_value(); }, 10));
+        const auto onDevice = engine->getOfflineCalculator()->calculate(c.lines).value_or(KovaCartPrices{});
+        ASSERT_EQ(byServer->count(1), 1u);
+        ASSERT_EQ(onDevice.count(1), 1u);
+        constexpr double halfCent = 0.005;
+        EXPECT_NEAR(byServer->at(1).delivery, onDevice.at(1).delivery, halfCent);
+        EXPECT_NEAR(byServer->at(1).final, onDevice.at(1).final, halfCent);
+        EXPECT_NEAR(byServer->at(1).total, onDevice.at(1).total, halfCent);
+    }
+    // The price calls did name the address to deliver to.
+    const auto posted = backend_->requests("/api/carts/price");
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(Json::parse(posted.front().body)["deliveryInfo"], (Json{{"method", "address"}, {"objectId", 401}}));
 }
 
 // Generated catalogues of promotions that overlap, repeat one another's terms, have not started

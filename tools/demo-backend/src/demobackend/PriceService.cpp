@@ -89,19 +89,6 @@ double reservedSlotPrice(const Json& body) {
     return dash == std::string_view::npos ? 0 : slotPriceOf(text.substr(0, dash));
 }
 
-double deliveryPriceOf(const Json& body) {
-    const auto delivery = body.is_object() ? body.find("deliveryInfo") : body.end();
-    if (!body.is_object() || delivery == body.end() || !delivery->is_object()) return 0;
-    if (delivery->contains("timeSlot")) return reservedSlotPrice(body);
-    // Home delivery to a named address costs what each of its windows does, before one is
-    // taken too: the checkout states the fee its order will pay from its first price.
-    const auto method = delivery->find("method");
-    const bool home = method != delivery->end() && method->is_string() && method->get_ref<const std::string&>() == "address";
-    const auto address = delivery->find("objectId");
-    const bool named = address != delivery->end() && (address->is_number_integer() || address->is_string());
-    return home && named ? slotPriceOf("address") : 0;
-}
-
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
     if (!body.is_object()) return DemoResponse::error(400, "The body is not a JSON object");
     const auto products = body.find("products");
@@ -166,7 +153,10 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         // The till's price before its promotions, as the orders service writes it too.
         {"totalPriceBeforeDiscount", summary.total}};
     for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
-    const double delivery = deliveryPriceOf(body);
+    // Only a reserved window is paid for: the basket panel prices the same body, and on the device,
+    // without the backend, it prices no delivery, so a fee before the window would make its total
+    // drop when the backend goes away and jump when it comes back.
+    const double delivery = reservedSlotPrice(body);
     if (delivery > 0) {
         summaryPrice["delivery"] = moneyText(summary.delivery + delivery);
         summaryPrice["finalPrice"] = moneyText(summary.final + delivery);

@@ -48,10 +48,6 @@ double slotPriceOf(std::string_view method);
 /// The price of the window a body's "deliveryInfo" names in its "timeSlot" (a slot id begins
 /// with its method); 0 when the body names none.
 double reservedSlotPrice(const Json& body);
-/// The delivery a price call's body pays: the reserved window's price when it names one,
-/// otherwise home delivery's fee when it names the address to deliver to; 0 for a pick-up or
-/// a body that names no address.
-double deliveryPriceOf(const Json& body);
 
 /// The most units (sale steps) of one basket the price service prices, over all its lines.
 inline constexpr std::int64_t kMostBasketUnits = 10000;
