@@ -513,6 +513,9 @@ THEME_WRITTEN = {
     "Shelf.RichContent.MicrophoneButtonImage": "microphone",
     "Shelf.RichContent.ShareButtonImage": "share",
     "Shelf.RichContent.EmptyView.Image": "basket",
+    # The bar and the panel's strips in a light brand tint: on the page's white the panel at
+    # partial height had no edge and read as the shelf running on.
+    "Shelf.RichContent.TopPanelBackgroundColor": "$Colors.BrandLight",
     # The 360-degree viewer: brand controls on a light bar, a turning mark for a product that
     # cannot be shown, and its texts in the error's colours.
     "Shelf.ProductPanoramicView.RotateLeftButtonImage": "stepLeft",

@@ -117,6 +117,16 @@ TEST_F(ShelfRichContentPanelTest, RequestsToggleThePanel) {
     png("rich-content-closed");
 }
 
+// At partial height the panel's bar is drawn apart from the shelf just above it, so the panel
+// reads as a sheet over the page rather than the page running on.
+TEST_F(ShelfRichContentPanelTest, ThePanelsBarStandsApartFromTheShelfAboveIt) {
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_GE(panelEdgeContrast(*shelf), 16);
+    png("rich-content-partial-edge");
+}
+
 // While the page is open, at partial height or back from full size, the basket's carousel sits
 // up behind its top panel; a drag of the page within its partial zone and a close bring it down.
 TEST_F(ShelfRichContentPanelTest, TheBasketsCarouselGoesUpWithThePageAndDownWhenItCloses) {

@@ -91,6 +91,15 @@ TEST_F(BrenmoorRichContentTopViewTest, CloseLeadsBackAndMicrophoneTrailAndNoShar
     EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
 }
 
+// Brenmoor's bar, with the bottom bar out of sight under the panel, is drawn apart from the
+// shelf above it at partial height.
+TEST_F(BrenmoorRichContentTopViewTest, TheBarStandsApartFromTheShelfAboveIt) {
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::richContentViewState);
+    EXPECT_GE(panelEdgeContrast(*shelf), 16);
+}
+
 TEST_F(BrenmoorRichContentTopViewTest, TheBackStateOnlyEnablesOrDisablesTheBackButton) {
     const auto image = bar->backButton->imageForState(ui::controlStateNormal);
     post(BackButtonState::disabled);
