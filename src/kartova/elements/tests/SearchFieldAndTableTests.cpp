@@ -6,6 +6,8 @@
 #include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/TextField.hpp"
+#include "ui/views/View.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +40,29 @@ struct AccessoryCase {
     ui::Rect expected;  // for a 200 x 36 field
 };
 
+// The rectangle is the same in both directions: a right-to-left field keeps its button at the
+// left edge too, where the shelf's field puts it, rather than swapping it to the other side.
 void expectAccessoryRects(ui::Window& window, const std::vector<AccessoryCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type == SearchFieldRightViewType::clearButton ? "clear" : "barcode");
-        auto field = std::make_shared<ShelfViewControllerSearchTextField>(ui::Rect{20, 100, 200, 36});
-        EXPECT_EQ(field->rightViewType, SearchFieldRightViewType::barcodeButton);
-        field->rightViewType = c.type;
-        window.addSubview(field);
-        const ui::Rect other{5, 5, 1, 1};
-        for (const ui::Rect got : {field->leftViewRectForBounds(other), field->rightViewRectForBounds(field->bounds())}) {
-            EXPECT_EQ(got.origin, c.expected.origin);
-            EXPECT_DOUBLE_EQ(got.width(), c.expected.width());
-            EXPECT_NEAR(got.height(), c.expected.height(), 1e-9);
+    for (const auto direction : {ui::SemanticContentAttribute::forceLeftToRight, ui::SemanticContentAttribute::forceRightToLeft}) {
+        SCOPED_TRACE(direction == ui::SemanticContentAttribute::forceRightToLeft ? "right to left" : "left to right");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.type == SearchFieldRightViewType::clearButton ? "clear" : "barcode");
+            auto field = std::make_shared<ShelfViewControllerSearchTextField>(ui::Rect{20, 100, 200, 36});
+            EXPECT_EQ(field->rightViewType, SearchFieldRightViewType::barcodeButton);
+            field->rightViewType = c.type;
+            field->setSemanticContentAttribute(direction);
+            field->setRightView(ui::View::make<ui::View>(ui::Rect{0, 0, 45, 20}));
+            field->setRightViewMode(ui::TextFieldViewMode::always);
+            window.addSubview(field);
+            field->layoutIfNeeded();
+            const ui::Rect other{5, 5, 1, 1};
+            for (const ui::Rect got : {field->leftViewRectForBounds(other), field->rightViewRectForBounds(field->bounds()),
+                                       field->rightView()->frame()}) {
+                EXPECT_EQ(got.origin, c.expected.origin);
+                EXPECT_DOUBLE_EQ(got.width(), c.expected.width());
+                EXPECT_NEAR(got.height(), c.expected.height(), 1e-9);
+            }
+            field->removeFromSuperview();
         }
     }
 }

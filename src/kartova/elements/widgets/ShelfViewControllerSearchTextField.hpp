@@ -11,7 +11,8 @@ enum class SearchFieldRightViewType { clearButton = 0, barcodeButton = 1 };
 /// of right button and the device class rather than by the field's bounds: with the barcode
 /// button 30 % of the width and 80 % of the bottom bar's height (on a notched phone less half
 /// the bottom safe-area inset first), lifted 2 points; with the clear button 15 % of the width
-/// and, on a notched phone, the field's full height.
+/// and, on a notched phone, the field's full height. The rectangle stands at the field's left
+/// edge in either writing direction: it does not swap sides as the platform's own do.
 class ShelfViewControllerSearchTextField : public RoundedTextField {
 public:
     ShelfViewControllerSearchTextField() = default;
