@@ -4,6 +4,7 @@
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
+#include "render/ImageContext.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
@@ -129,13 +130,18 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         EXPECT_EQ(image->pixelWidth(), c.pixels);
         EXPECT_EQ(grey(*image), c.shadow);
     }
-    // Each kind its own colour, the badge round (its corner clear).
+    // Each kind its own colour, the badge a round sticker in the middle of its square (its corner
+    // and the middle of its edges clear).
     const auto icon = [&](const char* path) { return decode(http.Get(path)->body); };
     const auto three = icon("/img/promotions/3.png");
     const auto ten = icon("/img/promotions/10.png");
     ASSERT_TRUE(three && ten);
-    EXPECT_NE(three->pixel(kPromotionIconPixels / 2, kPromotionIconPixels / 10), ten->pixel(kPromotionIconPixels / 2, kPromotionIconPixels / 10));
-    EXPECT_EQ(three->pixel(1, 1).alpha, 0);
+    constexpr int kSide = kPromotionIconPixels;
+    EXPECT_NE(three->pixel(kSide / 2, kSide / 4), ten->pixel(kSide / 2, kSide / 4));
+    EXPECT_EQ(three->pixel(kSide / 2, kSide / 4).alpha, 1);
+    for (const auto& [x, y] : {std::pair{1, 1}, {kSide / 2, 2}, {2, kSide / 2}, {kSide / 2, kSide - 3}, {kSide - 3, kSide / 2}}) {
+        EXPECT_EQ(three->pixel(x, y).alpha, 0) << x << "," << y;
+    }
 }
 
 // A catalogue generated for this backend names it for its promotions' icons, and every one of
@@ -297,6 +303,61 @@ TEST(Packshot, WritesTheWholeBrandInsideThePackage) {
             }
         }
     }
+}
+
+// A product tile lays its promotion badge, a square a 3.5th of its side, over the top left corner
+// of its picture (the top right in right-to-left). The promotion's icon stands as a sticker in the
+// picture's empty corner: on every package shape, pack, shadow and hop frame, at every size
+// served, no pixel is inked by both.
+TEST(Packshot, LeavesTheTilesBadgeCornersToThePromotionsSticker) {
+    constexpr double kTileBadgeProportion = 3.5;
+    const auto sticker = promotionIconImage(1, kPromotionIconPixels);
+    ASSERT_TRUE(sticker);
+    const auto decoded = [](const std::string& bytes) {
+        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    };
+    int checked = 0;
+    for (const int pixels : {100, 200, 400, 600}) {
+        // The badges as a tile of the picture's side draws them, in both reading directions.
+        render::ImageContext badges(ui::Size{double(pixels), double(pixels)}, false, 1);
+        const double side = pixels / kTileBadgeProportion;
+        badges.drawImage(*sticker, ui::Rect{0, 0, side, side});
+        badges.drawImage(*sticker, ui::Rect{pixels - side, 0, side, side});
+        const auto corners = badges.image();
+        ASSERT_TRUE(corners);
+        const auto overlap = [&](const ui::Image& picture) {
+            EXPECT_EQ(picture.pixelWidth(), pixels);
+            int both = 0, inked = 0;
+            const auto& a = picture.pixels();
+            const auto& b = corners->pixels();
+            for (std::size_t i = 3; i < a.size() && i < b.size(); i += 4) {
+                inked += a[i] != 0;
+                both += a[i] != 0 && b[i] != 0;
+            }
+            EXPECT_GT(inked, pixels * pixels / 8) << "a package is drawn";
+            return both;
+        };
+        for (const std::int64_t measure : {0, 1, 2}) {
+            for (const int units : {1, 2, 4, 6}) {
+                for (const bool shadow : {false, true}) {
+                    SCOPED_TRACE("measure " + std::to_string(measure) + ", " + std::to_string(units) + " units" +
+                                 (shadow ? ", shadow" : "") + " at " + std::to_string(pixels));
+                    const auto picture = decoded(packshotPng("Sparkling Cream", "Hollow Farm", measure, pixels, shadow, units));
+                    ASSERT_TRUE(picture);
+                    EXPECT_EQ(overlap(*picture), 0);
+                    ++checked;
+                }
+            }
+            SCOPED_TRACE("hopping, measure " + std::to_string(measure) + " at " + std::to_string(pixels));
+            const auto gif = animatedPackshotGif("Fizz", "Pop", measure, pixels);
+            const auto frames = ui::AnimatedImage::decodeGif(std::span(reinterpret_cast<const std::uint8_t*>(gif.data()), gif.size()));
+            ASSERT_NE(frames, nullptr);
+            for (const auto& frame : frames->frames()) EXPECT_EQ(overlap(*frame.image), 0);
+        }
+        SCOPED_TRACE("no picture");
+        EXPECT_EQ(overlap(*decoded(packshotPng("", "", 0, pixels, true))), 0);
+    }
+    EXPECT_EQ(checked, 4 * 3 * 4 * 2);
 }
 
 TEST_F(PackshotServiceTest, AnAnimatedProductHopsInAGifWhileItsShadowStaysStill) {

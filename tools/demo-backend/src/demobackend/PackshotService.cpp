@@ -78,7 +78,8 @@ ui::Color packshotBrandColor(const std::string& brand) {
 // and the shelf's weighed tiles their unit under it, anywhere down to the package's foot on the
 // smaller phones: the name's band sits at the top of the package, above the quantity, and the
 // brand over it (on a bottle, at its foot). The shelf's promotion and favourite badges take the
-// top corners, two sevenths of the side: the band keeps between them.
+// top corners, two sevenths of the side, the promotion's round sticker in the middle of its
+// square: the package keeps a quarter of the side clear each side, the band between them.
 struct PackshotShape {
     ui::Path outline;
     ui::Rect label;
@@ -95,6 +96,10 @@ constexpr double kPackshotLabelHeight = 2.0;
 constexpr double kPackshotBottleBrandTop = 10.85;
 // Where it ends: above the curve of the foot's corners, whose radius is a twelfth.
 constexpr double kPackshotBottleBrandBottom = 11.45;
+// The share of the picture's side a pack of several packages takes, in its middle: less for
+// rows of three, whose outer packages reach further into the top corners.
+constexpr double kPackshotPackShare = 0.8;
+constexpr double kPackshotPackOfThreeAcrossShare = 0.68;
 
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
@@ -108,13 +113,13 @@ PackshotShape packshotShape(std::int64_t measure, double side) {
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
-        bag.moveTo({3 * u, 1.0 * u}).lineTo({9 * u, 1.0 * u}).lineTo({10.2 * u, 11.6 * u}).lineTo({1.8 * u, 11.6 * u}).close();
-        bag.append(ui::Path::rect(ui::Rect{2.8 * u, 0.2 * u, 6.4 * u, 0.9 * u}));
+        bag.moveTo({3.2 * u, 1.0 * u}).lineTo({8.8 * u, 1.0 * u}).lineTo({10.2 * u, 11.6 * u}).lineTo({1.8 * u, 11.6 * u}).close();
+        bag.append(ui::Path::rect(ui::Rect{3.0 * u, 0.2 * u, 6.0 * u, 0.9 * u}));
         return {bag, ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u},
                 ui::Rect{3.45 * u, 0.25 * u, 5.1 * u, 1.1 * u}};
     }
     // an item: a box
-    return {ui::Path::roundedRect(ui::Rect{2.2 * u, 0.4 * u, 7.6 * u, 11.2 * u}, 0.5 * u),
+    return {ui::Path::roundedRect(ui::Rect{3.1 * u, 0.4 * u, 5.8 * u, 11.2 * u}, 0.5 * u),
             ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u},
             ui::Rect{3.45 * u, 0.5 * u, 5.1 * u, 0.85 * u}};
 }
@@ -224,12 +229,14 @@ std::shared_ptr<ui::Image> packshotImage(const std::string& name, const std::str
                                          int pixels, bool shadow, int units) {
     if (units > 1) {
         // The packages in rows of as many as fit a square: 2 side by side, 4 in two rows, 6 in two
-        // rows of three; close together, as one pack holds them, the rows centred. A package
-        // takes about this share of its picture's width, its sides clear.
-        const double across = measure == 2 ? 0.5 : measure == 1 ? 0.74 : 0.68;
+        // rows of three; close together, as one pack holds them, the rows centred in the middle
+        // of the picture, its corners clear for the tile's badges. A package takes about this
+        // share of its picture's width, its sides clear.
+        const double across = measure == 2 ? 0.5 : measure == 1 ? 0.74 : 0.53;
         const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(units))));
         const int rows = (units + columns - 1) / columns;
-        const double cell = std::min(static_cast<double>(pixels) / rows, pixels / ((columns - 1) * across + 1));
+        const double area = pixels * (columns > 2 ? kPackshotPackOfThreeAcrossShare : kPackshotPackShare);
+        const double cell = std::min(area / rows, area / ((columns - 1) * across + 1));
         const auto single = packshotImage(name, brand, measure, static_cast<int>(std::ceil(cell)), shadow);
         render::ImageContext image(ui::Size{static_cast<double>(pixels), static_cast<double>(pixels)}, false, 1);
         if (!single || !image.isValid()) return nullptr;
@@ -289,14 +296,19 @@ std::shared_ptr<ui::Image> promotionIconImage(std::int64_t type, int pixels) {
     auto& context = picture.context();
     const double side = pixels;
     const auto colour = hashedColour("promotion-" + std::to_string(type), 0.75, 0.7);
-    context.fillPath(ui::Path::ovalIn(ui::Rect{0, 0, side, side}), ui::Color::rgba(colour.red, colour.green, colour.blue));
-    const double ring = side * 0.11;
-    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.27, side * 0.25, ring * 1.6, ring * 1.6}), ui::Color::white());
-    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.73 - ring * 1.6, side * 0.75 - ring * 1.6, ring * 1.6, ring * 1.6}),
+    // A round sticker in the middle of its square, clear of its edges: a tile lays the square over
+    // its picture's corner, where the sticker keeps off the package.
+    const double disc = side * kPromotionStickerShare;
+    const double from = (side - disc) / 2;
+    context.fillPath(ui::Path::ovalIn(ui::Rect{from, from, disc, disc}), ui::Color::rgba(colour.red, colour.green, colour.blue));
+    // The percent sign in the disc's own measures.
+    const auto at = [&](double x, double y) { return ui::Point{from + disc * x, from + disc * y}; };
+    const double ring = disc * 0.176;
+    context.fillPath(ui::Path::ovalIn(ui::Rect{at(0.27, 0.25), ui::Size{ring, ring}}), ui::Color::white());
+    context.fillPath(ui::Path::ovalIn(ui::Rect{at(0.73, 0.75).x - ring, at(0.73, 0.75).y - ring, ring, ring}),
                      ui::Color::white());
     ui::Path slash;
-    slash.moveTo({side * 0.66, side * 0.22}).lineTo({side * 0.74, side * 0.28}).lineTo({side * 0.34, side * 0.78})
-        .lineTo({side * 0.26, side * 0.72}).close();
+    slash.moveTo(at(0.66, 0.22)).lineTo(at(0.74, 0.28)).lineTo(at(0.34, 0.78)).lineTo(at(0.26, 0.72)).close();
     context.fillPath(slash, ui::Color::white());
     return picture.image();
 }

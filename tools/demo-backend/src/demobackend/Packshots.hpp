@@ -57,9 +57,12 @@ PackshotNameLayout packshotBrandLayout(const std::string& brand, std::int64_t me
 /// back down. Any thread.
 std::string animatedPackshotGif(const std::string& name, const std::string& brand, std::int64_t measure, int pixels);
 
-/// A promotion's icon as a retailer's catalogue carries one, `pixels` square: a round badge in
-/// the promotion kind's colour with a white percent sign. Any thread.
+/// A promotion's icon as a retailer's catalogue carries one, `pixels` square: a round sticker in
+/// the promotion kind's colour with a white percent sign, in the middle of the square with a
+/// transparent margin round it. Any thread.
 std::shared_ptr<ui::Image> promotionIconImage(std::int64_t type, int pixels);
+/// The share of its square's side the promotion icon's sticker spans.
+inline constexpr double kPromotionStickerShare = 0.66;
 /// The side in pixels of the promotion icons served under "/img/promotions/": sharp on the
 /// largest badge a tile or a bubble draws (about 80 points) on a three-times screen.
 inline constexpr int kPromotionIconPixels = 240;
