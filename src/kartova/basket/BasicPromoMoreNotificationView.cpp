@@ -115,8 +115,10 @@ void BasicPromoMoreNotificationView::layoutSubviews() {
     const ui::Float imageSide = std::min<ui::Float>(ch - 16, kDefaultHeight - 8 - 16);
     place(*imagesView, {8, (ch - imageSide) / 2, imageSide, imageSide}, cw);
     productImageView->setFrame({0, 0, imageSide, imageSide});
-    const ui::Float iconSide = imageSide * 0.45f;
-    place(*promoImageView, {imageSide - iconSide, imageSide - iconSide, iconSide, iconSide}, imageSide);
+    // The promotion's sticker in the picture's top outer corner, a 3.5th of its side as on a shelf
+    // tile: the corner a product's picture keeps clear of the pack, away from the text.
+    const ui::Float iconSide = imageSide / 3.5f;
+    place(*promoImageView, {0, 0, iconSide, iconSide}, imageSide);
     const ui::Float textX = 8 + imageSide + 12;
     const ui::Float textW = cw - textX - 12;
     const ui::Float buttonH = 30;

@@ -313,6 +313,35 @@ TEST_F(PromoBannerViewsTest, TheAddMoreArrowPointsTheReadingWay) {
     speak("en");
 }
 
+// The add-more banner lays the promotion's icon over its product's picture as a shelf tile does:
+// a 3.5th of the picture's side in its top outer corner (left in English, right in Hebrew), the
+// corner a product's picture keeps clear, away from the message beside it.
+TEST_F(PromoBannerViewsTest, TheAddMoreStickerTakesThePicturesTopOuterCorner) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto banner = ui::View::make<BasicPromoMoreNotificationView>(ui::Rect{0, 0, 375, 120});
+        banner->layoutIfNeeded();
+        const auto picture = banner->productImageView->frame();
+        const auto icon = banner->promoImageView->frame();
+        ASSERT_GT(picture.size.width, 0);
+        EXPECT_EQ(banner->promoImageView->superview(), banner->productImageView->superview());
+        EXPECT_NEAR(icon.size.width, picture.size.width / 3.5, 0.01);
+        EXPECT_NEAR(icon.size.height, picture.size.height / 3.5, 0.01);
+        EXPECT_NEAR(icon.minY(), picture.minY(), 0.01);
+        if (std::string(language) == "he") {
+            EXPECT_NEAR(icon.maxX(), picture.maxX(), 0.01) << icon << " " << picture;
+        } else {
+            EXPECT_NEAR(icon.minX(), picture.minX(), 0.01) << icon << " " << picture;
+        }
+        // The message keeps its column beside the picture, clear of the sticker.
+        const auto message = banner->messageLabel->convertRectTo(banner->messageLabel->bounds(), banner.get());
+        const auto sticker = banner->promoImageView->convertRectTo(banner->promoImageView->bounds(), banner.get());
+        EXPECT_FALSE(message.intersects(sticker)) << message << " " << sticker;
+    }
+    speak("en");
+}
+
 TEST_F(PromoBannerViewsTest, ANibOfAnotherClassGivesNoBanner) {
     ui::ScreenRegistry::shared().registerNib(PromoDefaultNotificationView::kNibName,
                                              [](std::any&) { return ui::View::make<ui::View>(); });
