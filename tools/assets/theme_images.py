@@ -95,6 +95,28 @@ STAR_INNER = star_points(0.58, 0.22)
 BOLT = [(0.18, -0.92), (-0.5, 0.12), (-0.04, 0.12), (-0.18, 0.92), (0.5, -0.12), (0.04, -0.12)]
 
 
+def seal_points(points, outer, inner):
+    """A seal's rim: `points` spikes between two radii, one pointing straight up."""
+    rim = []
+    for k in range(2 * points):
+        angle = math.pi * k / points - math.pi / 2
+        radius = outer if k % 2 == 0 else inner
+        rim.append((radius * math.cos(angle), radius * math.sin(angle)))
+    return rim
+
+
+SEAL = seal_points(14, 0.97, 0.8)
+
+
+def promo_seal(u, v):
+    """An offer's seal: a many-pointed star in the accent colour with a white percent sign."""
+    if not in_polygon(u, v, SEAL):
+        return None
+    dots = (u + 0.24) ** 2 + (v + 0.24) ** 2 <= 0.021 or (u - 0.24) ** 2 + (v - 0.24) ** 2 <= 0.021
+    slash = near_segment(u, v, (0.3, -0.36), (-0.3, 0.36), 0.07)
+    return WHITE if dots or slash else ACCENT
+
+
 def shaped(shape, u, v, bar=None):
     if bar is None:
         bar = abs(u) <= 0.6 and abs(v) <= 0.12
@@ -598,6 +620,7 @@ PICTURES = {
     # Icons at their own size (buttons take an icon's size), 24 points.
     "location": (one_colour(ERROR, pin), 24), "cart": (one_colour(BRAND, trolley), 24),
     "star": (shape_of(ACCENT, "starFull"), 24),
+    "promoSeal": (promo_seal, 28),
     # The rating row's faces and the bubbles' marks are shown larger than an icon.
     "starEmpty": (shape_of(LINE, "starFull"), 64), "starLarge": (shape_of(ACCENT, "starFull"), 64),
     "heart": (one_colour(ERROR, heart), 24), "search": (one_colour(TEXT, magnifier), 24),
@@ -631,6 +654,8 @@ PICTURES = {
     "promotion": (None, (414, 896)),
     "promotion_he": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 44)),
+    # The basket bar's cart, as wide as the bar's 50 by 26 point box that fits it.
+    "basketBarCart": (one_colour(BRAND, lambda u, v: trolley(u / 1.3, v)), (50, 26)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
     "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),

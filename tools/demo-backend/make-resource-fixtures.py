@@ -325,6 +325,9 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
     # The basket's top bar: a light bar with the cart drawn in the brand's colour.
+    # The basket bar's cart fills the bar's 50-point box, so the count beside it stands at its
+    # shoulder rather than a gap away from a square icon's margin.
+    "Shelf.BasketView.EmptyBasketImage": "basketBarCart",
     "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
     # The bar's own picture is a tab stretched along it, not the cart.
     "Shelf.BasketView.TopViewBasketImage": "basketTab",
@@ -334,6 +337,8 @@ THEME_WRITTEN = {
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",
+    # The sign beside a promoted product's price: an offer's seal, so it says what it marks.
+    "Shelf.ShelfView.PromotionStarImage": "promoSeal",
     "Shelf.ShelfView.UnavailableProductImage": "unavailable",
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
