@@ -11,6 +11,7 @@
 
 #include "kartova/carts/Cart.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/categories/CategoryController.hpp"
@@ -1238,6 +1239,32 @@ TEST_F(FixtureLook, ThePlaceLookUpsMapPinsTheChosenPlaceInSight) {
         const auto results = places->resultsTableView->convertRectTo(places->resultsTableView->bounds(), &map);
         EXPECT_GT(pin.y, results.maxY()) << "the pin lies under the suggestions";
         EXPECT_GT(places->resultsTableView->numberOfRows(0), 0);
+    });
+}
+
+// The basket bar's count stands at its cart's shoulder: read along the cart's box up to where the
+// count's text begins, the cart's ink runs to within a few points of it, in either language.
+TEST_F(FixtureLook, TheBasketBarsCountStandsBesideItsCart) {
+    drawInEachLanguage("Shelf/ShelfViewController", [&](const render::DrawnScreen& drawn) {
+        const auto* panel = ui::finders::firstOfType<BasketViewTopPanel>(*drawn.window);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->basketLabelImageView && panel->basketNumberLabel);
+        const auto box = panel->basketLabelImageView->convertRectTo(panel->basketLabelImageView->bounds(), nullptr);
+        const auto count = panel->basketNumberLabel->convertRectTo(panel->basketNumberLabel->bounds(), nullptr);
+        ASSERT_GT(box.width(), 0);
+        const auto& image = *drawn.image;
+        const double scale = image.scale() > 0 ? image.scale() : 1;
+        const auto ground = image.pixel(static_cast<int>((box.maxX() - 1) * scale), static_cast<int>(box.minY() * scale));
+        double inkRight = box.minX();
+        for (double y = box.minY(); y < box.maxY(); y += 0.5) {
+            for (double x = box.minX(); x < std::min(box.maxX(), count.minX()); x += 0.5) {
+                const auto p = image.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+                const double d = std::abs(p.red - ground.red) + std::abs(p.green - ground.green) + std::abs(p.blue - ground.blue);
+                if (d > 0.3 && x > inkRight) inkRight = x;
+            }
+        }
+        ASSERT_GT(inkRight, box.minX()) << "no cart drawn";
+        EXPECT_LE(count.minX() - inkRight, 7.0) << "the count floats away from its cart";
     });
 }
 
