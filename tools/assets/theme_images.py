@@ -602,8 +602,9 @@ def street_backdrop(u, v):
         return (234, 238, 236)
     return (248, 250, 249)
 
-def shape_of(colour, shape):
-    return one_colour(colour, lambda u, v: shaped(shape, u, v))
+def shape_of(colour, shape, mirrored=False):
+    turn = -1 if mirrored else 1
+    return one_colour(colour, lambda u, v: shaped(shape, turn * u, v))
 
 
 # Every picture of the theme: name -> (painter, side in points). The side is the largest the
@@ -656,6 +657,11 @@ PICTURES = {
     "basketTab": (basket_tab, (480, 44)),
     # The basket bar's cart, as wide as the bar's 50 by 26 point box that fits it.
     "basketBarCart": (one_colour(BRAND, lambda u, v: trolley(u / 1.3, v)), (50, 26)),
+    # A cart and a truck face the way they go: a right-to-left reader's theme turns them ("name|he"
+    # in the theme picks "name_he" in Hebrew).
+    "basketBarCart_he": (one_colour(BRAND, lambda u, v: trolley(-u / 1.3, v)), (50, 26)),
+    "cart_he": (one_colour(BRAND, lambda u, v: trolley(-u, v)), 24),
+    "truck_he": (shape_of(BRAND, "truck", mirrored=True), 24),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
     "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),

@@ -181,7 +181,7 @@ THEME_WRITTEN = {
     # dark on the light backdrop, the active one in the brand's colour; the bar's track is a line.
     # An order's delivery row reads as body text under its section's heading.
     "OrderHistory.DeliveryCell.HeaderTextFont": "$Fonts.Body",
-    "OrderHistory.HeaderCell.LoadItemsToCartImage": "cart",
+    "OrderHistory.HeaderCell.LoadItemsToCartImage": "cart|he",
     "OrderHistory.HeaderCell.EditOrderImage": "pencil",
     "OrderHistory.HeaderCell.CancelOrderImage": "cancel",
     "OrderHistory.HeaderCell.ReceiptOrderImage": "receipt",
@@ -189,7 +189,7 @@ THEME_WRITTEN = {
     "OrderHistory.HeaderCell.ContactServiceByChatImage": "envelope",
     "OrderHistory.HeaderCell.Images.orderReceived": "check",
     "OrderHistory.HeaderCell.Images.orderPacked": "box",
-    "OrderHistory.HeaderCell.Images.orderShipped": "truck",
+    "OrderHistory.HeaderCell.Images.orderShipped": "truck|he",
     "OrderHistory.HeaderCell.Images.orderWaitingAtStore": "location",
     "OrderHistory.HeaderCell.Images.orderDelivered": "house",
     "OrderHistory.HeaderCell.Images.cancelOrder": "cancel",
@@ -278,7 +278,7 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.InactiveLabelTextFont": "$Fonts.Heading",
     "Purchase.MethodPicker.HomeImage": "basket",
     "Purchase.MethodPicker.PickImage": "location",
-    "Purchase.MethodPicker.SelfScanImage": "cart",
+    "Purchase.MethodPicker.SelfScanImage": "cart|he",
     # The registration's password field shows the eye that shows or hides what is typed, as the
     # other password fields do (name-derived values would give a star).
     "Login.WalkThroughScreen.RegistrationAccount.PasswordSecureInputOnIcon": "eye",
@@ -327,7 +327,7 @@ THEME_WRITTEN = {
     # The basket's top bar: a light bar with the cart drawn in the brand's colour.
     # The basket bar's cart fills the bar's 50-point box, so the count beside it stands at its
     # shoulder rather than a gap away from a square icon's margin.
-    "Shelf.BasketView.EmptyBasketImage": "basketBarCart",
+    "Shelf.BasketView.EmptyBasketImage": "basketBarCart|he",
     "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
     # The bar's own picture is a tab stretched along it, not the cart.
     "Shelf.BasketView.TopViewBasketImage": "basketTab",
@@ -430,7 +430,7 @@ THEME_WRITTEN = {
     "Shelf.BasketView.ProductCountLabelTextColor": "$Colors.OnBrand",
     "Shelf.BasketView.ProductCountLabelTextFont": "$Fonts.Title",
     "Shelf.BasketView.ReplaceUnavaliableProductInBasketImage": "close",
-    "Shelf.BasketView.CartPickerView.EmptyBasketImage": "cart",
+    "Shelf.BasketView.CartPickerView.EmptyBasketImage": "cart|he",
     "Shelf.BasketView.CartPickerView.EmptyBasketTextColor": "$Colors.TextMuted",
     # The drawer's actions: a filled brand add button that greys out when it cannot add.
     "Shelf.ProductInfoView.ActionsCell.AddProductButtonDisabled": {
@@ -1584,7 +1584,7 @@ WRITTEN.update({
 # month, weekday and hours in smaller type, brand dots while they load, the truck beside the
 # title, and a veil of the page's colour with its message in the error colour.
 THEME_WRITTEN.update({
-    "HomePage.Cells.DeliveryOptionsCell.TruckImage": "truck",
+    "HomePage.Cells.DeliveryOptionsCell.TruckImage": "truck|he",
     "HomePage.Cells.DeliveryOptionsCell.ContainerDeselectedBackgroundColor": "$Colors.Surface",
     "HomePage.Cells.DeliveryOptionsCell.LoadingIndicatorTintColor": "$Colors.Brand",
     "HomePage.Cells.DeliveryOptionsCell.ErrorContainerViewBackgroundColor": "$Colors.Background",

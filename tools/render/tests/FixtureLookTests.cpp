@@ -1268,5 +1268,39 @@ TEST_F(FixtureLook, TheBasketBarsCountStandsBesideItsCart) {
     });
 }
 
+// The basket bar's cart faces the way the shopper reads: its handle, the picture's topmost ink,
+// stands at its left in English and at its right in Hebrew, the cart's front towards the line's end.
+TEST_F(FixtureLook, TheBasketBarsCartFacesTheReadingWay) {
+    drawInEachLanguage("Shelf/ShelfViewController", [&](const render::DrawnScreen& drawn) {
+        const auto* panel = ui::finders::firstOfType<BasketViewTopPanel>(*drawn.window);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->basketLabelImageView && panel->basketNumberLabel);
+        const auto box = panel->basketLabelImageView->convertRectTo(panel->basketLabelImageView->bounds(), nullptr);
+        const auto& image = *drawn.image;
+        const double scale = image.scale() > 0 ? image.scale() : 1;
+        const auto ground = image.pixel(static_cast<int>((box.minX() + 1) * scale), static_cast<int>((box.maxY() - 1) * scale));
+        const double end = std::min(box.maxX(), panel->basketNumberLabel->convertRectTo(panel->basketNumberLabel->bounds(), nullptr).minX());
+        // The first row with ink, read down from the box's top.
+        double sum = 0;
+        int inked = 0;
+        for (double y = box.minY(); y < box.maxY() && inked == 0; y += 0.5) {
+            for (double x = box.minX(); x < end; x += 0.5) {
+                const auto p = image.pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+                if (std::abs(p.red - ground.red) + std::abs(p.green - ground.green) + std::abs(p.blue - ground.blue) > 0.3) {
+                    sum += x;
+                    ++inked;
+                }
+            }
+        }
+        ASSERT_GT(inked, 0) << "no cart drawn";
+        const double handle = sum / inked;
+        if (Utilities::isRTL()) {
+            EXPECT_GT(handle, box.midX()) << "the cart faces against the reading way";
+        } else {
+            EXPECT_LT(handle, box.midX()) << "the cart faces against the reading way";
+        }
+    });
+}
+
 }  // namespace
 }  // namespace kartova::tools
