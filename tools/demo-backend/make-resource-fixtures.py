@@ -328,6 +328,8 @@ THEME_WRITTEN = {
     # The basket bar's cart fills the bar's 50-point box, so the count beside it stands at its
     # shoulder rather than a gap away from a square icon's margin.
     "Shelf.BasketView.EmptyBasketImage": "basketBarCart|he",
+    # The open bar's basket-picker button, the same cart.
+    "Shelf.BasketView.CartPickerButtonImage": "cart|he",
     "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
     # The bar's own picture is a tab stretched along it, not the cart.
     "Shelf.BasketView.TopViewBasketImage": "basketTab",
